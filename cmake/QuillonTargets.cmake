@@ -1,0 +1,49 @@
+# Helpers that give every library, test, benchmark and fuzzer the same shape.
+
+# quillon_library(NAME [SOURCES...]) - a static library of one area; an area
+# that has no sources yet still builds a real (empty) library.
+function(quillon_library name)
+  set(sources ${ARGN})
+  if(NOT sources)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// ${name} has no sources yet.\n")
+    endif()
+    set(sources ${stub})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PRIVATE quillon_warnings)
+endfunction()
+
+# quillon_gtest(NAME SOURCES ... LIBS ...) - one test executable; ctest runs
+# each of its test cases as a process of its own (registries are
+# process-wide). Cases are listed at test time, inside the network sandbox.
+function(quillon_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_support GTest::gmock GTest::gtest_main quillon_warnings)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory> <functional>)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# quillon_benchmark(NAME SOURCES ... LIBS ...)
+function(quillon_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main quillon_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# quillon_fuzzer(NAME SOURCES ... LIBS ...) - a libFuzzer entry point, built
+# only with -DQUILLON_FUZZ=ON and run by hand.
+function(quillon_fuzzer name)
+  if(NOT QUILLON_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS} quillon_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()
