@@ -18,7 +18,11 @@ endfunction()
 # quillon_gtest(NAME SOURCES ... LIBS ...) - one test executable; ctest runs
 # each of its test cases as a process of its own (registries are
 # process-wide). Cases are listed at test time, inside the network sandbox.
+# Fuzzing builds skip the tests.
 function(quillon_gtest name)
+  if(NOT QUILLON_BUILD_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_support GTest::gmock GTest::gtest_main quillon_warnings)
