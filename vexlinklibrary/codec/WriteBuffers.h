@@ -1,0 +1,58 @@
+#pragma once
+
+#include <boost/system/error_code.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace vexlinklibrary {
+
+// One encoded message waiting for, or under, an asynchronous TCP write. The
+// write's completion handler shares ownership, so an entry outlives a queue
+// destroyed while its write is under way.
+struct PendingWrite
+{
+    explicit PendingWrite(std::vector<std::uint8_t> data)
+        : bytes(std::move(data))
+    { }
+
+    // Success adds to the bytes written; a failure marks the entry failed for
+    // good: part of it may already be on the stream, so it is never re-sent.
+    void onWritten(const boost::system::error_code& error, std::size_t count);
+
+    std::vector<std::uint8_t> bytes;
+    bool sending = false;
+    bool complete = false;
+    bool failed = false;
+    std::uint32_t bytesWritten = 0;
+};
+
+// The queue of pending TCP writes, in arrival order; io thread only.
+class WriteBuffers
+{
+public:
+    WriteBuffers() = default;
+    WriteBuffers(const WriteBuffers&) = delete;
+    WriteBuffers& operator=(const WriteBuffers&) = delete;
+    virtual ~WriteBuffers() = default;
+
+    void push(std::vector<std::uint8_t> bytes);
+    // The first entry not yet being written, or null; failed and complete
+    // entries are never offered.
+    std::shared_ptr<PendingWrite> nextToSend() const;
+    // Frees the entries that are complete or failed.
+    void removeCompleted();
+    void clear();
+
+    std::size_t count() const { return entries_.size(); }
+    // Bytes of the entries not yet complete.
+    std::size_t queuedBytes() const;
+
+private:
+    std::deque<std::shared_ptr<PendingWrite>> entries_;
+};
+
+} // namespace vexlinklibrary
