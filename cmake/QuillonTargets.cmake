@@ -18,16 +18,17 @@ endfunction()
 # quillon_gtest(NAME SOURCES ... LIBS ...) - one test executable; ctest runs
 # each of its test cases as a process of its own (registries are
 # process-wide). Cases are listed at test time, inside the network sandbox.
-# Fuzzing builds skip the tests.
+# Fuzzing builds skip the tests. TEST_PREFIX (optional) goes in front of every
+# case's ctest name, so an area can select its cases with ctest -R.
 function(quillon_gtest name)
   if(NOT QUILLON_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TEST_PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_support GTest::gmock GTest::gtest_main quillon_warnings)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory> <functional>)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${T_TEST_PREFIX}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
