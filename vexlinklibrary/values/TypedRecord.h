@@ -19,15 +19,17 @@ public:
     void write(ByteBuffer& buffer) const override
     {
         if constexpr (std::is_arithmetic_v<T>) {
-            // Fixed size: one append of identifier, code and value.
-            std::uint8_t bytes[3 + sizeof(T)];
+            // Fixed size: identifier, code and value in one store; growing the
+            // buffer is left to a separate call so this path makes none.
+            std::uint8_t* out = buffer.tryExtend(3 + sizeof(T));
+            if (out == nullptr)
+                return writeGrowing(buffer);
             const std::uint16_t wireId = byteorder::toNetwork16(id);
             T wireValue = dataTypeValue.value;
             swapByteOrder(wireValue);
-            std::memcpy(bytes, &wireId, 2);
-            bytes[2] = dataTypeValue.typeCode;
-            std::memcpy(bytes + 3, &wireValue, sizeof(T));
-            buffer.append(bytes, sizeof bytes);
+            std::memcpy(out, &wireId, 2);
+            out[2] = dataTypeValue.typeCode;
+            std::memcpy(out + 3, &wireValue, sizeof(T));
         } else {
             BaseValueGroup::write(buffer);
             dataTypeValue.write(buffer);
@@ -50,6 +52,13 @@ public:
     const T& value() const { return dataTypeValue.value; }
 
     DataTypeValueGroup<T> dataTypeValue;
+
+private:
+    __attribute__((noinline)) void writeGrowing(ByteBuffer& buffer) const
+    {
+        buffer.reserve(buffer.size() + 3 + sizeof(T));
+        write(buffer);
+    }
 };
 
 template <typename T> class AttributeInfo : public TypedRecord<AttributeInfo<T>, T>
