@@ -1,0 +1,85 @@
+#include "wire/Conversions.h"
+
+#include "CommaDecimalLocale.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vexlink3;
+
+namespace {
+
+void ExpectNumberTexts()
+{
+    EXPECT_EQ(ToString(1200001.0), "1.2e+06");
+    EXPECT_EQ(ToString(0.5), "0.5");
+    EXPECT_EQ(ToString(-2.25), "-2.25");
+    EXPECT_EQ(ToString(std::uint32_t { 4000000000u }), "4000000000");
+    EXPECT_EQ(ToString(std::uint16_t { 3804 }), "3804");
+    EXPECT_EQ(ToString(std::int64_t { -9000000000 }), "-9000000000");
+    EXPECT_DOUBLE_EQ(FromString<double>("2.5 dB"), 2.5);
+    EXPECT_DOUBLE_EQ(FromString<double>("x"), 0.0);
+    EXPECT_EQ(FromString<unsigned short>("3804"), 3804);
+    EXPECT_EQ(FromString<unsigned short>("port"), 0);
+    EXPECT_EQ(FromString<unsigned long long>("18446744073709551615"), 18446744073709551615ull);
+    EXPECT_EQ(ToLowerClassic("GetDeviceState"), "getdevicestate");
+    EXPECT_TRUE(EqualsNoCase(std::string("FILE"), std::string("file")));
+}
+
+} // namespace
+
+TEST(Conversions, NumberTextsAreClassic)
+{
+    ExpectNumberTexts();
+}
+
+TEST(Conversions, NumberTextsIgnoreACommaDecimalLocale)
+{
+    QUILLON_USE_COMMA_DECIMAL_LOCALE();
+    ExpectNumberTexts();
+    EXPECT_DOUBLE_EQ(FromString<double>("2,5"), 2.0); // a comma ends the number
+}
+
+TEST(Conversions, ParseIPv4)
+{
+    struct Case
+    {
+        const char* text;
+        std::uint32_t address;
+    };
+    const Case cases[] = {
+        { "192.168.1.1", 0xC0A80101u },
+        { "192.168..1.1", 0xC0A80101u },
+        { "1.2.3", 0 },
+        { "1.2.3.4.5", 0 },
+        { "", 0 },
+        { "300.0.0.1", 0x2C000001u },
+        { "10.0.0.5", 0x0A000005u },
+    };
+    for (const Case& c : cases) {
+        std::uint32_t result = 123;
+        ParseIPv4(c.text, result);
+        EXPECT_EQ(result, c.address) << c.text;
+        EXPECT_EQ(ParseIPv4(std::string(c.text)), c.address) << c.text;
+    }
+    std::uint32_t result = 5;
+    ParseIPv4(nullptr, result);
+    EXPECT_EQ(result, 0u);
+    EXPECT_EQ(IPv4ToString(0), "0.0.0.0");
+    EXPECT_EQ(IPv4ToString(0xC0A80114u), "192.168.1.20");
+}
+
+TEST(Conversions, TransportMaskEscapeBufferAndSplit)
+{
+    EXPECT_EQ(ParseTransportMask("UDP"), 1);
+    EXPECT_EQ(ParseTransportMask("tcp"), 2);
+    EXPECT_EQ(ParseTransportMask("*"), 7);
+    EXPECT_EQ(EscapeCharacters("a\"b\\c", '\\', '"'), "a\\\"b\\\\c");
+    EXPECT_EQ(EscapeCharacters(nullptr, '\\', '"'), "");
+
+    EXPECT_EQ(StringToBuffer("Get", true), (std::vector<std::uint8_t> { 'G', 'e', 't', '\n' }));
+    EXPECT_EQ(StringToBuffer(std::string("ab\0cd", 5), false), (std::vector<std::uint8_t> { 'a', 'b' }));
+
+    std::vector<std::string> tokens { "kept" };
+    SplitTokens("..a..b.", '.', tokens);
+    EXPECT_EQ(tokens, (std::vector<std::string> { "kept", "a", "b" }));
+}

@@ -1,0 +1,196 @@
+#include "wire/Conversions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <locale>
+#include <sstream>
+
+namespace Vexlink3 {
+
+namespace {
+
+template <typename T> std::string IntegerText(T value)
+{
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// Reads like a classic-locale stream: leading blanks skipped, then a number.
+template <typename T> T ReadClassic(const std::string& text)
+{
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    T value {};
+    stream >> value;
+    return stream.fail() ? T {} : value;
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+std::string ToString(double value)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << value;
+    return stream.str();
+}
+
+std::string ToString(std::uint32_t value)
+{
+    return IntegerText(value);
+}
+
+std::string ToString(std::uint16_t value)
+{
+    return IntegerText(value);
+}
+
+std::string ToString(std::int64_t value)
+{
+    return IntegerText(value);
+}
+
+template <> double FromString<double>(const std::string& text)
+{
+    return ReadClassic<double>(text);
+}
+
+template <> unsigned short FromString<unsigned short>(const std::string& text)
+{
+    return ReadClassic<unsigned short>(text);
+}
+
+template <> unsigned long long FromString<unsigned long long>(const std::string& text)
+{
+    return ReadClassic<unsigned long long>(text);
+}
+
+int ParseTransportMask(const std::string& text)
+{
+    const std::string lower = ToLowerClassic(text);
+    if (lower == "udp")
+        return TransportUdp;
+    if (lower == "tcp")
+        return TransportTcp;
+    return TransportAll;
+}
+
+std::string EscapeCharacters(const char* text, char escape, char special)
+{
+    std::string result;
+    if (text == nullptr)
+        return result;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == escape || *c == special)
+            result += escape;
+        result += *c;
+    }
+    return result;
+}
+
+std::vector<std::uint8_t> StringToBuffer(const std::string& text, bool appendLineFeed)
+{
+    // Up to the first NUL, as a C string would be sent.
+    const std::size_t length = text.find('\0') == std::string::npos ? text.size() : text.find('\0');
+    std::vector<std::uint8_t> buffer;
+    buffer.reserve(length + 1);
+    buffer.assign(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+    if (appendLineFeed)
+        buffer.push_back('\n');
+    return buffer;
+}
+
+void SplitTokens(const std::string& text, char separator, std::vector<std::string>& tokens)
+{
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t end = text.find(separator, position);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        if (stop > position)
+            tokens.emplace_back(text, position, stop - position);
+        position = stop + 1;
+    }
+}
+
+void ParseIPv4(const char* text, std::uint32_t& result)
+{
+    result = 0;
+    if (text == nullptr || *text == '\0')
+        return;
+    std::vector<std::string> pieces;
+    SplitTokens(text, '.', pieces);
+    if (pieces.size() != 4)
+        return;
+    std::uint32_t address = 0;
+    for (const std::string& piece : pieces)
+        address = (address << 8) | (static_cast<std::uint32_t>(std::strtoul(piece.c_str(), nullptr, 10)) & 0xFFu);
+    result = address;
+}
+
+std::uint32_t ParseIPv4(const std::string& text)
+{
+    std::uint32_t result = 0;
+    ParseIPv4(text.c_str(), result);
+    return result;
+}
+
+void IPv4ToString(std::uint32_t address, std::string& text)
+{
+    text = IntegerText(address >> 24) + '.' + IntegerText((address >> 16) & 0xFFu) + '.'
+        + IntegerText((address >> 8) & 0xFFu) + '.' + IntegerText(address & 0xFFu);
+}
+
+std::string IPv4ToString(std::uint32_t address)
+{
+    std::string text;
+    IPv4ToString(address, text);
+    return text;
+}
+
+std::string ToLowerClassic(const std::string& text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = LowerAscii(c);
+    return result;
+}
+
+bool EqualsNoCase(const char* a, std::size_t aLength, const char* b, std::size_t bLength)
+{
+    if (aLength != bLength)
+        return false;
+    for (std::size_t i = 0; i < aLength; ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string Trim(const std::string& text)
+{
+    std::string result(text);
+    TrimInPlace(result);
+    return result;
+}
+
+void TrimBlanks(std::string& text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1]))
+        --end;
+    std::size_t begin = 0;
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    if (end < text.size())
+        text.erase(end);
+    if (begin > 0)
+        text.erase(0, begin);
+}
+
+} // namespace Vexlink3

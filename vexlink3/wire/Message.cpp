@@ -1,0 +1,56 @@
+#include "wire/Message.h"
+
+#include "wire/Conversions.h"
+
+#include <cstring>
+
+namespace Vexlink3 {
+
+bool Message::SetValue(std::string_view key, const char* value)
+{
+    if (value == nullptr)
+        return StoreValue(key, nullptr);
+    const std::string text(value);
+    return StoreValue(key, &text);
+}
+
+std::vector<MessageField> Message::GetValues() const
+{
+    std::vector<MessageField> fields;
+    ForEachValue(
+        [&fields](std::string_view key, const std::string& value) { fields.emplace_back(std::string(key), value); });
+    return fields;
+}
+
+std::vector<std::string> Message::GetKeys() const
+{
+    std::vector<std::string> keys;
+    for (const char* const* name = m_fieldNames; name != nullptr && *name != nullptr; ++name)
+        keys.emplace_back(*name);
+    return keys;
+}
+
+bool Message::IsValidKey(std::string_view key) const
+{
+    return FieldIndex(key) >= 0;
+}
+
+std::size_t Message::GetFieldCount() const
+{
+    std::size_t count = 0;
+    while (m_fieldNames != nullptr && m_fieldNames[count] != nullptr)
+        ++count;
+    return count;
+}
+
+int Message::FieldIndex(std::string_view key) const
+{
+    for (int i = 0; m_fieldNames != nullptr && m_fieldNames[i] != nullptr; ++i) {
+        const char* name = m_fieldNames[i];
+        if (EqualsNoCase(name, std::strlen(name), key.data(), key.size()))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace Vexlink3

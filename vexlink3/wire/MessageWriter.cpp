@@ -1,0 +1,75 @@
+#include "wire/MessageWriter.h"
+
+#include "wire/ErrorParser.h"
+#include "wire/MachineParser.h"
+
+namespace Vexlink3 {
+
+std::string MessageWriter::Write(const Message& message, int mode) const
+{
+    const bool request = mode == Request;
+    const bool withKeys = !request && message.GetOrderKind() == Message::InOrder;
+    std::string line;
+    line.reserve(128);
+    if (!request)
+        line += '@';
+    m_writer.AppendQuoted(message.GetName(), line);
+    message.ForEachValue([&](std::string_view key, const std::string& value) {
+        if (withKeys) {
+            line += m_writer.GetFieldSeparator();
+            m_writer.AppendQuoted(key, line);
+        }
+        line += m_writer.GetFieldSeparator();
+        m_writer.AppendQuoted(value, line);
+    });
+    return line;
+}
+
+bool CanTravelInLine(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\n\0", 2)) == std::string_view::npos;
+}
+
+std::string LineBreakError(std::string_view text)
+{
+    if (text.find('\n') != std::string_view::npos)
+        return "\"Value holds a line break.\"";
+    if (text.find('\0') != std::string_view::npos)
+        return "\"Value holds a NUL character.\"";
+    return std::string();
+}
+
+std::string FindLineBreak(const Message& message)
+{
+    std::string error = LineBreakError(message.GetName());
+    message.ForEachValue([&error](std::string_view key, const std::string& value) {
+        if (error.empty())
+            error = LineBreakError(key);
+        if (error.empty())
+            error = LineBreakError(value);
+    });
+    return error;
+}
+
+std::string WriteRequest(const Message& message)
+{
+    const MachineParser parser;
+    const TokenWriter tokens(parser);
+    return MessageWriter(tokens).Write(message, MessageWriter::Request);
+}
+
+std::string WriteReply(const Message& message)
+{
+    const MachineParser parser;
+    const TokenWriter tokens(parser);
+    return MessageWriter(tokens).Write(message, MessageWriter::Reply);
+}
+
+std::string WriteErrorReply(const Message& message)
+{
+    const ErrorParser parser;
+    const TokenWriter tokens(parser);
+    return MessageWriter(tokens).Write(message, MessageWriter::Reply);
+}
+
+} // namespace Vexlink3
