@@ -1,5 +1,6 @@
 // Codec costs against hand-written loops over the same bytes.
-#include "codec/ByteOrder.h"
+#include "HandLoops.h"
+
 #include "codec/WireCodec.h"
 #include "values/TypedRecord.h"
 
@@ -28,13 +29,6 @@ ByteBuffer encodedFloatRecords()
     return buffer;
 }
 
-struct PlainRecord
-{
-    std::uint16_t id;
-    std::uint8_t code;
-    float value;
-};
-
 void BM_EncodeSVInfoList(benchmark::State& state)
 {
     const BaseValueGroups list = floatRecords();
@@ -50,25 +44,10 @@ BENCHMARK(BM_EncodeSVInfoList);
 
 void BM_EncodeBaselineHandLoop(benchmark::State& state)
 {
-    std::vector<PlainRecord> records;
-    for (int i = 0; i < recordCount; ++i)
-        records.push_back({ static_cast<std::uint16_t>(i), typeFloat, 0.5f * i });
+    const auto records = handloops::floatRecords(recordCount);
     std::vector<std::uint8_t> buffer(2 + 7 * recordCount);
     for (auto _ : state) {
-        std::uint8_t* out = buffer.data();
-        const std::uint16_t count = byteorder::toNetwork16(recordCount);
-        std::memcpy(out, &count, 2);
-        out += 2;
-        for (const PlainRecord& r : records) {
-            const std::uint16_t id = byteorder::toNetwork16(r.id);
-            std::uint32_t bits;
-            std::memcpy(&bits, &r.value, 4);
-            bits = byteorder::toNetwork32(bits);
-            std::memcpy(out, &id, 2);
-            out[2] = r.code;
-            std::memcpy(out + 3, &bits, 4);
-            out += 7;
-        }
+        handloops::encode(records, buffer.data());
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
@@ -95,30 +74,7 @@ void BM_DecodeBaselineHandLoop(benchmark::State& state)
 {
     const ByteBuffer wire = encodedFloatRecords();
     for (auto _ : state) {
-        std::vector<PlainRecord> records;
-        std::size_t position = 0;
-        auto need = [&](std::size_t n) {
-            if (wire.size() - position < n)
-                throw std::runtime_error("short");
-        };
-        need(2);
-        std::uint16_t count;
-        std::memcpy(&count, wire.data(), 2);
-        count = byteorder::toNetwork16(count);
-        position = 2;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            need(7);
-            PlainRecord r;
-            std::memcpy(&r.id, wire.data() + position, 2);
-            r.id = byteorder::toNetwork16(r.id);
-            r.code = wire[position + 2];
-            std::uint32_t bits;
-            std::memcpy(&bits, wire.data() + position + 3, 4);
-            bits = byteorder::toNetwork32(bits);
-            std::memcpy(&r.value, &bits, 4);
-            records.push_back(r);
-            position += 7;
-        }
+        const auto records = handloops::decode(wire.data(), wire.size(), 0);
         benchmark::DoNotOptimize(records.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(wire.size()));
