@@ -103,16 +103,10 @@ public:
         end_ += count;
         return start;
     }
-    // Like extend, but returns null instead of growing: for writers that keep
-    // their common path free of calls.
-    std::uint8_t* tryExtend(size_type count)
-    {
-        if (static_cast<size_type>(limit_ - end_) < count)
-            return nullptr;
-        std::uint8_t* start = end_;
-        end_ += count;
-        return start;
-    }
+    // For writers that fill the free space themselves: its end, and where the
+    // written bytes now end (between end() and spaceEnd()).
+    std::uint8_t* spaceEnd() { return limit_; }
+    void setEnd(std::uint8_t* newEnd) { end_ = newEnd; }
     template <typename It> iterator insert(const_iterator position, It first, It last)
     {
         const auto offset = static_cast<size_type>(position - begin_);

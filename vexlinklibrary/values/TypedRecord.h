@@ -19,22 +19,31 @@ public:
     void write(ByteBuffer& buffer) const override
     {
         if constexpr (std::is_arithmetic_v<T>) {
-            // Fixed size: identifier, code and value in one store; growing the
-            // buffer is left to a separate call so this path makes none.
-            std::uint8_t* out = buffer.tryExtend(3 + sizeof(T));
-            if (out == nullptr)
-                return writeGrowing(buffer);
+            std::uint8_t* out = buffer.extend(3 + sizeof(T));
+            writeInto(out, out + 3 + sizeof(T));
+        } else {
+            BaseValueGroup::write(buffer);
+            dataTypeValue.write(buffer);
+        }
+    }
+
+    std::uint8_t* writeInto(std::uint8_t* out, std::uint8_t* limit) const override
+    {
+        if constexpr (std::is_arithmetic_v<T>) {
+            if (limit - out < static_cast<std::ptrdiff_t>(3 + sizeof(T)))
+                return nullptr;
             const std::uint16_t wireId = byteorder::toNetwork16(id);
             T wireValue = dataTypeValue.value;
             swapByteOrder(wireValue);
             std::memcpy(out, &wireId, 2);
             out[2] = dataTypeValue.typeCode;
             std::memcpy(out + 3, &wireValue, sizeof(T));
+            return out + 3 + sizeof(T);
         } else {
-            BaseValueGroup::write(buffer);
-            dataTypeValue.write(buffer);
+            return ValueGroup::writeInto(out, limit);
         }
     }
+
     // Reads the identifier only: a typed value needs its code first, so these
     // records are decoded by readAttributeInfo and readSVInfo.
     void read(const ByteBuffer& buffer, std::uint32_t& position) override
@@ -52,13 +61,6 @@ public:
     const T& value() const { return dataTypeValue.value; }
 
     DataTypeValueGroup<T> dataTypeValue;
-
-private:
-    __attribute__((noinline)) void writeGrowing(ByteBuffer& buffer) const
-    {
-        buffer.reserve(buffer.size() + 3 + sizeof(T));
-        write(buffer);
-    }
 };
 
 template <typename T> class AttributeInfo : public TypedRecord<AttributeInfo<T>, T>

@@ -16,6 +16,16 @@ public:
     virtual void read(const ByteBuffer& buffer, std::uint32_t& position) = 0;
     virtual std::uint32_t size() const = 0;
     virtual ~ValueGroup() = default;
+
+    // Writes the record into [out, limit) and returns where it ends, or null
+    // when the record has no such form or does not fit (then write is used).
+    // Lets a list keep its write position in a register.
+    virtual std::uint8_t* writeInto(std::uint8_t* out, std::uint8_t* limit) const
+    {
+        (void)out;
+        (void)limit;
+        return nullptr;
+    }
 };
 
 // A record carrying a 16-bit attribute or state-variable identifier; the

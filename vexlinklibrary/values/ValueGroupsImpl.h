@@ -48,8 +48,17 @@ public:
         const auto start = buffer.size();
         try {
             WireCodec::writeValue(static_cast<N>(items_.size()), buffer);
-            for (const auto& item : items_)
-                item->write(buffer);
+            std::uint8_t* out = buffer.end();
+            for (const auto& item : items_) {
+                std::uint8_t* next = item->writeInto(out, buffer.spaceEnd());
+                if (next == nullptr) {
+                    buffer.setEnd(out);
+                    item->write(buffer);
+                    next = buffer.end();
+                }
+                out = next;
+            }
+            buffer.setEnd(out);
         } catch (...) {
             buffer.resize(start);
             throw;
