@@ -102,7 +102,9 @@ bool onlyCharacters(const std::string& text, const char* allowed)
     return !text.empty() && text.find_first_not_of(allowed) == std::string::npos;
 }
 
-double convertScanned(const char* text, std::size_t length)
+} // namespace
+
+double decimalToDouble(const char* text, std::size_t length)
 {
     bool negative = false;
     std::size_t start = 0;
@@ -121,6 +123,8 @@ double convertScanned(const char* text, std::size_t length)
     }
     return negative ? -v : v;
 }
+
+namespace {
 
 // Appends the low `size` bytes of bits big-endian, count times, unless that
 // would pass the cap.
@@ -481,7 +485,7 @@ void scanNumber(double& v, const std::string& text)
     }
     if (exponentIncomplete)
         length = lengthBeforeExponent;
-    v = digitSeen ? convertScanned(buffer, length) : 0.0;
+    v = digitSeen ? decimalToDouble(buffer, length) : 0.0;
 }
 
 void fromString(signed char& v, const VexString& text)

@@ -55,6 +55,11 @@ void appendFormatted(const double& v, std::string& out, const StringFormat& form
 // point, fraction and an exponent marked by e, E, d or D. 0 without digits.
 void scanNumber(double& v, const std::string& text);
 
+// The decimal text (sign, digits, point, exponent) as the "C" conversion
+// reads it, whatever the global locale: inf on overflow, 0 or a subnormal on
+// underflow.
+double decimalToDouble(const char* text, std::size_t length);
+
 // "Byte" ... "Error"; "UNKNOWN" for a code that names no type.
 VexString getTypeName(int typeCode);
 
