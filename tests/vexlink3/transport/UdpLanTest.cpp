@@ -1,0 +1,239 @@
+#include "transport/VexlinkLibraryImpl.h"
+
+#include "../support/RuntimeEvents.h"
+#include "NetworkSandbox.h"
+#include "TestLan.h"
+
+#include <boost/asio/post.hpp>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <future>
+#include <optional>
+
+using namespace Vexlink3;
+using Vexlink3Test::RuntimeEvents;
+
+namespace {
+
+constexpr std::uint16_t Port = 3804;
+
+// A plain UDP endpoint on port 3804 that reports where each datagram went.
+class Probe
+{
+public:
+    struct Datagram
+    {
+        std::string bytes;
+        std::string destination;
+        std::string sender;
+        std::string interfaceName;
+    };
+
+    explicit Probe(const char* bindAddress = "0.0.0.0", std::uint16_t port = Port)
+    {
+        m_fd = socket(AF_INET, SOCK_DGRAM, 0);
+        const int on = 1;
+        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        setsockopt(m_fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+        timeval limit { 5, 0 }; // bounds a missing datagram's wait
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        inet_pton(AF_INET, bindAddress, &address.sin_addr);
+        if (bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error(std::string("bind: ") + std::strerror(errno));
+    }
+    ~Probe() { close(m_fd); }
+
+    void SendTo(const std::string& address, const std::string& bytes)
+    {
+        sockaddr_in to {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(Port);
+        inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+        sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+
+    // The next datagram, or nothing within the limit.
+    std::optional<Datagram> Receive()
+    {
+        char buffer[2048];
+        char control[256];
+        sockaddr_in from {};
+        iovec data { buffer, sizeof buffer };
+        msghdr message {};
+        message.msg_name = &from;
+        message.msg_namelen = sizeof from;
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t size = recvmsg(m_fd, &message, 0);
+        if (size < 0)
+            return std::nullopt;
+        Datagram datagram;
+        datagram.bytes.assign(buffer, static_cast<std::size_t>(size));
+        char text[INET_ADDRSTRLEN];
+        datagram.sender = inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+                in_pktinfo info;
+                std::memcpy(&info, CMSG_DATA(header), sizeof info);
+                datagram.destination = inet_ntop(AF_INET, &info.ipi_addr, text, sizeof text);
+                char name[IF_NAMESIZE] = {};
+                if_indextoname(static_cast<unsigned>(info.ipi_ifindex), name);
+                datagram.interfaceName = name;
+            }
+        }
+        return datagram;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+std::vector<std::uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+class UdpLanTest : public QuillonTest::NetworkTest
+{
+protected:
+    void SetUp() override
+    {
+        QuillonTest::NetworkTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        lan = std::make_unique<QuillonTest::TestLan>();
+        device = &lan->addHost();
+        peer = &lan->addHost();
+        RuntimeOptions options;
+        options.consolePort = 0;
+        options.wait = [](std::chrono::milliseconds) {};
+        runtime = std::make_unique<VexlinkLibraryImpl>(options);
+        events = std::make_unique<RuntimeEvents>(*runtime);
+    }
+
+    void TearDown() override
+    {
+        if (runtime)
+            runtime->Stop();
+    }
+
+    // Starts the runtime inside the device host, UDP only.
+    void StartOnDevice()
+    {
+        bool started = false;
+        device->run([&] {
+            started = runtime->Start(
+                NetworkInfo(device->address(), Port, "255.255.255.0", "", false, nullptr), TransportUdp);
+        });
+        ASSERT_TRUE(started);
+    }
+
+    std::unique_ptr<QuillonTest::TestLan> lan;
+    const QuillonTest::TestLan::Host* device = nullptr;
+    const QuillonTest::TestLan::Host* peer = nullptr;
+    std::unique_ptr<VexlinkLibraryImpl> runtime;
+    std::unique_ptr<RuntimeEvents> events;
+};
+
+} // namespace
+
+TEST_F(UdpLanTest, ReceivesLimitedAndSubnetBroadcastsAndDropsOtherSubnets)
+{
+    StartOnDevice();
+    // A second address outside the device's subnet on the peer's adapter.
+    ASSERT_EQ(peer->runCommand({ "ip", "addr", "add", "10.88.0.5/24", "dev", "eth0" }), 0);
+    peer->run([] {
+        Probe fromOutside("10.88.0.5", 3900);
+        fromOutside.SendTo("255.255.255.255", "Disco^Outside");
+        Probe probe;
+        probe.SendTo("255.255.255.255", "");
+        probe.SendTo("255.255.255.255", "Disco^Limited");
+        probe.SendTo("10.77.0.255", "Disco^Subnet");
+    });
+    ASSERT_TRUE(events->WaitFor([&] { return events->offers.size() >= 2; }));
+    ASSERT_EQ(events->offers.size(), 2u);
+    EXPECT_EQ(events->offers[0].bytes, "Disco^Limited");
+    EXPECT_EQ(events->offers[1].bytes, "Disco^Subnet");
+    EXPECT_FALSE(events->offers[0].isStream);
+    EXPECT_EQ(events->offers[0].connection, runtime->GetUdpHandle());
+}
+
+TEST_F(UdpLanTest, AnswerInsideADeliveryGoesToTheSenderElseEveryone)
+{
+    StartOnDevice();
+    events->consume = [this](const Packet& packet) {
+        runtime->Send(packet.connection, Bytes("@Disco^name^Device"));
+        return 0;
+    };
+    peer->run([&] {
+        Probe probe;
+        probe.SendTo(device->address(), "Disco^Name");
+        std::optional<Probe::Datagram> answer = probe.Receive();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->bytes, "@Disco^name^Device");
+        EXPECT_EQ(answer->destination, peer->address());
+        EXPECT_EQ(answer->sender, device->address());
+
+        // Outside a delivery (once it has returned) the same send is a
+        // limited broadcast.
+        std::promise<void> delivered;
+        boost::asio::post(runtime->GetIoService(), [&delivered] { delivered.set_value(); });
+        delivered.get_future().wait();
+        runtime->Send(runtime->GetUdpHandle(), Bytes("Disco^Later"));
+        std::optional<Probe::Datagram> later = probe.Receive();
+        ASSERT_TRUE(later);
+        EXPECT_EQ(later->bytes, "Disco^Later");
+        EXPECT_EQ(later->destination, "255.255.255.255");
+
+        runtime->SendDatagram(Bytes("Disco^Subnet"), 0);
+        std::optional<Probe::Datagram> subnet = probe.Receive();
+        ASSERT_TRUE(subnet);
+        EXPECT_EQ(subnet->destination, "10.77.0.255");
+    });
+}
+
+TEST_F(UdpLanTest, BroadcastsLeaveOnTheChosenAdapterOnly)
+{
+    // The device gets a second adapter whose far end "qside" is here, and its
+    // default route moves there: an unpinned broadcast would leave on it.
+    const std::string here = "/proc/" + std::to_string(getpid()) + "/task/" + std::to_string(gettid()) + "/ns/net";
+    for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>> {
+             { "ip", "link", "add", "eth1", "type", "veth", "peer", "name", "qside", "netns", here },
+             { "ip", "addr", "add", "10.99.0.2/24", "dev", "eth1" }, { "ip", "link", "set", "eth1", "up" },
+             { "ip", "route", "replace", "default", "via", "10.99.0.1" } })
+        ASSERT_EQ(device->runCommand(argv), 0);
+    ASSERT_EQ(QuillonTest::runCommand({ "ip", "addr", "add", "10.99.0.1/24", "dev", "qside" }), 0);
+    ASSERT_EQ(QuillonTest::runCommand({ "ip", "link", "set", "qside", "up" }), 0);
+
+    StartOnDevice();
+    Probe broadcasts; // every interface of this namespace
+    runtime->SendDatagram(Bytes("Disco^Pinned"), 0xFFFFFFFFu);
+    std::optional<Probe::Datagram> seen = broadcasts.Receive();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->bytes, "Disco^Pinned");
+    EXPECT_EQ(seen->interfaceName, "qlan0");
+    EXPECT_EQ(seen->sender, device->address());
+    // A unicast over the second adapter after it: had the broadcast left
+    // there too, it would arrive first on that link.
+    device->run([] {
+        Probe sender("10.99.0.2", 3901);
+        sender.SendTo("10.99.0.1", "Sentinel");
+    });
+    std::optional<Probe::Datagram> next = broadcasts.Receive();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->bytes, "Sentinel");
+    EXPECT_EQ(next->interfaceName, "qside");
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "transport/Socket.h"
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include <deque>
+#include <string>
+
+namespace Vexlink3 {
+
+class TcpSocket : public Socket
+{
+public:
+    explicit TcpSocket(boost::asio::io_context& io);
+
+    // Connects asynchronously to the endpoint.
+    bool Open(const NetworkInfo& remote) override;
+    void Disconnect(const ErrorInfo* error) override { Close(error); }
+    // Queues a copy; the io thread writes the queue in order.
+    void Send(const std::vector<std::uint8_t>& bytes) override;
+    bool IsStream() const override { return true; }
+    std::string ToString() const override;
+
+    // For a socket filled by an accept (io thread): endpoints, options, first read.
+    void Accepted();
+    // Hands nothing more up and closes after the delivery in progress.
+    void SetClosePending() { m_closePending = true; }
+    void Close(const ErrorInfo* error);
+    boost::asio::ip::tcp::socket& GetStream() { return m_socket; }
+
+private:
+    std::shared_ptr<TcpSocket> Self() { return std::static_pointer_cast<TcpSocket>(shared_from_this()); }
+    void SetOptions();
+    void OnConnect(const boost::system::error_code& error);
+    void StartReceive();
+    void OnRead(const boost::system::error_code& error, std::size_t size);
+    void Deliver();
+    void FlushSend();
+    void OnWrite(const boost::system::error_code& error);
+
+    boost::asio::ip::tcp::socket m_socket;
+    std::atomic<bool> m_closed { false };
+    std::atomic<bool> m_closePending { false };
+    std::vector<char> m_buffer;
+    std::string m_pending;
+    std::size_t m_offered = 0;
+    std::mutex m_sendMutex; // guards the send queue and the writing flag
+    std::deque<std::vector<std::uint8_t>> m_sendQueue;
+    bool m_writing = false;
+};
+
+} // namespace Vexlink3

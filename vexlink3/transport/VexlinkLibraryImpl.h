@@ -1,0 +1,84 @@
+#pragma once
+
+#include "transport/IVexlinkLibrary.h"
+#include "transport/TcpServer.h"
+#include "transport/TcpSocket.h"
+#include "transport/UdpSocket.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace Vexlink3 {
+
+class VexlinkLibraryImpl : public IVexlinkLibrary, public TcpServerEventSink, public TcpSocketSink
+{
+public:
+    explicit VexlinkLibraryImpl(const RuntimeOptions& options = RuntimeOptions());
+    virtual ~VexlinkLibraryImpl();
+
+    Signal<Packet>& GetPacketSignal() override { return m_packetSignal; }
+    Signal<ConnectionResult>& GetConnectionSignal() override { return m_connectionSignal; }
+    bool Start(const NetworkInfo& endpoint, int transportMask) override;
+    void Stop(const std::function<void(ConnectionHandle)>& callback = {}) override;
+    void Release() override;
+    boost::asio::io_context& GetIoService() override { return m_io; }
+    void Send(ConnectionHandle connection, const std::vector<std::uint8_t>& bytes) override;
+    void SendDatagram(const std::vector<std::uint8_t>& bytes, std::uint32_t address) override;
+    ConnectionHandle Connect(const std::string& address, std::uint16_t port) override;
+    void Disconnect(ConnectionHandle connection) override;
+    void DisconnectAfterDelivery(ConnectionHandle connection) override;
+    NetworkInfo GetNetworkInfo() override;
+    std::vector<NetworkInfo> GetConnections() override;
+    std::string GetVersion() override { return "03.00.00"; }
+    bool IsStreamConnection(ConnectionHandle connection) override;
+
+    // The UDP socket's handle: bytes that arrive by UDP carry it.
+    ConnectionHandle GetUdpHandle() const { return m_udp->GetHandle(); }
+    // Whether the console server is listening (its opening may fail alone).
+    bool IsConsoleOpen() const { return m_console.IsListening(); }
+    std::uint16_t GetConsolePort() const { return m_console.GetPort(); }
+
+    void OnAccept(std::shared_ptr<TcpSocket> socket) override;
+    std::int32_t OnReceive(Socket* socket, std::string_view pending, std::size_t alreadyOffered) override;
+    void OnClose(Socket* socket, const ErrorInfo* error) override;
+    void OnConnected(Socket* socket) override;
+    void OnConnectFailed(Socket* socket, const boost::system::error_code& error) override;
+
+private:
+    void RunIoThread();
+    void Pause(std::chrono::milliseconds duration);
+    std::shared_ptr<TcpSocket> FindSocket(ConnectionHandle connection);
+    void Emit(const Socket& socket, bool connected, const ErrorInfo* error, bool withLocal = true);
+    void DrainRemovals();
+
+    const RuntimeOptions m_options;
+    boost::asio::io_context m_io;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_work;
+    Signal<Packet> m_packetSignal;
+    Signal<ConnectionResult> m_connectionSignal;
+    TcpServer m_main;
+    TcpServer m_console;
+    std::shared_ptr<UdpSocket> m_udp;
+
+    // Guards the configured endpoint, the mask, the start flags, the
+    // connection map and the removal queue. No signal is emitted under it.
+    std::recursive_mutex m_mutex;
+    std::condition_variable_any m_startCondition;
+    NetworkInfo m_endpoint;
+    int m_mask = TransportAllMask;
+    bool m_started = false;
+    bool m_failed = false;
+    std::map<ConnectionHandle, std::shared_ptr<TcpSocket>> m_connections;
+    std::deque<ConnectionHandle> m_removals;
+    std::unique_ptr<std::thread> m_thread;
+
+    static constexpr int TransportAllMask = 7;
+};
+
+} // namespace Vexlink3
