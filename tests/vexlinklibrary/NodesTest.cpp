@@ -1,0 +1,238 @@
+#include "NodesFixture.h"
+
+#include "message/MessageId.h"
+#include "messages/DiscoveryMessages.h"
+#include "messages/SVValueMessages.h"
+#include "messages/SessionMessages.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+using namespace vexlinklibrary;
+using namespace vexlinktest;
+using boost::asio::ip::tcp;
+using boost::asio::ip::udp;
+
+namespace {
+
+ByteBuffer encodedMessage(const VexlinkMessage& message)
+{
+    ByteBuffer bytes;
+    message.encode(bytes);
+    return bytes;
+}
+
+ByteBuffer percentSet(std::uint16_t from, std::uint16_t to, std::uint16_t value)
+{
+    BaseValueGroups values;
+    values.add(SVIDValue(1, value));
+    return encodedMessage(MultiSVSetPercent(VexlinkAddressImpl(from), VexlinkAddressImpl(to), values));
+}
+
+// A plain UDP socket on a third address, for datagrams the library must judge.
+struct RawUdp
+{
+    explicit RawUdp(const char* address)
+        : socket(context, udp::endpoint(boost::asio::ip::make_address_v4(address), vexlinkPort))
+    { }
+    void sendTo(const ByteBuffer& bytes, const char* address)
+    {
+        socket.send_to(boost::asio::buffer(bytes.data(), bytes.size()),
+            udp::endpoint(boost::asio::ip::make_address_v4(address), vexlinkPort));
+    }
+    boost::asio::io_context context;
+    udp::socket socket;
+};
+
+std::size_t messageCount(RecordingSink& sink)
+{
+    std::lock_guard<std::mutex> lock(sink.mutex);
+    return sink.messages.size();
+}
+
+} // namespace
+
+TEST_F(NodesTest, TwoInstancesDiscoverEachOtherAndStartSessions)
+{
+    startBoth();
+    ASSERT_TRUE(bothStarted());
+    EXPECT_TRUE(eventually([this] {
+        return a->nodes->peerSessionNumber(VexlinkAddressImpl(0x0B)) == 0x2222
+            && b->nodes->peerSessionNumber(VexlinkAddressImpl(0x0A)) == 0x1111;
+    }));
+
+    // Later session messages carry the session flag and the receiver's number.
+    std::promise<ByteBuffer> arrived;
+    b->sink.onMessage = [&arrived](const ByteBuffer& bytes) {
+        if (MessageHeader(bytes).messageId() == idMultiSVSetPercent)
+            arrived.set_value(bytes);
+    };
+    onIo([this] {
+        BaseValueGroups values;
+        values.add(SVIDValue(1, 7));
+        MultiSVSetPercent message(a->ownAddress, VexlinkAddressImpl(0x0B), values);
+        a->nodes->findNode(VexlinkAddressImpl(0x0B))->sendThroughSession(message);
+    });
+    auto future = arrived.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const MessageHeader header(future.get());
+    EXPECT_EQ(header.flags() & 0x0120, 0x0120);
+    EXPECT_EQ(header.sessionNumber(), 0x2222);
+
+    onIo([this] {
+        std::lock_guard<std::mutex> lockA(a->sink.mutex);
+        std::lock_guard<std::mutex> lockB(b->sink.mutex);
+        EXPECT_EQ(a->sink.connected, std::vector<std::uint16_t> { 0x0B });
+        EXPECT_EQ(b->sink.connected, std::vector<std::uint16_t> { 0x0A });
+        return 0;
+    });
+}
+
+TEST_F(NodesTest, StopSaysGoodbyeAndARestartMeetsAgain)
+{
+    startBoth();
+    ASSERT_TRUE(bothStarted());
+    onIo([this] { a->nodes->stop(); });
+    // B hears the Goodbye and closes its session without one of its own.
+    EXPECT_TRUE(eventually([this] {
+        const Node* node = b->nodes->findNode(VexlinkAddressImpl(0x0A));
+        return node != nullptr && std::string(node->sessionState().name()) == "Closed" && !node->isConnected();
+    }));
+    onIo([this] { a->nodes->start(a->addressText); });
+    EXPECT_TRUE(bothStarted());
+}
+
+TEST_F(NodesTest, SilentPeerFailsItsKeepAlive)
+{
+    startBoth(false);
+    ASSERT_TRUE(bothStarted());
+    // B goes quiet: no keep-alive, no datagrams.
+    onIo([this] {
+        b->nodes->findNode(VexlinkAddressImpl(0x0A))->stopTimers();
+        b->udp.stop();
+    });
+    EXPECT_TRUE(eventually([this] { return traced("Node 11 failed Keep Alive !\n"); }));
+    EXPECT_TRUE(eventually([this] {
+        return std::string(a->nodes->findNode(VexlinkAddressImpl(0x0B))->sessionState().name()) == "Closed";
+    }));
+}
+
+TEST_F(NodesTest, KeepAlivePeriodFollowsThePeer)
+{
+    startBoth();
+    ASSERT_TRUE(bothStarted());
+    struct Row
+    {
+        std::uint16_t announced;
+        std::uint16_t period;
+    };
+    for (const Row& row : { Row { 10000, 10000 }, Row { 600, 250 }, Row { 10000, 9500 }, Row { 9500, 9500 } }) {
+        const std::uint16_t period = onIo([this, row] {
+            Node* node = a->nodes->findNode(VexlinkAddressImpl(0x0B));
+            node->restartWatchdog(row.announced, true);
+            return node->keepAlivePeriod();
+        });
+        EXPECT_EQ(period, row.period) << row.announced;
+    }
+}
+
+TEST_F(NodesTest, DatagramDispatch)
+{
+    onIo([&] {
+        a = std::make_unique<Instance>(io, 0x0A, "127.0.0.2", false, 0x1111);
+        a->nodes->start(a->addressText);
+    });
+    RawUdp peer("127.0.0.9");
+    struct Row
+    {
+        const char* name;
+        ByteBuffer bytes;
+        bool delivered;
+    };
+    ByteBuffer errorReply = percentSet(0x77, 0x0A, 1);
+    {
+        MultiSVSetPercent message(VexlinkAddressImpl(0x77), VexlinkAddressImpl(0x0A), BaseValueGroups());
+        message.setError(3, "no");
+        message.setFlags(message.flags() | 0x0008);
+        errorReply = encodedMessage(message);
+    }
+    ByteBuffer wrongLength = percentSet(0x77, 0x0A, 2);
+    wrongLength.push_back(0);
+    const Row rows[] = {
+        { "addressed to us", percentSet(0x77, 0x0A, 1), true },
+        { "to every device", percentSet(0x77, 0xFFFF, 1), true },
+        { "to another device", percentSet(0x77, 0x0C, 1), false },
+        { "error reply", errorReply, false },
+        { "length one byte off", wrongLength, false },
+        { "five bytes", bytes("02 19 00 00 00"), false },
+        { "Hello from an unknown device",
+            encodedMessage(Hello(VexlinkAddressImpl(0x77), VexlinkAddressImpl(0x0A), 1, supportedFlags)), false },
+        { "Goodbye from an unknown device",
+            encodedMessage(Goodbye(VexlinkAddressImpl(0x77), VexlinkAddressImpl(0x0A), 0x77)), false },
+    };
+    std::uint16_t marker = 0x100;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t before = messageCount(a->sink);
+        peer.sendTo(row.bytes, "127.0.0.2");
+        // A marker behind every row: once it arrives the row was judged.
+        ++marker;
+        peer.sendTo(percentSet(0x78, 0x0A, marker), "127.0.0.2");
+        ASSERT_TRUE(eventually([&] {
+            std::lock_guard<std::mutex> lock(a->sink.mutex);
+            return !a->sink.messages.empty()
+                && static_cast<const SVIDValue&>(MultiSVSetPercent(a->sink.messages.back()).at(0)).value == marker;
+        }));
+        EXPECT_EQ(messageCount(a->sink) - before, row.delivered ? 2u : 1u);
+    }
+}
+
+TEST_F(NodesTest, SpoofedDatagramsChangeNothing)
+{
+    startBoth(false);
+    ASSERT_TRUE(bothStarted());
+    RawUdp intruder("127.0.0.9");
+    // A Goodbye naming B, sent from a third address: B's session stays.
+    intruder.sendTo(encodedMessage(Goodbye(VexlinkAddressImpl(0x0B), VexlinkAddressImpl(0x0A), 0x0B)), "127.0.0.2");
+    // A DiscoInfo claiming to be device 0x33 at 127.0.0.3, from elsewhere: no node.
+    NetworkInfoRecord claimed(false, ip("127.0.0.3"), 0xFF000000, 0);
+    DiscoInfo spoof(VexlinkAddressImpl(0x33), VexlinkAddressImpl(0x0A), BLOCK(), claimed, 10000);
+    spoof.setInformation(true);
+    spoof.updateMessageLength();
+    intruder.sendTo(encodedMessage(spoof), "127.0.0.2");
+    EXPECT_TRUE(eventually([this] {
+        std::lock_guard<std::mutex> lock(traceMutex);
+        return std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
+            return t.find("Goodbye for device 11 from 127.0.0.9 ignored") == 0;
+        }) && std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
+            return t.find("DiscoInfo of device 51") == 0;
+        });
+    }));
+    EXPECT_TRUE(onIo([this] { return started(*a, 0x0B) && a->nodes->findNode(VexlinkAddressImpl(0x33)) == nullptr; }));
+
+    // A connection from a third address claiming device B is refused.
+    boost::asio::io_context context;
+    tcp::socket raw(context);
+    raw.open(tcp::v4());
+    raw.bind(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.9"), 0));
+    raw.connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.2"), vexlinkPort));
+    boost::asio::write(raw, boost::asio::buffer(percentSet(0x0B, 0x0A, 1).data(), percentSet(0x0B, 0x0A, 1).size()));
+    std::uint8_t byte;
+    boost::system::error_code error;
+    boost::asio::read(raw, boost::asio::buffer(&byte, 1), error);
+    EXPECT_EQ(error, boost::asio::error::eof);
+    EXPECT_TRUE(onIo([this] { return started(*a, 0x0B); }));
+}
+
+TEST_F(NodesTest, DestroyingConnectedTablesIsClean)
+{
+    startBoth();
+    ASSERT_TRUE(bothStarted());
+    onIo([this] {
+        a.reset(); // with its nodes, sockets and timers, while B still talks
+        return 0;
+    });
+    EXPECT_TRUE(eventually([this] { return !b->nodes->findNode(VexlinkAddressImpl(0x0A))->isConnected(); }));
+}

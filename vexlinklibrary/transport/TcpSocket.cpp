@@ -1,0 +1,323 @@
+#include "transport/TcpSocket.h"
+
+#include "codec/Debug.h"
+#include "codec/Exception.h"
+#include "message/MessageHeader.h"
+
+#include <boost/asio/ip/address_v4.hpp>
+#include <boost/asio/write.hpp>
+
+#include <chrono>
+
+namespace vexlinklibrary {
+
+using boost::asio::ip::tcp;
+
+namespace {
+// Runs a completion's work; nothing may leave the io service's run.
+template <typename F> void guarded(const char* where, F&& work)
+{
+    try {
+        work();
+    } catch (const NetworkException& e) {
+        debugTrace(std::string(where) + ": " + e.message() + "\n");
+    } catch (const std::exception& e) {
+        debugTrace(std::string(where) + ": " + e.what() + "\n");
+    }
+}
+} // namespace
+
+TcpSocket::TcpSocket(boost::asio::io_service& ioService, double timeScale)
+    : ioService_(ioService)
+    , socket_(ioService)
+    , closeDeadline_(ioService)
+    , timeScale_(timeScale)
+    , receiveBuffer_(65535)
+{ }
+
+TcpSocket::~TcpSocket() = default;
+
+const char* TcpSocket::stateName() const
+{
+    switch (state_) {
+    case State::Stopped:
+        return "Stopped";
+    case State::WaitForConnect:
+        return "WaitForConnect";
+    case State::Started:
+        return "Started";
+    case State::DataPending:
+        return "DataPending";
+    }
+    return "";
+}
+
+void TcpSocket::start(const std::string& peerAddress, const std::string& localAddress)
+{
+    peerAddress_ = peerAddress;
+    localAddress_ = localAddress;
+    connect();
+}
+
+void TcpSocket::connect()
+{
+    if (state_ != State::Stopped)
+        return;
+    state_ = State::WaitForConnect;
+    try {
+        open();
+    } catch (const std::exception& e) {
+        fail(std::string("connect: ") + e.what());
+    }
+}
+
+void TcpSocket::open()
+{
+    ++generation_;
+    pending_.clear();
+    readOffset_ = 0;
+    closing_ = false;
+    if (socket_.is_open())
+        closeSocket();
+    socket_.open(tcp::v4());
+    socket_.set_option(tcp::socket::reuse_address(true));
+    socket_.set_option(boost::asio::socket_base::keep_alive(true));
+    socket_.set_option(tcp::no_delay(true));
+    if (!localAddress_.empty())
+        socket_.bind(tcp::endpoint(boost::asio::ip::make_address_v4(localAddress_), 0));
+    const tcp::endpoint peer(boost::asio::ip::make_address_v4(peerAddress_), vexlinkPort);
+    auto self = shared_from_this();
+    const std::uint64_t generation = generation_;
+    socket_.async_connect(peer, [self, generation](const boost::system::error_code& error) {
+        guarded("onConnect", [&] { self->onConnect(error, generation); });
+    });
+}
+
+void TcpSocket::onConnect(const boost::system::error_code& error, std::uint64_t generation)
+{
+    if (generation != generation_)
+        return;
+    if (error || state_ != State::WaitForConnect) {
+        state_ = State::Stopped;
+        closeSocket();
+        if (sink() != nullptr)
+            sink()->socketRejected(*this);
+        return;
+    }
+    state_ = State::Started;
+    startReceive();
+    flush();
+    if (sink() != nullptr)
+        sink()->socketStarted(*this);
+}
+
+void TcpSocket::connectionEstablished()
+{
+    if (state_ != State::WaitForConnect && state_ != State::Stopped)
+        return;
+    ++generation_;
+    pending_.clear();
+    readOffset_ = 0;
+    state_ = State::Started;
+    startReceive();
+    flush();
+}
+
+void TcpSocket::startReceive()
+{
+    auto self = shared_from_this();
+    const std::uint64_t generation = generation_;
+    socket_.async_read_some(boost::asio::buffer(receiveBuffer_),
+        [self, generation](const boost::system::error_code& error, std::size_t count) {
+            guarded("TcpSocket::onReceive", [&] { self->onReceive(error, count, generation); });
+        });
+}
+
+void TcpSocket::onReceive(const boost::system::error_code& error, std::size_t count, std::uint64_t generation)
+{
+    if (generation != generation_)
+        return;
+    if (error) {
+        debugTrace("TcpSocket::onReceive(): " + error.message() + "\n");
+        state_ = State::Stopped;
+        closeSocket();
+        reportClosed();
+        return;
+    }
+    if (state_ != State::Started && state_ != State::DataPending)
+        return;
+    pending_.append(receiveBuffer_.data(), count);
+    startReceive();
+    frame();
+}
+
+void TcpSocket::frame()
+{
+    const std::uint64_t generation = generation_;
+    while (state_ == State::Started || state_ == State::DataPending) {
+        const std::size_t available = pending_.size() - readOffset_;
+        const std::uint8_t* front = pending_.data() + readOffset_;
+        if (available >= 2 && front[1] < MessageHeader::baseHeaderLength())
+            return fail("header length " + std::to_string(front[1]) + " below 25");
+        if (available < 6)
+            break;
+        const std::uint32_t length = (std::uint32_t(front[2]) << 24) | (std::uint32_t(front[3]) << 16)
+            | (std::uint32_t(front[4]) << 8) | front[5];
+        if (length < front[1] || length > maxMessageLength)
+            return fail("message length " + std::to_string(length) + " refused");
+        if (available < length) {
+            state_ = State::DataPending;
+            break;
+        }
+        const ByteBuffer message(front, front + length);
+        readOffset_ += length;
+        if (sink() != nullptr) {
+            try {
+                sink()->dataReceived(message, *this);
+            } catch (const NetworkException& e) {
+                return fail("message refused: " + e.message());
+            }
+        }
+        // The sink may have stopped or restarted this socket.
+        if (generation != generation_)
+            return;
+    }
+    // Cut at the read offset; move the rest to the front only when it pays.
+    if (readOffset_ == pending_.size()) {
+        pending_.clear();
+        readOffset_ = 0;
+    } else if (readOffset_ > pending_.size() / 2) {
+        const std::size_t rest = pending_.size() - readOffset_;
+        std::memmove(pending_.data(), pending_.data() + readOffset_, rest);
+        pending_.resize(rest);
+        readOffset_ = 0;
+    }
+}
+
+void TcpSocket::send(const ByteBuffer& bytes)
+{
+    if (writeQueue_.queuedBytes() + bytes.size() > maxQueuedBytes) {
+        debugTrace("TCP write queue full: message dropped\n");
+        return;
+    }
+    writeQueue_.push(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    flush();
+}
+
+void TcpSocket::flush()
+{
+    if (writing_ || (state_ != State::Started && state_ != State::DataPending))
+        return;
+    writeQueue_.removeCompleted();
+    const auto entry = writeQueue_.nextToSend();
+    if (!entry) {
+        if (closing_)
+            stop();
+        return;
+    }
+    entry->sending = true;
+    writing_ = true;
+    auto self = shared_from_this();
+    const std::uint64_t generation = generation_;
+    boost::asio::async_write(socket_,
+        boost::asio::buffer(entry->bytes.data() + entry->bytesWritten, entry->bytes.size() - entry->bytesWritten),
+        [self, entry, generation](const boost::system::error_code& error, std::size_t count) {
+            entry->onWritten(error, count);
+            guarded("TcpSocket::onWritten", [&] { self->onWritten(error, count, generation); });
+        });
+}
+
+void TcpSocket::onWritten(const boost::system::error_code& error, std::size_t, std::uint64_t generation)
+{
+    if (generation != generation_)
+        return;
+    writing_ = false;
+    if (error) {
+        if (state_ == State::Stopped)
+            return; // closed on purpose; the read side reports it
+        // Part of the message may be on the stream: the connection is unusable.
+        fail("write failed: " + error.message());
+        return;
+    }
+    flush();
+}
+
+void TcpSocket::stop()
+{
+    closeDeadline_.cancel();
+    closing_ = false;
+    writing_ = false;
+    if (state_ == State::Stopped)
+        return;
+    state_ = State::Stopped;
+    closeSocket();
+}
+
+void TcpSocket::stopAfterWriting()
+{
+    writeQueue_.removeCompleted();
+    if ((state_ != State::Started && state_ != State::DataPending) || (!writing_ && !writeQueue_.nextToSend())) {
+        stop();
+        writeQueue_.clear();
+        return;
+    }
+    closing_ = true;
+    auto self = shared_from_this();
+    const std::uint64_t generation = generation_;
+    closeDeadline_.expires_after(std::chrono::microseconds(static_cast<std::int64_t>(1e6 * timeScale_)));
+    closeDeadline_.async_wait([self, generation](const boost::system::error_code& error) {
+        if (!error && generation == self->generation_ && self->closing_) {
+            self->stop();
+            self->writeQueue_.clear();
+        }
+    });
+}
+
+void TcpSocket::closeSocket()
+{
+    if (!socket_.is_open()) {
+        debugTrace("socket already closed\n");
+        return;
+    }
+    boost::system::error_code ignored;
+    socket_.shutdown(tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+    writing_ = false;
+    // Entries under way when the socket closed are not resent.
+    writeQueue_.removeCompleted();
+    if (closing_)
+        writeQueue_.clear();
+}
+
+void TcpSocket::fail(const std::string& reason)
+{
+    debugTrace("TCP connection to " + peerAddress_ + " closed: " + reason + "\n");
+    const bool wasConnecting = state_ == State::WaitForConnect;
+    state_ = State::Stopped;
+    ++generation_;
+    closeSocket();
+    writeQueue_.clear();
+    if (sink() == nullptr)
+        return;
+    if (wasConnecting)
+        sink()->socketRejected(*this);
+    else
+        sink()->socketClosed(*this);
+}
+
+void TcpSocket::reportClosed()
+{
+    if (sink() != nullptr)
+        sink()->socketClosed(*this);
+    else
+        debugTrace("socketClosed(): _sink invalid!\n");
+}
+
+std::uint32_t TcpSocket::remoteAddress() const
+{
+    boost::system::error_code error;
+    const auto endpoint = socket_.remote_endpoint(error);
+    return error ? 0 : endpoint.address().to_v4().to_uint();
+}
+
+} // namespace vexlinklibrary

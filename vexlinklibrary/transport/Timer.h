@@ -1,0 +1,58 @@
+#pragma once
+
+#include <boost/asio/io_service.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+namespace vexlinklibrary {
+
+class Timer;
+
+class TimerEventSink
+{
+public:
+    virtual void onTimer(Timer& timer) = 0;
+
+protected:
+    ~TimerEventSink() = default;
+};
+
+// A periodic timer on the io service that calls every registered sink on each
+// expiry; each period is counted from the moment the previous one is handled.
+// Periods are in milliseconds, multiplied by the time scale (1 in production).
+class Timer
+{
+public:
+    explicit Timer(boost::asio::io_service& ioService, double timeScale = 1.0);
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    ~Timer();
+
+    void start(std::uint32_t periodMs);
+    void stop();
+    void restart(std::uint32_t periodMs);
+    bool isRunning() const { return running_; }
+
+    void addSink(TimerEventSink* sink) { sinks_.insert(sink); }
+    void removeSink(TimerEventSink* sink) { sinks_.erase(sink); }
+
+private:
+    void arm(std::uint32_t periodMs);
+    void tick(std::uint64_t generation, std::uint32_t periodMs);
+
+    boost::asio::io_service& ioService_;
+    boost::asio::steady_timer timer_;
+    double timeScale_;
+    bool running_ = false;
+    // Only the wait of the current arming may act: a wait that completed just
+    // before stop or restart finds a newer generation and does nothing.
+    std::uint64_t generation_ = 0;
+    std::set<TimerEventSink*> sinks_;
+    // Completions hold a weak reference: a destroyed timer is never touched.
+    std::shared_ptr<Timer*> alive_;
+};
+
+} // namespace vexlinklibrary
