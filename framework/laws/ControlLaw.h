@@ -95,6 +95,11 @@ public:
     virtual T fromDisplay(double display) const;
     virtual T denormalise(double position, const T& lo, const T& hi, const T& current) const;
 
+    // This class's own text, appended to out: what laws that join several
+    // texts build on.
+    void appendFormat(std::string& out, const T& value, const T& lo, const T& hi, bool useMinOut, bool useMaxOut,
+        const ControlLawStringFormat& format) const;
+
     const T& getMin() const { return m_min; }
     const T& getMax() const { return m_max; }
     T getMinOutValue() const { return m_minOut.value; }
@@ -252,15 +257,26 @@ template <typename T>
 VexString ControlLaw<T>::format(
     const T& value, const T& lo, const T& hi, bool useMinOut, bool useMaxOut, const ControlLawStringFormat& fmt) const
 {
+    VexString text;
+    appendFormat(text, value, lo, hi, useMinOut, useMaxOut, fmt);
+    return text;
+}
+
+template <typename T>
+void ControlLaw<T>::appendFormat(std::string& out, const T& value, const T& lo, const T& hi, bool useMinOut,
+    bool useMaxOut, const ControlLawStringFormat& fmt) const
+{
     if constexpr (!ranged) {
-        return TQ2::toString(value);
+        out += TQ2::toString(value);
     } else {
         const double display = toDisplay(value);
-        if (const VexString* label = labelFor(display))
-            return *label;
-        if (const VexString* text = outText(value, lo, hi, useMinOut, useMaxOut))
-            return *text;
-        return m_unitsFormatter.formatNumber(display, chosenFormat(fmt));
+        if (const VexString* label = labelFor(display)) {
+            out += *label;
+        } else if (const VexString* text = outText(value, lo, hi, useMinOut, useMaxOut)) {
+            out += *text;
+        } else {
+            m_unitsFormatter.appendNumber(out, display, chosenFormat(fmt));
+        }
     }
 }
 

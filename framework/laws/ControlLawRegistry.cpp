@@ -3,19 +3,20 @@
 #include "laws/ControlLawBase.h"
 #include "values/Exceptions.h"
 
-#include <array>
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace TQ2 {
 
+ControlLawBase* detail::lawsById[65536] = {};
+
 namespace {
 
-// Lookups by id happen on every conversion of every state variable: a flat
-// table answers them in one step; the ordered map keeps which ids are present
-// (an id may hold a null law) and the deletion order.
+// Beside the flat table: which ids are present (an id may hold a null law),
+// in the order they are deleted, and the names.
 struct LawTables
 {
-    std::array<ControlLawBase*, 65536> byId {};
     std::map<std::uint16_t, ControlLawBase*> present;
     std::map<std::string, std::uint16_t> idsByName;
 };
@@ -35,7 +36,7 @@ void setControlLaw(std::uint16_t classId, ControlLawBase* law)
     if (it != t.present.end() && it->second != nullptr && it->second != law)
         delete it->second;
     t.present[classId] = law;
-    t.byId[classId] = law;
+    detail::lawsById[classId] = law;
 }
 
 void registerControlLaw(std::uint16_t classId, ControlLawBase* law, const VexString& className)
@@ -44,12 +45,9 @@ void registerControlLaw(std::uint16_t classId, ControlLawBase* law, const VexStr
     tables().idsByName[className] = classId;
 }
 
-ControlLawBase* getControlLaw(std::uint16_t classId)
+ControlLawBase* detail::getControlLawWithoutLaw(std::uint16_t classId)
 {
-    LawTables& t = tables();
-    if (ControlLawBase* law = t.byId[classId])
-        return law;
-    if (t.present.count(classId) == 0)
+    if (tables().present.count(classId) == 0)
         throw BadSVTypeException(classId);
     return nullptr;
 }
@@ -84,7 +82,7 @@ void deleteControlLaws()
     for (auto& entry : t.present)
         delete entry.second;
     t.present.clear();
-    t.byId.fill(nullptr);
+    std::fill(std::begin(detail::lawsById), std::end(detail::lawsById), nullptr);
     t.idsByName.clear();
 }
 

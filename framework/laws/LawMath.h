@@ -48,14 +48,16 @@ inline double linearDisplay(double dlo, double dhi, double position)
 // position, which reads as 0.
 inline double logPosition(double dv, double dlo, double dhi)
 {
-    const double position = (std::log10(dv) - std::log10(dlo)) / (std::log10(dhi) - std::log10(dlo));
+    const double base = std::log10(dlo);
+    const double position = (std::log10(dv) - base) / (std::log10(dhi) - base);
     return std::isfinite(position) ? position : 0.0;
 }
 
 // The display value at a position on a log10 curve (may be non-finite).
 inline double logDisplay(double dlo, double dhi, double position)
 {
-    return std::pow(10.0, std::log10(dlo) + (std::log10(dhi) - std::log10(dlo)) * position);
+    const double base = std::log10(dlo);
+    return std::pow(10.0, base + (std::log10(dhi) - base) * position);
 }
 
 } // namespace TQ2

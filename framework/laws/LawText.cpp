@@ -73,37 +73,54 @@ bool extractDouble(const char*& p, const char* end, double& value)
     return true;
 }
 
-std::string readWord(const char*& p, const char* end)
+std::string_view readWord(const char*& p, const char* end)
 {
     while (p < end && isSpace(*p))
         ++p;
     const char* word = p;
     while (p < end && !isSpace(*p) && p - word < 19)
         ++p;
-    return std::string(word, p);
+    return std::string_view(word, static_cast<std::size_t>(p - word));
 }
 
-NumberAndUnit readNumberAndUnit(const std::string& text)
+namespace {
+
+// The number and word of text, as read from a copy with a blank inserted at
+// `split` (npos: none), without making the copy.
+NumberAndUnit readSplit(std::string_view text, std::size_t split)
 {
     NumberAndUnit out;
     const char* p = text.data();
-    const char* end = p + text.size();
-    if (extractDouble(p, end, out.number))
+    const char* const end = p + text.size();
+    const char* const blank = split == std::string_view::npos ? p : p + split;
+    // Nothing before the blank is white space, so the number cannot pass it.
+    const char* numberEnd = p < blank ? blank : end;
+    if (!extractDouble(p, numberEnd, out.number))
+        return out;
+    if (p < blank) {
+        const char* wordEnd = blank - p > 19 ? p + 19 : blank;
+        out.unit = std::string_view(p, static_cast<std::size_t>(wordEnd - p));
+    } else {
         out.unit = readWord(p, end);
+    }
     return out;
 }
 
-NumberAndUnit readLawText(const std::string& text)
+} // namespace
+
+NumberAndUnit readNumberAndUnit(std::string_view text)
+{
+    return readSplit(text, std::string_view::npos);
+}
+
+NumberAndUnit readLawText(std::string_view text)
 {
     if (text == "-inf")
         return NumberAndUnit { -std::numeric_limits<double>::infinity(), "-inf" };
     const std::size_t digit = text.find_first_of("0123456789");
     const std::size_t other = text.find_first_not_of("0123456789.+-");
-    if (digit != std::string::npos && other != std::string::npos && digit < other && text[other] != ' ') {
-        std::string spaced(text);
-        spaced.insert(other, 1, ' ');
-        return readNumberAndUnit(spaced);
-    }
+    if (digit != std::string_view::npos && other != std::string_view::npos && digit < other && text[other] != ' ')
+        return readSplit(text, other);
     return readNumberAndUnit(text);
 }
 

@@ -62,7 +62,8 @@ public:
         const T l = this->clampedBound(lo);
         const T h = this->clampedBound(hi);
         const double ratio = linearPosition(this->toDisplay(value), this->toDisplay(l), this->toDisplay(h));
-        const double position = std::pow(ratio > 0 ? ratio : 0.0, m_exponent);
+        const double held = ratio > 0 ? ratio : 0.0;
+        const double position = m_exponent == 2 ? held * held : std::pow(held, m_exponent);
         return std::isnan(position) ? 0.0 : position;
     }
 
@@ -74,7 +75,7 @@ public:
             return out;
         const T l = this->clampedBound(lo);
         const T h = this->clampedBound(hi);
-        const double curved = std::pow(position, 1.0 / m_exponent);
+        const double curved = m_exponent == 2 ? std::sqrt(position) : std::pow(position, 1.0 / m_exponent);
         return this->fromDisplay(
             linearDisplay(this->toDisplay(l), this->toDisplay(h), std::isnan(curved) ? 0 : curved));
     }

@@ -3,6 +3,7 @@
 #include "laws/ControlLawStringFormat.h"
 #include "values/ValueText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TQ2 {
@@ -42,15 +43,23 @@ const std::string& UnitsFormatter::unitText(int scale) const
     return validScale(scale) ? m_units[scale].text() : none;
 }
 
-int UnitsFormatter::getScale(const std::string& alias) const
+const std::pair<std::string, int>* UnitsFormatter::findAlias(std::string_view alias) const
 {
-    const auto it = m_aliases.find(alias);
-    return it == m_aliases.end() ? UnitScaleNone : it->second;
+    for (const auto& entry : m_aliases)
+        if (entry.first == alias)
+            return &entry;
+    return nullptr;
 }
 
-bool UnitsFormatter::isUnit(const std::string& alias) const
+int UnitsFormatter::getScale(std::string_view alias) const
 {
-    return m_aliases.count(alias) != 0;
+    const auto* entry = findAlias(alias);
+    return entry == nullptr ? UnitScaleNone : entry->second;
+}
+
+bool UnitsFormatter::isUnit(std::string_view alias) const
+{
+    return findAlias(alias) != nullptr;
 }
 
 void UnitsFormatter::addAliases(const std::string& list, int scale)
@@ -60,7 +69,12 @@ void UnitsFormatter::addAliases(const std::string& list, int scale)
         const std::size_t comma = list.find(',', start);
         const std::string piece = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!piece.empty()) {
-            m_aliases[piece] = scale;
+            const auto known = std::find_if(
+                m_aliases.begin(), m_aliases.end(), [&](const auto& entry) { return entry.first == piece; });
+            if (known != m_aliases.end())
+                known->second = scale;
+            else
+                m_aliases.emplace_back(piece, scale);
             if (validScale(scale) && !m_units[scale].isSet())
                 m_units[scale].setText(piece);
         }
@@ -70,7 +84,7 @@ void UnitsFormatter::addAliases(const std::string& list, int scale)
     }
 }
 
-bool UnitsFormatter::applyPrefix(const std::string& unit, double& number) const
+bool UnitsFormatter::applyPrefix(std::string_view unit, double& number) const
 {
     switch (getScale(unit)) {
     case UnitScaleMega:
@@ -137,14 +151,23 @@ int UnitsFormatter::applyScale(double& display, int formatScale) const
 VexString UnitsFormatter::formatNumber(
     double display, const ControlLawStringFormat& format, const std::string& prefix) const
 {
-    const int scale = applyScale(display, format.getScale());
-    const std::string& unit = format.showsUnits() ? unitText(scale) : unitText(-1);
     VexString text;
-    text.reserve(prefix.size() + 80 + unit.size());
-    text += prefix;
-    appendFormatted(display, text, format);
-    text += unit;
+    appendNumber(text, display, format, prefix);
     return text;
+}
+
+void UnitsFormatter::appendNumber(
+    std::string& out, double display, const ControlLawStringFormat& format, const std::string& prefix) const
+{
+    const int scale = applyScale(display, format.getScale());
+    char number[80];
+    const std::size_t length = formatDouble(display, format, number);
+    const std::string& unit = format.showsUnits() ? unitText(scale) : unitText(-1);
+    // One allocation at most, and none for a text that fits in place.
+    out.reserve(out.size() + prefix.size() + length + unit.size());
+    out += prefix;
+    out.append(number, length);
+    out += unit;
 }
 
 } // namespace TQ2

@@ -2,8 +2,10 @@
 
 #include "values/VexString.h"
 
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace TQ2 {
 
@@ -53,8 +55,8 @@ public:
     virtual bool hasUnit(int scale) const;
     virtual std::string getUnitText(int scale) const;
     // 2 (no prefix) for a word that is no alias.
-    virtual int getScale(const std::string& alias) const;
-    virtual bool isUnit(const std::string& alias) const;
+    virtual int getScale(std::string_view alias) const;
+    virtual bool isUnit(std::string_view alias) const;
 
     // Comma-separated aliases, not trimmed; empty pieces are skipped.
     void addAliases(const std::string& list, int scale);
@@ -64,7 +66,7 @@ public:
 
     // A typed number followed by a prefixed unit word ("k", "ms") becomes the
     // base-unit number; false (number untouched) for any other word.
-    bool applyPrefix(const std::string& unit, double& number) const;
+    bool applyPrefix(std::string_view unit, double& number) const;
 
     // Scales the display value for the format's prefix (fixed, or chosen from
     // its magnitude) and returns the scale used.
@@ -72,9 +74,14 @@ public:
     // prefix + the number in the format + the unit text when the format shows
     // units. One allocation at most: the result.
     VexString formatNumber(double display, const ControlLawStringFormat& format, const std::string& prefix = {}) const;
+    // The same, appended to out.
+    void appendNumber(
+        std::string& out, double display, const ControlLawStringFormat& format, const std::string& prefix = {}) const;
 
 private:
-    std::map<std::string, int> m_aliases;
+    // Few aliases per unit: a short list searched in order beats a tree.
+    std::vector<std::pair<std::string, int>> m_aliases;
+    const std::pair<std::string, int>* findAlias(std::string_view alias) const;
     UnitText m_units[6];
 };
 

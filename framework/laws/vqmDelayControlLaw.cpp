@@ -2,8 +2,22 @@
 
 namespace TQ2 {
 
+namespace {
+
+ControlLawStringFormat partFormat(const UnitsFormatter& units, const std::string& unit)
+{
+    ControlLawStringFormat format(2, StringFormat::StripZeros | ControlLawStringFormat::ShowsUnits);
+    format.setScale(units.getScale(unit));
+    return format;
+}
+
+} // namespace
+
 vqmDelayControlLaw::vqmDelayControlLaw()
     : vqmMcControlLaw<float>(unitsSeconds, 0, 100000)
+    , m_timeFormat(partFormat(m_unitsFormatter, "ms"))
+    , m_feetFormat(partFormat(m_unitsFormatter, "ft"))
+    , m_metresFormat(partFormat(m_unitsFormatter, "m"))
 {
     // The plain display is seconds; the mc display stays the raw value.
     m_displayScale = 0.00001;
@@ -12,16 +26,13 @@ vqmDelayControlLaw::vqmDelayControlLaw()
 VexString vqmDelayControlLaw::format(const float& value, const float& lo, const float& hi, bool useMinOut,
     bool useMaxOut, const ControlLawStringFormat&) const
 {
-    const auto part = [&](const std::string& unit) {
-        ControlLawStringFormat format(2, StringFormat::StripZeros | ControlLawStringFormat::ShowsUnits);
-        format.setScale(m_unitsFormatter.getScale(unit));
-        return format;
-    };
-    VexString text = ControlLaw<float>::format(value, lo, hi, useMinOut, useMaxOut, part("ms"));
+    VexString text;
+    text.reserve(96);
+    appendFormat(text, value, lo, hi, useMinOut, useMaxOut, m_timeFormat);
     text += '/';
-    text += m_feetLaw.format(value, lo, hi, useMinOut, useMaxOut, part("ft"));
+    m_feetLaw.appendFormat(text, value, lo, hi, useMinOut, useMaxOut, m_feetFormat);
     text += '/';
-    text += m_metresLaw.format(value, lo, hi, useMinOut, useMaxOut, part("m"));
+    m_metresLaw.appendFormat(text, value, lo, hi, useMinOut, useMaxOut, m_metresFormat);
     return text;
 }
 

@@ -20,6 +20,11 @@ public:
 private:
     vqmFeetControlLaw m_feetLaw;
     vqmMetresControlLaw m_metresLaw;
+    // Two places, zeros stripped, units shown, at the scales of "ms", "ft"
+    // and "m" in this law's units.
+    ControlLawStringFormat m_timeFormat;
+    ControlLawStringFormat m_feetFormat;
+    ControlLawStringFormat m_metresFormat;
 };
 
 } // namespace TQ2

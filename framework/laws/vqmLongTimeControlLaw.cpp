@@ -58,7 +58,7 @@ float vqmLongTimeControlLaw::parse(const VexString& text) const
     double first = 0.0;
     if (!extractDouble(p, end, first))
         return 0;
-    const std::string unit = readWord(p, end);
+    const std::string_view unit = readWord(p, end);
     if (unit == "s")
         return static_cast<float>(first);
     if (unit == "m") {

@@ -1,5 +1,6 @@
 #include "laws/vqmMcControlLaw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -143,9 +144,9 @@ template <typename T> T vqmMcControlLaw<T>::denormalise(double position, const T
 
 template <typename T> T vqmMcControlLaw<T>::parse(const VexString& text) const
 {
-    std::string copy(text);
-    if (!m_prefix.empty() && copy.find(m_prefix) != std::string::npos)
-        copy.erase(0, m_prefix.size());
+    std::string_view copy(text);
+    if (!m_prefix.empty() && copy.find(m_prefix) != std::string_view::npos)
+        copy.remove_prefix(std::min(m_prefix.size(), copy.size()));
     NumberAndUnit read = readLawText(copy);
     if (this->m_unitsFormatter.applyPrefix(read.unit, read.number))
         return fromDisplay(read.number);

@@ -36,26 +36,90 @@ std::size_t strippedLength(const char* text, std::size_t length)
     return end == dot + 1 ? dot : end;
 }
 
-void formatDouble(double v, std::string& out, const StringFormat& format, std::size_t limit)
+// "%.*f" for the common case, exactly: |v| * 10^precision is formed without
+// rounding in 128 bits, then rounded half to even as the C formatter does.
+// 0 when the number needs the general path (too large, too precise).
+std::size_t fixedExact(double v, int precision, std::size_t limit, char* out)
+{
+    if (precision > 18 || !std::isfinite(v))
+        return 0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
+    int exponent = biased - 1075;
+    if (biased == 0)
+        exponent = -1074;
+    else
+        mantissa |= std::uint64_t(1) << 52;
+    static const std::uint64_t powers[] = { 1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+        100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
+        100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull };
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * powers[precision];
+    unsigned __int128 scaled = 0;
+    if (exponent >= 0) {
+        if (exponent > 10 || (product >> (64 - exponent)) != 0)
+            return 0;
+        scaled = product << exponent;
+    } else if (exponent > -128) {
+        const int shift = -exponent;
+        scaled = product >> shift;
+        const unsigned __int128 rest = product & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (scaled & 1) != 0))
+            ++scaled;
+    }
+    if ((scaled >> 64) != 0)
+        return 0;
+    // The digits, at least one before the point.
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(scaled)).ptr;
+    std::size_t count = static_cast<std::size_t>(end - digits);
+    const std::size_t width = std::max<std::size_t>(count, static_cast<std::size_t>(precision) + 1);
+    const std::size_t length = (negative ? 1 : 0) + width + (precision > 0 ? 1 : 0);
+    if (length > limit)
+        return 0;
+    char* p = out;
+    if (negative)
+        *p++ = '-';
+    const std::size_t zeros = width - count;
+    const std::size_t integerDigits = width - static_cast<std::size_t>(precision);
+    for (std::size_t i = 0; i < width; ++i) {
+        if (i == integerDigits)
+            *p++ = '.';
+        *p++ = i < zeros ? '0' : digits[i - zeros];
+    }
+    return length;
+}
+
+std::size_t formatInto(double v, const StringFormat& format, std::size_t limit, char* out)
 {
     // A negative precision prints as the C formatter's default. Exponent text
     // never needs more than 800 digits: a double's exact expansion is shorter,
     // so the kept prefix is the same for any larger precision.
     const int precision = format.precision() < 0 ? 6 : format.precision();
-    char buffer[900];
     if (!format.isScientific() && static_cast<std::size_t>(precision) <= limit) {
-        const auto fixed = std::to_chars(buffer, buffer + limit, v, std::chars_format::fixed, precision);
+        if (const std::size_t length = fixedExact(v, precision, limit, out))
+            return format.stripZeros() ? strippedLength(out, length) : length;
+        const auto fixed = std::to_chars(out, out + limit, v, std::chars_format::fixed, precision);
         if (fixed.ec == std::errc()) {
-            std::size_t length = static_cast<std::size_t>(fixed.ptr - buffer);
-            if (format.stripZeros())
-                length = strippedLength(buffer, length);
-            out.append(buffer, length);
-            return;
+            const std::size_t length = static_cast<std::size_t>(fixed.ptr - out);
+            return format.stripZeros() ? strippedLength(out, length) : length;
         }
     }
+    char buffer[900];
     const auto exponent
         = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, std::min(precision, 800));
-    out.append(buffer, std::min(static_cast<std::size_t>(exponent.ptr - buffer), limit));
+    const std::size_t length = std::min(static_cast<std::size_t>(exponent.ptr - buffer), limit);
+    std::memcpy(out, buffer, length);
+    return length;
+}
+
+void formatDouble(double v, std::string& out, const StringFormat& format, std::size_t limit)
+{
+    char text[80];
+    out.append(text, formatInto(v, format, limit, text));
 }
 
 bool isCSpace(char c)
@@ -369,6 +433,11 @@ VexString toString(const VexBlock& v)
         text.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
     }
     return text;
+}
+
+std::size_t formatDouble(double v, const StringFormat& format, char (&out)[80])
+{
+    return formatInto(v, format, 79, out);
 }
 
 void appendFormatted(const float& v, std::string& out, const StringFormat& format)

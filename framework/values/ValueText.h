@@ -50,6 +50,8 @@ void fromString(VexError& v, const VexString& text);
 // keeping at most 39 (float) or 79 (double) characters.
 void appendFormatted(const float& v, std::string& out, const StringFormat& format);
 void appendFormatted(const double& v, std::string& out, const StringFormat& format);
+// The double's text (at most 79 characters) into out; returns its length.
+std::size_t formatDouble(double v, const StringFormat& format, char (&out)[80]);
 
 // Reads the longest number at the start of the text: blanks, sign, digits,
 // point, fraction and an exponent marked by e, E, d or D. 0 without digits.

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 
 using namespace TQ2;
 using FrameworkTest::hexBytes;
@@ -253,6 +256,33 @@ TEST(ValueText, TablesAfterAdoptingTheEnvironmentLocale)
     ::setenv("LC_ALL", "de_DE.UTF-8", 1);
     ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr);
     checkTextTables();
+}
+
+TEST(ValueText, FixedTextMatchesTheCFormatterExactly)
+{
+    // Random bit patterns and decimal-looking values, every precision, against
+    // the standard conversion (the same text as "%.*f" in "C").
+    std::mt19937_64 random(2024);
+    std::uniform_real_distribution<double> decimals(-1e6, 1e6);
+    for (int round = 0; round < 20000; ++round) {
+        double v;
+        if (round % 3 == 0) {
+            const std::uint64_t bits = random();
+            std::memcpy(&v, &bits, sizeof v);
+            if (!std::isfinite(v))
+                continue;
+        } else if (round % 3 == 1) {
+            v = decimals(random);
+        } else {
+            v = static_cast<float>(decimals(random)) * 0.00001 + (round % 7) * 0.125; // ties at some precisions
+        }
+        const int precision = static_cast<int>(random() % 19);
+        char expected[900];
+        const auto result = std::to_chars(expected, expected + 79, v, std::chars_format::fixed, precision);
+        if (result.ec != std::errc())
+            continue;
+        ASSERT_EQ(toString(v, StringFormat(precision, 0)), std::string(expected, result.ptr)) << precision << " " << v;
+    }
 }
 
 TEST(ValueText, TypeNames)
