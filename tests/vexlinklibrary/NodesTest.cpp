@@ -10,6 +10,10 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace vexlinklibrary;
 using namespace vexlinktest;
 using boost::asio::ip::tcp;
@@ -235,4 +239,72 @@ TEST_F(NodesTest, DestroyingConnectedTablesIsClean)
         return 0;
     });
     EXPECT_TRUE(eventually([this] { return !b->nodes->findNode(VexlinkAddressImpl(0x0A))->isConnected(); }));
+}
+
+TEST_F(NodesTest, StartupSendsFourBurstsToBothBroadcastAddresses)
+{
+    // An observer on the port sees every broadcast with its destination.
+    const int observer = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(observer, 0);
+    const int on = 1;
+    setsockopt(observer, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setsockopt(observer, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+    timeval wait { 0, 300000 };
+    setsockopt(observer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in any {};
+    any.sin_family = AF_INET;
+    any.sin_port = htons(vexlinkPort);
+    ASSERT_EQ(::bind(observer, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+
+    onIo([&] {
+        a = std::make_unique<Instance>(io, 0x0A, "127.0.0.2", false, 0x1111);
+        a->nodes->start(a->addressText);
+    });
+    std::vector<std::pair<std::uint32_t, std::uint16_t>> seen; // destination, sequence number
+    for (;;) {
+        std::uint8_t data[2048];
+        iovec vector { data, sizeof data };
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
+        msghdr message {};
+        message.msg_iov = &vector;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t count = recvmsg(observer, &message, 0);
+        if (count < 0)
+            break; // nothing for a while: the sequence is over
+        std::uint32_t destination = 0;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO)
+                destination = ntohl(reinterpret_cast<const in_pktinfo*>(CMSG_DATA(c))->ipi_addr.s_addr);
+        }
+        const ByteBuffer bytes(data, data + count);
+        const MessageHeader header(bytes);
+        if (header.messageId() == idDiscoInfo)
+            seen.push_back({ destination, header.sequenceNumber() });
+    }
+    ::close(observer);
+    ASSERT_EQ(seen.size(), 8u);
+    for (std::size_t i = 0; i < 8; i += 2) {
+        EXPECT_EQ(seen[i].first, 0xFFFFFFFFu);
+        EXPECT_EQ(seen[i + 1].first, ip("127.255.255.255"));
+        EXPECT_EQ(seen[i].second, seen[i + 1].second);
+    }
+}
+
+TEST_F(NodesTest, SilentAcceptedConnectionIsClosed)
+{
+    onIo([&] {
+        a = std::make_unique<Instance>(io, 0x0A, "127.0.0.2", false, 0x1111);
+        a->nodes->start(a->addressText);
+    });
+    boost::asio::io_context context;
+    tcp::socket raw(context);
+    raw.connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.2"), vexlinkPort));
+    // Nothing sent: after the first-message time the table closes it.
+    std::uint8_t byte;
+    boost::system::error_code error;
+    boost::asio::read(raw, boost::asio::buffer(&byte, 1), error);
+    EXPECT_EQ(error, boost::asio::error::eof);
+    EXPECT_EQ(onIo([this] { return a->nodes->nodeCount(); }), 0u);
 }

@@ -33,6 +33,7 @@ TcpSocket::TcpSocket(boost::asio::io_service& ioService, double timeScale)
     , closeDeadline_(ioService)
     , timeScale_(timeScale)
     , receiveBuffer_(65535)
+    , framer_(maxMessageLength)
 { }
 
 TcpSocket::~TcpSocket() = default;
@@ -74,8 +75,8 @@ void TcpSocket::connect()
 void TcpSocket::open()
 {
     ++generation_;
-    pending_.clear();
-    readOffset_ = 0;
+    framer_.clear();
+    framer_.resetMode();
     closing_ = false;
     if (socket_.is_open())
         closeSocket();
@@ -116,8 +117,8 @@ void TcpSocket::connectionEstablished()
     if (state_ != State::WaitForConnect && state_ != State::Stopped)
         return;
     ++generation_;
-    pending_.clear();
-    readOffset_ = 0;
+    framer_.clear();
+    framer_.resetMode();
     state_ = State::Started;
     startReceive();
     flush();
@@ -146,7 +147,7 @@ void TcpSocket::onReceive(const boost::system::error_code& error, std::size_t co
     }
     if (state_ != State::Started && state_ != State::DataPending)
         return;
-    pending_.append(receiveBuffer_.data(), count);
+    framer_.append(receiveBuffer_.data(), count);
     startReceive();
     frame();
 }
@@ -154,44 +155,28 @@ void TcpSocket::onReceive(const boost::system::error_code& error, std::size_t co
 void TcpSocket::frame()
 {
     const std::uint64_t generation = generation_;
-    while (state_ == State::Started || state_ == State::DataPending) {
-        const std::size_t available = pending_.size() - readOffset_;
-        const std::uint8_t* front = pending_.data() + readOffset_;
-        if (available >= 2 && front[1] < MessageHeader::baseHeaderLength())
-            return fail("header length " + std::to_string(front[1]) + " below 25");
-        if (available < 6)
-            break;
-        const std::uint32_t length = (std::uint32_t(front[2]) << 24) | (std::uint32_t(front[3]) << 16)
-            | (std::uint32_t(front[4]) << 8) | front[5];
-        if (length < front[1] || length > maxMessageLength)
-            return fail("message length " + std::to_string(length) + " refused");
-        if (available < length) {
-            state_ = State::DataPending;
-            break;
-        }
-        const ByteBuffer message(front, front + length);
-        readOffset_ += length;
-        if (sink() != nullptr) {
+    std::string refusal;
+    bool stopped = false;
+    const bool fine = framer_.deliverAll(
+        [this, generation, &stopped](const ByteBuffer& message) {
+            if (sink() == nullptr)
+                return true;
             try {
                 sink()->dataReceived(message, *this);
             } catch (const NetworkException& e) {
-                return fail("message refused: " + e.message());
+                fail("message refused: " + e.message());
+                stopped = true;
+                return false;
             }
-        }
-        // The sink may have stopped or restarted this socket.
-        if (generation != generation_)
-            return;
-    }
-    // Cut at the read offset; move the rest to the front only when it pays.
-    if (readOffset_ == pending_.size()) {
-        pending_.clear();
-        readOffset_ = 0;
-    } else if (readOffset_ > pending_.size() / 2) {
-        const std::size_t rest = pending_.size() - readOffset_;
-        std::memmove(pending_.data(), pending_.data() + readOffset_, rest);
-        pending_.resize(rest);
-        readOffset_ = 0;
-    }
+            // The sink may have stopped or restarted this socket.
+            stopped = generation != generation_;
+            return !stopped;
+        },
+        refusal);
+    if (!fine)
+        return fail(refusal);
+    if (!stopped && framer_.sawIncomplete() && state_ == State::Started)
+        state_ = State::DataPending;
 }
 
 void TcpSocket::send(const ByteBuffer& bytes)
@@ -209,25 +194,38 @@ void TcpSocket::flush()
     if (writing_ || (state_ != State::Started && state_ != State::DataPending))
         return;
     writeQueue_.removeCompleted();
-    const auto entry = writeQueue_.nextToSend();
-    if (!entry) {
+    // One write at a time, gathering what is queued (up to 64 messages).
+    auto batch = std::make_shared<std::vector<std::shared_ptr<PendingWrite>>>();
+    std::vector<boost::asio::const_buffer> buffers;
+    while (batch->size() < 64) {
+        const auto entry = writeQueue_.nextToSend();
+        if (!entry)
+            break;
+        entry->sending = true;
+        batch->push_back(entry);
+        buffers.emplace_back(entry->bytes.data() + entry->bytesWritten, entry->bytes.size() - entry->bytesWritten);
+    }
+    if (batch->empty()) {
         if (closing_)
             stop();
         return;
     }
-    entry->sending = true;
     writing_ = true;
     auto self = shared_from_this();
     const std::uint64_t generation = generation_;
-    boost::asio::async_write(socket_,
-        boost::asio::buffer(entry->bytes.data() + entry->bytesWritten, entry->bytes.size() - entry->bytesWritten),
-        [self, entry, generation](const boost::system::error_code& error, std::size_t count) {
-            entry->onWritten(error, count);
-            guarded("TcpSocket::onWritten", [&] { self->onWritten(error, count, generation); });
+    boost::asio::async_write(
+        socket_, buffers, [self, batch, generation](const boost::system::error_code& error, std::size_t count) {
+            for (const auto& entry : *batch) {
+                const std::size_t left = entry->bytes.size() - entry->bytesWritten;
+                const std::size_t written = std::min(left, count);
+                entry->onWritten(written == left ? error : boost::asio::error::connection_aborted, written);
+                count -= written;
+            }
+            guarded("TcpSocket::onWritten", [&] { self->onWritten(error, generation); });
         });
 }
 
-void TcpSocket::onWritten(const boost::system::error_code& error, std::size_t, std::uint64_t generation)
+void TcpSocket::onWritten(const boost::system::error_code& error, std::uint64_t generation)
 {
     if (generation != generation_)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codec/WriteBuffers.h"
+#include "transport/MessageFramer.h"
 #include "transport/Socket.h"
 
 #include <boost/asio/io_service.hpp>
@@ -65,7 +66,7 @@ private:
     void onReceive(const boost::system::error_code& error, std::size_t count, std::uint64_t generation);
     void frame();
     void flush();
-    void onWritten(const boost::system::error_code& error, std::size_t count, std::uint64_t generation);
+    void onWritten(const boost::system::error_code& error, std::uint64_t generation);
     void closeSocket();
     void fail(const std::string& reason);
     void reportClosed();
@@ -78,8 +79,7 @@ private:
     std::string peerAddress_;
     std::string localAddress_;
     std::vector<std::uint8_t> receiveBuffer_;
-    ByteBuffer pending_;
-    std::size_t readOffset_ = 0;
+    MessageFramer framer_;
     WriteBuffers writeQueue_;
     bool writing_ = false;
     bool closing_ = false;
