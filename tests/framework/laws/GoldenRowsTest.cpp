@@ -1,4 +1,4 @@
-#include "LawTestSupport.h"
+#include "GoldenRow.h"
 
 #include "CommaDecimalLocale.h"
 
@@ -8,41 +8,6 @@
 using namespace TQ2;
 
 namespace {
-
-enum class Op
-{
-    Format,
-    Parse,
-    Normalise,
-    Denormalise,
-    Validate,
-    Step
-};
-
-const double lawBound = std::numeric_limits<double>::quiet_NaN();
-
-// One golden row: on a float law, an operation with its arguments and result.
-// lo and hi NaN stand for the law's own range; `n` is the step count.
-struct Row
-{
-    const char* law;
-    Op op;
-    double in;
-    const char* text;
-    double expected;
-    double lo = lawBound;
-    double hi = lawBound;
-    int n = 0;
-    double tolerance = 1e-4; // relative above 1
-};
-
-std::string describe(const Row& row)
-{
-    std::ostringstream out;
-    out << row.law << " op " << static_cast<int>(row.op) << " in " << row.in << " text '"
-        << (row.text != nullptr ? row.text : "") << "'";
-    return out.str();
-}
 
 // Float-law rows from the built-in and vqm tables.
 const Row floatRows[] = {
@@ -201,43 +166,6 @@ const Row floatRows[] = {
     { "vqmZvfFrequency", Op::Format, 20, "20.00Hz", 0 },
 };
 
-void runRow(const Row& row)
-{
-    SCOPED_TRACE(describe(row));
-    auto& law = dynamic_cast<ControlLaw<float>&>(*getControlLawByName(row.law));
-    const float lo = std::isnan(row.lo) ? law.getMin() : static_cast<float>(row.lo);
-    const float hi = std::isnan(row.hi) ? law.getMax() : static_cast<float>(row.hi);
-    const float in = static_cast<float>(row.in);
-    // Relative for large results: float laws carry about seven digits.
-    const double tolerance = row.tolerance * std::max(1.0, std::fabs(row.expected));
-    switch (row.op) {
-    case Op::Format:
-        EXPECT_EQ(law.format(in, lo, hi, true, true, lawFormat()), row.text);
-        break;
-    case Op::Parse:
-        EXPECT_NEAR(law.parse(row.text), row.expected, tolerance);
-        break;
-    case Op::Normalise:
-        EXPECT_NEAR(law.normalise(in, lo, hi), row.expected, tolerance);
-        break;
-    case Op::Denormalise:
-        EXPECT_NEAR(law.denormalise(row.in, lo, hi, 0), row.expected, tolerance);
-        break;
-    case Op::Validate: {
-        float value = in;
-        law.validate(lo, hi, true, true, value);
-        EXPECT_NEAR(value, row.expected, tolerance);
-        break;
-    }
-    case Op::Step: {
-        float value = in;
-        law.step(row.n, lo, hi, true, true, value);
-        EXPECT_NEAR(value, row.expected, tolerance);
-        break;
-    }
-    }
-}
-
 void runEnumeratedRows()
 {
     auto& onOff = RegisteredLaws::law<signed char>("OnOff");
@@ -263,7 +191,7 @@ void runEnumeratedRows()
 TEST_F(RegisteredLaws, GoldenRows)
 {
     for (const Row& row : floatRows)
-        runRow(row);
+        runRow<float>(row);
     runEnumeratedRows();
 }
 
@@ -271,7 +199,7 @@ TEST_F(RegisteredLaws, GoldenRowsUnderCommaDecimalLocale)
 {
     QUILLON_USE_COMMA_DECIMAL_LOCALE();
     for (const Row& row : floatRows)
-        runRow(row);
+        runRow<float>(row);
     runEnumeratedRows();
 }
 

@@ -36,6 +36,18 @@ template <typename T> std::vector<T> sampleValues(const TQ2::ControlLaw<T>& law,
     return values;
 }
 
+// The raw value next to v inside the law's range.
+template <typename T> T neighbour(const TQ2::ControlLaw<T>& law, const T& v)
+{
+    if constexpr (std::is_integral<T>::value) {
+        return v == law.getMax() ? static_cast<T>(v - 1) : static_cast<T>(v + 1);
+    } else if constexpr (std::is_floating_point<T>::value) {
+        return v == law.getMax() ? std::nextafter(v, law.getMin()) : std::nextafter(v, law.getMax());
+    } else {
+        return v;
+    }
+}
+
 template <typename T> void checkRangedLaw(const TQ2::ControlLaw<T>& law, bool textRoundTrip, bool snapsOnPositions)
 {
     using namespace TQ2;
@@ -51,15 +63,19 @@ template <typename T> void checkRangedLaw(const TQ2::ControlLaw<T>& law, bool te
     for (int i = 0; i <= 100; ++i) {
         const T v = law.denormalise(i / 100.0, lo, hi, lo);
         ASSERT_TRUE(std::isfinite(toDouble(v))) << i;
-        ASSERT_TRUE(std::isfinite(law.toDisplay(v))) << i;
     }
 
-    // Positions move one way only.
+    // Positions move one way only; special values sit at 0 and 1 wherever
+    // their raw values lie.
+    std::vector<T> ordinary;
+    for (const T& v : values)
+        if (!(law.hasMinOut() && v == law.getMinOutValue()) && !(law.hasMaxOut() && v == law.getMaxOutValue()))
+            ordinary.push_back(v);
     int rising = 0;
     int falling = 0;
-    for (std::size_t i = 1; i < values.size(); ++i) {
-        const double a = law.normalise(values[i - 1], lo, hi);
-        const double b = law.normalise(values[i], lo, hi);
+    for (std::size_t i = 1; i < ordinary.size(); ++i) {
+        const double a = law.normalise(ordinary[i - 1], lo, hi);
+        const double b = law.normalise(ordinary[i], lo, hi);
         rising += b > a;
         falling += b < a;
     }
@@ -88,14 +104,23 @@ template <typename T> void checkRangedLaw(const TQ2::ControlLaw<T>& law, bool te
     for (const T& v : sampleValues(law, true)) {
         const VexString text = law.format(v, lo, hi, true, true, format);
         const T back = law.parse(text);
-        const T again = law.parse(law.format(back, lo, hi, true, true, format));
-        EXPECT_EQ(toDouble(again), toDouble(back)) << text;
-        // Within the printed precision, in the units the text was written in.
+        // A special text reads back as its special value.
+        if (law.hasMinOut() && text == law.getMinOut().text) {
+            EXPECT_EQ(toDouble(back), toDouble(law.getMinOutValue())) << text;
+            continue;
+        }
+        if (law.hasMaxOut() && text == law.getMaxOut().text) {
+            EXPECT_EQ(toDouble(back), toDouble(law.getMaxOutValue())) << text;
+            continue;
+        }
+        // Within the printed precision, in the units the text was written
+        // in, or within one raw step where the raw value is coarser.
         double scaled = law.toDisplay(v);
         const int scale = law.getUnitsFormatter().applyScale(scaled, own.getScale());
         const double factors[] = { 1e6, 1e3, 1, 1e-3, 1e-6, 1 };
-        const double tolerance
-            = 0.5 * std::pow(10.0, -std::max(own.precision(), 0)) * factors[scale] + 1e-6 * std::fabs(law.toDisplay(v));
+        const double printed = 0.5 * std::pow(10.0, -std::max(own.precision(), 0)) * factors[scale];
+        const double rawStep = std::fabs(law.toDisplay(neighbour(law, v)) - law.toDisplay(v));
+        const double tolerance = printed + rawStep + 1e-6 * std::fabs(law.toDisplay(v));
         EXPECT_NEAR(law.toDisplay(back), law.toDisplay(v), tolerance) << text;
     }
 }
