@@ -14,7 +14,7 @@ TEST(WriteBuffers, EntriesCompleteInOrderAndFailedOnesAreNeverResent)
     auto first = queue.nextToSend();
     ASSERT_TRUE(first);
     first->sending = true;
-    EXPECT_EQ(queue.nextToSend()->bytes, (std::vector<std::uint8_t> { 4, 5 }));
+    EXPECT_EQ(queue.nextToSend()->bytes, (ByteBuffer { 4, 5 }));
 
     // A partial write completes the entry only once every byte is written.
     first->onWritten({}, 2);
@@ -46,13 +46,17 @@ TEST(WriteBuffers, EntryOutlivesItsQueueWhileBeingWritten)
     EXPECT_TRUE(inFlight->complete);
 }
 
-TEST(WriteBuffers, QueuedBytesCountWhatIsLeft)
+TEST(WriteBuffers, QueuedBytesCountWhatIsHeld)
 {
     WriteBuffers queue;
-    queue.push(std::vector<std::uint8_t>(10));
-    queue.push(std::vector<std::uint8_t>(5));
+    queue.push(ByteBuffer(10));
+    queue.push(ByteBuffer(5));
     auto first = queue.nextToSend();
     first->sending = true;
-    first->onWritten({}, 4);
-    EXPECT_EQ(queue.queuedBytes(), 11u);
+    first->onWritten({}, 10);
+    EXPECT_EQ(queue.queuedBytes(), 15u);
+    queue.removeCompleted();
+    EXPECT_EQ(queue.queuedBytes(), 5u);
+    queue.clear();
+    EXPECT_EQ(queue.queuedBytes(), 0u);
 }

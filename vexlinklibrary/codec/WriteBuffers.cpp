@@ -19,8 +19,9 @@ void PendingWrite::onWritten(const boost::system::error_code& error, std::size_t
         complete = true;
 }
 
-void WriteBuffers::push(std::vector<std::uint8_t> bytes)
+void WriteBuffers::push(ByteBuffer bytes)
 {
+    queuedBytes_ += bytes.size();
     entries_.push_back(std::make_shared<PendingWrite>(std::move(bytes)));
 }
 
@@ -33,26 +34,32 @@ std::shared_ptr<PendingWrite> WriteBuffers::nextToSend() const
     return nullptr;
 }
 
+std::vector<std::shared_ptr<PendingWrite>> WriteBuffers::nextBatch(std::size_t maxEntries) const
+{
+    std::vector<std::shared_ptr<PendingWrite>> batch;
+    for (const auto& entry : entries_) {
+        if (batch.size() == maxEntries)
+            break;
+        if (!entry->sending && !entry->complete && !entry->failed)
+            batch.push_back(entry);
+    }
+    return batch;
+}
+
 void WriteBuffers::removeCompleted()
 {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                       [](const std::shared_ptr<PendingWrite>& entry) { return entry->complete || entry->failed; }),
-        entries_.end());
+    // One write at a time finishes entries in order: they gather at the front.
+    const auto done = [](const std::shared_ptr<PendingWrite>& entry) { return entry->complete || entry->failed; };
+    while (!entries_.empty() && done(entries_.front())) {
+        queuedBytes_ -= entries_.front()->bytes.size();
+        entries_.pop_front();
+    }
 }
 
 void WriteBuffers::clear()
 {
     entries_.clear();
-}
-
-std::size_t WriteBuffers::queuedBytes() const
-{
-    std::size_t total = 0;
-    for (const auto& entry : entries_) {
-        if (!entry->complete)
-            total += entry->bytes.size() - entry->bytesWritten;
-    }
-    return total;
+    queuedBytes_ = 0;
 }
 
 } // namespace vexlinklibrary

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codec/ByteBuffer.h"
+
 #include <boost/system/error_code.hpp>
 
 #include <cstddef>
@@ -15,7 +17,7 @@ namespace vexlinklibrary {
 // destroyed while its write is under way.
 struct PendingWrite
 {
-    explicit PendingWrite(std::vector<std::uint8_t> data)
+    explicit PendingWrite(ByteBuffer data)
         : bytes(std::move(data))
     { }
 
@@ -23,7 +25,7 @@ struct PendingWrite
     // good: part of it may already be on the stream, so it is never re-sent.
     void onWritten(const boost::system::error_code& error, std::size_t count);
 
-    std::vector<std::uint8_t> bytes;
+    ByteBuffer bytes;
     bool sending = false;
     bool complete = false;
     bool failed = false;
@@ -39,20 +41,24 @@ public:
     WriteBuffers& operator=(const WriteBuffers&) = delete;
     virtual ~WriteBuffers() = default;
 
-    void push(std::vector<std::uint8_t> bytes);
+    void push(ByteBuffer bytes);
     // The first entry not yet being written, or null; failed and complete
     // entries are never offered.
     std::shared_ptr<PendingWrite> nextToSend() const;
-    // Frees the entries that are complete or failed.
+    // Up to maxEntries such entries, in order, found in one pass.
+    std::vector<std::shared_ptr<PendingWrite>> nextBatch(std::size_t maxEntries) const;
+    // Frees the complete or failed entries at the front of the queue (writes
+    // run one at a time, so entries finish in order).
     void removeCompleted();
     void clear();
 
     std::size_t count() const { return entries_.size(); }
-    // Bytes of the entries not yet complete.
-    std::size_t queuedBytes() const;
+    // Bytes of the entries still held (written or not).
+    std::size_t queuedBytes() const { return queuedBytes_; }
 
 private:
     std::deque<std::shared_ptr<PendingWrite>> entries_;
+    std::size_t queuedBytes_ = 0;
 };
 
 } // namespace vexlinklibrary

@@ -298,7 +298,7 @@ void Node::transmit(VexlinkMessage& message)
     message.setFlags(message.flags() | flagConnection);
     ByteBuffer bytes;
     message.encode(bytes);
-    socket_->send(bytes);
+    socket_->send(std::move(bytes));
 }
 
 void Node::takeHello(const ByteBuffer& bytes)

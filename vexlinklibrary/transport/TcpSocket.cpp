@@ -179,13 +179,13 @@ void TcpSocket::frame()
         state_ = State::DataPending;
 }
 
-void TcpSocket::send(const ByteBuffer& bytes)
+void TcpSocket::send(ByteBuffer bytes)
 {
     if (writeQueue_.queuedBytes() + bytes.size() > maxQueuedBytes) {
         debugTrace("TCP write queue full: message dropped\n");
         return;
     }
-    writeQueue_.push(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    writeQueue_.push(std::move(bytes));
     flush();
 }
 
@@ -194,16 +194,17 @@ void TcpSocket::flush()
     if (writing_ || (state_ != State::Started && state_ != State::DataPending))
         return;
     writeQueue_.removeCompleted();
-    // One write at a time, gathering what is queued (up to 64 messages).
+    // One write at a time, of what is queued copied into one block (up to
+    // 64 KiB, at least one message): fewer, larger writes.
     auto batch = std::make_shared<std::vector<std::shared_ptr<PendingWrite>>>();
-    std::vector<boost::asio::const_buffer> buffers;
-    while (batch->size() < 64) {
-        const auto entry = writeQueue_.nextToSend();
-        if (!entry)
+    auto block = std::make_shared<ByteBuffer>();
+    for (const auto& entry : writeQueue_.nextBatch(4096)) {
+        const std::size_t left = entry->bytes.size() - entry->bytesWritten;
+        if (!batch->empty() && block->size() + left > 65536)
             break;
         entry->sending = true;
         batch->push_back(entry);
-        buffers.emplace_back(entry->bytes.data() + entry->bytesWritten, entry->bytes.size() - entry->bytesWritten);
+        block->append(entry->bytes.data() + entry->bytesWritten, left);
     }
     if (batch->empty()) {
         if (closing_)
@@ -213,8 +214,8 @@ void TcpSocket::flush()
     writing_ = true;
     auto self = shared_from_this();
     const std::uint64_t generation = generation_;
-    boost::asio::async_write(
-        socket_, buffers, [self, batch, generation](const boost::system::error_code& error, std::size_t count) {
+    boost::asio::async_write(socket_, boost::asio::buffer(block->data(), block->size()),
+        [self, batch, block, generation](const boost::system::error_code& error, std::size_t count) {
             for (const auto& entry : *batch) {
                 const std::size_t left = entry->bytes.size() - entry->bytesWritten;
                 const std::size_t written = std::min(left, count);

@@ -43,7 +43,7 @@ public:
     // For an accepted connection: starts receiving.
     void connectionEstablished();
     // Queues a copy; written once connected.
-    void send(const ByteBuffer& bytes);
+    void send(ByteBuffer bytes);
     // Closes the connection; a connected socket then reports socketClosed, one
     // still connecting reports socketRejected.
     void stop();

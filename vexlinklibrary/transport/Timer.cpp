@@ -38,15 +38,34 @@ void Timer::stop()
 
 void Timer::restart(std::uint32_t periodMs)
 {
-    if (running_)
-        arm(periodMs);
+    if (!running_)
+        return;
+    const Clock::time_point deadline = Clock::now() + scaled(periodMs);
+    if (deadline >= expiry_ && periodMs == period_) {
+        deadline_ = deadline;
+        return;
+    }
+    arm(periodMs);
+}
+
+Timer::Clock::duration Timer::scaled(std::uint32_t periodMs) const
+{
+    return std::chrono::microseconds(static_cast<std::int64_t>(periodMs * 1000.0 * timeScale_));
 }
 
 void Timer::arm(std::uint32_t periodMs)
 {
+    const Clock::time_point expiry = Clock::now() + scaled(periodMs);
+    deadline_ = expiry;
+    armUntil(expiry, periodMs);
+}
+
+void Timer::armUntil(Clock::time_point expiry, std::uint32_t periodMs)
+{
     const std::uint64_t generation = ++generation_;
-    const auto scaled = std::chrono::microseconds(static_cast<std::int64_t>(periodMs * 1000.0 * timeScale_));
-    timer_.expires_after(scaled);
+    period_ = periodMs;
+    expiry_ = expiry;
+    timer_.expires_at(expiry);
     std::weak_ptr<Timer*> alive = alive_;
     timer_.async_wait([alive, generation, periodMs](const boost::system::error_code&) {
         const auto self = alive.lock();
@@ -59,6 +78,11 @@ void Timer::tick(std::uint64_t generation, std::uint32_t periodMs)
 {
     if (!running_ || generation != generation_)
         return;
+    if (deadline_ > expiry_) {
+        // Restarted meanwhile: wait for the rest.
+        armUntil(deadline_, periodMs);
+        return;
+    }
     arm(periodMs);
     const std::weak_ptr<Timer*> alive = alive_;
     for (auto it = sinks_.begin(); it != sinks_.end();) {

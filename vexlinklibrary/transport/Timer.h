@@ -3,6 +3,7 @@
 #include <boost/asio/io_service.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -40,7 +41,10 @@ public:
     void removeSink(TimerEventSink* sink) { sinks_.erase(sink); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    Clock::duration scaled(std::uint32_t periodMs) const;
     void arm(std::uint32_t periodMs);
+    void armUntil(Clock::time_point expiry, std::uint32_t periodMs);
     void tick(std::uint64_t generation, std::uint32_t periodMs);
 
     boost::asio::io_service& ioService_;
@@ -50,6 +54,12 @@ private:
     // Only the wait of the current arming may act: a wait that completed just
     // before stop or restart finds a newer generation and does nothing.
     std::uint64_t generation_ = 0;
+    // A restart that only moves the expiry later leaves the pending wait
+    // alone; the wait then re-arms for the rest (a watchdog is restarted by
+    // every message).
+    Clock::time_point expiry_;
+    std::uint32_t period_ = 0;
+    Clock::time_point deadline_;
     std::set<TimerEventSink*> sinks_;
     // Completions hold a weak reference: a destroyed timer is never touched.
     std::shared_ptr<Timer*> alive_;
