@@ -308,3 +308,20 @@ TEST_F(NodesTest, SilentAcceptedConnectionIsClosed)
     EXPECT_EQ(error, boost::asio::error::eof);
     EXPECT_EQ(onIo([this] { return a->nodes->nodeCount(); }), 0u);
 }
+
+TEST_F(NodesTest, UnroutableDatagramIsDroppedAndTheNextLeaves)
+{
+    RawUdp receiver("127.0.0.9");
+    onIo([&] {
+        a = std::make_unique<Instance>(io, 0x0A, "127.0.0.2", false, 0x1111);
+        a->nodes->start(a->addressText);
+        a->udp.sendRaw(percentSet(0x0A, 0x77, 1), ip("10.1.2.3")); // no route in this network
+        a->udp.sendRaw(percentSet(0x0A, 0x77, 2), ip("127.0.0.9"));
+    });
+    std::uint8_t data[256];
+    udp::endpoint from;
+    const std::size_t count = receiver.socket.receive_from(boost::asio::buffer(data), from);
+    const ByteBuffer bytes(data, data + count);
+    EXPECT_EQ(static_cast<const SVIDValue&>(MultiSVSetPercent(bytes).at(0)).value, 2);
+    EXPECT_TRUE(traced("UDP datagram to 10.1.2.3 dropped: Network is unreachable\n"));
+}
