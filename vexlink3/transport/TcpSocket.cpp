@@ -147,7 +147,9 @@ void TcpSocket::Send(const std::vector<std::uint8_t>& bytes)
 void TcpSocket::FlushSend()
 {
     std::lock_guard<std::mutex> lock(m_sendMutex);
-    if (m_sendQueue.empty() || m_closed) {
+    // Bytes queued before a close still go out: the close is posted after
+    // this flush, and an answer sent before "Goodbye" reaches the peer.
+    if (m_sendQueue.empty() || !m_socket.is_open()) {
         m_writing = false;
         return;
     }
@@ -162,7 +164,7 @@ void TcpSocket::OnWrite(const boost::system::error_code& error)
         std::lock_guard<std::mutex> lock(m_sendMutex);
         if (!error) {
             m_sendQueue.pop_front();
-            if (!m_sendQueue.empty() && !m_closed) {
+            if (!m_sendQueue.empty() && m_socket.is_open()) {
                 boost::asio::async_write(m_socket, boost::asio::buffer(m_sendQueue.front()),
                     [self = Self()](const boost::system::error_code& result, std::size_t) { self->OnWrite(result); });
                 return;
@@ -185,8 +187,8 @@ void TcpSocket::Close(const ErrorInfo* error)
         std::lock_guard<std::mutex> lock(self->m_sendMutex);
         boost::system::error_code ignored;
         self->m_socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+        // The queue stays: a write in progress still refers to its head.
         self->m_socket.close(ignored);
-        self->m_sendQueue.clear();
     });
     ReportClosed(error);
 }

@@ -59,6 +59,11 @@ void StringProtocol::Receive(Packet& packet)
         ReceiveLines(packet);
 }
 
+bool StringProtocol::KeepsFramingLines(ConnectionHandle connection)
+{
+    return m_query == nullptr || m_query->IsLineMode(connection);
+}
+
 bool StringProtocol::OfferJson(Packet&, bool)
 {
     return false;
@@ -111,6 +116,8 @@ void StringProtocol::ReceiveLines(Packet& packet)
         position = lineEnd + 1;
         packet.consumed = static_cast<std::int32_t>(position);
         DeliverLine(packet, lineStart, lineEnd);
+        if (!KeepsFramingLines(packet.connection))
+            return;
     }
     if (packet.isStream && terminated)
         packet.consumed = static_cast<std::int32_t>(bytes.size());

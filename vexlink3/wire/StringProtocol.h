@@ -20,6 +20,9 @@ protected:
     virtual bool OfferJson(Packet& packet, bool rawText);
     // A text block is pending on the packet's connection.
     virtual void ReceiveRawText(Packet& packet);
+    // False once a line has opened a block on the connection: the rest of
+    // the packet is then left for the block.
+    virtual bool KeepsFramingLines(ConnectionHandle connection);
 
     IQueryConnection* GetConnectionQuery() const { return m_query; }
 

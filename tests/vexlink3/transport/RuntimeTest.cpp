@@ -1,5 +1,6 @@
 #include "transport/VexlinkLibraryImpl.h"
 
+#include "../support/Peer.h"
 #include "../support/RuntimeEvents.h"
 #include "NetworkSandbox.h"
 
@@ -25,31 +26,12 @@ namespace {
 constexpr std::uint16_t Port = 3804;
 constexpr std::uint16_t ConsolePort = 2323;
 
-// A peer speaking plain TCP to the runtime.
-class Peer
+class Peer : public Vexlink3Test::Peer
 {
 public:
     explicit Peer(std::uint16_t port = Port)
-        : m_socket(m_io)
-    {
-        m_socket.connect(tcp::endpoint(boost::asio::ip::address_v4::loopback(), port));
-    }
-    void Write(const std::string& bytes) { boost::asio::write(m_socket, boost::asio::buffer(bytes)); }
-    std::string ReadLine()
-    {
-        boost::asio::read_until(m_socket, m_buffer, '\n');
-        std::istream stream(&m_buffer);
-        std::string line;
-        std::getline(stream, line);
-        return line;
-    }
-    void Close() { m_socket.close(); }
-    tcp::socket& socket() { return m_socket; }
-
-private:
-    boost::asio::io_context m_io;
-    tcp::socket m_socket;
-    boost::asio::streambuf m_buffer;
+        : Vexlink3Test::Peer(port)
+    { }
 };
 
 class RuntimeTest : public QuillonTest::NetworkTest
@@ -317,14 +299,18 @@ TEST_F(RuntimeTest, SendingWhileTheIoThreadDisconnectsDoesNotDeadlock)
         std::thread application([&] {
             const std::vector<std::uint8_t> line { 'G', 'e', 't', '\n' };
             while (!stop) {
-                std::lock_guard<std::mutex> hold(runnerLock);
-                runtime->Send(handle, line);
+                {
+                    std::lock_guard<std::mutex> hold(runnerLock);
+                    runtime->Send(handle, line);
+                }
+                std::this_thread::yield(); // lets the io thread's observer have the lock
             }
         });
         boost::asio::post(runtime->GetIoService(), [this, handle] { runtime->Disconnect(handle); });
-        ASSERT_TRUE(events->WaitFor([&] { return events->results.size() == std::size_t(2 * round + 2); }));
+        const bool ended = events->WaitFor([&] { return events->results.size() == std::size_t(2 * round + 2); });
         stop = true;
         application.join();
+        ASSERT_TRUE(ended);
     }
 }
 
