@@ -6,27 +6,15 @@
 #include "values/VexMemoryStream.h"
 
 #include "HexBytes.h"
+#include "VersionedStream.h"
 
 #include <gtest/gtest.h>
 
 using namespace TQ2;
 using FrameworkTest::hexBytes;
+using FrameworkTest::VersionedStream;
 
-namespace {
-
-class VersionedStream : public VexMemoryStream
-{
-public:
-    explicit VersionedStream(int version)
-        : m_version(version)
-    { }
-    int getProperty(int key) override { return key == 0 ? m_version : VexMemoryStream::getProperty(key); }
-
-private:
-    int m_version;
-};
-
-} // namespace
+namespace { } // namespace
 
 TEST(Address, PackedForms)
 {

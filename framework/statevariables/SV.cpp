@@ -1,0 +1,368 @@
+#include "statevariables/SV.h"
+
+#include "objects/VexObject.h"
+#include "values/Exceptions.h"
+
+#include <cmath>
+
+namespace TQ2 {
+
+template <typename T>
+SV<T>::SV(ISVDefinition<T>& definition, std::uint16_t svId)
+    : SVBase(svId, definition.getInstanceFlags())
+    , m_value(definition.getDefault())
+    , m_definition(definition)
+{ }
+
+template <typename T> VexString SV<T>::getName() const
+{
+    return hasOwnName() ? SVBase::getName() : m_definition.getInstanceName(m_id);
+}
+
+template <typename T> std::uint32_t SV<T>::getFlags() const
+{
+    std::uint32_t flags = m_definition.getFlags();
+    getOwner()->adjustSvFlags(const_cast<SV*>(this), flags);
+    return flags;
+}
+
+template <typename T> void SV<T>::setValue(const T& value, const GlobalAddress& requester, bool notify)
+{
+    store(value, law(), lowBound(), highBound(), requester, notify);
+}
+
+template <typename T>
+void SV<T>::store(
+    const T& value, const ControlLaw<T>& law, const T& lo, const T& hi, const GlobalAddress& requester, bool notify)
+{
+    VexObject* owner = m_definition.getOwner();
+    if (!owner->hasSvRights(requester, m_id, writeRight))
+        throw SecurityException("user cannot set sv");
+    const bool enableCheck = owner->isEnableCheckOn();
+    if (enableCheck && (m_instanceFlags & SVInstanceEnabled) == 0)
+        return;
+    T clamped = value;
+    if (notify && enableCheck && !isSensor()) {
+        // The owner (and a lock of another requester) may replace the value.
+        FastVexValue<T> candidate(value);
+        owner->validateSVChange(this, candidate, requester);
+        clamped = candidate.template get<T>();
+    }
+    clampWith(law, lo, hi, clamped);
+    const bool changed = !(clamped == m_value);
+    m_value = clamped;
+    if (notify)
+        owner->onSVChange(this, changed, requester);
+}
+
+template <typename T> void SV<T>::validateValue(T& candidate, const GlobalAddress& requester)
+{
+    VexObject* owner = getOwner();
+    if (!owner->hasSvRights(requester, m_id, readRight))
+        return;
+    if (owner->isEnableCheckOn() && !isEnabled())
+        return;
+    FastVexValue<T> wrapped(candidate);
+    clampValue(wrapped.template get<T>());
+    if (owner->isEnableCheckOn())
+        owner->validateSVChange(this, wrapped, requester);
+    candidate = wrapped.template get<T>();
+}
+
+template <typename T> T SV<T>::getValue(const GlobalAddress& requester, bool read) const
+{
+    VexObject* owner = m_definition.getOwner();
+    if (!owner->hasSvRights(requester, m_id, readRight))
+        throw SecurityException("user cannot read sv");
+    if (read)
+        owner->onSVRead(m_id, const_cast<SV*>(this));
+    return m_value;
+}
+
+template <typename T> bool SV<T>::clampValue(T& value) const
+{
+    return clampWith(law(), lowBound(), highBound(), value);
+}
+
+template <typename T> bool SV<T>::clampWith(const ControlLaw<T>& law, const T& lo, const T& hi, T& value) const
+{
+    const bool useMin = (m_instanceFlags & SVInstanceUseMinOut) != 0;
+    const bool useMax = (m_instanceFlags & SVInstanceUseMaxOut) != 0;
+    const bool clamped = law.clamp(lo, hi, useMin, useMax, value);
+    const bool validated = law.validate(lo, hi, useMin, useMax, value);
+    return clamped || validated;
+}
+
+template <typename T> void SV<T>::revalidate(const GlobalAddress& requester)
+{
+    T copy = m_value;
+    if (clampValue(copy))
+        setValue(copy, requester, true);
+}
+
+template <typename T> SVOverride<T>& SV<T>::getOrCreateOverride()
+{
+    if (!m_override)
+        m_override = std::make_unique<SVOverride<T>>(m_definition);
+    return *m_override;
+}
+
+template <typename T> void SV<T>::setMin(const T& value)
+{
+    getOrCreateOverride().m_min = value;
+    revalidate(ownRequester());
+}
+
+template <typename T> void SV<T>::setMax(const T& value)
+{
+    getOrCreateOverride().m_max = value;
+    revalidate(ownRequester());
+}
+
+template <typename T> void SV<T>::setDefault(const T& value)
+{
+    getOrCreateOverride().m_default = value;
+}
+
+template <typename T> T SV<T>::getLowest() const
+{
+    const ControlLaw<T>& law = getControlLaw();
+    return law.hasMinOut() ? law.getMinOutValue() : getMin();
+}
+
+template <typename T> T SV<T>::getHighest() const
+{
+    const ControlLaw<T>& law = getControlLaw();
+    return law.hasMaxOut() ? law.getMaxOutValue() : getMax();
+}
+
+template <typename T> void SV<T>::setDisplayValue(double display, const GlobalAddress& requester, bool notify)
+{
+    setValue(getControlLaw().fromDisplay(display), requester, notify);
+}
+
+template <typename T> void SV<T>::addDisplayValue(double amount, const GlobalAddress& requester, bool notify)
+{
+    if constexpr (isText) {
+        // A text or block has no number to add to: it stays as it is.
+        setValue(T(m_value), requester, notify);
+    } else {
+        const double current = getDisplayValue(requester, notify);
+        setValue(getControlLaw().fromDisplay(current + amount), requester, notify);
+    }
+}
+
+template <typename T> double SV<T>::getDisplayValue(const GlobalAddress& requester, bool read) const
+{
+    return getControlLaw().toDisplay(getValue(requester, read));
+}
+
+template <typename T> void SV<T>::setPosition(double position, const GlobalAddress& requester, bool notify)
+{
+    const ControlLaw<T>& l = law();
+    const T lo = lowBound();
+    const T hi = highBound();
+    store(l.denormalise(position, lo, hi, m_value), l, lo, hi, requester, notify);
+}
+
+template <typename T> void SV<T>::addPosition(double amount, const GlobalAddress& requester, bool notify)
+{
+    const double current = getPosition(requester, notify);
+    const ControlLaw<T>& l = law();
+    const T lo = lowBound();
+    const T hi = highBound();
+    store(l.denormalise(current + amount, lo, hi, m_value), l, lo, hi, requester, notify);
+}
+
+template <typename T> double SV<T>::getPosition(const GlobalAddress& requester, bool read) const
+{
+    const ControlLaw<T>& l = law();
+    const T hi = highBound();
+    const T lo = lowBound();
+    return l.normalise(getValue(requester, read), lo, hi);
+}
+
+template <typename T> void SV<T>::step(int steps, const GlobalAddress& requester, bool notify)
+{
+    T copy = m_value;
+    if constexpr (!isText)
+        getControlLaw().step(steps, getMin(), getMax(), useMinOut(), useMaxOut(), copy);
+    setValue(copy, requester, notify);
+}
+
+template <typename T> void SV<T>::validateVexValue(VexValue& candidate, const GlobalAddress& requester)
+{
+    try {
+        validateValue(candidate.get<T>(), requester);
+    } catch (const VexValueTypeException&) {
+        throw BadSVTypeException(m_id);
+    }
+}
+
+template <typename T> void SV<T>::setVexValue(const VexValue& value, const GlobalAddress& requester, bool notify)
+{
+    try {
+        const auto type = value.getType();
+        if (type == ValueTypeTraits<T>::code)
+            setValue(value.get<T>(), requester, notify);
+        else if (type == VexValueType::Units)
+            setDisplayValue(value.get<VexUnits>().value, requester, notify);
+        else if (type == VexValueType::Percent)
+            setPosition(value.get<VexPercent>().value / 100.0, requester, notify);
+        else
+            setText(value.toString(), requester, notify);
+    } catch (const VexValueTypeException&) {
+        throw BadSVTypeException(m_id);
+    }
+}
+
+template <typename T> const VexString* SV<T>::labelAt(const std::vector<VexString>& labels, double number)
+{
+    if (!(number > -1.0 && number < static_cast<double>(labels.size())))
+        return nullptr;
+    return &labels[static_cast<std::size_t>(number)];
+}
+
+template <typename T> int SV<T>::labelIndex(const std::vector<VexString>& labels, const VexString& text)
+{
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (labels[i] == text)
+            return static_cast<int>(i);
+    return -1;
+}
+
+template <typename T> void SV<T>::setText(const VexString& text, const GlobalAddress& requester, bool notify)
+{
+    const std::vector<VexString>& labels = getEnumLabels();
+    if (labelsApply(labels)) {
+        const int index = labelIndex(labels, text);
+        if (index >= 0) {
+            setDisplayValue(index, requester, notify);
+            return;
+        }
+    }
+    setValue(getControlLaw().parse(text), requester, notify);
+}
+
+template <typename T> void SV<T>::addText(const VexString& text, const GlobalAddress& requester, bool notify)
+{
+    if constexpr (isText) {
+        setValue(T(m_value), requester, notify);
+    } else {
+        const ControlLaw<T>& law = getControlLaw();
+        const double amount = law.toDisplay(law.parse(text));
+        const double current = getDisplayValue(requester, notify);
+        setDisplayValue(current + amount, requester, notify);
+    }
+}
+
+template <typename T>
+VexString SV<T>::getText(const GlobalAddress& requester, const ControlLawStringFormat& format, bool read) const
+{
+    const ControlLaw<T>& law = getControlLaw();
+    const T value = getValue(requester, read);
+    const std::vector<VexString>& labels = getEnumLabels();
+    if (labelsApply(labels)) {
+        if (const VexString* label = labelAt(labels, getDisplayValue(requester, read)))
+            return *label;
+    }
+    return law.format(value, getMin(), getMax(), useMinOut(), useMaxOut(), format);
+}
+
+template <typename T> bool SV<T>::isMinOut() const
+{
+    const ControlLaw<T>& law = getControlLaw();
+    if (!law.hasMinOut())
+        return false;
+    return law.getMinOutValue() == getValue(ownRequester(), true);
+}
+
+template <typename T> bool SV<T>::isMaxOut() const
+{
+    const ControlLaw<T>& law = getControlLaw();
+    if (!law.hasMaxOut())
+        return false;
+    return law.getMaxOutValue() == getValue(ownRequester(), true);
+}
+
+template <typename T> const std::vector<VexString>& SV<T>::getEnumLabels() const
+{
+    return m_override ? m_override->getEnumLabels() : m_definition.getEnumLabels();
+}
+
+template <typename T> void SV<T>::setEnumLabels(const std::vector<VexString>& labels)
+{
+    if (!m_override && labels == m_definition.getEnumLabels())
+        return;
+    getOrCreateOverride().m_enumLabels = labels;
+}
+
+template <typename T> double SV<T>::getPositionOf(const VexValue& value) const
+{
+    const ControlLaw<T>& law = getControlLaw();
+    if (value.getType() != static_cast<VexValueType>(law.getType()))
+        return 0.0;
+    return law.normalise(value.get<T>(), getMin(), getMax());
+}
+
+template <typename T> VexString SV<T>::getTextOf(const VexValue& value, const ControlLawStringFormat& format) const
+{
+    const ControlLaw<T>& law = getControlLaw();
+    if (value.getType() != static_cast<VexValueType>(law.getType()))
+        return VexString();
+    const std::vector<VexString>& labels = getEnumLabels();
+    if (labelsApply(labels)) {
+        // By the raw value, where getText looks up the display value.
+        if (const VexString* label = labelAt(labels, value.toDouble()))
+            return *label;
+    }
+    return law.formatValue(value, getMin(), getMax(), useMinOut(), useMaxOut(), format);
+}
+
+template <typename T> double SV<T>::getDisplayValueOf(const VexValue& value) const
+{
+    const ControlLaw<T>& law = getControlLaw();
+    if (value.getType() != static_cast<VexValueType>(law.getType()))
+        return 0.0;
+    return law.toDisplay(value);
+}
+
+template <typename T> VexValue SV<T>::positionToVexValue(double position) const
+{
+    return VexValue(getControlLaw().denormalise(position, getMin(), getMax(), getDefault()));
+}
+
+template <typename T> VexValue SV<T>::displayToVexValue(double display) const
+{
+    return VexValue(getControlLaw().fromDisplay(display));
+}
+
+template <typename T> VexValue SV<T>::textToVexValue(const VexString& text) const
+{
+    const std::vector<VexString>& labels = getEnumLabels();
+    if (labelsApply(labels)) {
+        const int index = labelIndex(labels, text);
+        if (index >= 0)
+            return displayToVexValue(index);
+    }
+    return VexValue(getControlLaw().parse(text));
+}
+
+template class SV<VexPercent>;
+template class SV<VexBigBlock>;
+template class SV<VexBlock>;
+template class SV<VexError>;
+template class SV<VexUnits>;
+template class SV<VexString>;
+template class SV<signed char>;
+template class SV<double>;
+template class SV<float>;
+template class SV<unsigned char>;
+template class SV<int>;
+template class SV<unsigned int>;
+template class SV<short>;
+template class SV<unsigned short>;
+template class SV<long long>;
+template class SV<unsigned long long>;
+
+} // namespace TQ2

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "statevariables/SVBase.h"
+#include "statevariables/SVOverride.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace TQ2 {
+
+// A state variable over one of the sixteen value types.
+template <typename T> class SV : public SVBase
+{
+public:
+    // Text and block values have no numbers: adding to them keeps them.
+    static constexpr bool isText
+        = std::is_same<T, VexString>::value || std::is_same<T, VexBlock>::value || std::is_same<T, VexBigBlock>::value;
+
+    // Starts at the definition's default, unclamped and unannounced.
+    SV(ISVDefinition<T>& definition, std::uint16_t svId);
+    ~SV() override = default;
+
+    std::uint16_t getClassId() const override { return m_definition.getClassId(); }
+    ControlLawBase& getControlLawBase() const override { return getControlLaw(); }
+    VexObject* getOwner() const override { return m_definition.getOwner(); }
+    VexString getName() const override;
+    int getType() const override { return static_cast<int>(ValueTypeTraits<T>::code); }
+    const ISVDefinition<T>& getDefinition() const override { return m_definition; }
+    std::uint32_t getFlags() const override;
+    bool isDefault() const override { return m_value == getDefault(); }
+
+    void setDisplayValue(double display, const GlobalAddress& requester, bool notify) override;
+    void addDisplayValue(double amount, const GlobalAddress& requester, bool notify) override;
+    double getDisplayValue(const GlobalAddress& requester, bool read) const override;
+    void setPosition(double position, const GlobalAddress& requester, bool notify) override;
+    void addPosition(double amount, const GlobalAddress& requester, bool notify) override;
+    double getPosition(const GlobalAddress& requester, bool read) const override;
+    void setVexValue(const VexValue& value, const GlobalAddress& requester, bool notify) override;
+    void step(int steps, const GlobalAddress& requester, bool notify) override;
+    void validateVexValue(VexValue& candidate, const GlobalAddress& requester) override;
+
+    void setText(const VexString& text, const GlobalAddress& requester, bool notify) override;
+    void addText(const VexString& text, const GlobalAddress& requester, bool notify) override;
+    VexString getText(const GlobalAddress& requester, const ControlLawStringFormat& format, bool read) const override;
+    bool isMinOut() const override;
+    bool isMaxOut() const override;
+    const std::vector<VexString>& getEnumLabels() const override;
+    void setEnumLabels(const std::vector<VexString>& labels) override;
+    double getPositionOf(const VexValue& value) const override;
+    VexString getTextOf(const VexValue& value, const ControlLawStringFormat& format) const override;
+    double getDisplayValueOf(const VexValue& value) const override;
+    VexValue positionToVexValue(double position) const override;
+    VexValue displayToVexValue(double display) const override;
+    VexValue textToVexValue(const VexString& text) const override;
+    void revalidate(const GlobalAddress& requester) override;
+
+    virtual ControlLaw<T>& getControlLaw() const { return m_definition.getControlLaw(); }
+    virtual void setValue(const T& value, const GlobalAddress& requester, bool notify);
+    // What a set by this requester would store, computed in place.
+    virtual void validateValue(T& candidate, const GlobalAddress& requester);
+    virtual T getValue(const GlobalAddress& requester, bool read) const;
+    virtual T getMin() const { return m_override ? m_override->getMin() : m_definition.getMin(); }
+    virtual T getMax() const { return m_override ? m_override->getMax() : m_definition.getMax(); }
+    virtual T getDefault() const { return m_override ? m_override->getDefault() : m_definition.getDefault(); }
+    virtual void setMin(const T& value);
+    virtual void setMax(const T& value);
+    virtual void setDefault(const T& value);
+    virtual T getLowest() const;
+    virtual T getHighest() const;
+
+    void initValue(const T& value) { setValue(value, ownRequester(), false); }
+    void initialise(const T& value, const VexString& name, const VexString& alias)
+    {
+        setNames(name, alias);
+        initValue(value);
+    }
+    SVOverride<T>& getOrCreateOverride();
+    bool hasOverride() const { return m_override != nullptr; }
+    bool clampValue(T& value) const;
+
+private:
+    // Direct reads for the hot paths: no state variable derives from SV<T>.
+    ControlLaw<T>& law() const { return m_definition.getControlLaw(); }
+    T lowBound() const { return m_override ? m_override->m_min : m_definition.getMin(); }
+    T highBound() const { return m_override ? m_override->m_max : m_definition.getMax(); }
+    // setValue with the law and range already at hand.
+    void store(const T& value, const ControlLaw<T>& law, const T& lo, const T& hi, const GlobalAddress& requester,
+        bool notify);
+    bool clampWith(const ControlLaw<T>& law, const T& lo, const T& hi, T& value) const;
+
+    bool labelsApply(const std::vector<VexString>& labels) const
+    {
+        return !labels.empty() && ValueTypeTraits<T>::hasRange;
+    }
+    // The label a number selects: above -1 and below the count, NaN none.
+    static const VexString* labelAt(const std::vector<VexString>& labels, double number);
+    // The index of the first label equal to the text, or -1.
+    static int labelIndex(const std::vector<VexString>& labels, const VexString& text);
+
+    T m_value;
+    ISVDefinition<T>& m_definition;
+    std::unique_ptr<SVOverride<T>> m_override;
+};
+
+extern template class SV<VexPercent>;
+extern template class SV<VexBigBlock>;
+extern template class SV<VexBlock>;
+extern template class SV<VexError>;
+extern template class SV<VexUnits>;
+extern template class SV<VexString>;
+extern template class SV<signed char>;
+extern template class SV<double>;
+extern template class SV<float>;
+extern template class SV<unsigned char>;
+extern template class SV<int>;
+extern template class SV<unsigned int>;
+extern template class SV<short>;
+extern template class SV<unsigned short>;
+extern template class SV<long long>;
+extern template class SV<unsigned long long>;
+
+} // namespace TQ2
