@@ -20,6 +20,13 @@ void VexlinkMessage::encode(ByteBuffer& buffer) const
     }
 }
 
+ByteBuffer VexlinkMessage::encoded() const
+{
+    ByteBuffer buffer;
+    encode(buffer);
+    return buffer;
+}
+
 void VexlinkMessage::setFlags(std::uint16_t flags)
 {
     header_.setFlags(flags);

@@ -21,6 +21,8 @@ public:
     // Header, then payload. On failure (a count or text that does not fit)
     // throws NetworkExceptionImpl and leaves the buffer as it was.
     void encode(ByteBuffer& buffer) const;
+    // The encoded message in a buffer of its own.
+    ByteBuffer encoded() const;
 
     const MessageHeader& header() const { return header_; }
     std::uint16_t flags() const { return header_.flags(); }

@@ -32,6 +32,8 @@ public:
     std::uint32_t currentObject() const { return currentObject_; }
 
 private:
+    template <typename Value>
+    bool addTyped(std::uint32_t objectKey, std::uint16_t svId, std::uint8_t code, const Value& value);
     void fileRunIfKeyChanges(std::uint32_t objectKey);
     bool added(std::uint32_t objectKey, std::unique_ptr<BaseValueGroup> record);
     bool full() const { return addedCount_ >= 100; }

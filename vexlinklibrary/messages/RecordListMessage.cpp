@@ -23,6 +23,22 @@ void readCountedRecords(const ByteBuffer& buffer, std::uint32_t& position, BaseV
         reader(buffer, position, list);
 }
 
+BaseValueGroups identifierList(const std::vector<std::uint16_t>& ids)
+{
+    BaseValueGroups list;
+    for (auto id : ids)
+        list.add(BaseValueGroup(id));
+    return list;
+}
+
+BaseValueGroups identifierList(std::uint16_t first, std::uint16_t count)
+{
+    BaseValueGroups list;
+    for (std::uint16_t i = 0; i < count; ++i)
+        list.add(BaseValueGroup(static_cast<std::uint16_t>(first + i)));
+    return list;
+}
+
 void readIdentifiers(const ByteBuffer& buffer, std::uint32_t& position, BaseValueGroups& list)
 {
     readCountedRecords(buffer, position, list, readIdentifier);

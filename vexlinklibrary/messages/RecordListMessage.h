@@ -98,6 +98,10 @@ void readCollection(const ByteBuffer& buffer, std::uint32_t& position,
     }
 }
 
+// Plain identifier records: the given ones, or count of them from first.
+BaseValueGroups identifierList(const std::vector<std::uint16_t>& ids);
+BaseValueGroups identifierList(std::uint16_t first, std::uint16_t count);
+
 // Whole payloads of the mixed lists and collections.
 void readIdentifiers(const ByteBuffer& buffer, std::uint32_t& position, BaseValueGroups& list);
 void readPercentValues(const ByteBuffer& buffer, std::uint32_t& position, BaseValueGroups& list);

@@ -6,23 +6,6 @@
 
 namespace vexlinklibrary {
 
-namespace {
-ByteBuffer encoded(const VexlinkMessage& message)
-{
-    ByteBuffer bytes;
-    message.encode(bytes);
-    return bytes;
-}
-
-BaseValueGroups attributeIds(std::uint16_t count)
-{
-    BaseValueGroups ids;
-    for (std::uint16_t id = 0; id < count; ++id)
-        ids.add(BaseValueGroup(id));
-    return ids;
-}
-} // namespace
-
 DatagramSender::DatagramSender(UdpSocket& socket, const BLOCK& serialNumber, const VexlinkAddress& ownAddress,
     const NetworkInfoRecord& networkInfo)
     : socket_(socket)
@@ -35,12 +18,12 @@ DatagramSender::DatagramSender(UdpSocket& socket, const BLOCK& serialNumber, con
 void DatagramSender::sendDiscoInfo(std::uint16_t device, std::uint32_t ip)
 {
     const DiscoInfo query(ownAddress_, VexlinkAddressImpl(device), serialNumber_, networkInfo_, 10000);
-    socket_.sendTo(encoded(query), orBroadcast(ip));
+    socket_.sendTo(query.encoded(), orBroadcast(ip));
 }
 
 void DatagramSender::sendGetNetworkInfo(std::uint16_t device, const BLOCK& serialNumber, std::uint32_t ip)
 {
-    socket_.sendTo(encoded(GetNetworkInfo(ownAddress_, VexlinkAddressImpl(device), serialNumber)), orBroadcast(ip));
+    socket_.sendTo(GetNetworkInfo(ownAddress_, VexlinkAddressImpl(device), serialNumber).encoded(), orBroadcast(ip));
 }
 
 void DatagramSender::sendTo(const ByteBuffer& bytes, std::uint32_t ip)
@@ -50,27 +33,27 @@ void DatagramSender::sendTo(const ByteBuffer& bytes, std::uint32_t ip)
 
 void DatagramSender::sendGetAttributes(const VexlinkAddress& address, std::uint32_t ip)
 {
-    sendTo(encoded(GetAttributes(ownAddress_, address, attributeIds(23))), ip);
+    sendTo(GetAttributes(ownAddress_, address, identifierList(0, 23)).encoded(), ip);
 }
 
 void DatagramSender::sendGetBasicAttributes(const VexlinkAddress& address, std::uint32_t ip)
 {
-    sendTo(encoded(GetAttributes(ownAddress_, address, attributeIds(3))), ip);
+    sendTo(GetAttributes(ownAddress_, address, identifierList(0, 3)).encoded(), ip);
 }
 
 void DatagramSender::sendGetVDList(const VexlinkAddress& address, std::uint32_t ip)
 {
-    sendTo(encoded(GetVDList(ownAddress_, address, STRING())), ip);
+    sendTo(GetVDList(ownAddress_, address, STRING()).encoded(), ip);
 }
 
 void DatagramSender::sendRequestAddress(std::uint16_t device)
 {
-    socket_.send(encoded(RequestAddress(ownAddress_, VexlinkAddressImpl(allDevices), device)));
+    socket_.send(RequestAddress(ownAddress_, VexlinkAddressImpl(allDevices), device).encoded());
 }
 
 void DatagramSender::sendAddressUsed()
 {
-    socket_.send(encoded(AddressUsed(ownAddress_, VexlinkAddressImpl(allDevices))));
+    socket_.send(AddressUsed(ownAddress_, VexlinkAddressImpl(allDevices)).encoded());
 }
 
 void DatagramSender::sendRaw(const ByteBuffer& bytes, std::uint32_t ip)

@@ -8,6 +8,7 @@
 #include "transport/TcpSocket.h"
 #include "transport/Timer.h"
 #include "values/TypedRecord.h"
+#include "values/ValueGroupsCollectionImpl.h"
 
 namespace vexlinklibrary {
 
@@ -63,8 +64,89 @@ public:
     // The socket a message goes out on; for tests and the consumer layer.
     const std::shared_ptr<TcpSocket>& socket() const { return socket_; }
 
-    // Requests: through the session.
+    // Requests to the peer (routes: session; session, else a datagram to the
+    // peer or to the directed broadcast address; datagram only).
     void sendGetNetworkInfoInformation();
+    void sendLocate(const VexlinkAddress& destination, std::uint16_t value);
+    void sendSetAddress(std::uint16_t newDevice, const NetworkInfoRecord& networkInfo);
+    // Refused (traced, nothing sent) when a text does not give four parts.
+    void sendSetAddress(std::uint16_t newDevice, const std::string& ipText, const std::string& maskText,
+        const std::string& gatewayText);
+    void sendSetAddressDhcp(std::uint16_t newDevice);
+    void sendGetVDList();
+    // Parallel lists are taken pairwise up to the shorter one.
+    void sendGetVDListInformation(const VexlinkAddress& destination, const std::vector<std::uint8_t>& virtualDevices,
+        const std::vector<std::uint16_t>& classIds);
+    void sendDescribeVD(const VexlinkAddress& destination);
+    void sendGetObjectList(const VexlinkAddress& destination);
+    void sendGetObjectListInformation(const VexlinkAddress& destination, const std::vector<std::uint32_t>& objectIds,
+        const std::vector<std::uint16_t>& classIds);
+    void sendGetSVList(const VexlinkAddress& destination);
+    void sendGetSVListInformation(const VexlinkAddress& destination, const std::vector<std::uint16_t>& svIds,
+        const std::vector<std::uint16_t>& classIds);
+    void sendGetAttributes();
+    void sendGetBasicAttributes(const VexlinkAddress& destination);
+
+    void sendMultiSVGet(const VexlinkAddress& destination, const std::vector<std::uint16_t>& svIds);
+    void sendMultiSVGet(const VexlinkAddress& destination, std::uint16_t svId);
+    template <typename Value>
+    void sendMultiSVGetInformation(
+        const VexlinkAddress& source, std::uint16_t svId, std::uint8_t type, const Value& value);
+    void sendMultiSVGetInformation(const VexlinkAddress& source, const BaseValueGroups& values);
+    void sendMultiSVGetValueStringInformation(
+        const VexlinkAddress& source, const std::vector<std::uint16_t>& svIds, const std::vector<STRING>& texts);
+    void sendMultiSVGetPercentInformation(const VexlinkAddress& source, const std::vector<std::uint16_t>& svIds,
+        const std::vector<std::uint16_t>& values);
+    // Value forms: std::int32_t (codes 0-5), std::int64_t (10, 11), double (6, 7),
+    // STRING (9), BLOCK (8, 12). Another code sends an empty list (the BLOCK
+    // form sends nothing).
+    template <typename Value>
+    void sendMultiSVSet(const VexlinkAddress& source, const VexlinkAddress& destination, std::uint16_t svId,
+        std::uint8_t type, const Value& value);
+    void sendMultiSVSet(const VexlinkAddress& source, const VexlinkAddress& destination, const BaseValueGroups& values);
+    template <typename Value>
+    void sendMultiSVSetDatagram(const VexlinkAddress& source, const VexlinkAddress& destination, std::uint16_t svId,
+        std::uint8_t type, const Value& value);
+    void sendMultiSVSetPercent(
+        const VexlinkAddress& source, const VexlinkAddress& destination, std::uint16_t svId, std::uint16_t value);
+    void sendMultiSVSetPercentDatagram(
+        const VexlinkAddress& source, const VexlinkAddress& destination, std::uint16_t svId, std::uint16_t value);
+    void sendMultiObjectSVSetInformation(const VexlinkAddress& source, const VexlinkAddress& destination,
+        const ValueGroupsCollectionImpl<std::uint32_t, BaseValueGroups>& collection);
+
+    void sendSVSubscribeAll(
+        const VexlinkAddress& source, const VexlinkAddress& destination, bool optionBit, bool typeBit);
+    void sendSVUnSubscribeAll(const VexlinkAddress& source, const VexlinkAddress& destination);
+    void sendMultiSVSubscribe(const VexlinkAddress& source, const VexlinkAddress& destination,
+        const std::vector<std::uint16_t>& svIds, std::uint16_t parameter);
+    void sendMultiSVSubscribePercent(const VexlinkAddress& source, const VexlinkAddress& destination,
+        const std::vector<std::uint16_t>& svIds, std::uint16_t parameter);
+    void sendMultiSVUnSubscribe(
+        const VexlinkAddress& source, const VexlinkAddress& destination, const std::vector<std::uint16_t>& svIds);
+    void sendMultiSVSubscribeString(
+        const VexlinkAddress& source, const VexlinkAddress& destination, const std::vector<std::uint16_t>& svIds);
+
+    template <typename Value> void addAttribute(std::uint16_t attributeId, std::uint8_t type, const Value& value);
+    void sendGetAttributesInformation(const VexlinkAddress& source, const VexlinkAddress& destination);
+    void sendGetAttributesInformation(
+        const VexlinkAddress& source, const VexlinkAddress& destination, const BaseValueGroups& attributes);
+    void sendSetAttributes(const VexlinkAddress& source, const VexlinkAddress& destination);
+    void sendMultiSVSetAttributes(const VexlinkAddress& source, const VexlinkAddress& destination, std::uint16_t svId);
+    void sendMultiSVGetAttributes(const VexlinkAddress& destination, const std::vector<std::uint16_t>& svIds);
+    void sendMultiSVGetAttributes(const VexlinkAddress& destination, std::uint16_t svId);
+    void sendMultiSVGetAttributesInformation(const VexlinkAddress& source, const VexlinkAddress& destination,
+        const ValueGroupsCollectionImpl<std::uint16_t, BaseValueGroups>& collection);
+    const BaseValueGroups& pendingAttributes() const { return pendingAttributes_; }
+
+    void sendStore(std::uint16_t number, std::uint8_t action);
+    void sendRecall(std::uint16_t number, std::uint8_t action);
+    void sendSetVenueTable(const class VenueTable& venueTable);
+    void sendGetVenueTable();
+    void sendGetVenueTableInformation(const class VenueTable& venueTable);
+    void sendSubscribeEventLog(std::uint32_t value);
+    void sendUnSubscribeEventLog(std::uint32_t value);
+    void sendRequestEventLog();
+    void sendRequestEventLogInformation(const ValueGroupsImpl<class EventLogInfo, std::uint16_t>& records);
     // Hands a message to the current session state (written on the connection).
     void sendThroughSession(VexlinkMessage& message);
 
@@ -92,6 +174,12 @@ public:
     void sessionEnding() override { }
 
 private:
+    // Through the session when connected, else as a datagram to the address
+    // (0: the directed broadcast address).
+    void sendSessionOrDatagram(VexlinkMessage& message, std::uint32_t address);
+    // Outside the session: no connection flag, the peer's session number when known.
+    void sendUnguaranteed(VexlinkMessage& message);
+
     Node(boost::asio::io_service& ioService, const std::shared_ptr<TcpSocket>& socket, DatagramSender& datagramSender,
         const VexlinkAddress& ownAddress, const NetworkInfoRecord& networkInfo, const BLOCK& serialNumber,
         const NodesOptions& options);

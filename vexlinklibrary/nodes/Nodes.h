@@ -46,6 +46,8 @@ public:
     void announce();
 
     std::uint16_t hostSessionNumber() const { return hostSessionNumber_; }
+    // True while the start-up bursts are still being sent.
+    bool isStartingUp() const { return startupSequence_.isRunning(); }
     std::size_t nodeCount() const { return nodes_.size(); }
     DatagramSender& datagramSender() { return datagramSender_; }
 
