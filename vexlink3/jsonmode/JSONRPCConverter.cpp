@@ -79,18 +79,18 @@ std::string JSONRPCConverter::ToLine(const Json::Value& object, IJSONMessageInfo
 void JSONRPCConverter::Process(ConnectionHandle connection, const Json::Value& value, IJSONMessageInfo& info)
 {
     if (value.isArray()) {
-        for (Json::ArrayIndex i = 0; i < value.size(); ++i)
-            Process(connection, value[i], info);
+        for (const Json::Value& element : value)
+            Process(connection, element, info);
     } else if (value.isObject()) {
-        if (value.isMember("jsonrpc")) {
+        if (Member(value, "jsonrpc") != nullptr) {
             const std::string line = ToLine(value, info);
             if (!line.empty())
                 m_protocol.HandleLine(connection, m_arrivedOverTcp, line);
             return;
         }
         // A container: its member values in name order.
-        for (const std::string& name : value.getMemberNames())
-            Process(connection, value[name], info);
+        for (const Json::Value& member : value)
+            Process(connection, member, info);
     }
 }
 

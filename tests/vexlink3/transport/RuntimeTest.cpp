@@ -290,7 +290,7 @@ TEST_F(RuntimeTest, SendingWhileTheIoThreadDisconnectsDoesNotDeadlock)
         void OnSignal(ConnectionResult&) override { std::lock_guard<std::mutex> hold(*lock); }
     } observer;
     observer.lock = &runnerLock;
-    runtime->GetConnectionSignal().Connect(&observer);
+    const SignalConnection observing = runtime->GetConnectionSignal().Connect(&observer);
     for (int round = 0; round < 20; ++round) {
         Peer peer;
         ASSERT_TRUE(events->WaitFor([&] { return events->results.size() == std::size_t(2 * round + 1); }));
@@ -310,8 +310,13 @@ TEST_F(RuntimeTest, SendingWhileTheIoThreadDisconnectsDoesNotDeadlock)
         const bool ended = events->WaitFor([&] { return events->results.size() == std::size_t(2 * round + 2); });
         stop = true;
         application.join();
-        ASSERT_TRUE(ended);
+        EXPECT_TRUE(ended);
+        if (!ended)
+            break;
     }
+    // The observer lives on this stack: no emission may still be reaching it.
+    runtime->GetConnectionSignal().Disconnect(observing);
+    Drain();
 }
 
 TEST_F(RuntimeTest, MaskTable)
