@@ -81,6 +81,7 @@ void Node::applyDiscoInfo(const DiscoInfo& discoInfo, std::uint16_t hostSessionN
     keepAlivePeriod_ = discoInfo.keepAlivePeriod();
     hostSessionNumber_ = hostSessionNumber;
     hasPeerInfo_ = true;
+    notifyChanged();
 }
 
 void Node::discoInfoRefresh(const DiscoInfo& discoInfo)
@@ -102,6 +103,7 @@ void Node::resetPeer()
     peerSerialNumber_ = BLOCK();
     peerAddress_ = VexlinkAddressImpl();
     peerNetworkInfo_ = NetworkInfoRecord();
+    notifyChanged();
 }
 
 void Node::replaceSocket(const std::shared_ptr<TcpSocket>& socket)
@@ -112,6 +114,7 @@ void Node::replaceSocket(const std::shared_ptr<TcpSocket>& socket)
     outgoing_ = false;
     peerNetworkInfo_.setIpAddress(socket->remoteAddress());
     previousSocket_->stop();
+    notifyChanged();
 }
 
 bool Node::opensOwnConnection() const
@@ -304,6 +307,7 @@ void Node::transmit(VexlinkMessage& message)
 void Node::takeHello(const ByteBuffer& bytes)
 {
     peerSessionNumber_ = Hello(bytes).sessionNumber();
+    notifyChanged();
 }
 
 void Node::deliver(const ByteBuffer& bytes)

@@ -10,6 +10,8 @@
 #include "values/TypedRecord.h"
 #include "values/ValueGroupsCollectionImpl.h"
 
+#include <functional>
+
 namespace vexlinklibrary {
 
 class DatagramSender;
@@ -31,6 +33,9 @@ public:
     Node& operator=(const Node&) = delete;
     virtual ~Node();
 
+    // Called whenever what the node publishes (device, peer session number,
+    // peer network information) changes.
+    void setChangeHook(std::function<void()> hook) { changed_ = std::move(hook); }
     void setEventSink(NodeEventSink* sink);
     void clearEventSink(NodeEventSink* sink);
 
@@ -184,6 +189,11 @@ private:
         const VexlinkAddress& ownAddress, const NetworkInfoRecord& networkInfo, const BLOCK& serialNumber,
         const NodesOptions& options);
     void adoptSocket(const std::shared_ptr<TcpSocket>& socket);
+    void notifyChanged()
+    {
+        if (changed_)
+            changed_();
+    }
     void releaseSocket(std::shared_ptr<TcpSocket>& socket);
 
     const VexlinkAddress& ownAddress_;
@@ -210,6 +220,7 @@ private:
     bool connected_ = false;
     bool outgoing_ = false;
     BaseValueGroups pendingAttributes_;
+    std::function<void()> changed_;
 };
 
 } // namespace vexlinklibrary

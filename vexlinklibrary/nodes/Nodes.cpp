@@ -111,6 +111,7 @@ void Nodes::stop()
             nodes_.begin(), nodes_.end(), [lastWithoutPeer](const auto& n) { return n.get() == lastWithoutPeer; });
         (*found)->clearEventSink(this);
         nodes_.erase(found);
+        publish();
     }
     for (auto& entry : accepted_) {
         entry.socket->clearSink(this);
@@ -160,6 +161,7 @@ void Nodes::removeAllNodes()
         node->clearEventSink(this);
     }
     nodes_.clear();
+    publish();
 }
 
 void Nodes::sayGoodbyeToAll()
@@ -185,6 +187,29 @@ void Nodes::announce()
     pauseMs(100, options_.timeScale);
     udpSocket_.sendTo(bytes, directedBroadcastOf(networkInfo_));
     announcing.store(false);
+}
+
+Node* Nodes::track(std::unique_ptr<Node> node)
+{
+    node->setChangeHook([this] { publish(); });
+    nodes_.push_back(std::move(node));
+    publish();
+    return nodes_.back().get();
+}
+
+void Nodes::publish()
+{
+    std::vector<PeerSnapshot> peers;
+    for (const auto& node : nodes_)
+        peers.push_back({ node->deviceNumber(), node->peerSessionNumber(), node->peerNetworkInfo() });
+    std::lock_guard<std::mutex> lock(snapshotMutex_);
+    snapshot_ = std::move(peers);
+}
+
+std::vector<PeerSnapshot> Nodes::snapshot() const
+{
+    std::lock_guard<std::mutex> lock(snapshotMutex_);
+    return snapshot_;
 }
 
 bool Nodes::full() const
@@ -255,6 +280,8 @@ void Nodes::retire(Node* node)
         return;
     std::unique_ptr<Node> owned = std::move(*found);
     nodes_.erase(found);
+    owned->setChangeHook(nullptr);
+    publish();
     if (!owned->isConnected())
         owned->clearEventSink(this); // nothing more will be reported; freed now
     else
@@ -324,9 +351,8 @@ void Nodes::firstMessage(const ByteBuffer& bytes, Socket& socket)
             accepted->stop();
             return;
         }
-        nodes_.push_back(
+        node = track(
             std::make_unique<Node>(accepted, datagramSender_, ownAddress_, networkInfo_, serialNumber_, options_));
-        node = nodes_.back().get();
         node->setEventSink(this);
         node->startReceiving();
         node->dataReceived(bytes, *accepted);
@@ -396,9 +422,8 @@ Node* Nodes::addNode(const DiscoInfo& discoInfo)
 {
     if (full())
         return nullptr;
-    nodes_.push_back(
+    Node* node = track(
         std::make_unique<Node>(ioService_, datagramSender_, ownAddress_, networkInfo_, serialNumber_, options_));
-    Node* node = nodes_.back().get();
     node->applyDiscoInfo(discoInfo, hostSessionNumber_);
     node->setEventSink(this);
     return node;

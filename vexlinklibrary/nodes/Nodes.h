@@ -9,11 +9,20 @@
 
 #include <list>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace vexlinklibrary {
 
 class DiscoInfo;
+
+// What the table publishes of one node for other threads.
+struct PeerSnapshot
+{
+    std::uint16_t device = 0;
+    std::uint16_t peerSessionNumber = 0;
+    NetworkInfoRecord networkInfo;
+};
 
 // The host's table of peers: listens for sessions, receives every datagram,
 // keeps one Node per peer device, decides which messages the library handles
@@ -44,6 +53,9 @@ public:
     void sayGoodbyeToAll();
     void announceAddressUsed();
     void announce();
+
+    // A copy of the table as the io thread last published it; any thread.
+    std::vector<PeerSnapshot> snapshot() const;
 
     std::uint16_t hostSessionNumber() const { return hostSessionNumber_; }
     // True while the start-up bursts are still being sent.
@@ -89,6 +101,8 @@ private:
     void retire(Node* node);
     void releaseRetired();
     bool full() const;
+    Node* track(std::unique_ptr<Node> node);
+    void publish();
 
     boost::asio::io_service& ioService_;
     NodesEventSink& eventSink_;
@@ -109,6 +123,8 @@ private:
     Timer sweepTimer_;
     bool announceEnabled_;
     std::shared_ptr<Nodes*> alive_;
+    mutable std::mutex snapshotMutex_; // guards snapshot_ only
+    std::vector<PeerSnapshot> snapshot_;
 };
 
 } // namespace vexlinklibrary
