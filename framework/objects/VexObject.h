@@ -1,25 +1,32 @@
 #pragma once
 
+#include "objects/NameLess.h"
+#include "objects/ObjectRights.h"
 #include "values/GlobalAddress.h"
 #include "values/ObjectOutput.h"
 #include "values/VexString.h"
 #include "values/VexValue.h"
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 namespace TQ2 {
 
+class AttributeBase;
 class SVBase;
 class VexObjectStructureBase;
 
-// A processing object: one node of a device's object tree. This declares
-// what its state variables ask of it; the tree, callbacks, attributes and
-// rights come with the object model.
+// A processing object: one node of a device's object tree, with its state
+// variables, attributes, child objects, properties and rights. Every lookup
+// is made for a requester and checks its rights.
 class VexObject
 {
 public:
     VexObject(std::uint32_t objectId, std::uint16_t classId, const VexString& name,
         const VexObjectStructureBase* structure = nullptr);
+    // An object to be read from a stream; its id is 0 until then.
+    explicit VexObject(std::uint16_t classId);
     VexObject(const VexObject&) = delete;
     VexObject& operator=(const VexObject&) = delete;
     virtual ~VexObject();
@@ -28,27 +35,95 @@ public:
     std::uint16_t getClassId() const { return m_classId; }
     const VexString& getName() const { return m_name; }
     const NetObjectAddress& getAddress() const { return m_address; }
+    void setAddress(const NetObjectAddress& address) { m_address = address; }
+    ObjectOutput& output() { return m_output; }
 
     virtual LocalObjectAddress getLocalAddress() const { return m_address.objectAddress; }
 
-    // Hooks of the state variables.
+    // Parent: set once.
+    void setParentPO(VexObject* parent);
+    VexObject* getParentPO() const;
+    bool hasParentPO() const { return m_parent != nullptr; }
+
+    // Children.
+    void addChild(VexObject* child);
+    void removeChild(std::uint32_t objectId);
+    virtual VexObject* getChild(std::uint32_t objectId, const GlobalAddress& requester);
+    virtual VexObject* getChild(const VexString& name, const GlobalAddress& requester, bool exact);
+    virtual bool hasChild(std::uint32_t objectId, const GlobalAddress& requester);
+    virtual bool hasChild(const VexString& name, const GlobalAddress& requester, bool exact);
+    void getChildren(std::vector<std::uint32_t>& ids, const GlobalAddress& requester);
+
+    // State variables (owned).
+    void addSv(SVBase* sv);
+    void addSv(SVBase* sv, const VexString& name);
+    void addSvAlias(SVBase* sv, const VexString& alias);
+    virtual SVBase* getSV(std::uint16_t svId, const GlobalAddress& requester);
+    virtual bool hasSV(std::uint16_t svId, const GlobalAddress& requester);
+    virtual bool hasSV(const VexString& name, const GlobalAddress& requester, bool exact);
+    virtual std::uint16_t getSVId(const VexString& name, const GlobalAddress& requester, bool exact);
+    void getSVs(std::vector<std::uint16_t>& ids, const GlobalAddress& requester);
+
+    // Attributes (owned).
+    virtual void addAttribute(AttributeBase* attribute);
+    virtual AttributeBase* getAttribute(std::uint16_t id);
+    virtual std::uint16_t getAttributeId(const VexString& name);
+    virtual bool hasAttribute(std::uint16_t id);
+    virtual bool hasAttribute(const VexString& name);
+    void getAttributes(std::vector<std::uint16_t>& ids, const GlobalAddress& requester);
+    // Need right 0x2: SecurityException "User cannot change attribute".
+    void setAttribute(std::uint16_t id, const VexString& text, const GlobalAddress& requester);
+    void setAttribute(std::uint16_t id, double value, const GlobalAddress& requester);
+    void setAttribute(std::uint16_t id, const VexValue& value, const GlobalAddress& requester);
+
+    // Properties of this instance.
+    void setProperty(const VexString& name, const VexValue& value) { m_properties[name] = value; }
+    virtual VexValue getProperty(const VexString& name, const VexValue& defaultValue);
+
+    // Script variables: an attribute, else a state variable of that name.
+    virtual VexValue getVariable(const VexString& name);
+    virtual bool hasVariable(const VexString& name);
+
+    // Rights: session 1 and the object's own address hold every right.
+    virtual std::uint32_t getRights(const GlobalAddress& requester);
+    virtual bool hasRights(const GlobalAddress& requester, std::uint32_t mask);
+    virtual std::uint32_t getSvRights(const GlobalAddress& requester, std::uint16_t svId);
     virtual bool hasSvRights(const GlobalAddress& requester, std::uint16_t svId, std::uint32_t mask);
+    ObjectRights& getObjectRights() { return m_rights; }
+
+    // Hooks of the state variables and attributes.
     virtual bool isEnableCheckOn() const { return m_enableCheck; }
-    virtual void setEnableCheck(bool on) { m_enableCheck = on; }
+    virtual void setEnableCheck(bool on);
     virtual void validateSVChange(SVBase* sv, VexValue& candidate, const GlobalAddress& requester);
     virtual void onSVChange(SVBase* sv, bool changed, const GlobalAddress& requester);
     virtual void onSVAttributeChange(SVBase* sv, std::uint16_t attribute, const GlobalAddress& requester);
+    virtual void onAttributeChange(std::uint16_t id, AttributeBase* attribute, const GlobalAddress& requester);
     virtual void onSVRead(std::uint16_t svId, SVBase* sv);
     virtual void adjustSvFlags(SVBase* sv, std::uint32_t& flags);
     virtual void triggerSensorBinding(SVBase* sv);
 
 protected:
+    // True for session 1 and for the object's own address.
+    bool holdsEveryRight(const GlobalAddress& requester) const;
+    SVBase* findSv(std::uint16_t svId);
+
     std::uint32_t m_objectId;
     std::uint16_t m_classId;
     VexString m_name;
+    std::map<std::uint16_t, SVBase*> m_svs;
+    std::map<std::string, std::uint16_t, NameLess> m_svNames;
+    std::map<std::uint16_t, AttributeBase*> m_attributes;
+    std::map<std::string, std::uint16_t> m_attributeNames;
+    std::map<std::uint32_t, VexObject*> m_childrenById;
+    std::map<std::string, VexObject*, NameLess> m_childrenByName;
     ObjectOutput m_output;
+    VexObject* m_parent = nullptr;
     bool m_enableCheck = false;
+    std::map<VexString, VexValue> m_properties;
+    ObjectRights m_rights;
     NetObjectAddress m_address;
+    // The last SV found by id.
+    std::map<std::uint16_t, SVBase*>::iterator m_svCache;
 };
 
 } // namespace TQ2

@@ -53,6 +53,10 @@ public:
     VexValue displayToVexValue(double display) const override;
     VexValue textToVexValue(const VexString& text) const override;
     void revalidate(const GlobalAddress& requester) override;
+    VexValue getVexValue(const GlobalAddress& requester, bool read) const override
+    {
+        return VexValue(getValue(requester, read));
+    }
 
     virtual ControlLaw<T>& getControlLaw() const { return m_definition.getControlLaw(); }
     virtual void setValue(const T& value, const GlobalAddress& requester, bool notify);

@@ -81,6 +81,8 @@ public:
     virtual VexValue displayToVexValue(double display) const = 0;
     virtual VexValue textToVexValue(const VexString& text) const = 0;
     virtual const std::vector<VexValue>& getScalePoints() const;
+    // The value as a VexValue of its own type, through getValue.
+    virtual VexValue getVexValue(const GlobalAddress& requester, bool read) const = 0;
     virtual void revalidate(const GlobalAddress& requester) = 0;
 
     std::uint16_t getId() const { return m_id; }

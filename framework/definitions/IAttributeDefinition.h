@@ -1,0 +1,20 @@
+#pragma once
+
+#include "values/VexString.h"
+#include "values/VexValue.h"
+
+#include <map>
+
+namespace TQ2 {
+
+// What an attribute asks of the class-level definition it was made from:
+// its property values, which serve as defaults for the instance.
+class IAttributeDefinition
+{
+public:
+    virtual ~IAttributeDefinition() = default;
+    virtual VexValue getProperty(const VexString& name, const VexValue& defaultValue) const = 0;
+    virtual std::map<VexString, VexValue> getProperties() const = 0;
+};
+
+} // namespace TQ2
