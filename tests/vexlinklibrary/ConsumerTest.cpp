@@ -57,21 +57,7 @@ protected:
         return [gate] { gate->set_value(); };
     }
 
-    ByteBuffer arrivedAtB(std::uint16_t id)
-    {
-        ByteBuffer found;
-        eventually([&] {
-            std::lock_guard<std::mutex> lock(b->sink.mutex);
-            for (const auto& m : b->sink.messages) {
-                if (MessageHeader(m).messageId() == id) {
-                    found = m;
-                    return true;
-                }
-            }
-            return false;
-        });
-        return found;
-    }
+    ByteBuffer arrivedAtB(std::uint16_t id) { return arrived(b->sink, id); }
 
     void clearB()
     {
@@ -221,16 +207,8 @@ TEST_F(ConsumerTest, QueriesWhileSessionsComeAndGo)
 
 TEST_F(ConsumerTest, DiscoveryRunSendsSixQueries)
 {
-    const int observer = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int observer = broadcastObserver();
     ASSERT_GE(observer, 0);
-    const int on = 1;
-    setsockopt(observer, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    timeval wait { 0, 300000 };
-    setsockopt(observer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    sockaddr_in any {};
-    any.sin_family = AF_INET;
-    any.sin_port = htons(vexlinkPort);
-    ASSERT_EQ(::bind(observer, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
 
     consumer->startDiscovery();
     int queries = 0;

@@ -36,18 +36,7 @@ protected:
             send(*a->nodes->findNode(VexlinkAddressImpl(0x0B)));
             return 0;
         });
-        ByteBuffer found;
-        eventually([&] {
-            std::lock_guard<std::mutex> lock(b->sink.mutex);
-            for (const auto& m : b->sink.messages) {
-                if (MessageHeader(m).messageId() == id) {
-                    found = m;
-                    return true;
-                }
-            }
-            return false;
-        });
-        return found;
+        return arrived(b->sink, id);
     }
 
     // Sends a marker after the request; true when the request's id did not

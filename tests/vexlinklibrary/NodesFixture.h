@@ -4,10 +4,15 @@
 #include "WireTestSupport.h"
 
 #include "codec/Debug.h"
+#include "message/MessageHeader.h"
 #include "nodes/Nodes.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/address_v4.hpp>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -152,6 +157,43 @@ protected:
     bool bothStarted()
     {
         return eventually([this] { return started(*a, 0x0B) && started(*b, 0x0A); });
+    }
+
+    // Waits for a message with the id among those the sink received.
+    ByteBuffer arrived(RecordingSink& sink, std::uint16_t id)
+    {
+        ByteBuffer found;
+        eventually([&] {
+            std::lock_guard<std::mutex> lock(sink.mutex);
+            for (const auto& m : sink.messages) {
+                if (MessageHeader(m).messageId() == id) {
+                    found = m;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+
+    // A plain socket on port 3804 of every address that sees every broadcast;
+    // reads give up after 300 ms of silence.
+    static int broadcastObserver()
+    {
+        const int observer = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const int on = 1;
+        setsockopt(observer, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        setsockopt(observer, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+        timeval wait { 0, 300000 };
+        setsockopt(observer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        sockaddr_in any {};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(vexlinkPort);
+        if (::bind(observer, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
+            ::close(observer);
+            return -1;
+        }
+        return observer;
     }
 
     bool traced(const std::string& text)

@@ -244,17 +244,8 @@ TEST_F(NodesTest, DestroyingConnectedTablesIsClean)
 TEST_F(NodesTest, StartupSendsFourBurstsToBothBroadcastAddresses)
 {
     // An observer on the port sees every broadcast with its destination.
-    const int observer = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int observer = broadcastObserver();
     ASSERT_GE(observer, 0);
-    const int on = 1;
-    setsockopt(observer, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    setsockopt(observer, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
-    timeval wait { 0, 300000 };
-    setsockopt(observer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    sockaddr_in any {};
-    any.sin_family = AF_INET;
-    any.sin_port = htons(vexlinkPort);
-    ASSERT_EQ(::bind(observer, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
 
     onIo([&] {
         a = std::make_unique<Instance>(io, 0x0A, "127.0.0.2", false, 0x1111);
