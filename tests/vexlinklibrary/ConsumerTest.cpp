@@ -231,3 +231,30 @@ TEST_F(ConsumerTest, DiscoveryRunSendsSixQueries)
         return 0;
     });
 }
+
+TEST_F(ConsumerTest, AValueAsksForAnAnswerThatReachesTheAsker)
+{
+    // B answers every MultiSVGet through its own node for A.
+    const auto answerer = [this](const ByteBuffer& bytes) {
+        const MessageHeader header(bytes);
+        if (header.messageId() != idMultiSVGet || header.isInformation())
+            return;
+        const MultiSVGet request(bytes);
+        Node* toA = b->nodes->findNode(VexlinkAddressImpl(0x0A));
+        toA->sendMultiSVGetInformation(b->ownAddress, request.at(0).id, 3, std::int32_t(0x1234));
+    };
+    onIo([this, answerer] {
+        b->sink.onMessage = answerer;
+        return 0;
+    });
+    consumer->getSV(nodeB, 5);
+    const ByteBuffer answer = arrived(a->sink, idMultiSVGet);
+    ASSERT_FALSE(answer.empty());
+    const MultiSVGetInformation information(answer);
+    ASSERT_TRUE(information.header().isInformation());
+    ASSERT_EQ(information.count(), 1);
+    const auto* value = dynamic_cast<const SVInfo<std::uint16_t>*>(&information.at(0));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->id, 5);
+    EXPECT_EQ(value->value(), 0x1234);
+}

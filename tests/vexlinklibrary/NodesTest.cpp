@@ -69,10 +69,14 @@ TEST_F(NodesTest, TwoInstancesDiscoverEachOtherAndStartSessions)
 
     // Later session messages carry the session flag and the receiver's number.
     std::promise<ByteBuffer> arrived;
-    b->sink.onMessage = [&arrived](const ByteBuffer& bytes) {
+    const auto watch = [&arrived](const ByteBuffer& bytes) {
         if (MessageHeader(bytes).messageId() == idMultiSVSetPercent)
             arrived.set_value(bytes);
     };
+    onIo([this, watch] {
+        b->sink.onMessage = watch;
+        return 0;
+    });
     onIo([this] {
         BaseValueGroups values;
         values.add(SVIDValue(1, 7));
