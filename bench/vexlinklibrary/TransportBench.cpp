@@ -4,6 +4,8 @@
 #include "nodes/Nodes.h"
 #include "transport/MessageFramer.h"
 
+#include "BenchHosts.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/address_v4.hpp>
@@ -75,108 +77,36 @@ BENCHMARK(BM_FrameBaselineMemcpy)->Arg(16)->Arg(64)->Arg(256);
 
 constexpr int messageCount = 100000;
 
-struct CountingSink : NodesEventSink
-{
-    void nodeConnectFailed(std::uint16_t) override { }
-    void nodeConnected(std::uint16_t) override { }
-    void nodeDisconnected(std::uint16_t) override { }
-    void nodeRemoved(std::uint16_t) override { }
-    void messageReceived(const ByteBuffer&) override
-    {
-        if (++received == target && done)
-            done->set_value();
-    }
-    int received = 0;
-    int target = 0;
-    std::promise<void>* done = nullptr;
-};
-
-struct Host
-{
-    Host(boost::asio::io_service& io, std::uint16_t device, const char* address, std::uint16_t session)
-        : ownAddress(device)
-        , networkInfo(false, boost::asio::ip::make_address_v4(address).to_uint(), 0xFF000000, 0)
-        , udp(io)
-    {
-        NodesOptions options;
-        options.timeScale = 0.01;
-        options.sessionNumberSource = [session] { return session; };
-        nodes = std::make_unique<Nodes>(io, sink, udp, ownAddress, networkInfo, serial, false, options);
-        nodes->start(address);
-    }
-    VexlinkAddressImpl ownAddress;
-    NetworkInfoRecord networkInfo;
-    BLOCK serial;
-    UdpSocket udp;
-    CountingSink sink;
-    std::unique_ptr<Nodes> nodes;
-};
-
-template <typename F> void onIo(boost::asio::io_service& io, F&& f)
-{
-    std::promise<void> done;
-    io.post([&] {
-        f();
-        done.set_value();
-    });
-    done.get_future().wait();
-}
-
 // 100 000 one-value MultiSVSetPercent from A to B through a started session.
 void BM_SessionThroughput(benchmark::State& state)
 {
-    boost::asio::io_service io;
-    auto work = boost::asio::make_work_guard(io);
-    std::thread ioThread([&io] { io.run(); });
-    std::unique_ptr<Host> a;
-    std::unique_ptr<Host> b;
-    onIo(io, [&] {
-        a = std::make_unique<Host>(io, 0x0A, "127.0.0.2", 0x1111);
-        b = std::make_unique<Host>(io, 0x0B, "127.0.0.3", 0x2222);
-    });
-    Node* toB = nullptr;
-    for (int i = 0; i < 100000 && toB == nullptr; ++i) {
-        onIo(io, [&] {
-            Node* node = a->nodes->findNode(VexlinkAddressImpl(0x0B));
-            if (node != nullptr && std::string(node->sessionState().name()) == "Started"
-                && b->nodes->findNode(VexlinkAddressImpl(0x0A)) != nullptr
-                && std::string(b->nodes->findNode(VexlinkAddressImpl(0x0A))->sessionState().name()) == "Started")
-                toB = node;
-        });
-    }
+    benchhosts::TwoHosts hosts;
+    Node* toB = hosts.sessionToB();
     if (toB == nullptr) {
         state.SkipWithError("no session");
-    } else {
-        for (auto _ : state) {
-            std::promise<void> done;
-            onIo(io, [&] {
-                b->sink.received = 0;
-                b->sink.target = messageCount;
-                b->sink.done = &done;
-                BaseValueGroups values;
-                values.add(SVIDValue(1, 0));
-                for (int i = 0; i < messageCount; ++i) {
-                    MultiSVSetPercent message(a->ownAddress, VexlinkAddressImpl(0x0B), values);
-                    toB->sendThroughSession(message);
-                }
-            });
-            auto finished = done.get_future();
-            if (finished.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-                int received = 0;
-                onIo(io, [&] { received = b->sink.received; });
-                state.SkipWithError(("only " + std::to_string(received) + " messages arrived").c_str());
-                break;
-            }
-        }
-        state.SetItemsProcessed(state.iterations() * messageCount);
+        return;
     }
-    onIo(io, [&] {
-        a.reset();
-        b.reset();
-    });
-    work.reset();
-    io.stop();
-    ioThread.join();
+    auto& sink = hosts.b->sink;
+    for (auto _ : state) {
+        std::promise<void> done;
+        benchhosts::onIo(hosts.io, [&] {
+            sink.received = 0;
+            sink.target = messageCount;
+            sink.done = &done;
+            BaseValueGroups values;
+            values.add(SVIDValue(1, 0));
+            for (int i = 0; i < messageCount; ++i) {
+                MultiSVSetPercent message(hosts.a->ownAddress, VexlinkAddressImpl(0x0B), values);
+                toB->sendThroughSession(message);
+            }
+        });
+        auto finished = done.get_future();
+        if (finished.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            state.SkipWithError("messages lost");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * messageCount);
 }
 BENCHMARK(BM_SessionThroughput)->Unit(benchmark::kMillisecond)->UseRealTime();
 
