@@ -38,19 +38,8 @@ void MessageSignalMap::Remove(const std::string& name)
 const MessageSignalMapItem* MessageSignalMap::FindEntry(std::string_view name) const
 {
     name = WithoutReplyMark(name);
-    // Names are short: lower-case on the stack when possible.
-    char buffer[64];
-    std::string heap;
-    std::string_view key;
-    if (name.size() <= sizeof buffer) {
-        for (std::size_t i = 0; i < name.size(); ++i)
-            buffer[i] = (name[i] >= 'A' && name[i] <= 'Z') ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
-        key = std::string_view(buffer, name.size());
-    } else {
-        heap = ToLowerClassic(std::string(name));
-        key = heap;
-    }
-    auto it = m_items.find(key);
+    const LowerCaseKey key(name);
+    auto it = m_items.find(key.View());
     return it == m_items.end() ? nullptr : &it->second;
 }
 

@@ -161,6 +161,18 @@ std::string ToLowerClassic(const std::string& text)
     return result;
 }
 
+LowerCaseKey::LowerCaseKey(std::string_view name)
+{
+    if (name.size() > sizeof m_buffer) {
+        m_heap = ToLowerClassic(std::string(name));
+        m_view = m_heap;
+        return;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i)
+        m_buffer[i] = LowerAscii(name[i]);
+    m_view = std::string_view(m_buffer, name.size());
+}
+
 bool EqualsNoCase(const char* a, std::size_t aLength, const char* b, std::size_t bLength)
 {
     if (aLength != bLength)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vexlink3 {
@@ -49,6 +50,21 @@ inline bool EqualsNoCase(const std::string& a, const std::string& b)
 {
     return EqualsNoCase(a.data(), a.size(), b.data(), b.size());
 }
+
+// A lower-cased look-up key, on the stack for the usual short names.
+class LowerCaseKey
+{
+public:
+    explicit LowerCaseKey(std::string_view name);
+    LowerCaseKey(const LowerCaseKey&) = delete;
+    LowerCaseKey& operator=(const LowerCaseKey&) = delete;
+    std::string_view View() const { return m_view; }
+
+private:
+    char m_buffer[96];
+    std::string m_heap;
+    std::string_view m_view;
+};
 
 // Blank as the protocol means it: space, tab, LF, VT, FF or CR.
 inline bool IsBlank(char c)
