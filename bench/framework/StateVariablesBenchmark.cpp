@@ -2,6 +2,7 @@
 // directly. The owner answers at once, with the enable check on; the
 // requester is the internal one.
 #include "FakeSVDefinition.h"
+#include "TestRoot.h"
 #include "laws/ControlLawRegistry.h"
 #include "objects/VexObject.h"
 #include "statevariables/SV.h"
@@ -18,7 +19,7 @@ struct Fixture
 {
     Fixture()
         : law(unitsDecibel, -120, 10, OutValue<float>(-120, "-inf"))
-        , owner(1, 100, "Owner")
+        , owner(1)
         , definition(&law)
     {
         law.getStringFormat().setPrecision(1);
@@ -32,7 +33,7 @@ struct Fixture
     }
 
     ControlLaw<float> law;
-    VexObject owner;
+    FrameworkTest::TestRoot owner;
     FakeDefinition<float> definition;
     std::unique_ptr<SV<float>> sv;
     InternalAddress requester;

@@ -35,6 +35,7 @@ VexObject::VexObject(
     , m_output(0, objectId)
     , m_svCache(m_svs.end())
 {
+    refreshCallbackRanges();
     if (structure != nullptr)
         throw TQ2Exception("VexObject built from a class structure is not available yet");
 }
@@ -52,6 +53,22 @@ VexObject::~VexObject()
             delete entry.second;
     for (auto& entry : m_attributes)
         delete entry.second;
+    // Callbacks that outlive the object must not reach it again; their
+    // owners hear of it.
+    std::vector<ObjectCallback*> attached;
+    for (const auto& record : m_callbacks)
+        if (record.isSet())
+            attached.push_back(record.getCallback());
+    for (const auto& record : m_pendingAdditions)
+        if (record.isSet())
+            attached.push_back(record.getCallback());
+    m_callbacks.clear();
+    m_pendingAdditions.clear();
+    for (ObjectCallback* callback : attached) {
+        callback->clearObject();
+        if (ObjectCallbackOwner* owner = callback->getOwner())
+            owner->callbackDestroyed(callback);
+    }
 }
 
 void VexObject::setParentPO(VexObject* parent)
@@ -77,6 +94,7 @@ void VexObject::addChild(VexObject* child)
     m_childrenById[child->getId()] = child;
     m_childrenByName[child->getName()] = child;
     child->setParentPO(this);
+    notifyChildAdded(this, child, false);
 }
 
 void VexObject::removeChild(std::uint32_t objectId)
@@ -353,13 +371,216 @@ void VexObject::setEnableCheck(bool on)
             entry.second->setEnableCheck(on);
 }
 
-void VexObject::validateSVChange(SVBase*, VexValue&, const GlobalAddress&) { }
+void VexObject::addCallback(ObjectCallback* callback)
+{
+    const CallbackLock lock(*this);
+    if (callback->hasObject())
+        throw TQ2Exception("Callback already part of a VexObject");
+    m_pendingAdditions.emplace_back(callback);
+    callback->setObject(this);
+}
 
-void VexObject::onSVChange(SVBase*, bool, const GlobalAddress&) { }
+void VexObject::removeCallback(ObjectCallback* callback)
+{
+    const CallbackLock lock(*this);
+    for (const auto& record : m_callbacks)
+        if (record.getCallback() == callback)
+            record.clear();
+    for (const auto& record : m_pendingAdditions)
+        if (record.getCallback() == callback)
+            record.clear();
+    m_pendingRemovals.push_back(callback);
+    // Detached for good: it may be attached again, and its destruction no
+    // longer reaches this object.
+    if (callback->getObject() == this)
+        callback->clearObject();
+}
 
-void VexObject::onSVAttributeChange(SVBase*, std::uint16_t, const GlobalAddress&) { }
+void VexObject::enterNotification()
+{
+    ++m_notificationDepth;
+}
 
-void VexObject::onAttributeChange(std::uint16_t, AttributeBase*, const GlobalAddress&) { }
+void VexObject::leaveNotification()
+{
+    if (m_notificationDepth == 0 || --m_notificationDepth > 0)
+        return;
+    if (!m_pendingAdditions.empty()) {
+        std::vector<ObjectCallbackRef> additions;
+        additions.swap(m_pendingAdditions);
+        for (const auto& record : additions) {
+            if (!record.isSet())
+                continue;
+            m_callbacks.insert(record);
+            refreshCallbackRanges();
+            callbackEnabledChanged(record.getCallback(), record.getCallback()->isEnabled());
+        }
+    }
+    if (!m_pendingRemovals.empty()) {
+        m_pendingRemovals.clear();
+        for (auto it = m_callbacks.begin(); it != m_callbacks.end();)
+            it = it->isSet() ? std::next(it) : m_callbacks.erase(it);
+    }
+    refreshCallbackRanges();
+}
+
+void VexObject::refreshCallbackRanges()
+{
+    m_allSvCallbacks = m_callbacks.equal_range(ObjectCallbackRef(0, 0));
+    m_lastSvValid = false;
+}
+
+VexObject::CallbackRange VexObject::findSvCallbacks(std::uint16_t svId)
+{
+    if (m_lastSvValid && m_lastSvCallbacks.first->getSvId() == svId)
+        return m_lastSvCallbacks;
+    const CallbackRange range = m_callbacks.equal_range(ObjectCallbackRef(1, svId));
+    if (range.first == range.second)
+        return range;
+    m_lastSvCallbacks = range;
+    m_lastSvValid = true;
+    return range;
+}
+
+template <typename F> void VexObject::walk(CallbackRange range, F&& call)
+{
+    for (auto it = range.first; it != range.second; ++it) {
+        ObjectCallback* callback = it->getCallback();
+        if (callback != nullptr && callback->isEnabled())
+            call(callback);
+    }
+}
+
+void VexObject::notifySVChange(VexObject* origin, SVBase* sv, bool changed, const GlobalAddress& requester)
+{
+    const CallbackLock lock(*this);
+    const auto call = [&](ObjectCallback* c) { c->onSVChange(origin, sv, changed, requester); };
+    walk(m_allSvCallbacks, call);
+    if (origin == this)
+        walk(findSvCallbacks(sv->getId()), call);
+}
+
+void VexObject::notifyValidateSVChange(VexObject* origin, SVBase* sv, VexValue& value, const GlobalAddress& requester)
+{
+    const CallbackLock lock(*this);
+    const auto call = [&](ObjectCallback* c) { c->validateSVChange(origin, sv, value, requester); };
+    walk(m_allSvCallbacks, call);
+    if (origin == this)
+        walk(findSvCallbacks(sv->getId()), call);
+}
+
+void VexObject::notifySVAttributeChange(
+    VexObject* origin, SVBase* sv, std::uint16_t attribute, const GlobalAddress& requester)
+{
+    const CallbackLock lock(*this);
+    walk({ m_callbacks.begin(), m_callbacks.end() },
+        [&](ObjectCallback* c) { c->onSVAttributeChange(origin, sv, attribute, requester); });
+}
+
+void VexObject::notifyAttributeChange(VexObject* origin, AttributeBase* attribute, const GlobalAddress& requester)
+{
+    const CallbackLock lock(*this);
+    walk({ m_callbacks.begin(), m_callbacks.end() },
+        [&](ObjectCallback* c) { c->onAttributeChange(origin, attribute, requester); });
+}
+
+void VexObject::notifyChildAdded(VexObject* parent, VexObject* child, bool flag)
+{
+    const CallbackLock lock(*this);
+    walk({ m_callbacks.begin(), m_callbacks.end() }, [&](ObjectCallback* c) { c->onChildAdded(parent, child, flag); });
+}
+
+bool VexObject::isSvLocked(SVBase* sv, const GlobalAddress& requester)
+{
+    {
+        const CallbackLock lock(*this);
+        bool locked = false;
+        const auto ask = [&](ObjectCallback* c) { locked = locked || c->isSvLocked(this, sv, requester); };
+        walk(m_allSvCallbacks, ask);
+        walk(findSvCallbacks(sv->getId()), ask);
+        if (locked)
+            return true;
+    }
+    return getParentPO()->isChildSvLocked(this, sv, requester);
+}
+
+bool VexObject::isChildSvLocked(VexObject* origin, SVBase* sv, const GlobalAddress& requester)
+{
+    {
+        const CallbackLock lock(*this);
+        bool locked = false;
+        walk(m_allSvCallbacks, [&](ObjectCallback* c) { locked = locked || c->isSvLocked(origin, sv, requester); });
+        if (locked)
+            return true;
+    }
+    return getParentPO()->isChildSvLocked(origin, sv, requester);
+}
+
+void VexObject::onSVChange(SVBase* sv, bool changed, const GlobalAddress& requester)
+{
+    notifySVChange(this, sv, changed, requester);
+    // A sensor's changes end at its own object.
+    if (!sv->isSensor())
+        getParentPO()->onChildSVChange(this, sv, changed, requester);
+}
+
+void VexObject::validateSVChange(SVBase* sv, VexValue& value, const GlobalAddress& requester)
+{
+    notifyValidateSVChange(this, sv, value, requester);
+    getParentPO()->validateChildSVChange(this, sv, value, requester);
+}
+
+void VexObject::onSVAttributeChange(SVBase* sv, std::uint16_t attribute, const GlobalAddress& requester)
+{
+    notifySVAttributeChange(this, sv, attribute, requester);
+    getParentPO()->onChildSVAttributeChange(this, sv, attribute, requester);
+}
+
+void VexObject::onAttributeChange(std::uint16_t id, AttributeBase* attribute, const GlobalAddress& requester)
+{
+    notifyAttributeChange(this, attribute, requester);
+    getParentPO()->onChildAttributeChange(this, id, attribute, requester);
+}
+
+void VexObject::callbackEnabledChanged(ObjectCallback* callback, bool enabled)
+{
+    // Reported from the end of a notification scope, so it may not throw:
+    // an object not yet filed below a parent reports to no one.
+    if (m_parent != nullptr && m_parent->getId() != m_objectId)
+        m_parent->childCallbackEnabledChanged(this, callback, enabled);
+}
+
+void VexObject::onChildSVChange(VexObject* origin, SVBase* sv, bool changed, const GlobalAddress& requester)
+{
+    notifySVChange(origin, sv, changed, requester);
+    getParentPO()->onChildSVChange(origin, sv, changed, requester);
+}
+
+void VexObject::validateChildSVChange(VexObject* origin, SVBase* sv, VexValue& value, const GlobalAddress& requester)
+{
+    notifyValidateSVChange(origin, sv, value, requester);
+    getParentPO()->validateChildSVChange(origin, sv, value, requester);
+}
+
+void VexObject::onChildAttributeChange(
+    VexObject* origin, std::uint16_t id, AttributeBase* attribute, const GlobalAddress& requester)
+{
+    notifyAttributeChange(origin, attribute, requester);
+    getParentPO()->onChildAttributeChange(origin, id, attribute, requester);
+}
+
+void VexObject::onChildSVAttributeChange(
+    VexObject* origin, SVBase* sv, std::uint16_t attribute, const GlobalAddress& requester)
+{
+    notifySVAttributeChange(origin, sv, attribute, requester);
+    getParentPO()->onChildSVAttributeChange(origin, sv, attribute, requester);
+}
+
+void VexObject::childCallbackEnabledChanged(VexObject* origin, ObjectCallback* callback, bool enabled)
+{
+    if (m_parent != nullptr && m_parent->getId() != m_objectId)
+        m_parent->childCallbackEnabledChanged(origin, callback, enabled);
+}
 
 void VexObject::onSVRead(std::uint16_t, SVBase*) { }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/NameLess.h"
+#include "objects/ObjectCallback.h"
 #include "objects/ObjectRights.h"
 #include "values/GlobalAddress.h"
 #include "values/ObjectOutput.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace TQ2 {
@@ -91,6 +93,52 @@ public:
     virtual bool hasSvRights(const GlobalAddress& requester, std::uint16_t svId, std::uint32_t mask);
     ObjectRights& getObjectRights() { return m_rights; }
 
+    // Callbacks: attached and detached at any time, also from inside a
+    // notification; changes made during one take effect when it has ended.
+    void addCallback(ObjectCallback* callback);
+    void removeCallback(ObjectCallback* callback);
+    void enterNotification();
+    void leaveNotification();
+    const std::multiset<ObjectCallbackRef>& getCallbacks() const { return m_callbacks; }
+
+    // Raises and lowers the notification depth for one scope.
+    class CallbackLock
+    {
+    public:
+        explicit CallbackLock(VexObject& object)
+            : m_object(object)
+        {
+            m_object.enterNotification();
+        }
+        ~CallbackLock() { m_object.leaveNotification(); }
+        CallbackLock(const CallbackLock&) = delete;
+        CallbackLock& operator=(const CallbackLock&) = delete;
+
+    private:
+        VexObject& m_object;
+    };
+
+    // The walks over this object's callbacks.
+    void notifySVChange(VexObject* origin, SVBase* sv, bool changed, const GlobalAddress& requester);
+    void notifyValidateSVChange(VexObject* origin, SVBase* sv, VexValue& value, const GlobalAddress& requester);
+    void notifySVAttributeChange(
+        VexObject* origin, SVBase* sv, std::uint16_t attribute, const GlobalAddress& requester);
+    void notifyAttributeChange(VexObject* origin, AttributeBase* attribute, const GlobalAddress& requester);
+    void notifyChildAdded(VexObject* parent, VexObject* child, bool flag);
+
+    // Events climb from the object to its parent, and on up; the root of a
+    // tree (a virtual device) ends the climb.
+    virtual bool isSvLocked(SVBase* sv, const GlobalAddress& requester);
+    virtual bool isChildSvLocked(VexObject* origin, SVBase* sv, const GlobalAddress& requester);
+    virtual void callbackEnabledChanged(ObjectCallback* callback, bool enabled);
+    virtual void onChildSVChange(VexObject* origin, SVBase* sv, bool changed, const GlobalAddress& requester);
+    virtual void validateChildSVChange(VexObject* origin, SVBase* sv, VexValue& value, const GlobalAddress& requester);
+    virtual void onChildAttributeChange(
+        VexObject* origin, std::uint16_t id, AttributeBase* attribute, const GlobalAddress& requester);
+    virtual void onChildSVAttributeChange(
+        VexObject* origin, SVBase* sv, std::uint16_t attribute, const GlobalAddress& requester);
+    virtual void childCallbackEnabledChanged(VexObject* origin, ObjectCallback* callback, bool enabled);
+
     // Hooks of the state variables and attributes.
     virtual bool isEnableCheckOn() const { return m_enableCheck; }
     virtual void setEnableCheck(bool on);
@@ -103,6 +151,12 @@ public:
     virtual void triggerSensorBinding(SVBase* sv);
 
 protected:
+    using CallbackRange
+        = std::pair<std::multiset<ObjectCallbackRef>::iterator, std::multiset<ObjectCallbackRef>::iterator>;
+    void refreshCallbackRanges();
+    CallbackRange findSvCallbacks(std::uint16_t svId);
+    template <typename F> void walk(CallbackRange range, F&& call);
+
     // True for session 1 and for the object's own address.
     bool holdsEveryRight(const GlobalAddress& requester) const;
     SVBase* findSv(std::uint16_t svId);
@@ -122,6 +176,13 @@ protected:
     std::map<VexString, VexValue> m_properties;
     ObjectRights m_rights;
     NetObjectAddress m_address;
+    std::multiset<ObjectCallbackRef> m_callbacks;
+    CallbackRange m_allSvCallbacks;
+    CallbackRange m_lastSvCallbacks;
+    bool m_lastSvValid = false;
+    int m_notificationDepth = 0;
+    std::vector<ObjectCallbackRef> m_pendingAdditions;
+    std::vector<ObjectCallback*> m_pendingRemovals;
     // The last SV found by id.
     std::map<std::uint16_t, SVBase*>::iterator m_svCache;
 };

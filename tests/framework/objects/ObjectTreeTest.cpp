@@ -1,5 +1,6 @@
 #include "FakeSVDefinition.h"
 #include "HexBytes.h"
+#include "TestRoot.h"
 #include "objects/Attribute.h"
 #include "objects/User.h"
 #include "objects/VexObject.h"
@@ -33,7 +34,7 @@ protected:
         gain->addSvAlias(gain->getSV(12, internal), "Volume");
     }
 
-    VexObject root { 1, 100, "Root" };
+    FrameworkTest::TestRoot root { 1 };
     VexObject* gain;
     VexObject* inner;
     FakeDefinition<short> definition;
@@ -108,7 +109,7 @@ TEST_F(ObjectTree, NamesAndTables)
     EXPECT_EQ(root.getChild("Gain", internal, true), gain);
     EXPECT_THROW(root.getChild("gain", internal, true), BadObjectException);
     EXPECT_EQ(gain->getParentPO(), &root);
-    EXPECT_THROW(root.getParentPO(), ParentPoNotSetException);
+    EXPECT_THROW(VexObject(9, 100, "Orphan").getParentPO(), ParentPoNotSetException);
     EXPECT_THROW(inner->setParentPO(&root), ParentPoAlreadySetException);
     // A refused child stays its caller's.
     VexObject sameId(10, 100, "Other");

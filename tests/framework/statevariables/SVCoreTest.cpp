@@ -1,6 +1,7 @@
 #include "SVTestSupport.h"
 
 #include "AllocationCounter.h"
+#include "TestRoot.h"
 
 #include <cmath>
 
@@ -333,7 +334,7 @@ TEST_F(FloatSV, InstanceFlagsNeedTheWriteRight)
 
 TEST_F(FloatSV, NumericSetsAndReadsAllocateNothing)
 {
-    VexObject quiet(8, 100, "Quiet");
+    FrameworkTest::TestRoot quiet(8);
     quiet.setEnableCheck(true);
     definition.owner = &quiet;
     FrameworkTest::AllocationCounter counter;
