@@ -48,29 +48,9 @@ ConsumerImpl::~ConsumerImpl()
     SVClassNameTable::destroy();
 }
 
-void ConsumerImpl::run(std::function<void()> work)
+void ConsumerImpl::traceFailure(const std::string& reason)
 {
-    if (ioContext_->isIoThread()) {
-        work();
-        return;
-    }
-    ioContext_->getIoService().post([work = std::move(work)] {
-        try {
-            work();
-        } catch (const NetworkException& e) {
-            debugTrace("request failed: " + e.message() + "\n");
-        } catch (const std::exception& e) {
-            debugTrace(std::string("request failed: ") + e.what() + "\n");
-        }
-    });
-}
-
-void ConsumerImpl::forNode(const VexlinkAddress& address, std::function<void(Node&)> work)
-{
-    run([this, target = VexlinkAddressImpl(address), work = std::move(work)] {
-        if (Node* node = nodes_->findNode(target))
-            work(*node);
-    });
+    debugTrace("request failed: " + reason + "\n");
 }
 
 void ConsumerImpl::ownerCallA(std::int32_t value)

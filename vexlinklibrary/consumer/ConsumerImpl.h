@@ -2,6 +2,7 @@
 
 #include "consumer/Consumer.h"
 #include "consumer/IoContext.h"
+#include "nodes/Nodes.h"
 
 #include <functional>
 
@@ -103,13 +104,39 @@ public:
 protected:
     // Runs work on the io thread: at once when called there (a failure goes to
     // the caller), else posted (a failure is traced, the io thread goes on).
-    void run(std::function<void()> work);
+    // The posted closure holds the copies; it is the only allocation.
+    template <typename Work> void run(Work&& work)
+    {
+        if (ioContext_->isIoThread()) {
+            work();
+            return;
+        }
+        ioContext_->getIoService().post([work = std::forward<Work>(work)]() mutable { runGuarded(work); });
+    }
     // Runs work for the node of the address, when there is one by then.
-    void forNode(const VexlinkAddress& address, std::function<void(Node&)> work);
+    template <typename Work> void forNode(const VexlinkAddress& address, Work&& work)
+    {
+        run([this, target = VexlinkAddressImpl(address), work = std::forward<Work>(work)]() mutable {
+            if (Node* node = nodes_->findNode(target))
+                work(*node);
+        });
+    }
     Nodes& nodes() { return *nodes_; }
     IoContext& ioContext() { return *ioContext_; }
 
 private:
+    // Traces what a posted request throws, so that the io thread goes on.
+    template <typename Work> static void runGuarded(Work& work)
+    {
+        try {
+            work();
+        } catch (const NetworkException& e) {
+            traceFailure(e.message());
+        } catch (const std::exception& e) {
+            traceFailure(e.what());
+        }
+    }
+    static void traceFailure(const std::string& reason);
     void subscribePercentOrPlain(const VexlinkAddress& source, const VexlinkAddress& destination,
         std::vector<std::uint16_t> ids, std::uint16_t parameter, bool percent);
     template <typename Value>
