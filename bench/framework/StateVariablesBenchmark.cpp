@@ -15,11 +15,21 @@ using namespace TQ2;
 
 namespace {
 
+// An owner whose hooks answer at once (no callbacks to walk, no climb).
+class QuietOwner : public FrameworkTest::TestRoot
+{
+public:
+    QuietOwner()
+        : FrameworkTest::TestRoot(1)
+    { }
+    void validateSVChange(SVBase*, VexValue&, const GlobalAddress&) override { }
+    void onSVChange(SVBase*, bool, const GlobalAddress&) override { }
+};
+
 struct Fixture
 {
     Fixture()
         : law(unitsDecibel, -120, 10, OutValue<float>(-120, "-inf"))
-        , owner(1)
         , definition(&law)
     {
         law.getStringFormat().setPrecision(1);
@@ -33,7 +43,7 @@ struct Fixture
     }
 
     ControlLaw<float> law;
-    FrameworkTest::TestRoot owner;
+    QuietOwner owner;
     FakeDefinition<float> definition;
     std::unique_ptr<SV<float>> sv;
     InternalAddress requester;
