@@ -81,8 +81,19 @@ TEST_F(ConsumerTest, RequestsFromAnyThreadReachThePeer)
         const char* name;
         std::function<void(Consumer&)> call;
         std::uint16_t id;
+        std::uint16_t flags = 0x0120; // by session; a datagram has 0x0100 at most
     };
     const std::uint16_t ids[] = { 1, 2 };
+    const std::uint8_t devices[] = { 1, 2 };
+    const std::uint8_t blob[] = { 0xAA, 0xBB };
+    BaseValueGroups values;
+    values.add(SVInfo<std::uint8_t>(1, 1, 2));
+    ObjectValueCollection groups;
+    groups.add(7, values);
+    EventLogInfos log;
+    log.add(EventLogInfo());
+    VenueTable table(3);
+    table.addEntry(1, { 5, "", 2, Preset });
     const Row rows[] = {
         { "getSV", [&](Consumer& c) { c.getSV(nodeB, 5); }, idMultiSVGet },
         { "setSV text", [&](Consumer& c) { c.setSV(ownA, nodeB, 3, 9, "hi"); }, idMultiSVSet },
@@ -96,6 +107,50 @@ TEST_F(ConsumerTest, RequestsFromAnyThreadReachThePeer)
         { "getVenueTable", [&](Consumer& c) { c.getVenueTable(nodeB); }, idGetVenueTable },
         { "requestEventLog", [&](Consumer& c) { c.requestEventLog(nodeB); }, idRequestEventLog },
         { "locate", [&](Consumer& c) { c.locate(nodeB, 1); }, idLocate },
+        { "unsubscribeAll", [&](Consumer& c) { c.unsubscribeAll(ownA, nodeB); }, idSVUnSubscribeAll },
+        { "unsubscribe", [&](Consumer& c) { c.unsubscribe(ownA, nodeB, ids, 2); }, idMultiSVUnSubscribe },
+        { "subscribePercent", [&](Consumer& c) { c.subscribePercent(ownA, nodeB, { 1 }, 5); },
+            idMultiSVSubscribePercent },
+        { "subscribeString", [&](Consumer& c) { c.subscribeString(ownA, nodeB, { 1 }); }, idMultiSVSubscribeString },
+        { "subscribeEventLog", [&](Consumer& c) { c.subscribeEventLog(nodeB, 3); }, idSubscribeEventLog },
+        { "unsubscribeEventLog", [&](Consumer& c) { c.unsubscribeEventLog(nodeB, 3); }, idUnSubscribeEventLog },
+        { "sendEventLog", [&](Consumer& c) { c.sendEventLog(nodeB, log); }, idRequestEventLog, 0x0124 },
+        { "setStaticAddress", [&](Consumer& c) { c.setStaticAddress(nodeB, 5, "127.0.0.9", "255.0.0.0", "0.0.0.0"); },
+            idSetAddress },
+        { "setDhcpAddress", [&](Consumer& c) { c.setDhcpAddress(nodeB, 5); }, idSetAddress },
+        { "sendVDList", [&](Consumer& c) { c.sendVDList(nodeB, devices, ids, 2); }, idGetVDList, 0x0124 },
+        { "getObjectList", [&](Consumer& c) { c.getObjectList(nodeB); }, idGetObjectList },
+        { "getSVList", [&](Consumer& c) { c.getSVList(nodeB); }, idGetSVList },
+        { "getAttributes", [&](Consumer& c) { c.getAttributes(nodeB); }, idGetAttributes },
+        { "getBasicAttributes", [&](Consumer& c) { c.getBasicAttributes(nodeB); }, idGetAttributes },
+        { "getSVAttributes", [&](Consumer& c) { c.getSVAttributes(nodeB, 1); }, idMultiSVGetAttributes },
+        { "getMultiSVAttributes", [&](Consumer& c) { c.getMultiSVAttributes(nodeB, ids, 2); }, idMultiSVGetAttributes },
+        { "addAttribute bytes, sendAttributes",
+            [&](Consumer& c) {
+                c.addAttribute(nodeB, 1, 8, blob, 2);
+                c.sendAttributes(ownA, nodeB);
+            },
+            idGetAttributes, 0x0124 },
+        { "addAttribute, setSVAttributes",
+            [&](Consumer& c) {
+                c.addAttribute(nodeB, 1, 7, 0.25);
+                c.setSVAttributes(ownA, nodeB, 4);
+            },
+            idMultiSVSetAttributes },
+        { "getSVs", [&](Consumer& c) { c.getSVs(nodeB, ids, 2); }, idMultiSVGet },
+        { "setSV 32-bit", [&](Consumer& c) { c.setSV(ownA, nodeB, 3, 4, std::int32_t(-1)); }, idMultiSVSet },
+        { "setSV 64-bit", [&](Consumer& c) { c.setSV(ownA, nodeB, 3, 10, std::int64_t(-1)); }, idMultiSVSet },
+        { "setSV double", [&](Consumer& c) { c.setSV(ownA, nodeB, 3, 7, 0.5); }, idMultiSVSet },
+        { "setSV bytes",
+            [&](Consumer& c) {
+                c.setSV(ownA, nodeB, 3, 12, ByteBuffer { 1, 2 });
+            },
+            idMultiSVSet },
+        { "setSVs", [&](Consumer& c) { c.setSVs(ownA, nodeB, values); }, idMultiSVSet },
+        { "sendObjectSVs", [&](Consumer& c) { c.sendObjectSVs(ownA, nodeB, groups); }, idMultiObjectSVSet, 0x0124 },
+        { "setSVPercentDatagram", [&](Consumer& c) { c.setSVPercentDatagram(ownA, nodeB, 3, 1); }, idMultiSVSetPercent,
+            0x0100 },
+        { "setVenueTable", [&](Consumer& c) { c.setVenueTable(nodeB, table); }, idSetVenueTable },
     };
     for (const Row& row : rows) {
         for (const bool fromIoThread : { false, true }) {
@@ -110,7 +165,7 @@ TEST_F(ConsumerTest, RequestsFromAnyThreadReachThePeer)
                 row.call(*consumer);
             const ByteBuffer message = arrivedAtB(row.id);
             ASSERT_FALSE(message.empty());
-            EXPECT_EQ(MessageHeader(message).flags() & 0x0120, 0x0120);
+            EXPECT_EQ(MessageHeader(message).flags() & 0x0124, row.flags);
         }
     }
 }
