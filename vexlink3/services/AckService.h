@@ -1,0 +1,218 @@
+#pragma once
+
+#include "context/ConnectionContext.h"
+#include "dispatch/MessageSignalData.h"
+#include "services/IBuildSendMessages.h"
+#include "tree/FolderModel.h"
+#include "wire/ErrorParser.h"
+#include "wire/MachineParser.h"
+#include "wire/Messages.h"
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace Vexlink3 {
+
+// A message waiting for acknowledged delivery, with the value format of the
+// subscription it was made for (publications) or empty (batches).
+template <typename T> struct PendingAck
+{
+    T message;
+    std::string format;
+};
+
+// Paces the messages of one type that a device pushes: per connection and
+// key one in flight, the rest waiting until the peer returns the message in
+// reply form. The state is shared by every instance of a type.
+//
+// Lock order: the tree lock (when a model is given), then the type's mutex,
+// then the command queue's and the library's locks.
+template <typename T> class AckService
+{
+public:
+    AckService(IConnectionContextProvider* provider, IBuildSendMessages& sender, FolderModel* model)
+        : m_provider(provider)
+        , m_sender(sender)
+        , m_model(model)
+    { }
+
+    virtual std::string GetKey(const T& message) = 0;
+    virtual void OnLatestOnly(ConnectionHandle connection, T& message) = 0;
+    virtual bool PrepareSend(ConnectionHandle connection, PendingAck<T>& pending) = 0;
+    virtual bool IsAckActive(ConnectionHandle connection)
+    {
+        {
+            std::lock_guard<std::recursive_mutex> lock(State().mutex);
+            if (!State().enabled)
+                return false;
+        }
+        return m_provider != nullptr && m_provider->IsAckEnabled(connection);
+    }
+
+    static void EnableAck()
+    {
+        std::lock_guard<std::recursive_mutex> lock(State().mutex);
+        State().enabled = true;
+    }
+
+    static void DisableAck()
+    {
+        std::lock_guard<std::recursive_mutex> lock(State().mutex);
+        State().enabled = false;
+        State().pending.clear();
+    }
+
+    void Submit(ConnectionHandle connection, const PendingAck<T>& pending, bool latestOnly)
+    {
+        PendingAck<T> copy = pending;
+        const std::string key = GetKey(copy.message);
+        if (key.empty())
+            return;
+        if (latestOnly)
+            OnLatestOnly(connection, copy.message);
+        TreeLock tree(m_model);
+        std::lock_guard<std::recursive_mutex> lock(State().mutex);
+        auto& keys = State().pending[connection];
+        auto it = keys.find(key);
+        if (it != keys.end()) {
+            if (latestOnly)
+                it->second.clear();
+            it->second.push_back(std::move(copy));
+            return;
+        }
+        auto& queue = keys[key];
+        queue.push_back(std::move(copy));
+        if (!SendNext(connection, queue))
+            Release(connection, key);
+    }
+
+    void OnReply(MessageSignalData& data)
+    {
+        const ConnectionHandle connection = data.GetConnection();
+        if (!IsAckActive(connection))
+            return;
+        TreeLock tree(m_model);
+        std::lock_guard<std::recursive_mutex> lock(State().mutex);
+        auto entry = State().pending.find(connection);
+        if (entry == State().pending.end())
+            return;
+        const T* received = dynamic_cast<const T*>(data.GetMessage());
+        const std::string key = received != nullptr ? GetKey(*received) : std::string();
+        if (key.empty()) {
+            ErrorReply error;
+            error.SetValue("OriginalMessage", data.GetText());
+            error.SetValue("ErrorMessage", std::string(data.GetMessage()->GetName()) + " reply is missing the key.");
+            m_sender.Send(connection, error, false, ErrorParser(), data.GetResponder());
+            return;
+        }
+        auto it = entry->second.find(key);
+        if (it == entry->second.end())
+            return;
+        if (it->second.empty() || !SendNext(connection, it->second))
+            Release(connection, key);
+    }
+
+    // With drop, forgets the connection's waiting messages; else sends them
+    // all at once, keys in byte order.
+    void ClearConnection(ConnectionHandle connection, bool drop)
+    {
+        TreeLock tree(m_model);
+        std::lock_guard<std::recursive_mutex> lock(State().mutex);
+        auto entry = State().pending.find(connection);
+        if (entry == State().pending.end())
+            return;
+        if (!drop) {
+            for (auto& [key, queue] : entry->second) {
+                while (!queue.empty())
+                    SendNext(connection, queue);
+            }
+        }
+        State().pending.erase(connection);
+    }
+
+    // Keys in flight and waiting messages (tests and diagnostics).
+    static std::size_t WaitingCount(ConnectionHandle connection, const std::string& key)
+    {
+        std::lock_guard<std::recursive_mutex> lock(State().mutex);
+        auto entry = State().pending.find(connection);
+        if (entry == State().pending.end())
+            return 0;
+        auto it = entry->second.find(key);
+        return it == entry->second.end() ? 0 : it->second.size();
+    }
+    static bool IsInFlight(ConnectionHandle connection, const std::string& key)
+    {
+        std::lock_guard<std::recursive_mutex> lock(State().mutex);
+        auto entry = State().pending.find(connection);
+        return entry != State().pending.end() && entry->second.count(key) != 0;
+    }
+
+protected:
+    virtual ~AckService() = default;
+
+    IConnectionContextProvider* GetProvider() const { return m_provider; }
+    IBuildSendMessages& GetSender() const { return m_sender; }
+    FolderModel* GetModel() const { return m_model; }
+
+private:
+    struct Shared
+    {
+        std::recursive_mutex mutex;
+        bool enabled = false;
+        std::map<ConnectionHandle, std::map<std::string, std::deque<PendingAck<T>>>> pending;
+    };
+
+    static Shared& State()
+    {
+        static Shared shared;
+        return shared;
+    }
+
+    // Holds the tree lock, when there is a tree, for the whole operation.
+    class TreeLock
+    {
+    public:
+        explicit TreeLock(FolderModel* model)
+        {
+            if (model != nullptr)
+                m_lock = std::unique_lock<std::recursive_mutex>(model->GetMutex());
+        }
+
+    private:
+        std::unique_lock<std::recursive_mutex> m_lock;
+    };
+
+    // Sends the first waiting message that is still wanted; a dropped one
+    // lets the next be tried. False when nothing was sent.
+    bool SendNext(ConnectionHandle connection, std::deque<PendingAck<T>>& queue)
+    {
+        while (!queue.empty()) {
+            PendingAck<T> first = std::move(queue.front());
+            queue.pop_front();
+            if (PrepareSend(connection, first)) {
+                m_sender.Send(connection, first.message, true, MachineParser(), nullptr);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Nothing of the key is in flight any more.
+    void Release(ConnectionHandle connection, const std::string& key)
+    {
+        auto entry = State().pending.find(connection);
+        if (entry == State().pending.end())
+            return;
+        entry->second.erase(key);
+        if (entry->second.empty())
+            State().pending.erase(entry);
+    }
+
+    IConnectionContextProvider* m_provider;
+    IBuildSendMessages& m_sender;
+    FolderModel* m_model;
+};
+
+} // namespace Vexlink3
