@@ -313,3 +313,29 @@ TEST_F(ConsumerTest, AValueAsksForAnAnswerThatReachesTheAsker)
     EXPECT_EQ(value->id, 5);
     EXPECT_EQ(value->value(), 0x1234);
 }
+
+TEST_F(ConsumerTest, StartingAgainMidRunCountsSixAfresh)
+{
+    const int observer = broadcastObserver();
+    ASSERT_GE(observer, 0);
+    const auto nextQuery = [observer] {
+        for (;;) {
+            std::uint8_t data[512];
+            const ssize_t count = ::recv(observer, data, sizeof data, 0);
+            if (count < 0)
+                return false;
+            const MessageHeader header(ByteBuffer(data, data + count));
+            if (header.messageId() == idDiscoInfo && header.sourceAddress().device() == 0x0A && !header.isInformation())
+                return true;
+        }
+    };
+    consumer->startDiscovery();
+    ASSERT_TRUE(nextQuery());
+    ASSERT_TRUE(nextQuery());
+    consumer->startDiscovery();
+    int afterRestart = 0;
+    while (nextQuery())
+        ++afterRestart;
+    ::close(observer);
+    EXPECT_EQ(afterRestart, 6);
+}
