@@ -339,3 +339,26 @@ TEST_F(ConsumerTest, StartingAgainMidRunCountsSixAfresh)
     ::close(observer);
     EXPECT_EQ(afterRestart, 6);
 }
+
+TEST_F(ConsumerTest, DiscoverAsksOnlyForDevicesWithoutAConnection)
+{
+    const int observer = broadcastObserver();
+    ASSERT_GE(observer, 0);
+    const auto queriesFor = [observer](std::uint16_t device) {
+        int seen = 0;
+        for (;;) {
+            std::uint8_t data[512];
+            const ssize_t count = ::recv(observer, data, sizeof data, 0);
+            if (count < 0)
+                return seen;
+            const MessageHeader header(ByteBuffer(data, data + count));
+            if (header.messageId() == idDiscoInfo && header.destinationAddress().device() == device)
+                ++seen;
+        }
+    };
+    consumer->discover(nodeB);
+    EXPECT_EQ(queriesFor(0x0B), 0);
+    consumer->discover(VexlinkAddressImpl(0x33));
+    EXPECT_EQ(queriesFor(0x33), 1);
+    ::close(observer);
+}
