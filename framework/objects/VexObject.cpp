@@ -1,8 +1,10 @@
 #include "objects/VexObject.h"
 
 #include "objects/Attribute.h"
+#include "objects/ClassRegistries.h"
 #include "statevariables/SVBase.h"
 #include "values/Exceptions.h"
+#include "values/VexStringStreams.h"
 
 #include <algorithm>
 
@@ -85,6 +87,42 @@ VexObject* VexObject::getParentPO() const
     return m_parent;
 }
 
+VexString VexObject::getClassName()
+{
+    for (const auto& entry : getClassNames())
+        if (entry.second == m_classId)
+            return entry.first;
+    return "Unknown";
+}
+
+const std::map<std::string, std::uint16_t>& VexObject::getClassNames()
+{
+    return processingObjectClassIds();
+}
+
+void VexObject::printPath(std::ostream& out)
+{
+    getParentPO()->printPath(out);
+    out << '\\' << m_name;
+}
+
+VexString VexObject::getObjectPath(VexObject* object)
+{
+    VexStringOStream out;
+    object->printPath(out);
+    return out.str();
+}
+
+VexString VexObject::getSvPath(VexObject* object, std::uint16_t svId)
+{
+    return getObjectPath(object) + "\\SV\\" + object->getSV(svId, internal())->getName();
+}
+
+VexString VexObject::getAttributePath(VexObject* object, std::uint16_t attributeId)
+{
+    return getObjectPath(object) + "\\AT\\" + object->getAttribute(attributeId)->getName();
+}
+
 void VexObject::addChild(VexObject* child)
 {
     if (child != this && hasChild(child->getId(), internal()))
@@ -94,7 +132,65 @@ void VexObject::addChild(VexObject* child)
     m_childrenById[child->getId()] = child;
     m_childrenByName[child->getName()] = child;
     child->setParentPO(this);
+    objectAdded(child);
     notifyChildAdded(this, child, false);
+}
+
+void VexObject::deleteChildren()
+{
+    std::vector<VexObject*> children;
+    for (auto& entry : m_childrenById)
+        if (entry.second != this)
+            children.push_back(entry.second);
+    for (VexObject* child : children) {
+        child->deleteChildren();
+        objectRemoved(child);
+        delete child;
+    }
+    m_childrenById.clear();
+    m_childrenByName.clear();
+}
+
+void VexObject::changeChildId(std::uint32_t oldId, std::uint32_t newId)
+{
+    VexObject* child = getChild(oldId, internal());
+    if (hasChild(newId, internal()))
+        throw BadObjectException(static_cast<std::int32_t>(newId));
+    m_childrenById.erase(oldId);
+    m_childrenById[newId] = child;
+    child->m_objectId = newId;
+    childIdChanged(oldId, newId);
+}
+
+void VexObject::renameChild(const VexString& oldName, const VexString& newName)
+{
+    VexObject* child = getChild(oldName, internal(), true);
+    if (hasChild(newName, internal(), true))
+        throw BadObjectException(newName);
+    m_childrenByName.erase(oldName);
+    m_childrenByName[newName] = child;
+    child->m_name = newName;
+    childRenamed(oldName, newName);
+}
+
+void VexObject::childIdChanged(std::uint32_t oldId, std::uint32_t newId)
+{
+    getParentPO()->childIdChanged(oldId, newId);
+}
+
+void VexObject::childRenamed(const VexString& oldName, const VexString& newName)
+{
+    getParentPO()->childRenamed(oldName, newName);
+}
+
+void VexObject::objectAdded(VexObject* object)
+{
+    getParentPO()->objectAdded(object);
+}
+
+void VexObject::objectRemoved(VexObject* object)
+{
+    getParentPO()->objectRemoved(object);
 }
 
 void VexObject::removeChild(std::uint32_t objectId)
@@ -102,8 +198,10 @@ void VexObject::removeChild(std::uint32_t objectId)
     if (!hasChild(objectId, internal()))
         throw BadObjectException(static_cast<std::int32_t>(objectId));
     VexObject* child = m_childrenById.at(objectId);
+    child->deleteChildren();
     m_childrenById.erase(objectId);
     m_childrenByName.erase(child->getName());
+    objectRemoved(child);
     delete child;
 }
 
@@ -241,6 +339,27 @@ void VexObject::getSVs(std::vector<std::uint16_t>& ids, const GlobalAddress& req
     for (const auto& entry : m_svs)
         if (hasSvRights(requester, entry.first, RightReadSV))
             ids.push_back(entry.first);
+}
+
+void VexObject::notifyAllSVs(bool recursive)
+{
+    for (auto& entry : m_svs)
+        if (!entry.second->isSensor() && !entry.second->isNoInitialSet())
+            onSVChange(entry.second, true, internal());
+    if (recursive)
+        for (auto& entry : m_childrenById)
+            if (entry.second != this)
+                entry.second->notifyAllSVs(true);
+}
+
+void VexObject::setAllSVsEnabled(bool enabled, bool recursive)
+{
+    for (auto& entry : m_svs)
+        entry.second->setEnabled(enabled, internal());
+    if (recursive)
+        for (auto& entry : m_childrenById)
+            if (entry.second != this)
+                entry.second->setAllSVsEnabled(enabled, true);
 }
 
 void VexObject::addAttribute(AttributeBase* attribute)

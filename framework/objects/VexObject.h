@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -47,8 +48,28 @@ public:
     VexObject* getParentPO() const;
     bool hasParentPO() const { return m_parent != nullptr; }
 
+    // Class names: the first name, in name order, filed for the class id;
+    // "Unknown" when none is.
+    virtual VexString getClassName();
+    virtual const std::map<std::string, std::uint16_t>& getClassNames();
+
+    // Paths: the parent's path, a backslash and the instance name.
+    virtual void printPath(std::ostream& out);
+    static VexString getObjectPath(VexObject* object);
+    static VexString getSvPath(VexObject* object, std::uint16_t svId);
+    static VexString getAttributePath(VexObject* object, std::uint16_t attributeId);
+
     // Children.
     void addChild(VexObject* child);
+    void deleteChildren();
+    virtual void changeChildId(std::uint32_t oldId, std::uint32_t newId);
+    virtual void renameChild(const VexString& oldName, const VexString& newName);
+    void setName(const VexString& name) { getParentPO()->renameChild(m_name, name); }
+    void setId(std::uint32_t id) { getParentPO()->changeChildId(m_objectId, id); }
+    virtual void childIdChanged(std::uint32_t oldId, std::uint32_t newId);
+    virtual void childRenamed(const VexString& oldName, const VexString& newName);
+    virtual void objectAdded(VexObject* object);
+    virtual void objectRemoved(VexObject* object);
     void removeChild(std::uint32_t objectId);
     virtual VexObject* getChild(std::uint32_t objectId, const GlobalAddress& requester);
     virtual VexObject* getChild(const VexString& name, const GlobalAddress& requester, bool exact);
@@ -65,6 +86,9 @@ public:
     virtual bool hasSV(const VexString& name, const GlobalAddress& requester, bool exact);
     virtual std::uint16_t getSVId(const VexString& name, const GlobalAddress& requester, bool exact);
     void getSVs(std::vector<std::uint16_t>& ids, const GlobalAddress& requester);
+    // Every SV that is neither a sensor nor "NoInitialSet" announces its value.
+    void notifyAllSVs(bool recursive);
+    void setAllSVsEnabled(bool enabled, bool recursive);
 
     // Attributes (owned).
     virtual void addAttribute(AttributeBase* attribute);

@@ -2,6 +2,7 @@
 #include "HexBytes.h"
 #include "TestRoot.h"
 #include "objects/Attribute.h"
+#include "objects/ClassRegistries.h"
 #include "objects/User.h"
 #include "objects/VexObject.h"
 #include "statevariables/SV.h"
@@ -262,4 +263,25 @@ TEST(Users, BuiltInCredentialsAreASetting)
     UserTable table = UserTable::withBuiltInUser();
     EXPECT_EQ(table.login("admin", "secret").id, 1);
     EXPECT_THROW(table.login("blueberryjams", "blueberryjams"), UserNotFoundException);
+}
+
+TEST_F(ObjectTree, PathsNamesAndIds)
+{
+    EXPECT_EQ(VexObject::getObjectPath(inner), "\\\\Root\\Gain\\Inner");
+    EXPECT_EQ(VexObject::getSvPath(gain, 12), "\\\\Root\\Gain\\SV\\Gain_12");
+    const int before = root.treeChanges;
+    inner->setName("Deep");
+    EXPECT_EQ(gain->getChild("Deep", internal, true), inner);
+    EXPECT_FALSE(gain->hasChild("Inner", internal, true));
+    inner->setId(21);
+    EXPECT_EQ(gain->getChild(21, internal), inner);
+    EXPECT_EQ(inner->getId(), 21u);
+    EXPECT_EQ(root.treeChanges, before + 2);
+    EXPECT_EQ(gain->getClassName(), "Unknown");
+    processingObjectClassIds()["Gain Block"] = 100;
+    processingObjectClassIds()["Another"] = 100;
+    EXPECT_EQ(gain->getClassName(), "Another");
+    processingObjectClassIds().clear();
+    gain->deleteChildren();
+    EXPECT_FALSE(gain->hasChild(21, internal));
 }

@@ -54,7 +54,14 @@ public:
     }
     void callbackEnabledChanged(TQ2::ObjectCallback*, bool enabled) override { lastEnabledChange = enabled ? 1 : 0; }
 
+    void printPath(std::ostream& out) override { out << "\\\\" << getName(); }
+    void childIdChanged(std::uint32_t, std::uint32_t) override { ++treeChanges; }
+    void childRenamed(const TQ2::VexString&, const TQ2::VexString&) override { ++treeChanges; }
+    void objectAdded(TQ2::VexObject*) override { ++treeChanges; }
+    void objectRemoved(TQ2::VexObject*) override { ++treeChanges; }
+
     int lastEnabledChange = -1;
+    int treeChanges = 0;
 };
 
 } // namespace FrameworkTest
