@@ -603,6 +603,13 @@ void VexObject::notifyAttributeChange(VexObject* origin, AttributeBase* attribut
         [&](ObjectCallback* c) { c->onAttributeChange(origin, attribute, requester); });
 }
 
+void VexObject::notifyStructureBuild(VexObject* origin, StructureMember* member, bool flag)
+{
+    const CallbackLock lock(*this);
+    walk({ m_callbacks.begin(), m_callbacks.end() },
+        [&](ObjectCallback* c) { c->onStructureBuild(origin, member, flag); });
+}
+
 void VexObject::notifyChildAdded(VexObject* parent, VexObject* child, bool flag)
 {
     const CallbackLock lock(*this);
@@ -661,6 +668,12 @@ void VexObject::onAttributeChange(std::uint16_t id, AttributeBase* attribute, co
     getParentPO()->onChildAttributeChange(this, id, attribute, requester);
 }
 
+void VexObject::onStructureBuild(StructureMember* member, bool flag)
+{
+    notifyStructureBuild(this, member, flag);
+    getParentPO()->onChildStructureBuild(this, member, flag);
+}
+
 void VexObject::callbackEnabledChanged(ObjectCallback* callback, bool enabled)
 {
     // Reported from the end of a notification scope, so it may not throw:
@@ -693,6 +706,12 @@ void VexObject::onChildSVAttributeChange(
 {
     notifySVAttributeChange(origin, sv, attribute, requester);
     getParentPO()->onChildSVAttributeChange(origin, sv, attribute, requester);
+}
+
+void VexObject::onChildStructureBuild(VexObject* origin, StructureMember* member, bool flag)
+{
+    notifyStructureBuild(origin, member, flag);
+    getParentPO()->onChildStructureBuild(origin, member, flag);
 }
 
 void VexObject::childCallbackEnabledChanged(VexObject* origin, ObjectCallback* callback, bool enabled)

@@ -18,6 +18,7 @@ namespace TQ2 {
 
 class AttributeBase;
 class SVBase;
+class StructureMember;
 class VexObjectStructureBase;
 
 // A processing object: one node of a device's object tree, with its state
@@ -148,6 +149,7 @@ public:
     void notifySVAttributeChange(
         VexObject* origin, SVBase* sv, std::uint16_t attribute, const GlobalAddress& requester);
     void notifyAttributeChange(VexObject* origin, AttributeBase* attribute, const GlobalAddress& requester);
+    void notifyStructureBuild(VexObject* origin, StructureMember* member, bool flag);
     void notifyChildAdded(VexObject* parent, VexObject* child, bool flag);
 
     // Events climb from the object to its parent, and on up; the root of a
@@ -161,6 +163,7 @@ public:
         VexObject* origin, std::uint16_t id, AttributeBase* attribute, const GlobalAddress& requester);
     virtual void onChildSVAttributeChange(
         VexObject* origin, SVBase* sv, std::uint16_t attribute, const GlobalAddress& requester);
+    virtual void onChildStructureBuild(VexObject* origin, StructureMember* member, bool flag);
     virtual void childCallbackEnabledChanged(VexObject* origin, ObjectCallback* callback, bool enabled);
 
     // Hooks of the state variables and attributes.
@@ -170,6 +173,7 @@ public:
     virtual void onSVChange(SVBase* sv, bool changed, const GlobalAddress& requester);
     virtual void onSVAttributeChange(SVBase* sv, std::uint16_t attribute, const GlobalAddress& requester);
     virtual void onAttributeChange(std::uint16_t id, AttributeBase* attribute, const GlobalAddress& requester);
+    virtual void onStructureBuild(StructureMember* member, bool flag);
     virtual void onSVRead(std::uint16_t svId, SVBase* sv);
     virtual void adjustSvFlags(SVBase* sv, std::uint32_t& flags);
     virtual void triggerSensorBinding(SVBase* sv);

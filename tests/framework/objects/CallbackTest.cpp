@@ -34,6 +34,10 @@ public:
     {
         m_log.push_back(m_name + ":attribute:" + std::to_string(origin->getId()));
     }
+    void onStructureBuild(VexObject* origin, StructureMember*, bool begin) override
+    {
+        m_log.push_back(m_name + ":structure:" + std::to_string(origin->getId()) + (begin ? ":begin" : ":end"));
+    }
     void onChildAdded(VexObject*, VexObject* child, bool) override
     {
         m_log.push_back(m_name + ":child:" + std::to_string(child->getId()));
@@ -185,6 +189,22 @@ TEST_F(Callbacks, EnableAttributesAndChildren)
     c->addCallback(&atC);
     c->addChild(new VexObject(40, 100, "D"));
     EXPECT_EQ(log, (std::vector<std::string> { "c:child:40" }));
+}
+
+TEST_F(Callbacks, StructureBuildingClimbsToTheRoot)
+{
+    Recorder atA("a", log, 5, true);
+    Recorder atC("c", log);
+    Recorder atRoot("root", log);
+    a->addCallback(&atA);
+    c->addCallback(&atC);
+    root.addCallback(&atRoot);
+    c->onStructureBuild(nullptr, true);
+    b->onStructureBuild(nullptr, false);
+    root.onStructureBuild(nullptr, true);
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "c:structure:30:begin", "a:structure:30:begin", "root:structure:30:begin",
+            "a:structure:20:end", "root:structure:20:end", "root:structure:0:begin" }));
 }
 
 TEST_F(Callbacks, LocksOfOtherRequesters)

@@ -48,6 +48,11 @@ public:
         if (origin != this)
             notifySVAttributeChange(origin, sv, attribute, requester);
     }
+    void onChildStructureBuild(TQ2::VexObject* origin, TQ2::StructureMember* member, bool flag) override
+    {
+        if (origin != this)
+            notifyStructureBuild(origin, member, flag);
+    }
     void childCallbackEnabledChanged(TQ2::VexObject*, TQ2::ObjectCallback*, bool enabled) override
     {
         lastEnabledChange = enabled ? 1 : 0;
