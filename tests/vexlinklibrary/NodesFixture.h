@@ -62,7 +62,7 @@ private:
 struct Instance
 {
     Instance(boost::asio::io_service& io, std::uint16_t device, const char* address, bool announce,
-        std::uint16_t sessionNumber)
+        std::uint16_t sessionNumber, std::size_t maxNodes = 1024)
         : ownAddress(device)
         , networkInfo(false, ip(address), 0xFF000000, 0)
         , addressText(address)
@@ -72,6 +72,7 @@ struct Instance
         NodesOptions options;
         options.timeScale = 0.01;
         options.sessionNumberSource = [sessionNumber] { return sessionNumber; };
+        options.maxNodes = maxNodes;
         nodes = std::make_unique<Nodes>(io, sink, udp, ownAddress, networkInfo, serial, announce, options);
     }
 

@@ -320,3 +320,44 @@ TEST_F(NodesTest, UnroutableDatagramIsDroppedAndTheNextLeaves)
     EXPECT_EQ(static_cast<const SVIDValue&>(MultiSVSetPercent(bytes).at(0)).value, 2);
     EXPECT_TRUE(traced("UDP datagram to 10.1.2.3 dropped: Network is unreachable\n"));
 }
+
+TEST_F(NodesTest, AFullTableTakesNoMorePeers)
+{
+    onIo([&] {
+        a = std::make_unique<Instance>(io, 0x0A, "127.0.0.2", false, 0x1111, 0);
+        b = std::make_unique<Instance>(io, 0x0B, "127.0.0.3", false, 0x2222);
+        a->nodes->start(a->addressText);
+        b->nodes->start(b->addressText);
+    });
+    EXPECT_TRUE(eventually([this] { return traced("node table full: 0 nodes\n"); }));
+    EXPECT_EQ(onIo([this] { return a->nodes->nodeCount(); }), 0u);
+}
+
+TEST_F(NodesTest, DatagramsQueuedWhileStoppedAreBoundedAndSentOnStart)
+{
+    RawUdp receiver("127.0.0.9");
+    int received = 0;
+    onIo([&] {
+        a = std::make_unique<Instance>(io, 0x0A, "127.0.0.2", false, 0x1111);
+        a->udp.setNetworkInfo(a->networkInfo);
+        for (int i = 0; i < 300; ++i)
+            a->udp.sendRaw(percentSet(0x0A, 0x77, static_cast<std::uint16_t>(i)), ip("127.0.0.9"));
+        a->udp.start(a->addressText);
+        return 0;
+    });
+    receiver.socket.non_blocking(false);
+    timeval wait { 0, 300000 };
+    setsockopt(receiver.socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::uint16_t first = 0xFFFF;
+    for (;;) {
+        std::uint8_t data[256];
+        const ssize_t count = ::recv(receiver.socket.native_handle(), data, sizeof data, 0);
+        if (count < 0)
+            break;
+        if (received++ == 0)
+            first = static_cast<const SVIDValue&>(MultiSVSetPercent(ByteBuffer(data, data + count)).at(0)).value;
+    }
+    EXPECT_EQ(received, 256);
+    EXPECT_EQ(first, 300 - 256); // the oldest went
+    EXPECT_TRUE(traced("UDP send queue full: oldest datagram dropped\n"));
+}
