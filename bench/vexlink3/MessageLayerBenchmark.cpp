@@ -6,6 +6,8 @@
 #include "jsonmode/JSONRPCConverter.h"
 #include "queue/CommandQueue.h"
 
+#include "RecordingRuntime.h"
+
 #include <benchmark/benchmark.h>
 
 #include <json/reader.h>
@@ -76,37 +78,6 @@ void BaselineRawJsonCppParse(benchmark::State& state)
 }
 BENCHMARK(BaselineRawJsonCppParse)->Unit(benchmark::kMillisecond);
 
-// A runtime that takes every send and knows one TCP connection.
-class NullLibrary : public IVexlinkLibrary
-{
-public:
-    Signal<Packet>& GetPacketSignal() override { return m_packets; }
-    Signal<ConnectionResult>& GetConnectionSignal() override { return m_results; }
-    bool Start(const NetworkInfo&, int) override { return true; }
-    void Stop(const std::function<void(ConnectionHandle)>&) override { }
-    void Release() override { }
-    boost::asio::io_context& GetIoService() override { return m_io; }
-    void Send(ConnectionHandle, const std::vector<std::uint8_t>& bytes) override
-    {
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    void SendDatagram(const std::vector<std::uint8_t>&, std::uint32_t) override { }
-    ConnectionHandle Connect(const std::string&, std::uint16_t) override { return ConnectionHandle(); }
-    void Disconnect(ConnectionHandle) override { }
-    void DisconnectAfterDelivery(ConnectionHandle) override { }
-    NetworkInfo GetNetworkInfo() override { return NetworkInfo(); }
-    std::vector<NetworkInfo> GetConnections() override { return {}; }
-    std::string GetVersion() override { return "03.00.00"; }
-    bool IsStreamConnection(ConnectionHandle connection) override { return connection == stream; }
-
-    ConnectionHandle stream = ConnectionHandle::Next();
-
-private:
-    boost::asio::io_context m_io;
-    Signal<Packet> m_packets;
-    Signal<ConnectionResult> m_results;
-};
-
 std::vector<std::string> FaderLines()
 {
     std::vector<std::string> lines;
@@ -118,7 +89,8 @@ std::vector<std::string> FaderLines()
 void FaderDragThroughTheQueue(benchmark::State& state)
 {
     const std::vector<std::string> lines = FaderLines();
-    NullLibrary library;
+    RecordingRuntime library;
+    library.keep = false;
     CommandQueue queue(library);
     std::size_t largest = 0;
     for (auto _ : state) {

@@ -1,10 +1,15 @@
 // Path resolution in a 5,000-parameter tree against std::map look-ups of the
 // same paths, lower-cased in advance.
+#include "services/FolderModificationService.h"
 #include "tree/FolderModel.h"
+#include "wire/CommandLineParser.h"
+
+#include "RecordingRuntime.h"
 #include "wire/Conversions.h"
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 
 using namespace Vexlink3;
@@ -83,5 +88,47 @@ void BaselineMapOfLowerCasedPaths(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lowered.size()));
 }
 BENCHMARK(BaselineMapOfLowerCasedPaths)->Unit(benchmark::kMillisecond);
+
+void RecursiveMultiGetIntoARecordingRuntime(benchmark::State& state)
+{
+    TreeFixture& tree = Tree();
+    RecordingRuntime runtime;
+    FolderModificationService service(&tree.model, runtime, nullptr, nullptr);
+    const CommandLineParser parser;
+    for (auto _ : state) {
+        runtime.sent.clear();
+        std::vector<std::string> tokens { "RMGet", "/" };
+        auto* request = new RecursiveMultiGet();
+        request->Decode(tokens, 1);
+        MessageSignalData data(runtime.stream, true, "RMGet^/", request, nullptr);
+        service.ModifyValue(data);
+        benchmark::DoNotOptimize(runtime.sent.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * runtime.sent.size()));
+}
+BENCHMARK(RecursiveMultiGetIntoARecordingRuntime)->Unit(benchmark::kMillisecond);
+
+void BaselineConcatenatedListing(benchmark::State& state)
+{
+    TreeFixture& tree = Tree();
+    std::vector<std::string> sent;
+    std::vector<const Attribute*> elements;
+    std::function<void(const Attribute&)> collect = [&](const Attribute& element) {
+        for (Attribute* child : element.GetChildren()) {
+            elements.push_back(child);
+            collect(*child);
+        }
+    };
+    collect(tree.model.GetRootFolder());
+    for (auto _ : state) {
+        sent.clear();
+        for (const Attribute* element : elements)
+            sent.push_back("@RMGet^" + element->GetPath() + "^" + element->GetValueText(nullptr) + "^^"
+                + element->GetKindName() + "\n");
+        benchmark::DoNotOptimize(sent.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * sent.size()));
+}
+BENCHMARK(BaselineConcatenatedListing)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,10 +26,15 @@ std::string FolderLookup::WriteMessage(const Message& message, bool asRequest, c
 
 void FolderLookup::SendLine(ConnectionHandle connection, const std::string& line, bool asRequest)
 {
-    if (asRequest)
+    if (asRequest) {
         SendOrQueue(connection, line + "\n");
-    else
-        GetLibrary().Send(connection, StringToBuffer(line, true));
+        return;
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(line.size() + 1);
+    bytes.assign(line.begin(), line.end());
+    bytes.push_back('\n');
+    GetLibrary().Send(connection, bytes);
 }
 
 bool FolderLookup::Send(ConnectionHandle connection, const Message& message, bool asRequest, const IParser& parser,
@@ -45,7 +50,8 @@ bool FolderLookup::Send(ConnectionHandle connection, const Message& message, boo
             return true;
         }
     }
-    const std::string error = FindLineBreak(message);
+    // A line break or NUL in the written line can only come from a field.
+    const std::string error = CanTravelInLine(line) ? std::string() : FindLineBreak(message);
     if (!error.empty()) {
         if (!asRequest)
             SendError(connection, error, message.GetName());

@@ -26,11 +26,6 @@ template <typename T> T ReadClassic(const std::string& text)
     return stream.fail() ? T {} : value;
 }
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 std::string ToString(double value)

@@ -44,6 +44,10 @@ void IPv4ToString(std::uint32_t address, std::string& text);
 std::string IPv4ToString(std::uint32_t address);
 
 // ASCII-only case folding: message and field names never depend on the locale.
+inline char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string ToLowerClassic(const std::string& text);
 bool EqualsNoCase(const char* a, std::size_t aLength, const char* b, std::size_t bLength);
 inline bool EqualsNoCase(const std::string& a, const std::string& b)

@@ -46,8 +46,12 @@ std::size_t Message::GetFieldCount() const
 int Message::FieldIndex(std::string_view key) const
 {
     for (int i = 0; m_fieldNames != nullptr && m_fieldNames[i] != nullptr; ++i) {
+        // Field names are short NUL-terminated texts: compare as we go.
         const char* name = m_fieldNames[i];
-        if (EqualsNoCase(name, std::strlen(name), key.data(), key.size()))
+        std::size_t at = 0;
+        while (at < key.size() && name[at] != '\0' && LowerAscii(name[at]) == LowerAscii(key[at]))
+            ++at;
+        if (at == key.size() && name[at] == '\0')
             return i;
     }
     return -1;

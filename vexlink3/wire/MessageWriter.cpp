@@ -27,7 +27,11 @@ std::string MessageWriter::Write(const Message& message, int mode) const
 
 bool CanTravelInLine(std::string_view text)
 {
-    return text.find_first_of(std::string_view("\n\0", 2)) == std::string_view::npos;
+    for (char c : text) {
+        if (c == '\n' || c == '\0')
+            return false;
+    }
+    return true;
 }
 
 std::string LineBreakError(std::string_view text)

@@ -2,6 +2,7 @@
 #include "wire/FramingError.h"
 #include "wire/Messages.h"
 
+#include "../support/PacketFeeder.h"
 #include "../support/RecordingLibrary.h"
 
 #include <gtest/gtest.h>
@@ -70,31 +71,16 @@ protected:
         service.signal.Connect(&service);
     }
 
-    // Offers bytes as the socket layer does: the rest again while some are taken.
     std::string Feed(ConnectionHandle connection, const std::string& bytes, bool stream = true)
     {
-        std::string pending = leftovers[connection] + bytes;
-        for (;;) {
-            Packet packet;
-            packet.connection = connection;
-            packet.isStream = stream;
-            packet.bytes = pending;
-            owner.OnSignal(packet);
-            if (packet.consumed <= 0 || !stream)
-                break;
-            pending.erase(0, std::min<std::size_t>(static_cast<std::size_t>(packet.consumed), pending.size()));
-            if (pending.empty())
-                break;
-        }
-        leftovers[connection] = stream ? pending : std::string();
-        return leftovers[connection];
+        return feeder.Feed(connection, bytes, stream);
     }
 
     RecordingLibrary library;
     ReplyRecorder replies;
     VexlinkLibraryOwner owner { &replies, nullptr };
     BlockService service;
-    std::map<ConnectionHandle, std::string> leftovers;
+    Vexlink3Test::PacketFeeder<VexlinkLibraryOwner> feeder { owner };
     ConnectionHandle connection = library.AddStream();
 };
 
@@ -251,7 +237,7 @@ TEST_F(OwnerTest, JsonInOneDatagramAndLimits)
 
     std::string huge = "[\"" + std::string(16 * 1024 * 1024, 'x');
     EXPECT_THROW(Feed(connection, huge), FramingError);
-    leftovers.clear();
+    feeder.Forget();
     Feed(connection, "Get^/fresh\n");
     EXPECT_EQ(service.handled.back(), "Get^/fresh");
 }
@@ -340,7 +326,7 @@ TEST_F(OwnerTest, MalformedJsonIsAnsweredAndATypeErrorEndsTheConnection)
     EXPECT_THROW(Feed(connection, R"({"jsonrpc":"2.0","method":"Get","params":[["nested"]]})"), std::exception);
     // Text framing and the block state are back for the next bytes.
     EXPECT_TRUE(owner.IsLineMode(connection));
-    leftovers.clear();
+    feeder.Forget();
     Feed(connection, "Get^/next\n");
     EXPECT_EQ(service.handled.back(), "Get^/next");
 }

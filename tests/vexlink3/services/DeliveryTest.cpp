@@ -1,6 +1,7 @@
 #include "jsonmode/IJSONMessageInfo.h"
 #include "services/FolderLookup.h"
 
+#include "../support/ContextTable.h"
 #include "../support/RecordingLibrary.h"
 
 #include <gtest/gtest.h>
@@ -10,33 +11,6 @@ using Vexlink3Test::RecordingLibrary;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-class Contexts : public IConnectionContextProvider
-{
-public:
-    ConnectionContext GetConnectionContext(ConnectionHandle connection) override
-    {
-        auto it = ack.find(connection);
-        if (it == ack.end())
-            return SharedEmptyContext();
-        ConnectionContext context;
-        context.ackEnabled = it->second ? 1 : 0;
-        return context;
-    }
-    std::vector<ConnectionContext> GetConnectionContexts() override { return {}; }
-    bool SetCurrentFolder(ConnectionHandle, Folder*) override { return false; }
-    bool SetAckEnabled(ConnectionHandle connection, bool on) override
-    {
-        ack[connection] = on;
-        return true;
-    }
-    bool IsAckEnabled(ConnectionHandle connection) override
-    {
-        auto it = ack.find(connection);
-        return it != ack.end() && it->second;
-    }
-    std::map<ConnectionHandle, bool> ack;
-};
 
 // A device tree, a lookup on a recording runtime and the publish service.
 class DeliveryTest : public ::testing::Test
@@ -48,7 +22,7 @@ protected:
         Folder& node = *model.FindFolder("Node", nullptr);
         node.InsertParameter(Parameter(nullptr, nullptr, "Gain", "0", nullptr, true), nullptr);
         node.InsertParameter(Logic(nullptr, nullptr, "Mode", "A", nullptr, true), nullptr);
-        contexts.SetAckEnabled(peer, true);
+        contexts.Add(peer, nullptr);
         library.AddStream(peer);
         AckService<Publish>::EnableAck();
     }
@@ -89,7 +63,7 @@ protected:
 
     FolderModel model { "Root", "", nullptr };
     RecordingLibrary library;
-    Contexts contexts;
+    Vexlink3Test::ContextTable contexts;
     ConnectionHandle peer = ConnectionHandle::Next();
     FolderLookup lookup { &model, library, &contexts };
     PublishService publish { &contexts, lookup, &model };
@@ -125,7 +99,7 @@ TEST_F(DeliveryTest, LogicParametersGetEveryPublicationInOrder)
 TEST_F(DeliveryTest, ReplyWithoutThePathIsAnsweredOnlyWithPendingPublications)
 {
     const ConnectionHandle idle = ConnectionHandle::Next();
-    contexts.SetAckEnabled(idle, true);
+    contexts.Add(idle, nullptr);
     library.AddStream(idle);
     MessageSignalData nothingPending(idle, true, "@Publish", new Publish(), nullptr);
     static_cast<Message*>(nothingPending.GetMessage())->SetReply();

@@ -3,6 +3,8 @@
 
 #include "CommaDecimalLocale.h"
 
+#include "../support/SampleTree.h"
+
 #include <gtest/gtest.h>
 
 using namespace Vexlink3;
@@ -94,17 +96,8 @@ class TreeTest : public ::testing::Test
 protected:
     TreeTest()
     {
-        model.AddFolderPath("Node", "", nullptr);
-        Folder& node = *model.FindFolder("Node", nullptr);
-        node.InsertAttribute(Attribute(nullptr, nullptr, "Min", "0", nullptr, true), nullptr);
-        Parameter gain(nullptr, nullptr, "Gain", "0", nullptr, true);
-        gain.InsertAttribute(Attribute(nullptr, nullptr, "Max", "10", nullptr, true), nullptr);
-        node.InsertParameter(gain, nullptr);
-        node.InsertParameter(Sensor(nullptr, nullptr, "Level", "5", nullptr, true), nullptr);
-        node.InsertParameter(Logic(nullptr, nullptr, "Mode", "On", nullptr, true), nullptr);
-        model.AddFolderPath("Peq", "", &node);
-        model.FindFolder("Peq", &node)
-            ->InsertParameter(Parameter(nullptr, nullptr, "Q", "1.4", nullptr, true), nullptr);
+        Vexlink3Test::AddSampleNode(model, "").InsertParameter(
+            Logic(nullptr, nullptr, "Mode", "On", nullptr, true), nullptr);
     }
 
     Folder& Node() { return *model.FindFolder("Node", nullptr); }
