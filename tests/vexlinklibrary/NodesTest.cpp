@@ -1,4 +1,5 @@
 #include "NodesFixture.h"
+#include "TestLan.h"
 
 #include "message/MessageId.h"
 #include "messages/DiscoveryMessages.h"
@@ -360,4 +361,22 @@ TEST_F(NodesTest, DatagramsQueuedWhileStoppedAreBoundedAndSentOnStart)
     EXPECT_EQ(received, 256);
     EXPECT_EQ(first, 300 - 256); // the oldest went
     EXPECT_TRUE(traced("UDP send queue full: oldest datagram dropped\n"));
+}
+
+TEST_F(NodesTest, LimitedBroadcastOnLoopbackDoesNotReachTheLanInstance)
+{
+    QuillonTest::TestLan lan;
+    lan.addHost(); // a port, so the bridge carries
+    onIo([&] {
+        // L listens on the LAN adapter and takes every announcement it gets;
+        // Lo broadcasts its queries on loopback.
+        a = std::make_unique<Instance>(io, 0x0A, lan.gatewayAddress().c_str(), true, 0x1111);
+        a->networkInfo.setSubnetMask(0xFFFFFF00);
+        b = std::make_unique<Instance>(io, 0x0B, "127.0.0.2", false, 0x2222);
+        a->nodes->start(a->addressText);
+        b->nodes->start(b->addressText);
+    });
+    ASSERT_TRUE(eventually([this] { return !a->nodes->isStartingUp() && !b->nodes->isStartingUp(); }));
+    // Lo's bursts left on lo: the LAN instance's broadcast receivers dropped them.
+    EXPECT_EQ(onIo([this] { return a->nodes->nodeCount(); }), 0u);
 }
