@@ -2,6 +2,7 @@
 
 #include "objects/Attribute.h"
 #include "objects/ClassRegistries.h"
+#include "objects/VexObjectSettings.h"
 #include "statevariables/SVBase.h"
 #include "values/Exceptions.h"
 #include "values/VexStringStreams.h"
@@ -601,6 +602,15 @@ void VexObject::notifyAttributeChange(VexObject* origin, AttributeBase* attribut
     const CallbackLock lock(*this);
     walk({ m_callbacks.begin(), m_callbacks.end() },
         [&](ObjectCallback* c) { c->onAttributeChange(origin, attribute, requester); });
+}
+
+void VexObject::storeSettings(VexObjectSettings& settings)
+{
+    const InternalAddress internal;
+    for (const auto& [id, sv] : m_svs)
+        settings.setSvValue(id, sv->getVexValue(internal, true));
+    for (const auto& [id, attribute] : m_attributes)
+        settings.setAttributeValue(id, attribute->getValue());
 }
 
 void VexObject::notifyStructureBuild(VexObject* origin, StructureMember* member, bool flag)

@@ -19,6 +19,7 @@ namespace TQ2 {
 class AttributeBase;
 class SVBase;
 class StructureMember;
+class VexObjectSettings;
 class VexObjectStructureBase;
 
 // A processing object: one node of a device's object tree, with its state
@@ -98,6 +99,9 @@ public:
     virtual bool hasAttribute(std::uint16_t id);
     virtual bool hasAttribute(const VexString& name);
     void getAttributes(std::vector<std::uint16_t>& ids, const GlobalAddress& requester);
+
+    // Keeps the current SV and attribute values, by id, for a later rebuild.
+    virtual void storeSettings(VexObjectSettings& settings);
     // Need right 0x2: SecurityException "User cannot change attribute".
     void setAttribute(std::uint16_t id, const VexString& text, const GlobalAddress& requester);
     void setAttribute(std::uint16_t id, double value, const GlobalAddress& requester);

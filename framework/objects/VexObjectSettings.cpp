@@ -1,0 +1,66 @@
+#include "objects/VexObjectSettings.h"
+
+#include "values/StreamOperators.h"
+#include "values/VexStream.h"
+
+namespace TQ2 {
+
+VexStream& operator<<(VexStream& stream, const DAPropertyValues& properties)
+{
+    return stream << properties.values;
+}
+
+VexStream& operator>>(VexStream& stream, DAPropertyValues& properties)
+{
+    return stream >> properties.values;
+}
+
+void VexObjectSettings::setDAProperties(const VexString& daName, const PropertyMap& properties)
+{
+    m_daProperties[IdOrName(daName)].values = properties;
+}
+
+const VexObjectSettings::PropertyMap& VexObjectSettings::getDAProperties(const VexString& daName) const
+{
+    static const PropertyMap none;
+    const auto found = m_daProperties.find(IdOrName(daName));
+    return found == m_daProperties.end() ? none : found->second.values;
+}
+
+void VexObjectSettings::setPropertyValues(const PropertyMap& values)
+{
+    m_propertyValues.insert(values.begin(), values.end());
+}
+
+void VexObjectSettings::writeToStream(VexStream& stream) const
+{
+    stream << m_svValues << m_attributeValues << m_daProperties << m_propertyValues << m_userRights;
+}
+
+void VexObjectSettings::readFromStream(VexStream& stream)
+{
+    stream >> m_svValues >> m_attributeValues >> m_daProperties >> m_propertyValues >> m_userRights;
+}
+
+bool VexObjectSettings::find(const ValueMap& map, const IdOrName& key, VexValue& out)
+{
+    const auto found = map.find(key);
+    if (found == map.end())
+        return false;
+    out = found->second;
+    return true;
+}
+
+VexStream& operator<<(VexStream& stream, const VexObjectSettings& settings)
+{
+    settings.writeToStream(stream);
+    return stream;
+}
+
+VexStream& operator>>(VexStream& stream, VexObjectSettings& settings)
+{
+    settings.readFromStream(stream);
+    return stream;
+}
+
+} // namespace TQ2
