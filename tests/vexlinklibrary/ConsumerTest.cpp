@@ -265,6 +265,10 @@ TEST_F(ConsumerTest, DiscoveryRunSendsSixQueries)
     const int observer = broadcastObserver();
     ASSERT_GE(observer, 0);
 
+    // Never earlier than one period (2000 ms scaled to 20 ms) after the start
+    // or after the previous query.
+    const auto period = std::chrono::milliseconds(20);
+    auto last = std::chrono::steady_clock::now();
     consumer->startDiscovery();
     int queries = 0;
     for (;;) {
@@ -273,8 +277,12 @@ TEST_F(ConsumerTest, DiscoveryRunSendsSixQueries)
         if (count < 0)
             break;
         const MessageHeader header(ByteBuffer(data, data + count));
-        if (header.messageId() == idDiscoInfo && header.sourceAddress().device() == 0x0A && !header.isInformation())
+        if (header.messageId() == idDiscoInfo && header.sourceAddress().device() == 0x0A && !header.isInformation()) {
+            const auto now = std::chrono::steady_clock::now();
+            EXPECT_GE(now - last, period) << "query " << queries;
+            last = now;
             ++queries;
+        }
     }
     ::close(observer);
     EXPECT_EQ(queries, 6);

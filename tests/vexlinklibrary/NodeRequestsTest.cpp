@@ -151,6 +151,7 @@ TEST_F(NodeRequestsTest, RequestsWithoutASessionFallBackToDatagrams)
     NetworkInfoRecord record(false, ip("10.0.0.9"), 0xFF000000, 0);
     const Row rows[] = {
         { "attributes ask 23 ids", [](Node& n) { n.sendGetAttributes(); }, idGetAttributes, 2 + 2 * 23 },
+        { "VD list asked by datagram", [](Node& n) { n.sendGetVDList(); }, idGetVDList, 4 },
         { "set address", [&](Node& n) { n.sendSetAddress(5, record); }, idSetAddress, 5 + 22 },
         { "VD list to the directed broadcast", [&](Node& n) { n.sendGetVDListInformation(nodeB, { 1 }, { 2 }); },
             idGetVDList, 4 + 5 },
