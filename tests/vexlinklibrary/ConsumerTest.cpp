@@ -265,10 +265,10 @@ TEST_F(ConsumerTest, DiscoveryRunSendsSixQueries)
     const int observer = broadcastObserver();
     ASSERT_GE(observer, 0);
 
-    // Never earlier than one period (2000 ms scaled to 20 ms) after the start
-    // or after the previous query.
+    // Query n is sent no earlier than n periods (2000 ms scaled to 20 ms) after
+    // the start, and arrives later still.
     const auto period = std::chrono::milliseconds(20);
-    auto last = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     consumer->startDiscovery();
     int queries = 0;
     for (;;) {
@@ -278,10 +278,8 @@ TEST_F(ConsumerTest, DiscoveryRunSendsSixQueries)
             break;
         const MessageHeader header(ByteBuffer(data, data + count));
         if (header.messageId() == idDiscoInfo && header.sourceAddress().device() == 0x0A && !header.isInformation()) {
-            const auto now = std::chrono::steady_clock::now();
-            EXPECT_GE(now - last, period) << "query " << queries;
-            last = now;
             ++queries;
+            EXPECT_GE(std::chrono::steady_clock::now() - start, queries * period) << "query " << queries;
         }
     }
     ::close(observer);
