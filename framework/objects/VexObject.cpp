@@ -439,6 +439,19 @@ VexValue VexObject::getProperty(const VexString& name, const VexValue& defaultVa
     return it != m_properties.end() ? it->second : defaultValue;
 }
 
+void VexObject::getProperties(std::map<VexString, VexValue>& properties)
+{
+    properties.clear();
+    properties.insert(m_properties.begin(), m_properties.end());
+}
+
+void VexObject::broadcast(std::uint32_t code)
+{
+    for (auto& entry : m_childrenById)
+        if (entry.second != this)
+            entry.second->broadcast(code);
+}
+
 VexValue VexObject::getVariable(const VexString& name)
 {
     if (hasAttribute(name))
@@ -606,9 +619,8 @@ void VexObject::notifyAttributeChange(VexObject* origin, AttributeBase* attribut
 
 void VexObject::storeSettings(VexObjectSettings& settings)
 {
-    const InternalAddress internal;
     for (const auto& [id, sv] : m_svs)
-        settings.setSvValue(id, sv->getVexValue(internal, true));
+        settings.setSvValue(id, sv->getVexValue(internal(), true));
     for (const auto& [id, attribute] : m_attributes)
         settings.setAttributeValue(id, attribute->getValue());
 }

@@ -48,6 +48,8 @@ public:
     // Parent: set once.
     void setParentPO(VexObject* parent);
     VexObject* getParentPO() const;
+    // Scripts of this object see their variables through its parent.
+    virtual VexObject* getScriptContextObject() { return getParentPO(); }
     bool hasParentPO() const { return m_parent != nullptr; }
 
     // Class names: the first name, in name order, filed for the class id;
@@ -110,6 +112,10 @@ public:
     // Properties of this instance.
     void setProperty(const VexString& name, const VexValue& value) { m_properties[name] = value; }
     virtual VexValue getProperty(const VexString& name, const VexValue& defaultValue);
+    void getProperties(std::map<VexString, VexValue>& properties);
+
+    // Hands the code down to every child.
+    virtual void broadcast(std::uint32_t code);
 
     // Script variables: an attribute, else a state variable of that name.
     virtual VexValue getVariable(const VexString& name);

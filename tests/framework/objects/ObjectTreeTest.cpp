@@ -181,6 +181,43 @@ TEST_F(ObjectTree, AttributesAndVariables)
     gain->setProperty("Rate", VexValue(2));
     EXPECT_TRUE(gain->getProperty("Rate", VexValue(0)) == VexValue(2));
     EXPECT_TRUE(gain->getProperty("Other", VexValue(7)) == VexValue(7));
+    std::map<VexString, VexValue> properties { { "Stale", VexValue(1) } };
+    gain->getProperties(properties);
+    ASSERT_EQ(properties.size(), 1u);
+    EXPECT_TRUE(properties.at("Rate") == VexValue(2));
+}
+
+namespace {
+
+class Listening : public VexObject
+{
+public:
+    Listening(std::uint32_t id, std::vector<std::uint32_t>& heard)
+        : VexObject(id, 100, "L" + std::to_string(id))
+        , m_heard(heard)
+    { }
+    void broadcast(std::uint32_t code) override
+    {
+        m_heard.push_back(getId() * 1000 + code);
+        VexObject::broadcast(code);
+    }
+
+private:
+    std::vector<std::uint32_t>& m_heard;
+};
+
+} // namespace
+
+TEST_F(ObjectTree, BroadcastReachesEveryDescendantOnce)
+{
+    std::vector<std::uint32_t> heard;
+    auto* first = new Listening(30, heard);
+    inner->addChild(first);
+    first->addChild(new Listening(40, heard));
+    gain->addChild(new Listening(50, heard));
+    root.broadcast(7);
+    EXPECT_EQ(heard, (std::vector<std::uint32_t> { 30007, 40007, 50007 }));
+    EXPECT_EQ(inner->getScriptContextObject(), gain);
 }
 
 TEST(ObjectRights, RecordAndQueries)
