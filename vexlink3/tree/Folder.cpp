@@ -26,8 +26,12 @@ IStorageElementFactory* Folder::GetStorageFactory() const
 void Folder::SetChangeSink(IAttributeChangeSink* sink)
 {
     Attribute::SetChangeSink(sink);
-    for (const auto& entry : m_parameters)
+    for (const auto& entry : m_parameters) {
         entry.second->Attribute::SetChangeSink(sink);
+        // Their attributes too: a sink that goes away must not stay behind.
+        for (Attribute* attribute : entry.second->GetAttributes())
+            attribute->SetChangeSink(sink);
+    }
     for (Attribute* attribute : GetAttributes())
         attribute->SetChangeSink(sink);
     for (const auto& entry : m_folders)
