@@ -456,16 +456,39 @@ void Node::sendRequestEventLogInformation(const EventLogInfos& records)
 }
 
 // The five value forms of the typed operations.
-#define VEXLINK_VALUE_FORMS(X) X(std::int32_t) X(std::int64_t) X(double) X(STRING) X(BLOCK)
-#define VEXLINK_INSTANTIATE(T)                                                                                         \
-    template void Node::sendMultiSVGetInformation<T>(const VexlinkAddress&, std::uint16_t, std::uint8_t, const T&);    \
-    template void Node::sendMultiSVSet<T>(                                                                             \
-        const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const T&);                          \
-    template void Node::sendMultiSVSetDatagram<T>(                                                                     \
-        const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const T&);                          \
-    template void Node::addAttribute<T>(std::uint16_t, std::uint8_t, const T&);
-VEXLINK_VALUE_FORMS(VEXLINK_INSTANTIATE)
-#undef VEXLINK_INSTANTIATE
-#undef VEXLINK_VALUE_FORMS
+template void Node::sendMultiSVGetInformation<std::int32_t>(
+    const VexlinkAddress&, std::uint16_t, std::uint8_t, const std::int32_t&);
+template void Node::sendMultiSVGetInformation<std::int64_t>(
+    const VexlinkAddress&, std::uint16_t, std::uint8_t, const std::int64_t&);
+template void Node::sendMultiSVGetInformation<double>(
+    const VexlinkAddress&, std::uint16_t, std::uint8_t, const double&);
+template void Node::sendMultiSVGetInformation<STRING>(
+    const VexlinkAddress&, std::uint16_t, std::uint8_t, const STRING&);
+template void Node::sendMultiSVGetInformation<BLOCK>(const VexlinkAddress&, std::uint16_t, std::uint8_t, const BLOCK&);
+template void Node::sendMultiSVSet<std::int32_t>(
+    const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const std::int32_t&);
+template void Node::sendMultiSVSet<std::int64_t>(
+    const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const std::int64_t&);
+template void Node::sendMultiSVSet<double>(
+    const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const double&);
+template void Node::sendMultiSVSet<STRING>(
+    const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const STRING&);
+template void Node::sendMultiSVSet<BLOCK>(
+    const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const BLOCK&);
+template void Node::sendMultiSVSetDatagram<std::int32_t>(
+    const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const std::int32_t&);
+template void Node::sendMultiSVSetDatagram<std::int64_t>(
+    const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const std::int64_t&);
+template void Node::sendMultiSVSetDatagram<double>(
+    const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const double&);
+template void Node::sendMultiSVSetDatagram<STRING>(
+    const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const STRING&);
+template void Node::sendMultiSVSetDatagram<BLOCK>(
+    const VexlinkAddress&, const VexlinkAddress&, std::uint16_t, std::uint8_t, const BLOCK&);
+template void Node::addAttribute<std::int32_t>(std::uint16_t, std::uint8_t, const std::int32_t&);
+template void Node::addAttribute<std::int64_t>(std::uint16_t, std::uint8_t, const std::int64_t&);
+template void Node::addAttribute<double>(std::uint16_t, std::uint8_t, const double&);
+template void Node::addAttribute<STRING>(std::uint16_t, std::uint8_t, const STRING&);
+template void Node::addAttribute<BLOCK>(std::uint16_t, std::uint8_t, const BLOCK&);
 
 } // namespace vexlinklibrary
