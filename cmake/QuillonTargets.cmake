@@ -19,13 +19,15 @@ endfunction()
 # each of its test cases as a process of its own (registries are
 # process-wide). Cases are listed at test time, inside the network sandbox.
 # Fuzzing builds skip the tests. TEST_PREFIX (optional) goes in front of every
-# case's ctest name, so an area can select its cases with ctest -R.
+# case's ctest name, so an area can select its cases with ctest -R; INCLUDES
+# adds private include folders (such as an area's test support).
 function(quillon_gtest name)
   if(NOT QUILLON_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "TEST_PREFIX" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TEST_PREFIX" "SOURCES;LIBS;INCLUDES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${T_INCLUDES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_support GTest::gmock GTest::gtest_main quillon_warnings)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory> <functional>)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${T_TEST_PREFIX}"
