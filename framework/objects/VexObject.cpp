@@ -8,6 +8,7 @@
 #include "values/VexStringStreams.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace TQ2 {
 
@@ -36,11 +37,10 @@ VexObject::VexObject(
     , m_classId(classId)
     , m_name(name)
     , m_output(0, objectId)
+    , m_structure(structure != nullptr ? structure->cloneInterface() : nullptr)
     , m_svCache(m_svs.end())
 {
     refreshCallbackRanges();
-    if (structure != nullptr)
-        throw TQ2Exception("VexObject built from a class structure is not available yet");
 }
 
 VexObject::VexObject(std::uint16_t classId)
@@ -56,6 +56,7 @@ VexObject::~VexObject()
             delete entry.second;
     for (auto& entry : m_attributes)
         delete entry.second;
+    m_structure.reset();
     // Callbacks that outlive the object must not reach it again; their
     // owners hear of it.
     std::vector<ObjectCallback*> attached;
@@ -308,7 +309,7 @@ bool VexObject::hasSV(std::uint16_t svId, const GlobalAddress& requester)
     return findSv(svId) != nullptr && hasSvRights(requester, svId, RightReadSV);
 }
 
-std::uint16_t VexObject::getSVId(const VexString& name, const GlobalAddress& requester, bool exact)
+std::optional<std::uint16_t> VexObject::findSvName(const VexString& name, const GlobalAddress& requester, bool exact)
 {
     if (exact) {
         const auto it = m_svNames.find(name);
@@ -320,18 +321,28 @@ std::uint16_t VexObject::getSVId(const VexString& name, const GlobalAddress& req
             if (lowered(entry.first) == wanted && hasSvRights(requester, entry.second, RightReadSV))
                 return entry.second;
     }
-    // Names a class structure looks up come with the structure.
-    throw BadSVException(name);
+    return std::nullopt;
+}
+
+std::uint16_t VexObject::getSVId(const VexString& name, const GlobalAddress& requester, bool exact)
+{
+    if (const auto id = findSvName(name, requester, exact))
+        return *id;
+    // Names the class gives its SVs; no rights are asked for them.
+    if (m_structure == nullptr)
+        throw BadSVException(name);
+    return m_structure->getSvIdByName(name);
 }
 
 bool VexObject::hasSV(const VexString& name, const GlobalAddress& requester, bool exact)
 {
-    try {
-        getSVId(name, requester, exact);
-        return true;
-    } catch (const BadSVException&) {
-        return false;
-    }
+    return findSvName(name, requester, exact).has_value() || (m_structure != nullptr && m_structure->hasSvName(name));
+}
+
+void VexObject::describeSv(std::uint16_t svId, VexString& out)
+{
+    if (m_structure != nullptr)
+        m_structure->getSvName(svId, out);
 }
 
 void VexObject::getSVs(std::vector<std::uint16_t>& ids, const GlobalAddress& requester)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "definitions/VexObjectStructureBase.h"
 #include "objects/NameLess.h"
 #include "objects/ObjectCallback.h"
 #include "objects/ObjectRights.h"
@@ -10,6 +11,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <vector>
@@ -20,7 +23,6 @@ class AttributeBase;
 class SVBase;
 class StructureMember;
 class VexObjectSettings;
-class VexObjectStructureBase;
 
 // A processing object: one node of a device's object tree, with its state
 // variables, attributes, child objects, properties and rights. Every lookup
@@ -90,6 +92,9 @@ public:
     virtual bool hasSV(const VexString& name, const GlobalAddress& requester, bool exact);
     virtual std::uint16_t getSVId(const VexString& name, const GlobalAddress& requester, bool exact);
     void getSVs(std::vector<std::uint16_t>& ids, const GlobalAddress& requester);
+    // The SV's place in its class (group names and numbers), when the class
+    // structure keeps a name lookup; out is otherwise left as it was.
+    void describeSv(std::uint16_t svId, VexString& out);
     // Every SV that is neither a sensor nor "NoInitialSet" announces its value.
     void notifyAllSVs(bool recursive);
     void setAllSVsEnabled(bool enabled, bool recursive);
@@ -195,6 +200,8 @@ protected:
     CallbackRange findSvCallbacks(std::uint16_t svId);
     template <typename F> void walk(CallbackRange range, F&& call);
 
+    // A name filed in the object that the requester may read.
+    std::optional<std::uint16_t> findSvName(const VexString& name, const GlobalAddress& requester, bool exact);
     // True for session 1 and for the object's own address.
     bool holdsEveryRight(const GlobalAddress& requester) const;
     SVBase* findSv(std::uint16_t svId);
@@ -212,6 +219,7 @@ protected:
     VexObject* m_parent = nullptr;
     bool m_enableCheck = false;
     std::map<VexString, VexValue> m_properties;
+    std::unique_ptr<VexObjectStructureBase> m_structure;
     ObjectRights m_rights;
     NetObjectAddress m_address;
     std::multiset<ObjectCallbackRef> m_callbacks;

@@ -1,4 +1,5 @@
 #include "FakeSVDefinition.h"
+#include "FakeStructure.h"
 #include "HexBytes.h"
 #include "TestRoot.h"
 #include "objects/Attribute.h"
@@ -218,6 +219,28 @@ TEST_F(ObjectTree, BroadcastReachesEveryDescendantOnce)
     root.broadcast(7);
     EXPECT_EQ(heard, (std::vector<std::uint32_t> { 30007, 40007, 50007 }));
     EXPECT_EQ(inner->getScriptContextObject(), gain);
+}
+
+TEST_F(ObjectTree, ClassNamesOfSVsComeFromTheStructure)
+{
+    FrameworkTest::FakeStructure structure;
+    structure.names = { { "In1_Gain", 14 } };
+    auto* made = new VexObject(30, 100, "Made", &structure);
+    gain->addChild(made);
+    EXPECT_EQ(*structure.copies(), 1);
+    structure.names.clear(); // the object holds its own copy
+
+    const InternalAddress session5(5);
+    // Names filed in the object come first; the class's names need no rights.
+    EXPECT_EQ(made->getSVId("In1_Gain", session5, true), 14);
+    EXPECT_TRUE(made->hasSV("In1_Gain", session5, false));
+    EXPECT_FALSE(made->hasSV("in1_gain", internal, true));
+    EXPECT_THROW(made->getSVId("Other", internal, true), BadSVException);
+    VexString described = "unchanged";
+    made->describeSv(14, described);
+    EXPECT_EQ(described, "In1_Gain");
+    gain->describeSv(12, described);
+    EXPECT_EQ(described, "In1_Gain");
 }
 
 TEST(ObjectRights, RecordAndQueries)
