@@ -274,6 +274,16 @@ void SubscriptionService::OnRemoved(Attribute& element)
 void SubscriptionService::OnDestroyed(Attribute& element)
 {
     m_table.ForgetElement(&element);
+    // A connection must never keep a deleted folder as its current one, also
+    // when the program replaces a folder: it moves up as folders go (children
+    // go before their parents, so it ends at the nearest one that stays).
+    IConnectionContextProvider* provider = GetProvider();
+    if (provider != nullptr) {
+        for (const ConnectionContext& context : provider->GetConnectionContexts()) {
+            if (context.currentFolder == &element)
+                provider->SetCurrentFolder(context.connection.connection, static_cast<Folder*>(element.GetParent()));
+        }
+    }
     if (m_next != nullptr)
         m_next->OnDestroyed(element);
 }

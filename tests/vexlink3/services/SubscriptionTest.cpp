@@ -141,6 +141,25 @@ TEST_F(SubscriptionTest, EndedConnectionAndDestroyedElementLeaveNothing)
     EXPECT_TRUE(subscriptions.GetTable().CollectSubscribers(&model.GetRootFolder()).empty());
 }
 
+TEST_F(SubscriptionTest, ReplacedFoldersMoveCurrentFoldersToTheNearestSurvivor)
+{
+    Folder& node = *model.FindFolder("Node", nullptr);
+    model.AddFolderPath("Deep", "", model.FindFolder("Peq", &node));
+    const ConnectionHandle other = ConnectionHandle::Next();
+    contexts.Add(other, model.FindFolder("Deep", model.FindFolder("Peq", &node)));
+    contexts.SetCurrentFolder(peer, &node);
+    // The program replaces /Node/ by an insertion of the same name.
+    Folder replacement(nullptr, "Node", "new", nullptr, true);
+    replacement.SetValueData(nullptr, 0);
+    {
+        std::lock_guard<std::recursive_mutex> tree(model.GetMutex());
+        model.GetRootFolder().InsertFolder(replacement, nullptr).SetChangeSink(&subscriptions);
+    }
+    EXPECT_EQ(contexts.GetConnectionContext(peer).currentFolder, &model.GetRootFolder());
+    EXPECT_EQ(contexts.GetConnectionContext(other).currentFolder, &model.GetRootFolder());
+    EXPECT_EQ(Ask("Get^Node"), Lines { "@Get^Node^^new" });
+}
+
 TEST_F(SubscriptionTest, SensorsPublishNothingAndPublishersListAsABatch)
 {
     contexts.SetAckEnabled(peer, false);
