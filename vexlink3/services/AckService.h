@@ -70,18 +70,22 @@ public:
         const std::string key = GetKey(copy.message);
         if (key.empty())
             return;
-        if (latestOnly)
-            OnLatestOnly(connection, copy.message);
         TreeLock tree(m_model);
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
         auto& keys = State().pending[connection];
         auto it = keys.find(key);
         if (it != keys.end()) {
-            if (latestOnly)
+            // Waiting: a latest-only message drops its value, read anew when
+            // it is its turn.
+            if (latestOnly) {
+                OnLatestOnly(connection, copy.message);
                 it->second.clear();
+            }
             it->second.push_back(std::move(copy));
             return;
         }
+        // Sent at once, still under the tree lock of the change: the value it
+        // carries is the one a new read would give.
         auto& queue = keys[key];
         queue.push_back(std::move(copy));
         if (!SendNext(connection, queue))
