@@ -8,10 +8,10 @@
 #include "wire/MachineParser.h"
 #include "wire/Messages.h"
 
-#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Vexlink3 {
 
@@ -66,30 +66,30 @@ public:
 
     void Submit(ConnectionHandle connection, const PendingAck<T>& pending, bool latestOnly)
     {
-        PendingAck<T> copy = pending;
-        const std::string key = GetKey(copy.message);
+        const std::string key = GetKey(pending.message);
         if (key.empty())
             return;
         TreeLock tree(m_model);
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
-        auto& keys = State().pending[connection];
-        auto it = keys.find(key);
-        if (it != keys.end()) {
+        KeyState& state = State().pending[connection][key];
+        if (state.inFlight) {
             // Waiting: a latest-only message drops its value, read anew when
             // it is its turn.
+            PendingAck<T> copy = pending;
             if (latestOnly) {
                 OnLatestOnly(connection, copy.message);
-                it->second.clear();
+                state.waiting.clear();
             }
-            it->second.push_back(std::move(copy));
+            state.waiting.push_back(std::move(copy));
             return;
         }
         // Sent at once, still under the tree lock of the change: the value it
         // carries is the one a new read would give.
-        auto& queue = keys[key];
-        queue.push_back(std::move(copy));
-        if (!SendNext(connection, queue))
-            Release(connection, key);
+        PendingAck<T> copy = pending;
+        if (PrepareSend(connection, copy)) {
+            m_sender.Send(connection, copy.message, true, MachineParser(), nullptr);
+            state.inFlight = true;
+        }
     }
 
     void OnReply(MessageSignalData& data)
@@ -112,10 +112,10 @@ public:
             return;
         }
         auto it = entry->second.find(key);
-        if (it == entry->second.end())
+        if (it == entry->second.end() || !it->second.inFlight)
             return;
-        if (it->second.empty() || !SendNext(connection, it->second))
-            Release(connection, key);
+        // The next waiting message goes out; without one the key is idle.
+        it->second.inFlight = SendNext(connection, it->second.waiting);
     }
 
     // With drop, forgets the connection's waiting messages; else sends them
@@ -128,9 +128,9 @@ public:
         if (entry == State().pending.end())
             return;
         if (!drop) {
-            for (auto& [key, queue] : entry->second) {
-                while (!queue.empty())
-                    SendNext(connection, queue);
+            for (auto& [key, state] : entry->second) {
+                while (!state.waiting.empty())
+                    SendNext(connection, state.waiting);
             }
         }
         State().pending.erase(connection);
@@ -144,13 +144,16 @@ public:
         if (entry == State().pending.end())
             return 0;
         auto it = entry->second.find(key);
-        return it == entry->second.end() ? 0 : it->second.size();
+        return it == entry->second.end() ? 0 : it->second.waiting.size();
     }
     static bool IsInFlight(ConnectionHandle connection, const std::string& key)
     {
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
         auto entry = State().pending.find(connection);
-        return entry != State().pending.end() && entry->second.count(key) != 0;
+        if (entry == State().pending.end())
+            return false;
+        auto it = entry->second.find(key);
+        return it != entry->second.end() && it->second.inFlight;
     }
 
 protected:
@@ -161,11 +164,19 @@ protected:
     FolderModel* GetModel() const { return m_model; }
 
 private:
+    // A key stays in the map once used: in flight or idle, with the messages
+    // waiting behind the one in flight. Cleared with the connection.
+    struct KeyState
+    {
+        bool inFlight = false;
+        std::vector<PendingAck<T>> waiting;
+    };
+
     struct Shared
     {
         std::recursive_mutex mutex;
         bool enabled = false;
-        std::map<ConnectionHandle, std::map<std::string, std::deque<PendingAck<T>>>> pending;
+        std::map<ConnectionHandle, std::map<std::string, KeyState>> pending;
     };
 
     static Shared& State()
@@ -190,28 +201,17 @@ private:
 
     // Sends the first waiting message that is still wanted; a dropped one
     // lets the next be tried. False when nothing was sent.
-    bool SendNext(ConnectionHandle connection, std::deque<PendingAck<T>>& queue)
+    bool SendNext(ConnectionHandle connection, std::vector<PendingAck<T>>& queue)
     {
         while (!queue.empty()) {
             PendingAck<T> first = std::move(queue.front());
-            queue.pop_front();
+            queue.erase(queue.begin());
             if (PrepareSend(connection, first)) {
                 m_sender.Send(connection, first.message, true, MachineParser(), nullptr);
                 return true;
             }
         }
         return false;
-    }
-
-    // Nothing of the key is in flight any more.
-    void Release(ConnectionHandle connection, const std::string& key)
-    {
-        auto entry = State().pending.find(connection);
-        if (entry == State().pending.end())
-            return;
-        entry->second.erase(key);
-        if (entry->second.empty())
-            State().pending.erase(entry);
     }
 
     IConnectionContextProvider* m_provider;

@@ -230,15 +230,24 @@ void SubscriptionService::Publish(Attribute& element, const char* change)
 {
     if (element.IsSensor())
         return;
-    for (const SubscriptionRecord& record : m_table.CollectSubscribers(&element)) {
-        PendingAck<Vexlink3::Publish> pending;
-        Message& message = pending.message;
-        const char* format = record.format.empty() ? nullptr : record.format.c_str();
-        message.SetValue("Change", change);
-        message.SetValue("Path", element.GetPath());
-        message.SetValue("Value", element.GetValueText(format));
-        message.SetValue("Format", record.format);
-        pending.format = record.format;
+    const std::vector<SubscriptionRecord> records = m_table.CollectSubscribers(&element);
+    if (records.empty())
+        return;
+    const std::string path = element.GetPath();
+    // Subscribers of one format share the publication (made once per format).
+    PendingAck<Vexlink3::Publish> pending;
+    bool made = false;
+    for (const SubscriptionRecord& record : records) {
+        if (!made || pending.format != record.format) {
+            Message& message = pending.message;
+            const char* format = record.format.empty() ? nullptr : record.format.c_str();
+            message.SetValue("Change", change);
+            message.SetValue("Path", path);
+            message.SetValue("Value", element.GetValueText(format));
+            message.SetValue("Format", record.format);
+            pending.format = record.format;
+            made = true;
+        }
         m_publisher.Deliver(record.connection, pending, element);
     }
 }
