@@ -3,6 +3,7 @@
 #include "objects/Attribute.h"
 #include "objects/ClassRegistries.h"
 #include "objects/VexObjectSettings.h"
+#include "scripting/ScriptManager.h"
 #include "statevariables/SVBase.h"
 #include "values/Exceptions.h"
 #include "values/VexStringStreams.h"
@@ -49,6 +50,7 @@ VexObject::VexObject(std::uint16_t classId)
 
 VexObject::~VexObject()
 {
+    ScriptManager::getInstance().removeObject(this);
     for (auto& entry : m_svs)
         delete entry.second;
     for (auto& entry : m_childrenById)
@@ -473,7 +475,7 @@ VexValue VexObject::getVariable(const VexString& name)
         if (sv != nullptr)
             return sv->getVexValue(internal(), true);
     }
-    return VexValue(VexString("Variable Not Found!"));
+    return ScriptVariableContext::getVariable(name);
 }
 
 bool VexObject::hasVariable(const VexString& name)

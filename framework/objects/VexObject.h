@@ -1,5 +1,6 @@
 #pragma once
 
+#include "definitions/ScriptVariableContext.h"
 #include "definitions/VexObjectStructureBase.h"
 #include "objects/NameLess.h"
 #include "objects/ObjectCallback.h"
@@ -27,7 +28,7 @@ class VexObjectSettings;
 // A processing object: one node of a device's object tree, with its state
 // variables, attributes, child objects, properties and rights. Every lookup
 // is made for a requester and checks its rights.
-class VexObject
+class VexObject : public ScriptVariableContext
 {
 public:
     VexObject(std::uint32_t objectId, std::uint16_t classId, const VexString& name,
@@ -51,7 +52,7 @@ public:
     void setParentPO(VexObject* parent);
     VexObject* getParentPO() const;
     // Scripts of this object see their variables through its parent.
-    virtual VexObject* getScriptContextObject() { return getParentPO(); }
+    ScriptVariableContext* getParentContext() override { return getParentPO(); }
     bool hasParentPO() const { return m_parent != nullptr; }
 
     // Class names: the first name, in name order, filed for the class id;
@@ -123,8 +124,8 @@ public:
     virtual void broadcast(std::uint32_t code);
 
     // Script variables: an attribute, else a state variable of that name.
-    virtual VexValue getVariable(const VexString& name);
-    virtual bool hasVariable(const VexString& name);
+    VexValue getVariable(const VexString& name) override;
+    bool hasVariable(const VexString& name) override;
 
     // Rights: session 1 and the object's own address hold every right.
     virtual std::uint32_t getRights(const GlobalAddress& requester);

@@ -218,7 +218,7 @@ TEST_F(ObjectTree, BroadcastReachesEveryDescendantOnce)
     gain->addChild(new Listening(50, heard));
     root.broadcast(7);
     EXPECT_EQ(heard, (std::vector<std::uint32_t> { 30007, 40007, 50007 }));
-    EXPECT_EQ(inner->getScriptContextObject(), gain);
+    EXPECT_EQ(inner->getParentContext(), gain);
 }
 
 TEST_F(ObjectTree, ClassNamesOfSVsComeFromTheStructure)

@@ -59,6 +59,9 @@ public:
     }
     void callbackEnabledChanged(TQ2::ObjectCallback*, bool enabled) override { lastEnabledChange = enabled ? 1 : 0; }
 
+    // Like a virtual device, no object encloses it.
+    TQ2::ScriptVariableContext* getParentContext() override { return nullptr; }
+
     void printPath(std::ostream& out) override { out << "\\\\" << getName(); }
     void childIdChanged(std::uint32_t, std::uint32_t) override { ++treeChanges; }
     void childRenamed(const TQ2::VexString&, const TQ2::VexString&) override { ++treeChanges; }
