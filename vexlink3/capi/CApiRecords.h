@@ -50,6 +50,21 @@ struct CApiValue
     CApiValue& operator=(const CApiValue&) = delete;
 };
 
+// One version-2 node the program knows of; the texts and the array it comes
+// in become the library's, which hands them back to FreeMemory.
+struct CApiNodeInfo
+{
+    std::uint16_t dhcp = 0;
+    char* mac = nullptr;
+    std::uint32_t address = 0; // network byte order
+    std::uint16_t port = 0;
+    std::uint32_t mask = 0; // network byte order
+    std::uint32_t gateway = 0; // network byte order
+    char* classname = nullptr;
+    char* name = nullptr;
+    std::uint16_t node = 0;
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(CApiAddress) == 8, "CApiAddress is 8 bytes");
@@ -65,8 +80,11 @@ static_assert(offsetof(CApiValue, number) == 8 && offsetof(CApiValue, capacity) 
         && sizeof(char*) == 8 && offsetof(CApiValue, buffer) == 20 && sizeof(CApiValue) == 276,
     "CApiValue layout");
 
-// One version-2 node the program knows of (its use is the node list's).
-struct CApiNodeInfo;
+static_assert(offsetof(CApiNodeInfo, mac) == 2 && offsetof(CApiNodeInfo, address) == 10
+        && offsetof(CApiNodeInfo, port) == 14 && offsetof(CApiNodeInfo, mask) == 16
+        && offsetof(CApiNodeInfo, gateway) == 20 && offsetof(CApiNodeInfo, classname) == 24
+        && offsetof(CApiNodeInfo, name) == 32 && offsetof(CApiNodeInfo, node) == 40 && sizeof(CApiNodeInfo) == 42,
+    "CApiNodeInfo layout");
 
 // The program's callbacks; a null entry is a callback not provided.
 struct CVexlink3DLLCallbacks

@@ -12,8 +12,9 @@ class IBatchSignals;
 class ICombineMessageSignalMaps
 {
 public:
-    // The first registration of a name with a signal wins.
-    virtual void AddItem(const MessageSignalMapItem& item) = 0;
+    // The first registration of a name with a signal wins; true when this
+    // one took.
+    virtual bool AddItem(const MessageSignalMapItem& item) = 0;
     virtual void RemoveItem(const std::string& name) = 0;
     virtual void SetRawTextSink(IRawTextSink* sink) = 0;
     virtual void SetRawBinarySink(IRawBinarySink* sink) = 0;

@@ -79,13 +79,14 @@ void VexlinkLibraryOwner::Release()
     delete this;
 }
 
-void VexlinkLibraryOwner::AddItem(const MessageSignalMapItem& item)
+bool VexlinkLibraryOwner::AddItem(const MessageSignalMapItem& item)
 {
     // The first registration of a name with a signal wins.
     const MessageSignalMapItem* existing = m_map.FindEntry(item.name);
     if (existing != nullptr && existing->signal != nullptr)
-        return;
+        return false;
     m_map.Add(item);
+    return true;
 }
 
 void VexlinkLibraryOwner::RemoveItem(const std::string& name)

@@ -41,7 +41,7 @@ public:
     // Detaches without stopping the library or deleting the owner.
     void Detach();
 
-    void AddItem(const MessageSignalMapItem& item) override;
+    bool AddItem(const MessageSignalMapItem& item) override;
     void RemoveItem(const std::string& name) override;
     void SetRawTextSink(IRawTextSink* sink) override { m_rawTextSink = sink; }
     void SetRawBinarySink(IRawBinarySink* sink) override { m_rawBinarySink = sink; }

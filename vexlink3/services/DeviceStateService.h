@@ -14,14 +14,14 @@ namespace Vexlink3 {
 class IDeviceStateServiceSignals
 {
 public:
-    virtual Signal<MessageSignalData>& GetDeviceStateSignal() = 0;
-    virtual Signal<MessageSignalData>& GetMuteSignal() = 0;
-    virtual Signal<MessageSignalData>& GetLocateSignal() = 0;
-    virtual Signal<MessageSignalData>& GetStorePresetSignal() = 0;
-    virtual Signal<MessageSignalData>& GetRecallPresetSignal() = 0;
-    virtual Signal<MessageSignalData>& GetGetPresetSignal() = 0;
-    virtual Signal<MessageSignalData>& GetListPresetsSignal() = 0;
-    virtual Signal<MessageSignalData>& GetClearPresetSignal() = 0;
+    virtual Signal<MessageSignalData>* GetDeviceStateSignal() = 0;
+    virtual Signal<MessageSignalData>* GetMuteSignal() = 0;
+    virtual Signal<MessageSignalData>* GetLocateSignal() = 0;
+    virtual Signal<MessageSignalData>* GetStorePresetSignal() = 0;
+    virtual Signal<MessageSignalData>* GetRecallPresetSignal() = 0;
+    virtual Signal<MessageSignalData>* GetGetPresetSignal() = 0;
+    virtual Signal<MessageSignalData>* GetListPresetsSignal() = 0;
+    virtual Signal<MessageSignalData>* GetClearPresetSignal() = 0;
 
 protected:
     ~IDeviceStateServiceSignals() = default;
@@ -82,14 +82,14 @@ public:
     void OnSignal(MessageSignalData&) override { }
     void GiveMessageMap(ICombineMessageSignalMaps& combiner) override;
 
-    Signal<MessageSignalData>& GetDeviceStateSignal() override { return m_deviceState; }
-    Signal<MessageSignalData>& GetMuteSignal() override { return m_mute; }
-    Signal<MessageSignalData>& GetLocateSignal() override { return m_locate; }
-    Signal<MessageSignalData>& GetStorePresetSignal() override { return m_storePreset; }
-    Signal<MessageSignalData>& GetRecallPresetSignal() override { return m_recallPreset; }
-    Signal<MessageSignalData>& GetGetPresetSignal() override { return m_getPreset; }
-    Signal<MessageSignalData>& GetListPresetsSignal() override { return m_listPresets; }
-    Signal<MessageSignalData>& GetClearPresetSignal() override { return m_clearPreset; }
+    Signal<MessageSignalData>* GetDeviceStateSignal() override { return &m_deviceState; }
+    Signal<MessageSignalData>* GetMuteSignal() override { return &m_mute; }
+    Signal<MessageSignalData>* GetLocateSignal() override { return &m_locate; }
+    Signal<MessageSignalData>* GetStorePresetSignal() override { return &m_storePreset; }
+    Signal<MessageSignalData>* GetRecallPresetSignal() override { return &m_recallPreset; }
+    Signal<MessageSignalData>* GetGetPresetSignal() override { return &m_getPreset; }
+    Signal<MessageSignalData>* GetListPresetsSignal() override { return &m_listPresets; }
+    Signal<MessageSignalData>* GetClearPresetSignal() override { return &m_clearPreset; }
 
     void SendGetDeviceState(ConnectionHandle connection) override;
     void SendGetDeviceStateReply(ConnectionHandle connection, const std::string& state) override;

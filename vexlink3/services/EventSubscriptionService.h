@@ -11,9 +11,9 @@ namespace Vexlink3 {
 class IEventSubscriptionServiceSignals
 {
 public:
-    virtual Signal<MessageSignalData>& GetEventSignal() = 0;
-    virtual Signal<MessageSignalData>& GetSubscribeEventSignal() = 0;
-    virtual Signal<MessageSignalData>& GetUnsubscribeEventSignal() = 0;
+    virtual Signal<MessageSignalData>* GetEventSignal() = 0;
+    virtual Signal<MessageSignalData>* GetSubscribeEventSignal() = 0;
+    virtual Signal<MessageSignalData>* GetUnsubscribeEventSignal() = 0;
 
 protected:
     ~IEventSubscriptionServiceSignals() = default;
@@ -51,9 +51,9 @@ public:
     void OnSignal(MessageSignalData& data) override;
     void GiveMessageMap(ICombineMessageSignalMaps& combiner) override;
 
-    Signal<MessageSignalData>& GetEventSignal() override { return m_event; }
-    Signal<MessageSignalData>& GetSubscribeEventSignal() override { return m_subscribe; }
-    Signal<MessageSignalData>& GetUnsubscribeEventSignal() override { return m_unsubscribe; }
+    Signal<MessageSignalData>* GetEventSignal() override { return &m_event; }
+    Signal<MessageSignalData>* GetSubscribeEventSignal() override { return &m_subscribe; }
+    Signal<MessageSignalData>* GetUnsubscribeEventSignal() override { return &m_unsubscribe; }
 
     void SendEventReply(ConnectionHandle connection, const std::string* name) override;
     void RegisterEvent(const std::string* name) override { m_registry.RegisterEvent(name); }

@@ -88,10 +88,10 @@ TEST_F(DeviceStateTest, PresetListIsFramedAsBatchWithConsecutiveNumbers)
 TEST_F(DeviceStateTest, RequestsAndRepliesReachTheirOwnSignalOnly)
 {
     Vexlink3Test::SignalRecorder mute, clear, locate, list;
-    service.GetMuteSignal().Connect(&mute);
-    service.GetClearPresetSignal().Connect(&clear);
-    service.GetLocateSignal().Connect(&locate);
-    service.GetListPresetsSignal().Connect(&list);
+    service.GetMuteSignal()->Connect(&mute);
+    service.GetClearPresetSignal()->Connect(&clear);
+    service.GetLocateSignal()->Connect(&locate);
+    service.GetListPresetsSignal()->Connect(&list);
 
     harness.Ask("@Mute^On");
     harness.Ask("Mute^On");

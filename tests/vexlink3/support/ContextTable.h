@@ -18,6 +18,10 @@ public:
         context.currentFolder = folder;
         context.ackEnabled = ack ? 1 : 0;
     }
+    void SetRemote(Vexlink3::ConnectionHandle connection, const Vexlink3::NetworkInfo& remote)
+    {
+        m_contexts[connection].connection.remote = remote;
+    }
     Vexlink3::ConnectionContext GetConnectionContext(Vexlink3::ConnectionHandle connection) override
     {
         auto it = m_contexts.find(connection);
