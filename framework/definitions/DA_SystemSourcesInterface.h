@@ -1,0 +1,16 @@
+#pragma once
+
+#include "definitions/DeviceAbstractionInterface.h"
+
+namespace TQ2 {
+
+// The built-in device-abstraction type of the system's signal sources.
+class DA_SystemSourcesInterface : public DeviceAbstractionInterface
+{
+public:
+    static constexpr std::uint32_t typeId = 65000;
+
+    DA_SystemSourcesInterface();
+};
+
+} // namespace TQ2

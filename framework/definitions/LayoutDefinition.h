@@ -1,0 +1,18 @@
+#pragma once
+
+#include "definitions/StructureMember.h"
+
+namespace TQ2 {
+
+// A signal-flow layout of the object.
+class LayoutDefinition : public StructureMember
+{
+public:
+    std::uint32_t getKind() const override { return 10; }
+    void instantiate(VexObjectStructure& builder, std::int32_t svIdOffset, std::int32_t daIdOffset,
+        std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool reevaluate) override;
+    void writeToStream(VexStream& stream) override;
+    void readFromStream(VexStream& stream) override;
+};
+
+} // namespace TQ2
