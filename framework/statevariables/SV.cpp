@@ -26,28 +26,48 @@ template <typename T> std::uint32_t SV<T>::getFlags() const
     return flags;
 }
 
+namespace {
+
+// Kept out of line so the set and read paths stay small enough to inline.
+[[noreturn]] __attribute__((noinline, cold)) void throwCannotSet()
+{
+    throw SecurityException("user cannot set sv");
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void throwCannotRead()
+{
+    throw SecurityException("user cannot read sv");
+}
+
+} // namespace
+
 template <typename T> void SV<T>::setValue(const T& value, const GlobalAddress& requester, bool notify)
 {
     store(value, law(), lowBound(), highBound(), requester, notify);
 }
 
 template <typename T>
-void SV<T>::store(
+__attribute__((noinline)) void SV<T>::askOwner(VexObject* owner, T& candidate, const GlobalAddress& requester)
+{
+    // The owner (and a lock of another requester) may replace the value.
+    FastVexValue<T> wrapped(candidate);
+    owner->validateSVChange(this, wrapped, requester);
+    candidate = wrapped.template get<T>();
+}
+
+template <typename T>
+inline void SV<T>::store(
     const T& value, const ControlLaw<T>& law, const T& lo, const T& hi, const GlobalAddress& requester, bool notify)
 {
     VexObject* owner = m_definition.getOwner();
     if (!owner->hasSvRights(requester, m_id, writeRight))
-        throw SecurityException("user cannot set sv");
+        throwCannotSet();
     const bool enableCheck = owner->isEnableCheckOn();
     if (enableCheck && (m_instanceFlags & SVInstanceEnabled) == 0)
         return;
     T clamped = value;
-    if (notify && enableCheck && !isSensor()) {
-        // The owner (and a lock of another requester) may replace the value.
-        FastVexValue<T> candidate(value);
-        owner->validateSVChange(this, candidate, requester);
-        clamped = candidate.template get<T>();
-    }
+    if (notify && enableCheck && !isSensor())
+        askOwner(owner, clamped, requester);
     clampWith(law, lo, hi, clamped);
     const bool changed = !(clamped == m_value);
     m_value = clamped;
@@ -69,14 +89,19 @@ template <typename T> void SV<T>::validateValue(T& candidate, const GlobalAddres
     candidate = wrapped.template get<T>();
 }
 
-template <typename T> T SV<T>::getValue(const GlobalAddress& requester, bool read) const
+template <typename T> inline T SV<T>::readValue(const GlobalAddress& requester, bool read) const
 {
     VexObject* owner = m_definition.getOwner();
     if (!owner->hasSvRights(requester, m_id, readRight))
-        throw SecurityException("user cannot read sv");
+        throwCannotRead();
     if (read)
         owner->onSVRead(m_id, const_cast<SV*>(this));
     return m_value;
+}
+
+template <typename T> T SV<T>::getValue(const GlobalAddress& requester, bool read) const
+{
+    return readValue(requester, read);
 }
 
 template <typename T> bool SV<T>::clampValue(T& value) const
@@ -84,7 +109,7 @@ template <typename T> bool SV<T>::clampValue(T& value) const
     return clampWith(law(), lowBound(), highBound(), value);
 }
 
-template <typename T> bool SV<T>::clampWith(const ControlLaw<T>& law, const T& lo, const T& hi, T& value) const
+template <typename T> inline bool SV<T>::clampWith(const ControlLaw<T>& law, const T& lo, const T& hi, T& value) const
 {
     const bool useMin = (m_instanceFlags & SVInstanceUseMinOut) != 0;
     const bool useMax = (m_instanceFlags & SVInstanceUseMaxOut) != 0;
@@ -179,7 +204,7 @@ template <typename T> double SV<T>::getPosition(const GlobalAddress& requester, 
     const ControlLaw<T>& l = law();
     const T hi = highBound();
     const T lo = lowBound();
-    return l.normalise(getValue(requester, read), lo, hi);
+    return l.normalise(readValue(requester, read), lo, hi);
 }
 
 template <typename T> void SV<T>::step(int steps, const GlobalAddress& requester, bool notify)

@@ -88,9 +88,13 @@ private:
     T lowBound() const { return m_override ? m_override->m_min : m_definition.getMin(); }
     T highBound() const { return m_override ? m_override->m_max : m_definition.getMax(); }
     // setValue with the law and range already at hand.
-    void store(const T& value, const ControlLaw<T>& law, const T& lo, const T& hi, const GlobalAddress& requester,
-        bool notify);
-    bool clampWith(const ControlLaw<T>& law, const T& lo, const T& hi, T& value) const;
+    __attribute__((always_inline)) void store(const T& value, const ControlLaw<T>& law, const T& lo, const T& hi,
+        const GlobalAddress& requester, bool notify);
+    __attribute__((always_inline)) bool clampWith(const ControlLaw<T>& law, const T& lo, const T& hi, T& value) const;
+    // getValue's body, for the reads that already hold the law and range.
+    T readValue(const GlobalAddress& requester, bool read) const;
+    // The owner's validation of a notified set, out of the common path.
+    void askOwner(VexObject* owner, T& candidate, const GlobalAddress& requester);
 
     bool labelsApply(const std::vector<VexString>& labels) const
     {
