@@ -19,6 +19,15 @@ struct ConnectionGuid
     bool IsNil() const { return words == std::array<std::uint32_t, 4> {}; }
     friend bool operator==(const ConnectionGuid& a, const ConnectionGuid& b) { return a.words == b.words; }
     friend bool operator!=(const ConnectionGuid& a, const ConnectionGuid& b) { return !(a == b); }
+
+    // The 16 bytes in UUID order.
+    static ConnectionGuid FromBytes(const std::array<std::uint8_t, 16>& bytes);
+    std::array<std::uint8_t, 16> ToBytes() const;
+    // The 36-character lower-case UUID form.
+    std::string ToString() const;
+    // Also takes upper case, braces and the 32-character form; false for
+    // any other text.
+    static bool Parse(const std::string& text, ConnectionGuid& guid);
 };
 
 // What the library knows of one connection.
@@ -33,6 +42,8 @@ struct ConnectionContext
     bool empty = false;
 
     bool IsEmpty() const { return empty; }
+    // The same as IsEmpty: this stands for "no context".
+    bool IsNull() const { return empty; }
 };
 
 // The context that lookups return when they find none.

@@ -1,3 +1,4 @@
+#include "facade/AppProducerConsumer.h"
 #include "facade/VexlinkCommandResponse.h"
 #include "facade/VexlinkMessageSignals.h"
 
@@ -165,4 +166,104 @@ TEST_F(FacadeTest, SignalsAreTheirOwnersAndUnregisteredOnesNeverFire)
     EXPECT_TRUE(listPresets.lines.empty());
     EXPECT_TRUE(event.lines.empty());
     EXPECT_EQ(mute.lines, Lines { "Mute^On" });
+}
+
+namespace {
+
+// The runner's side of the GUID lookups: one node may already be known.
+class FakeGuidConnection : public IGUIDConnection
+{
+public:
+    ConnectionContext GetConnectionContext(const ConnectionGuid& guid) override
+    {
+        return guid == known ? ConnectionContext() : SharedEmptyContext();
+    }
+    ConnectionContext GetConnectionContext(ConnectionHandle) override { return SharedEmptyContext(); }
+    ConnectionHandle ConnectToNode(const ConnectionGuid& guid, const Message& disco) override
+    {
+        connected.push_back(guid.ToString());
+        return disco.GetValue("Port") != nullptr ? ConnectionHandle::Next() : ConnectionHandle();
+    }
+    ConnectionGuid GetLocalGuid() override { return local; }
+    void StartPolling(const ConnectionGuid&, const std::string*) override { }
+    void StopPolling(const ConnectionGuid&, const std::string*) override { }
+    void PauseDiscovery(bool) override { }
+
+    ConnectionGuid local;
+    ConnectionGuid known;
+    Lines connected;
+};
+
+class FilteringProducerConsumer : public AppProducerConsumer
+{
+public:
+    bool IsWantedClass(const std::string* classname, const ConnectionGuid&, MessageSignalData&) override
+    {
+        return classname == nullptr || *classname != "Unwanted";
+    }
+    void OnDiscoReply(const ConnectionGuid& guid, const Message&, ConnectionHandle handle) override
+    {
+        replies.push_back(guid.ToString() + (handle.IsValid() ? " connected" : " none"));
+    }
+    void OnNodeDiscovered(ConnectionHandle) override { events.push_back("up"); }
+    void OnConnectionClosed(ConnectionHandle) override { events.push_back("down"); }
+
+    Lines replies;
+    Lines events;
+};
+
+} // namespace
+
+TEST_F(FacadeTest, DiscoveryAnswersBecomeConnectionsOnlyForNewWantedNodes)
+{
+    FakeGuidConnection guids;
+    ASSERT_TRUE(ConnectionGuid::Parse("00000000-0000-0000-0000-0000000000aa", guids.local));
+    ASSERT_TRUE(ConnectionGuid::Parse("{00000000-0000-0000-0000-0000000000BB}", guids.known));
+    FilteringProducerConsumer consumer;
+    consumer.SetGUIDConnection(&guids);
+    consumer.SetMessageSignals(&signals);
+    consumer.SetCommandResponse(&commands_);
+    consumer.Attach();
+    EXPECT_EQ(consumer.GetCommandResponse(), &commands_);
+
+    const std::string node = "00000000-0000-0000-0000-0000000000cc";
+    const char* ignored[] = {
+        "@Disco^guid^00000000-0000-0000-0000-0000000000aa^ip^10.0.0.2^port^3804", // own answer
+        "@Disco^guid^00000000-0000-0000-0000-0000000000bb^ip^10.0.0.2^port^3804", // already connected
+        "@Disco^guid^not-a-guid^ip^10.0.0.2^port^3804",
+        "@Disco^guid^00000000-0000-0000-0000-0000000000cc^port^3804", // no IP
+        "@Disco^guid^00000000-0000-0000-0000-0000000000cc^ip^10.0.0.2^classname^Unwanted",
+        "Disco^guid^ip", // a request
+    };
+    for (const char* line : ignored)
+        harness.Ask(line);
+    EXPECT_TRUE(guids.connected.empty());
+    EXPECT_TRUE(consumer.replies.empty());
+
+    harness.Ask("@Disco^guid^" + node + "^ip^10.0.0.2");
+    harness.Ask("@Disco^guid^" + node + "^ip^10.0.0.2^port^3804^classname^VKTKWD12");
+    EXPECT_EQ(guids.connected, (Lines { node, node }));
+    EXPECT_EQ(consumer.replies, (Lines { node + " none", node + " connected" }));
+
+    ConnectionResult result;
+    result.connected = true;
+    harness.library.GetConnectionSignal().Emit(result);
+    result.connected = false;
+    harness.library.GetConnectionSignal().Emit(result);
+    consumer.Detach();
+    harness.library.GetConnectionSignal().Emit(result);
+    EXPECT_EQ(consumer.events, (Lines { "up", "down" }));
+}
+
+TEST(ConnectionGuidTest, TextFormsReadBack)
+{
+    ConnectionGuid guid;
+    for (const char* text : { "0123abcd-4567-89ef-0123-456789abcdef", "0123ABCD-4567-89EF-0123-456789ABCDEF",
+             "{0123abcd-4567-89ef-0123-456789abcdef}", "0123abcd456789ef0123456789abcdef" }) {
+        ASSERT_TRUE(ConnectionGuid::Parse(text, guid)) << text;
+        EXPECT_EQ(guid.ToString(), "0123abcd-4567-89ef-0123-456789abcdef");
+    }
+    for (const char* text : { "", "0123abcd-4567-89ef-0123", "g123abcd-4567-89ef-0123-456789abcdef" })
+        EXPECT_FALSE(ConnectionGuid::Parse(text, guid)) << text;
+    EXPECT_EQ(ConnectionGuid::FromBytes(guid.ToBytes()), guid);
 }

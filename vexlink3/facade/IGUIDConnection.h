@@ -1,0 +1,31 @@
+#pragma once
+
+#include "context/ConnectionContext.h"
+#include "wire/Message.h"
+
+#include <string>
+
+namespace Vexlink3 {
+
+// What the embedding application asks of the library about nodes, by their
+// GUID; the entry object serves it (the client runner in client mode).
+class IGUIDConnection
+{
+public:
+    // The node's first client connection, or the shared empty context.
+    virtual ConnectionContext GetConnectionContext(const ConnectionGuid& guid) = 0;
+    virtual ConnectionContext GetConnectionContext(ConnectionHandle connection) = 0;
+    // Opens a connection to the node a "Disco" answer describes; no handle
+    // when nothing was opened.
+    virtual ConnectionHandle ConnectToNode(const ConnectionGuid& guid, const Message& disco) = 0;
+    virtual ConnectionGuid GetLocalGuid() = 0;
+    // A null path stands for the node's meters (start) or its whole list (stop).
+    virtual void StartPolling(const ConnectionGuid& guid, const std::string* path) = 0;
+    virtual void StopPolling(const ConnectionGuid& guid, const std::string* path) = 0;
+    virtual void PauseDiscovery(bool paused) = 0;
+
+protected:
+    ~IGUIDConnection() = default;
+};
+
+} // namespace Vexlink3
