@@ -1,0 +1,24 @@
+#pragma once
+
+#include "values/GlobalAddress.h"
+
+#include <cstdint>
+
+namespace TQ2 {
+
+class Device;
+class SVBase;
+class VD;
+class VexObject;
+
+// Told of every state-variable change anywhere in a device.
+class DeviceListener
+{
+public:
+    virtual ~DeviceListener() = default;
+    virtual void onSVChange(
+        Device& device, VD* vd, VexObject* object, SVBase* sv, bool changed, const GlobalAddress& requester)
+        = 0;
+};
+
+} // namespace TQ2
