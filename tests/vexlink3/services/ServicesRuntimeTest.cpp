@@ -81,12 +81,13 @@ protected:
 
     void TearDown() override
     {
+        // The owner leaves only once no packet can reach it any more.
         if (runtime)
             CommandQueue::ReleaseLibrary(*runtime);
-        if (owner)
-            owner->Detach();
         if (runtime)
             runtime->Stop();
+        if (owner)
+            owner->Detach();
         responder.reset();
     }
 
