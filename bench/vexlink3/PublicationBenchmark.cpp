@@ -50,12 +50,14 @@ void FanOutThroughTheSubscriptionService(benchmark::State& state)
             gain.SetValueText(values[static_cast<std::size_t>(i)].c_str(), nullptr, true);
             // Each peer acknowledges before the next change, so every change
             // is written for every subscriber.
+            // The acknowledgement is delivered as the dispatcher hands it on:
+            // one reply message made for the received line.
             for (ConnectionHandle peer : peers) {
-                Publish reply;
-                Message& message = reply;
+                auto* reply = new Publish();
+                Message& message = *reply;
                 message.SetValue("Path", "/Node/Gain/");
                 message.SetReply();
-                MessageSignalData data(peer, true, "@Publish^Modify^/Node/Gain/", reply.Clone(), nullptr);
+                MessageSignalData data(peer, true, "@Publish^Modify^/Node/Gain/", reply, nullptr);
                 service.OnSignal(data);
             }
         }

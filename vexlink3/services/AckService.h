@@ -8,6 +8,7 @@
 #include "wire/MachineParser.h"
 #include "wire/Messages.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -43,12 +44,7 @@ public:
     virtual bool PrepareSend(ConnectionHandle connection, PendingAck<T>& pending) = 0;
     virtual bool IsAckActive(ConnectionHandle connection)
     {
-        {
-            std::lock_guard<std::recursive_mutex> lock(State().mutex);
-            if (!State().enabled)
-                return false;
-        }
-        return m_provider != nullptr && m_provider->IsAckEnabled(connection);
+        return State().enabled && m_provider != nullptr && m_provider->IsAckEnabled(connection);
     }
 
     static void EnableAck()
@@ -66,10 +62,19 @@ public:
 
     void Submit(ConnectionHandle connection, const PendingAck<T>& pending, bool latestOnly)
     {
-        const std::string key = GetKey(pending.message);
+        Submit(connection, pending, latestOnly, GetKey(pending.message), nullptr);
+    }
+
+    // As above with the message's key already made, and with its written
+    // line (ending in its line break) when PrepareSend would pass the message
+    // unchanged: a message shared by many receivers is keyed and written once.
+    void Submit(ConnectionHandle connection, const PendingAck<T>& pending, bool latestOnly, const std::string& key,
+        const std::string* lineWithBreak)
+    {
         if (key.empty())
             return;
-        TreeLock tree(m_model);
+        // A written line needs no tree: it is sent or waits as it is.
+        TreeLock tree(lineWithBreak == nullptr ? m_model : nullptr);
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
         KeyState& state = State().pending[connection][key];
         if (state.inFlight) {
@@ -85,6 +90,11 @@ public:
         }
         // Sent at once, still under the tree lock of the change: the value it
         // carries is the one a new read would give.
+        if (lineWithBreak != nullptr) {
+            m_sender.SendWritten(connection, *lineWithBreak, true);
+            state.inFlight = true;
+            return;
+        }
         PendingAck<T> copy = pending;
         if (PrepareSend(connection, copy)) {
             m_sender.Send(connection, copy.message, true, MachineParser(), nullptr);
@@ -97,13 +107,30 @@ public:
         const ConnectionHandle connection = data.GetConnection();
         if (!IsAckActive(connection))
             return;
+        const T* received = dynamic_cast<const T*>(data.GetMessage());
+        const std::string key = received != nullptr ? GetKey(*received) : std::string();
+        {
+            // Most acknowledgements find nothing waiting: the key goes idle
+            // without the tree lock.
+            std::lock_guard<std::recursive_mutex> lock(State().mutex);
+            auto entry = State().pending.find(connection);
+            if (entry == State().pending.end())
+                return;
+            if (!key.empty()) {
+                auto it = entry->second.find(key);
+                if (it == entry->second.end() || !it->second.inFlight)
+                    return;
+                if (it->second.waiting.empty()) {
+                    it->second.inFlight = false;
+                    return;
+                }
+            }
+        }
         TreeLock tree(m_model);
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
         auto entry = State().pending.find(connection);
         if (entry == State().pending.end())
             return;
-        const T* received = dynamic_cast<const T*>(data.GetMessage());
-        const std::string key = received != nullptr ? GetKey(*received) : std::string();
         if (key.empty()) {
             ErrorReply error;
             error.SetValue("OriginalMessage", data.GetText());
@@ -175,7 +202,7 @@ private:
     struct Shared
     {
         std::recursive_mutex mutex;
-        bool enabled = false;
+        std::atomic<bool> enabled { false };
         std::map<ConnectionHandle, std::map<std::string, KeyState>> pending;
     };
 

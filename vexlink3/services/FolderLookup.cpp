@@ -37,6 +37,14 @@ void FolderLookup::SendLine(ConnectionHandle connection, const std::string& line
     GetLibrary().Send(connection, bytes);
 }
 
+void FolderLookup::SendWritten(ConnectionHandle connection, const std::string& lineWithBreak, bool asRequest)
+{
+    if (asRequest)
+        SendOrQueue(connection, lineWithBreak);
+    else
+        GetLibrary().Send(connection, std::vector<std::uint8_t>(lineWithBreak.begin(), lineWithBreak.end()));
+}
+
 bool FolderLookup::Send(ConnectionHandle connection, const Message& message, bool asRequest, const IParser& parser,
     IReportInterface* responder)
 {

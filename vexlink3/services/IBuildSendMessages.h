@@ -20,6 +20,9 @@ public:
         IReportInterface* responder)
         = 0;
     virtual std::string WriteMessage(const Message& message, bool asRequest, const IParser& parser) = 0;
+    // Sends a line already written, ending in its line break, the way Send
+    // sends one that needs no JSON: one text shared by many receivers.
+    virtual void SendWritten(ConnectionHandle connection, const std::string& lineWithBreak, bool asRequest) = 0;
     virtual void SendError(ConnectionHandle connection, const std::string& errorText, const std::string& originalText)
         = 0;
     // Sends at once, also in request form: lines that nobody answers (batch

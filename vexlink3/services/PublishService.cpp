@@ -58,6 +58,21 @@ void PublishService::Deliver(ConnectionHandle connection, const PendingAck<Publi
     GetSender().Send(connection, pending.message, true, MachineParser(), nullptr);
 }
 
+void PublishService::Deliver(ConnectionHandle connection, const PendingAck<Publish>& pending, const Attribute& element,
+    const std::string& key, const std::string* lineWithBreak)
+{
+    // The line is written from a publication that carries its value, which
+    // PrepareSend passes unchanged.
+    if (lineWithBreak == nullptr) {
+        Deliver(connection, pending, element);
+        return;
+    }
+    if (IsAckActive(connection))
+        Submit(connection, pending, !element.IsLogic(), key, lineWithBreak);
+    else
+        GetSender().SendWritten(connection, *lineWithBreak, true);
+}
+
 std::string BatchService::GetKey(const Batch& message)
 {
     const std::string* id = Field(message, "BatchID");

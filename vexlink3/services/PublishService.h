@@ -18,6 +18,11 @@ public:
     bool PrepareSend(ConnectionHandle connection, PendingAck<Publish>& pending) override;
 
     void Deliver(ConnectionHandle connection, const PendingAck<Publish>& pending, const Attribute& element);
+    // As above for a publication shared by many subscribers: its key and its
+    // written line (ending in its line break; null when it cannot travel as
+    // one line) made once by the caller.
+    void Deliver(ConnectionHandle connection, const PendingAck<Publish>& pending, const Attribute& element,
+        const std::string& key, const std::string* lineWithBreak);
 };
 
 // Frames multi-message answers: a "Batch" Begin line, the items in reply

@@ -3,6 +3,7 @@
 #include "wire/Conversions.h"
 #include "wire/ErrorParser.h"
 #include "wire/MachineParser.h"
+#include "wire/MessageWriter.h"
 
 #include <stdexcept>
 
@@ -10,9 +11,10 @@ namespace Vexlink3 {
 
 namespace {
 
-bool IsName(const Message& message, const char* name)
+bool IsName(const Message& message, std::string_view name)
 {
-    return EqualsNoCase(message.GetName(), name);
+    const char* own = message.GetName();
+    return EqualsNoCase(own, std::char_traits<char>::length(own), name.data(), name.size());
 }
 
 void CopyField(const Message& from, Message& to, const char* name)
@@ -97,10 +99,11 @@ void SubscriptionService::OnSignal(MessageSignalData& data)
 {
     Message& message = *data.GetMessage();
     if (message.IsReply()) {
-        if (IsName(message, "Batch")) {
-            GetBatchService().OnReply(data);
-        } else if (IsName(message, "Publish")) {
+        // Acknowledged publications are the common reply: tried first.
+        if (IsName(message, "Publish")) {
             m_publisher.OnReply(data);
+        } else if (IsName(message, "Batch")) {
+            GetBatchService().OnReply(data);
         } else if (m_forward != nullptr) {
             data.SetResponderOverride(this);
             m_forward->OnSignal(data);
@@ -234,8 +237,12 @@ void SubscriptionService::Publish(Attribute& element, const char* change)
     if (records.empty())
         return;
     const std::string path = element.GetPath();
-    // Subscribers of one format share the publication (made once per format).
+    const std::string key = ToLowerClassic(path);
+    // Subscribers of one format share the publication, made and written once
+    // per format.
     PendingAck<Vexlink3::Publish> pending;
+    std::string line;
+    bool travels = false;
     bool made = false;
     for (const SubscriptionRecord& record : records) {
         if (!made || pending.format != record.format) {
@@ -247,8 +254,12 @@ void SubscriptionService::Publish(Attribute& element, const char* change)
             message.SetValue("Format", record.format);
             pending.format = record.format;
             made = true;
+            line = WriteMessage(message, true, MachineParser());
+            // One that cannot travel takes the path that refuses it.
+            travels = CanTravelInLine(line);
+            line += '\n';
         }
-        m_publisher.Deliver(record.connection, pending, element);
+        m_publisher.Deliver(record.connection, pending, element, key, travels ? &line : nullptr);
     }
 }
 

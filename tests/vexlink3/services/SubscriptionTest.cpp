@@ -79,6 +79,18 @@ TEST_F(SubscriptionTest, TwoLevelsGiveTwoPublicationsInTheirFormats)
     EXPECT_EQ(Since(before), (Lines { "Publish^Modify^/Node/Gain/^7^A", "Publish^Modify^/Node/Gain/^7^B" }));
 }
 
+TEST_F(SubscriptionTest, APublicationThatCannotTravelAsOneLineIsNotSent)
+{
+    contexts.SetAckEnabled(peer, false);
+    EXPECT_EQ(Ask("Subscribe^/Node/"), Lines { "@Subscribe^/Node/" });
+    const std::size_t before = Sent();
+    Gain().SetValueText("1\n2", nullptr, true);
+    ASSERT_EQ(Gain().GetValueText(nullptr), "1\n2");
+    EXPECT_EQ(Sent(), before);
+    Gain().SetValueText("3", nullptr, true);
+    EXPECT_EQ(Since(before), Lines { "Publish^Modify^/Node/Gain/^3^" });
+}
+
 TEST_F(SubscriptionTest, SubscribeWithSyncAnswersThenSynchronises)
 {
     const Lines answer = Ask("Subscribe^/Node/Peq/^F^sync");
