@@ -5,6 +5,7 @@
 #include "objects/VexObjectSettings.h"
 #include "scripting/ScriptManager.h"
 #include "statevariables/SVBase.h"
+#include "statevariables/Scene.h"
 #include "values/Exceptions.h"
 #include "values/VexStringStreams.h"
 
@@ -345,6 +346,15 @@ void VexObject::describeSv(std::uint16_t svId, VexString& out)
 {
     if (m_structure != nullptr)
         m_structure->getSvName(svId, out);
+}
+
+void VexObject::visitSVs(Scene& scene)
+{
+    for (auto& entry : m_svs)
+        scene.capture(*entry.second);
+    for (auto& entry : m_childrenById)
+        if (entry.second != this)
+            entry.second->visitSVs(scene);
 }
 
 void VexObject::getSVs(std::vector<std::uint16_t>& ids, const GlobalAddress& requester)

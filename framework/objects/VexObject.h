@@ -22,6 +22,7 @@ namespace TQ2 {
 
 class AttributeBase;
 class SVBase;
+class Scene;
 class StructureMember;
 class VexObjectSettings;
 
@@ -95,7 +96,9 @@ public:
     void getSVs(std::vector<std::uint16_t>& ids, const GlobalAddress& requester);
     // The SV's place in its class (group names and numbers), when the class
     // structure keeps a name lookup; out is otherwise left as it was.
-    void describeSv(std::uint16_t svId, VexString& out);
+    virtual void describeSv(std::uint16_t svId, VexString& out);
+    // Hands every SV of this object, then of each child in turn, to the scene.
+    virtual void visitSVs(Scene& scene);
     // Every SV that is neither a sensor nor "NoInitialSet" announces its value.
     void notifyAllSVs(bool recursive);
     void setAllSVsEnabled(bool enabled, bool recursive);

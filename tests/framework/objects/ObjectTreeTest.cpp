@@ -7,6 +7,7 @@
 #include "objects/User.h"
 #include "objects/VexObject.h"
 #include "statevariables/SV.h"
+#include "statevariables/Scene.h"
 #include "values/VexMemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -344,4 +345,21 @@ TEST_F(ObjectTree, PathsNamesAndIds)
     processingObjectClassIds().clear();
     gain->deleteChildren();
     EXPECT_FALSE(gain->hasChild(21, internal));
+}
+
+TEST_F(ObjectTree, ScenesCaptureTheStateVariablesOfTheWholeSubtree)
+{
+    definition.flags = SVFlagInPreset;
+    gain->getSV(12, internal)->setVexValue(VexValue(short(40)), internal, false);
+    Scene scene("All", 1);
+    root.visitSVs(scene);
+
+    const LocalObjectAddress gainAddress = gain->getLocalAddress();
+    ASSERT_EQ(scene.size(), 2u);
+    EXPECT_EQ(scene.at(LocalSVAddress(gainAddress, 12)), VexValue(short(40)));
+    EXPECT_EQ(scene.count(LocalSVAddress(gainAddress, 13)), 1u);
+
+    Scene none("None", 2);
+    inner->visitSVs(none);
+    EXPECT_TRUE(none.empty());
 }
