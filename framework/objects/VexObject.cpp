@@ -2,6 +2,7 @@
 
 #include "objects/Attribute.h"
 #include "objects/ClassRegistries.h"
+#include "objects/DAParameter.h"
 #include "objects/VexObjectSettings.h"
 #include "scripting/ScriptManager.h"
 #include "statevariables/SVBase.h"
@@ -711,6 +712,19 @@ void VexObject::onAttributeChange(std::uint16_t id, AttributeBase* attribute, co
 {
     notifyAttributeChange(this, attribute, requester);
     getParentPO()->onChildAttributeChange(this, id, attribute, requester);
+}
+
+void VexObject::onParameterChange(
+    std::uint32_t daId, std::uint32_t parameterId, const DAParameterIndex& element, DAParameterBase* parameter)
+{
+    if (!parameter->isSensor())
+        onChildParameterChange(this, daId, parameterId, element, parameter);
+}
+
+void VexObject::onChildParameterChange(VexObject* origin, std::uint32_t daId, std::uint32_t parameterId,
+    const DAParameterIndex& element, DAParameterBase* parameter)
+{
+    getParentPO()->onChildParameterChange(origin, daId, parameterId, element, parameter);
 }
 
 void VexObject::onStructureBuild(StructureMember* member, bool flag)

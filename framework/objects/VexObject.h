@@ -1,5 +1,7 @@
 #pragma once
 
+#include "definitions/DAParameterIndex.h"
+
 #include "definitions/ScriptVariableContext.h"
 #include "definitions/VexObjectStructureBase.h"
 #include "objects/NameLess.h"
@@ -21,6 +23,7 @@
 namespace TQ2 {
 
 class AttributeBase;
+class DAParameterBase;
 class SVBase;
 class Scene;
 class StructureMember;
@@ -192,6 +195,11 @@ public:
     virtual void onSVChange(SVBase* sv, bool changed, const GlobalAddress& requester);
     virtual void onSVAttributeChange(SVBase* sv, std::uint16_t attribute, const GlobalAddress& requester);
     virtual void onAttributeChange(std::uint16_t id, AttributeBase* attribute, const GlobalAddress& requester);
+    // A device abstraction's element changed; sensor parameters are not passed on.
+    virtual void onParameterChange(
+        std::uint32_t daId, std::uint32_t parameterId, const DAParameterIndex& element, DAParameterBase* parameter);
+    virtual void onChildParameterChange(VexObject* origin, std::uint32_t daId, std::uint32_t parameterId,
+        const DAParameterIndex& element, DAParameterBase* parameter);
     virtual void onStructureBuild(StructureMember* member, bool flag);
     virtual void onSVRead(std::uint16_t svId, SVBase* sv);
     virtual void adjustSvFlags(SVBase* sv, std::uint32_t& flags);

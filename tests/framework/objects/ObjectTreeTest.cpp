@@ -4,6 +4,7 @@
 #include "TestRoot.h"
 #include "objects/Attribute.h"
 #include "objects/ClassRegistries.h"
+#include "objects/DAParameter.h"
 #include "objects/User.h"
 #include "objects/VexObject.h"
 #include "statevariables/SV.h"
@@ -362,4 +363,28 @@ TEST_F(ObjectTree, ScenesCaptureTheStateVariablesOfTheWholeSubtree)
     Scene none("None", 2);
     inner->visitSVs(none);
     EXPECT_TRUE(none.empty());
+}
+
+namespace {
+
+// A parameter whose flags a test chooses.
+class FlaggedParameter : public DAParameter<float>
+{
+public:
+    explicit FlaggedParameter(std::uint32_t flags) { m_flags = flags; }
+};
+
+} // namespace
+
+TEST_F(ObjectTree, ParameterChangesClimbToTheRootUnlessTheParameterIsASensor)
+{
+    FlaggedParameter control(0);
+    FlaggedParameter sensor(0x01);
+    inner->onParameterChange(4, 0x10001, DAParameterIndex(1, 0), &control);
+    inner->onParameterChange(4, 0x10002, DAParameterIndex(0, 0), &sensor);
+
+    ASSERT_EQ(root.parameterChanges.size(), 1u);
+    EXPECT_EQ(root.parameterChanges[0].origin, inner);
+    EXPECT_EQ(root.parameterChanges[0].daId, 4u);
+    EXPECT_EQ(root.parameterChanges[0].parameterId, 0x10001u);
 }

@@ -2,6 +2,8 @@
 
 #include "objects/VexObject.h"
 
+#include <vector>
+
 namespace FrameworkTest {
 
 // The top of a test tree: its own parent, like a virtual device, it tells
@@ -48,6 +50,11 @@ public:
         if (origin != this)
             notifySVAttributeChange(origin, sv, attribute, requester);
     }
+    void onChildParameterChange(TQ2::VexObject* origin, std::uint32_t daId, std::uint32_t parameterId,
+        const TQ2::DAParameterIndex&, TQ2::DAParameterBase*) override
+    {
+        parameterChanges.push_back({ origin, daId, parameterId });
+    }
     void onChildStructureBuild(TQ2::VexObject* origin, TQ2::StructureMember* member, bool flag) override
     {
         if (origin != this)
@@ -70,6 +77,14 @@ public:
 
     int lastEnabledChange = -1;
     int treeChanges = 0;
+    // Parameter changes that reached the root: origin, DA id, parameter id.
+    struct ParameterChange
+    {
+        TQ2::VexObject* origin;
+        std::uint32_t daId;
+        std::uint32_t parameterId;
+    };
+    std::vector<ParameterChange> parameterChanges;
 };
 
 } // namespace FrameworkTest
