@@ -3,6 +3,7 @@
 #include "facade/VexlinkMessageSignals.h"
 
 #include "../support/ContextTable.h"
+#include "../support/FakeApplication.h"
 #include "../support/OwnerHarness.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +267,22 @@ TEST(ConnectionGuidTest, TextFormsReadBack)
     for (const char* text : { "", "0123abcd-4567-89ef-0123", "g123abcd-4567-89ef-0123-456789abcdef" })
         EXPECT_FALSE(ConnectionGuid::Parse(text, guid)) << text;
     EXPECT_EQ(ConnectionGuid::FromBytes(guid.ToBytes()), guid);
+}
+
+TEST(FakeApplicationTest, FollowsTheApplicationsContract)
+{
+    Vexlink3Test::FakeApplication application;
+    EXPECT_EQ(application.GetInterfaceKey("Mute All", "1.0"), application.GetInterfaceKey("Mute All", "1.00"));
+    EXPECT_EQ(application.GetInterfaceKey("Mute All", "1.0"), "Mute All_001.00");
+    const int node = std::stoi(application.GetNode());
+    EXPECT_GE(node, 60000);
+    EXPECT_LE(node, 65533);
+    Lines names;
+    for (const MessageSignalMapItem& item : application.GetMap().GetItems())
+        names.push_back(item.name);
+    // The map keeps its names in order of the names.
+    EXPECT_EQ(names,
+        (Lines {
+            "ack", "enterfirmwareupdatemode", "meters", "paramsync", "publish", "subscribe", "sync", "unsubscribe" }));
+    EXPECT_EQ(application.GetMap().Find("Publish").signal, application.GetPublishSignal());
 }

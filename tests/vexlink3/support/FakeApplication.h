@@ -1,0 +1,103 @@
+#pragma once
+
+#include "dispatch/ICombineMessageSignalMaps.h"
+#include "dispatch/MessageSignalMap.h"
+#include "facade/AppProducerConsumer.h"
+#include "services/DiscoResponder.h"
+#include "services/FolderModificationService.h"
+#include "services/ISubscriptionService.h"
+
+#include <boost/uuid/random_generator.hpp>
+#include <boost/uuid/uuid.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace Vexlink3Test {
+
+// The embedding application as the client side expects it: class "VYDE", a
+// node number drawn from 60000 to 65533, a random GUID, wanted nodes of the
+// class prefix "VKTKWD", the eight subscription messages in its own map, and
+// interface keys that read the version as a number.
+class FakeApplication : public Vexlink3::AppProducerConsumer,
+                        public Vexlink3::IAppDiscoInfoProvider,
+                        public Vexlink3::IInterfaceKeyProvider,
+                        public Vexlink3::IModifyStorage,
+                        public Vexlink3::ISubscriptionServiceSignals,
+                        public Vexlink3::IGiveMessageMapToMessageReceiver
+{
+public:
+    FakeApplication()
+        : m_node(std::to_string(std::uniform_int_distribution<int>(60000, 65533)(m_random)))
+    {
+        const boost::uuids::uuid guid = boost::uuids::random_generator()();
+        std::memcpy(m_guid.data(), guid.data, m_guid.size());
+        using namespace Vexlink3;
+        m_map.Add(MessageSignalMapItem("Subscribe", &m_signals[0], &CreateMessage<Subscribe>));
+        m_map.Add(MessageSignalMapItem("Unsubscribe", &m_signals[1], &CreateMessage<Unsubscribe>));
+        m_map.Add(MessageSignalMapItem("Publish", &m_signals[3], &CreateMessage<Publish>));
+        m_map.Add(MessageSignalMapItem("Ack", &m_signals[4], &CreateMessage<Ack>));
+        m_map.Add(MessageSignalMapItem("ParamSync", &m_signals[5], &CreateMessage<ParameterSync>));
+        m_map.Add(MessageSignalMapItem("Meters", &m_signals[6], &CreateMessage<GetMeters>));
+        m_map.Add(MessageSignalMapItem("Sync", &m_signals[7], &CreateMessage<JSONSync>));
+        m_map.Add(MessageSignalMapItem("EnterFirmwareUpdateMode", &m_signals[8], &CreateMessage<FirmwareUpdateMode>));
+    }
+
+    std::string GetClassname() override { return "VYDE"; }
+    std::string GetName() override { return "test-host"; }
+    std::string GetNode() override { return m_node; }
+    std::string GetDeviceState() override { return "Running"; }
+    std::array<std::uint8_t, 16> GetGuid() override { return m_guid; }
+    std::string GetFirmwareVersion() override { return "0.0.0"; }
+
+    std::string GetInterfaceKey(const std::string& name, const std::string& version) override
+    {
+        char number[32];
+        std::snprintf(number, sizeof number, "_%06.2f", std::strtod(version.c_str(), nullptr));
+        return name + number;
+    }
+
+    // Such requests get no reply from the application.
+    void ModifyValue(Vexlink3::MessageSignalData&) override { }
+    void AddElement(Vexlink3::MessageSignalData&) override { }
+    void RemoveElement(Vexlink3::MessageSignalData&) override { }
+
+    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetSubscribeSignal() override { return &m_signals[0]; }
+    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetUnsubscribeSignal() override { return &m_signals[1]; }
+    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetSpareSignal() override { return &m_signals[2]; }
+    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetPublishSignal() override { return &m_signals[3]; }
+    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetAckSignal() override { return &m_signals[4]; }
+    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetParamSyncSignal() override { return &m_signals[5]; }
+    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetMetersSignal() override { return &m_signals[6]; }
+    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetSyncSignal() override { return &m_signals[7]; }
+    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetEnterFirmwareUpdateModeSignal() override { return &m_signals[8]; }
+
+    void GiveMessageMap(Vexlink3::ICombineMessageSignalMaps& combiner) override
+    {
+        for (const Vexlink3::MessageSignalMapItem& item : m_map.GetItems())
+            combiner.AddItem(item);
+    }
+
+    bool IsWantedClass(
+        const std::string* classname, const Vexlink3::ConnectionGuid&, Vexlink3::MessageSignalData&) override
+    {
+        return classname != nullptr && classname->rfind("VKTKWD", 0) == 0;
+    }
+    bool IsDiscoReply(Vexlink3::MessageSignalData& data) override
+    {
+        return AppProducerConsumer::IsDiscoReply(data) && data.GetMessage()->GetValue("Classname") != nullptr;
+    }
+
+    const Vexlink3::MessageSignalMap& GetMap() const { return m_map; }
+
+private:
+    std::mt19937 m_random { std::random_device()() };
+    std::string m_node;
+    std::array<std::uint8_t, 16> m_guid {};
+    Vexlink3::Signal<Vexlink3::MessageSignalData> m_signals[9];
+    Vexlink3::MessageSignalMap m_map;
+};
+
+} // namespace Vexlink3Test
