@@ -388,3 +388,22 @@ TEST_F(ObjectTree, ParameterChangesClimbToTheRootUnlessTheParameterIsASensor)
     EXPECT_EQ(root.parameterChanges[0].daId, 4u);
     EXPECT_EQ(root.parameterChanges[0].parameterId, 0x10001u);
 }
+
+TEST_F(ObjectTree, CodeBuiltStructureMakesStateVariablesAttributesAndChildren)
+{
+    FrameworkTest::FakeStructure structure;
+    structure.steps.push_back([this](VexObject& object) { object.addSv(new SV<short>(definition, 30), "Mute"); });
+    structure.steps.push_back(
+        [](VexObject& object) { object.addAttribute(new Attribute<int>(2, "Channels", 1, 8, 2, nullptr)); });
+    structure.steps.push_back([](VexObject& object) { object.addChild(new VexObject(40, 100, "Band")); });
+
+    auto* built = new VexObject(50, 100, "Built");
+    root.addChild(built);
+    definition.owner = built;
+    structure.instantiate(built, nullptr, built->getLocalAddress(), nullptr, nullptr);
+
+    EXPECT_EQ(structure.getParentPO(), built);
+    EXPECT_EQ(built->getSVId("Mute", internal, true), 30);
+    EXPECT_TRUE(built->hasAttribute(2));
+    EXPECT_EQ(built->getChild(40, internal)->getName(), VexString("Band"));
+}

@@ -3,13 +3,16 @@
 #include "definitions/VexObjectStructureBase.h"
 #include "values/Exceptions.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace FrameworkTest {
 
-// A class structure in code: a name lookup over a fixed table; the building
-// and stream operations are not used by these tests and refuse.
+// A class structure in code: a name lookup over a fixed table, and building
+// steps (SVs, attributes, children made by the test) run in order by
+// instantiate; the stream operations are not used by these tests and refuse.
 class FakeStructure : public TQ2::VexObjectStructureBase
 {
 public:
@@ -27,6 +30,8 @@ public:
         TQ2::VexObjectSettings*, std::map<TQ2::LocalDAAddress, TQ2::DeviceAbstraction*>*) override
     {
         bindTo(object);
+        for (const auto& step : steps)
+            step(*object);
     }
     void getSvName(std::uint16_t svId, TQ2::VexString& out) override
     {
@@ -50,6 +55,7 @@ public:
     void readStructure(TQ2::VexStream&, TQ2::VexObject* object) override { bindTo(object); }
 
     std::map<TQ2::VexString, std::uint16_t> names;
+    std::vector<std::function<void(TQ2::VexObject&)>> steps;
     bool nameLookup = true;
     std::shared_ptr<int> copies() const { return m_copies; }
 
