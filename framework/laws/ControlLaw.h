@@ -181,6 +181,12 @@ protected:
     OutValue<T> m_minOut;
     OutValue<T> m_maxOut;
     Validator* m_validator = nullptr;
+
+private:
+    // The chain walk, out of line so that a law without validators answers
+    // at once.
+    __attribute__((noinline)) bool runValidators(
+        const T& lo, const T& hi, bool useMinOut, bool useMaxOut, T& value) const;
 };
 
 template <typename T> void ControlLaw<T>::setDisplayRange(double lo, double hi)
@@ -224,6 +230,12 @@ bool ControlLaw<T>::validate(const T& lo, const T& hi, bool useMinOut, bool useM
 {
     if (m_validator == nullptr)
         return false;
+    return runValidators(lo, hi, useMinOut, useMaxOut, value);
+}
+
+template <typename T>
+bool ControlLaw<T>::runValidators(const T& lo, const T& hi, bool useMinOut, bool useMaxOut, T& value) const
+{
     return m_validator->check(*this, lo, hi, useMinOut, useMaxOut, value);
 }
 
