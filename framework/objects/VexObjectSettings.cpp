@@ -1,5 +1,7 @@
 #include "objects/VexObjectSettings.h"
 
+#include "definitions/VexObjectStructure.h"
+#include "values/Exceptions.h"
 #include "values/StreamOperators.h"
 #include "values/VexStream.h"
 
@@ -61,6 +63,38 @@ VexStream& operator>>(VexStream& stream, VexObjectSettings& settings)
 {
     settings.readFromStream(stream);
     return stream;
+}
+
+VexObjectSettings::HeldStructure::HeldStructure(const HeldStructure& other)
+    : m_structure(other.m_structure ? other.m_structure->clone() : nullptr)
+{ }
+
+VexObjectSettings::HeldStructure& VexObjectSettings::HeldStructure::operator=(const HeldStructure& other)
+{
+    if (this != &other && other.m_structure)
+        m_structure.reset(other.m_structure->clone());
+    return *this;
+}
+
+VexObjectSettings::HeldStructure::~HeldStructure() = default;
+
+void VexObjectSettings::HeldStructure::reset(VexObjectStructure* structure)
+{
+    m_structure.reset(structure);
+}
+
+VexObjectStructure& VexObjectSettings::getOrCreateStructure()
+{
+    if (!hasStructure())
+        m_structure.reset(new VexObjectStructure);
+    return *m_structure.get();
+}
+
+VexObjectStructure& VexObjectSettings::getStructure() const
+{
+    if (!hasStructure())
+        throw TQ2Exception("Structure does not exist");
+    return *m_structure.get();
 }
 
 } // namespace TQ2

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 namespace TQ2 {
+
+class VexObjectStructure;
 
 class VexStream;
 
@@ -112,6 +115,12 @@ public:
     const InstantiationFilter& getInstantiationFilter() const { return m_filter; }
     void setInstantiationFilter(const InstantiationFilter& filter) { m_filter = filter; }
 
+    // Member definitions the instance adds to its class; copies hold a clone.
+    bool hasStructure() const { return m_structure.get() != nullptr; }
+    VexObjectStructure& getOrCreateStructure();
+    // TQ2Exception "Structure does not exist" when none is held.
+    VexObjectStructure& getStructure() const;
+
     // The filter is not part of the stream form; reading leaves it as it was.
     void writeToStream(VexStream& stream) const;
     void readFromStream(VexStream& stream);
@@ -125,6 +134,23 @@ private:
     PropertyMap m_propertyValues;
     std::map<VexString, UserRightsSettings> m_userRights;
     InstantiationFilter m_filter;
+
+    // Owns the structure; a copy clones it, and assigning from a record
+    // without one keeps the structure already held.
+    class HeldStructure
+    {
+    public:
+        HeldStructure() = default;
+        HeldStructure(const HeldStructure& other);
+        HeldStructure& operator=(const HeldStructure& other);
+        ~HeldStructure();
+        VexObjectStructure* get() const { return m_structure.get(); }
+        void reset(VexObjectStructure* structure);
+
+    private:
+        std::unique_ptr<VexObjectStructure> m_structure;
+    };
+    HeldStructure m_structure;
 };
 
 VexStream& operator<<(VexStream& stream, const VexObjectSettings& settings);

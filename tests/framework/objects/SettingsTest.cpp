@@ -1,4 +1,5 @@
 #include "FakeSVDefinition.h"
+#include "definitions/VexObjectStructure.h"
 #include "objects/Attribute.h"
 #include "objects/VexObject.h"
 #include "objects/VexObjectSettings.h"
@@ -131,4 +132,23 @@ TEST(ObjectSettings, StoreSettingsKeepsValuesById)
     EXPECT_TRUE(found(settings.getSvValue(1, out), out) == first->getVexValue(InternalAddress(), false));
     EXPECT_TRUE(found(settings.getAttributeValue(2, out), out) == VexValue(7.5f));
     EXPECT_FALSE(settings.getSvValue("Gain_1", out));
+}
+
+TEST(Settings, HoldsAStructureOnlyOnceAsked)
+{
+    VexObjectSettings settings;
+    EXPECT_FALSE(settings.hasStructure());
+    try {
+        settings.getStructure();
+        FAIL() << "no exception";
+    } catch (const TQ2Exception& e) {
+        EXPECT_STREQ(e.what(), "Structure does not exist");
+    }
+    VexObjectStructure& made = settings.getOrCreateStructure();
+    EXPECT_EQ(&settings.getOrCreateStructure(), &made);
+    EXPECT_EQ(&settings.getStructure(), &made);
+
+    // Assigning from a record without a structure keeps the one held.
+    settings = VexObjectSettings();
+    EXPECT_EQ(&settings.getStructure(), &made);
 }
