@@ -5,6 +5,7 @@
 #include "laws/LawText.h"
 #include "values/NumericView.h"
 #include "values/ValueText.h"
+#include "values/ValueTypeList.h"
 
 #include <cmath>
 #include <memory>
@@ -353,21 +354,8 @@ template <typename T> T ControlLaw<T>::denormalise(double position, const T& lo,
     }
 }
 
-extern template class ControlLaw<signed char>;
-extern template class ControlLaw<unsigned char>;
-extern template class ControlLaw<short>;
-extern template class ControlLaw<unsigned short>;
-extern template class ControlLaw<int>;
-extern template class ControlLaw<unsigned int>;
-extern template class ControlLaw<float>;
-extern template class ControlLaw<double>;
-extern template class ControlLaw<VexBlock>;
-extern template class ControlLaw<VexString>;
-extern template class ControlLaw<long long>;
-extern template class ControlLaw<unsigned long long>;
-extern template class ControlLaw<VexBigBlock>;
-extern template class ControlLaw<VexUnits>;
-extern template class ControlLaw<VexPercent>;
-extern template class ControlLaw<VexError>;
+#define TQ2_CONTROL_LAW_EXTERN(T) extern template class ControlLaw<T>;
+TQ2_FOR_EACH_VALUE_TYPE(TQ2_CONTROL_LAW_EXTERN)
+#undef TQ2_CONTROL_LAW_EXTERN
 
 } // namespace TQ2

@@ -2,6 +2,7 @@
 
 #include "values/Exceptions.h"
 #include "values/StreamOperators.h"
+#include "values/ValueTypeList.h"
 
 #include <memory>
 
@@ -116,21 +117,8 @@ AttributeBase* readAttributeRecord(VexStream& stream)
     return attribute.release();
 }
 
-template class Attribute<VexPercent>;
-template class Attribute<VexBigBlock>;
-template class Attribute<VexBlock>;
-template class Attribute<VexError>;
-template class Attribute<VexUnits>;
-template class Attribute<VexString>;
-template class Attribute<signed char>;
-template class Attribute<double>;
-template class Attribute<float>;
-template class Attribute<unsigned char>;
-template class Attribute<int>;
-template class Attribute<unsigned int>;
-template class Attribute<short>;
-template class Attribute<unsigned short>;
-template class Attribute<long long>;
-template class Attribute<unsigned long long>;
+#define TQ2_ATTRIBUTE_INSTANCE(T) template class Attribute<T>;
+TQ2_FOR_EACH_VALUE_TYPE(TQ2_ATTRIBUTE_INSTANCE)
+#undef TQ2_ATTRIBUTE_INSTANCE
 
 } // namespace TQ2

@@ -3,6 +3,7 @@
 #include "definitions/IAttributeDefinition.h"
 #include "values/NumericView.h"
 #include "values/ValueText.h"
+#include "values/ValueTypeList.h"
 #include "values/VexValue.h"
 
 #include <cstdint>
@@ -128,21 +129,8 @@ void writeAttributeRecord(VexStream& stream, const AttributeBase& attribute);
 // names no type.
 AttributeBase* readAttributeRecord(VexStream& stream);
 
-extern template class Attribute<VexPercent>;
-extern template class Attribute<VexBigBlock>;
-extern template class Attribute<VexBlock>;
-extern template class Attribute<VexError>;
-extern template class Attribute<VexUnits>;
-extern template class Attribute<VexString>;
-extern template class Attribute<signed char>;
-extern template class Attribute<double>;
-extern template class Attribute<float>;
-extern template class Attribute<unsigned char>;
-extern template class Attribute<int>;
-extern template class Attribute<unsigned int>;
-extern template class Attribute<short>;
-extern template class Attribute<unsigned short>;
-extern template class Attribute<long long>;
-extern template class Attribute<unsigned long long>;
+#define TQ2_ATTRIBUTE_EXTERN(T) extern template class Attribute<T>;
+TQ2_FOR_EACH_VALUE_TYPE(TQ2_ATTRIBUTE_EXTERN)
+#undef TQ2_ATTRIBUTE_EXTERN
 
 } // namespace TQ2

@@ -2,6 +2,7 @@
 
 #include "objects/VexObject.h"
 #include "values/Exceptions.h"
+#include "values/ValueTypeList.h"
 
 #include <cmath>
 
@@ -373,21 +374,8 @@ template <typename T> VexValue SV<T>::textToVexValue(const VexString& text) cons
     return VexValue(getControlLaw().parse(text));
 }
 
-template class SV<VexPercent>;
-template class SV<VexBigBlock>;
-template class SV<VexBlock>;
-template class SV<VexError>;
-template class SV<VexUnits>;
-template class SV<VexString>;
-template class SV<signed char>;
-template class SV<double>;
-template class SV<float>;
-template class SV<unsigned char>;
-template class SV<int>;
-template class SV<unsigned int>;
-template class SV<short>;
-template class SV<unsigned short>;
-template class SV<long long>;
-template class SV<unsigned long long>;
+#define TQ2_SV_INSTANCE(T) template class SV<T>;
+TQ2_FOR_EACH_VALUE_TYPE(TQ2_SV_INSTANCE)
+#undef TQ2_SV_INSTANCE
 
 } // namespace TQ2

@@ -2,6 +2,7 @@
 
 #include "statevariables/SVBase.h"
 #include "statevariables/SVOverride.h"
+#include "values/ValueTypeList.h"
 
 #include <memory>
 #include <type_traits>
@@ -110,21 +111,8 @@ private:
     std::unique_ptr<SVOverride<T>> m_override;
 };
 
-extern template class SV<VexPercent>;
-extern template class SV<VexBigBlock>;
-extern template class SV<VexBlock>;
-extern template class SV<VexError>;
-extern template class SV<VexUnits>;
-extern template class SV<VexString>;
-extern template class SV<signed char>;
-extern template class SV<double>;
-extern template class SV<float>;
-extern template class SV<unsigned char>;
-extern template class SV<int>;
-extern template class SV<unsigned int>;
-extern template class SV<short>;
-extern template class SV<unsigned short>;
-extern template class SV<long long>;
-extern template class SV<unsigned long long>;
+#define TQ2_SV_EXTERN(T) extern template class SV<T>;
+TQ2_FOR_EACH_VALUE_TYPE(TQ2_SV_EXTERN)
+#undef TQ2_SV_EXTERN
 
 } // namespace TQ2
