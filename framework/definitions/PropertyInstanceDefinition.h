@@ -10,18 +10,47 @@ namespace TQ2 {
 class PropertyInstanceDefinitionBase : public StructureMember
 {
 public:
+    PropertyInstanceDefinitionBase() = default;
+    PropertyInstanceDefinitionBase(const VexString& name, const VexString& script)
+        : m_name(name)
+        , m_hasScript(true)
+        , m_script(script)
+    { }
+
     std::uint32_t getKind() const override { return 20; }
     virtual VexValueType getValueType() const = 0;
     void instantiate(VexObjectStructure& builder, std::int32_t svIdOffset, std::int32_t daIdOffset,
         std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool reevaluate) override;
+
+    const VexString& getName() const { return m_name; }
+    bool hasScript() const { return m_hasScript; }
+    const VexString& getScript() const { return m_script; }
+
+protected:
+    VexString m_name;
+    bool m_hasScript = false;
+    VexString m_script;
 };
 
 template <typename T> class PropertyInstanceDefinition : public PropertyInstanceDefinitionBase
 {
 public:
+    PropertyInstanceDefinition() = default;
+    // The value only travels with the member's stream form; the built
+    // property always comes from the script.
+    PropertyInstanceDefinition(const VexString& name, const T& value, const VexString& script)
+        : PropertyInstanceDefinitionBase(name, script)
+        , m_value(value)
+    { }
+
     VexValueType getValueType() const override { return ValueTypeTraits<T>::code; }
     void writeToStream(VexStream& stream) override;
     void readFromStream(VexStream& stream) override;
+
+    const T& getValue() const { return m_value; }
+
+private:
+    T m_value {};
 };
 
 } // namespace TQ2

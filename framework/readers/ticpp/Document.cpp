@@ -1,0 +1,104 @@
+#include "readers/ticpp/Document.h"
+
+#include <tinyxml.h>
+
+#include <fstream>
+#include <mutex>
+
+namespace ticpp {
+
+namespace {
+
+// Texts reach the readers as written: a script keeps its lines and a string
+// its blanks. TinyXML holds this switch process-wide; nothing else sets it.
+void keepWhiteSpace()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { TiXmlBase::SetCondenseWhiteSpace(false); });
+}
+
+// XML reads CR LF and a lone CR as one line feed; doing it before parsing
+// makes line numbers and texts the same for every line-end convention.
+std::string withLineFeeds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    return out;
+}
+
+// Description files are a few kilobytes; anything near this is not one.
+constexpr std::size_t maximumTextSize = 16u << 20;
+
+std::string tooLarge(const std::string& name, std::size_t size)
+{
+    return "XML text" + (name.empty() ? std::string() : " \"" + name + "\"") + " of " + std::to_string(size)
+        + " bytes is larger than the limit of " + std::to_string(maximumTextSize) + " bytes";
+}
+
+} // namespace
+
+Document::Document()
+    : Document(std::string())
+{ }
+
+Document::Document(const std::string& name)
+    : Node(nullptr)
+    , m_document(std::make_unique<TiXmlDocument>(name))
+    , m_name(name)
+{
+    m_node = m_document.get();
+}
+
+Document::~Document() = default;
+
+void Document::Parse(const std::string& text)
+{
+    if (text.size() > maximumTextSize)
+        throw Exception(tooLarge(m_name, text.size()));
+    keepWhiteSpace();
+    m_document->Clear();
+    m_document->ClearError();
+    const std::string normalised = withLineFeeds(text);
+    m_document->Parse(normalised.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (m_document->Error()) {
+        const std::string where = m_name.empty() ? std::string() : " in \"" + m_name + "\"";
+        throw Exception("XML error" + where + ": " + m_document->ErrorDesc() + " at line "
+            + std::to_string(m_document->ErrorRow()) + ", column " + std::to_string(m_document->ErrorCol()));
+    }
+}
+
+void Document::LoadFile()
+{
+    std::ifstream file(m_name, std::ios::binary);
+    if (!file)
+        throw Exception("Could not open file \"" + m_name + "\"");
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size < 0 || !file)
+        throw Exception("Could not read file \"" + m_name + "\"");
+    if (static_cast<std::size_t>(size) > maximumTextSize)
+        throw Exception(tooLarge(m_name, static_cast<std::size_t>(size)));
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!file.read(&text[0], size))
+        throw Exception("Could not read file \"" + m_name + "\"");
+    Parse(text);
+}
+
+void Document::LoadFile(const std::string& fileName)
+{
+    m_name = fileName;
+    m_document->SetValue(fileName);
+    LoadFile();
+}
+
+} // namespace ticpp
