@@ -1,19 +1,26 @@
 #pragma once
 
-#include "values/VexString.h"
-
-#include <cstdint>
-
 namespace TQ2 {
 
 class CLuaVirtualMachine;
 
-// Reports Lua errors and traces of a Lua state.
+// A hook on the machine's state that prints the call stack on calls and the
+// executing line on line and count events. Silent until a mask is given.
 class CLuaDebugger
 {
 public:
-    void setCount(int count);
-    void errorRun(int error);
+    explicit CLuaDebugger(CLuaVirtualMachine& machine);
+    CLuaDebugger(const CLuaDebugger&) = delete;
+    CLuaDebugger& operator=(const CLuaDebugger&) = delete;
+    virtual ~CLuaDebugger();
+
+    void setHookMask(int mask);
+    // Failed loads and calls are reported here and ignored.
+    void reportError(int status);
+
+private:
+    int m_count = 10;
+    CLuaVirtualMachine* m_machine;
 };
 
 } // namespace TQ2

@@ -1,20 +1,54 @@
 #pragma once
 
-#include "values/VexString.h"
+#include <cstddef>
 
-#include <cstdint>
+struct lua_State;
 
 namespace TQ2 {
 
-// One Lua state with the framework's libraries opened.
+class CLuaDebugger;
+
+// The framework's one Lua state: opens it with the standard libraries and
+// the bit library, runs chunks and makes protected calls. Every entry into
+// Lua runs in the classic locale.
 class CLuaVirtualMachine
 {
 public:
-    virtual ~CLuaVirtualMachine() = default;
-    bool initialise();
-    void destroy();
-    bool isOk() const;
-    bool runBuffer(const VexString& code, const VexString& name);
+    CLuaVirtualMachine() = default;
+    CLuaVirtualMachine(const CLuaVirtualMachine&) = delete;
+    CLuaVirtualMachine& operator=(const CLuaVirtualMachine&) = delete;
+    virtual ~CLuaVirtualMachine();
+    virtual bool isOpen() const { return m_open; }
+
+    // A fresh state; an open one is closed first. False when none can be made.
+    bool open();
+    bool close();
+    lua_State* getLuaState() const { return m_state; }
+    void setDebugger(CLuaDebugger* debugger) { m_debugger = debugger; }
+    CLuaDebugger* getDebugger() const { return m_debugger; }
+
+    // Runs the text as one chunk ("Temp" when unnamed), keeping all its
+    // results on the stack. On failure Lua's error value is left on top.
+    bool executeText(const char* text, std::size_t length, const char* chunkName = nullptr);
+    bool executeFile(const char* path);
+    // Runs the text with the sandboxed globals as its environment, so the
+    // functions it defines keep them; fails when no sandbox is in place.
+    bool executeSandboxedText(const char* text, std::size_t length, const char* chunkName);
+    // Takes the table on top of the stack as the sandboxed globals.
+    void setSandbox();
+    // Pushes the sandboxed globals (nil when none are in place).
+    void pushSandbox();
+
+    // Protected call of the function below the arguments; false and nothing
+    // called when that value is not a function.
+    bool callFunction(int argumentCount, int resultCount);
+
+private:
+    bool run(int loadStatus);
+
+    lua_State* m_state = nullptr;
+    bool m_open = false;
+    CLuaDebugger* m_debugger = nullptr;
 };
 
 } // namespace TQ2

@@ -1,15 +1,25 @@
 #pragma once
 
+#include "scripting/CLuaScript.h"
+#include "scripting/CLuaVirtualMachine.h"
 #include "scripting/ScriptInterpreter.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+struct lua_State;
 
 namespace TQ2 {
 
+class CLuaDebugger;
+class Node;
 class SVBase;
 class VexObject;
 
-// Evaluates for tests while the script host is not in place.
+// Evaluates for tests in place of Lua (kept while tests of other areas still
+// use it).
 class TestExpressionEvaluator : public ScriptInterpreter
 {
 public:
@@ -19,8 +29,10 @@ public:
         = 0;
 };
 
-// The process's one script host. Until it runs scripts, an evaluation gives
-// what a failed one gives: the default, or no output.
+// The process's one Lua host: evaluates the expressions of the device
+// descriptions against their variable contexts, runs the global script and
+// keeps the objects that scripts may address. Until initialise runs, every
+// evaluation answers as a failed one.
 class ScriptManager : public ScriptInterpreter
 {
 public:
@@ -28,10 +40,11 @@ public:
 
     ScriptManager(const ScriptManager&) = delete;
     ScriptManager& operator=(const ScriptManager&) = delete;
-    virtual ~ScriptManager() = default;
+    virtual ~ScriptManager();
 
     void initialise();
     void shutdown() { }
+    CLuaVirtualMachine& getMachine() { return m_machine; }
 
     using ScriptInterpreter::evaluateNumber;
     double evaluateNumber(const VexString& expression, ScriptVariableContext* context, double defaultValue) override;
@@ -41,14 +54,49 @@ public:
     virtual void removeObject(VexObject* object);
     void triggerEvents(std::intptr_t objectId, SVBase* sv);
 
-    // Test-only: evaluations go to the given evaluator (none: back to the
-    // failed-evaluation answers).
+    // The object a script addresses by id; none when it is not registered.
+    VexObject* findObject(std::intptr_t objectId) const;
+    bool isRegistered(const VexObject* object) const { return m_objects.count(objectId(object)) != 0; }
+    static std::intptr_t objectId(const VexObject* object) { return reinterpret_cast<std::intptr_t>(object); }
+
+    // KDN.__node__ and KDN.__context__. The readers run inside native
+    // functions and leave the stack as they found it.
+    void setNode(Node* node);
+    static Node* getNode(lua_State* state);
+    void setContext(ScriptVariableContext* context);
+    static ScriptVariableContext* getContext(lua_State* state);
+
+    // Test-only: evaluations go to the given evaluator (none: back to Lua).
     void setTestEvaluator(TestExpressionEvaluator* evaluator) { m_testEvaluator = evaluator; }
+    // Test-only: the next initialise runs this text in place of the global
+    // script (empty: the global script again).
+    void replaceGlobalScript(const std::string& text) { m_globalScriptReplacement = text; }
 
 private:
-    ScriptManager() = default;
+    ScriptManager();
 
+    // Calls into the KDN table for the manager itself; no results wanted.
+    class KdnCalls : public CLuaScript
+    {
+    public:
+        using CLuaScript::CLuaScript;
+
+    protected:
+        void onResults(CLuaVirtualMachine&, const char*) override { }
+    };
+
+    // Runs the expression chunk; true with its topmost result on the stack.
+    bool runExpression(const char* prefix, const VexString& expression, const char* suffix);
+    void setKdnField(const char* name, void* pointer);
+    static void* getKdnField(lua_State* state, const char* name);
+
+    CLuaVirtualMachine m_machine;
+    std::unique_ptr<CLuaDebugger> m_debugger;
+    std::map<std::intptr_t, VexObject*> m_objects;
+    KdnCalls m_calls;
+    std::string m_chunk;
     TestExpressionEvaluator* m_testEvaluator = nullptr;
+    std::string m_globalScriptReplacement;
 };
 
 } // namespace TQ2

@@ -1,6 +1,9 @@
 #include "scripting/ScriptManager.h"
 #include "TestRoot.h"
 #include "objects/Attribute.h"
+#include "scripting/ScriptOutput.h"
+
+#include <lua.hpp>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +53,7 @@ protected:
 
 } // namespace
 
-TEST_F(ScriptManagerTest, WithoutAHostEvaluationsFail)
+TEST_F(ScriptManagerTest, BeforeTheHostStartsEvaluationsFail)
 {
     EXPECT_EQ(&manager, &ScriptManager::getInstance());
     EXPECT_EQ(manager.evaluateNumber("1+1", nullptr, 7.5), 7.5);
@@ -62,12 +65,11 @@ TEST_F(ScriptManagerTest, WithoutAHostEvaluationsFail)
     EXPECT_FALSE(manager.evaluate("2", nullptr, text, number));
     EXPECT_EQ(number, 3);
     manager.shutdown();
-    try {
-        manager.addObject(nullptr, false);
-        FAIL() << "addObject answered";
-    } catch (const TQ2Exception& e) {
-        EXPECT_STREQ(e.what(), "ScriptManager::addObject");
-    }
+    FrameworkTest::TestRoot root;
+    EXPECT_FALSE(manager.addObject(&root, false));
+    EXPECT_TRUE(manager.isRegistered(&root));
+    manager.removeObject(&root);
+    EXPECT_FALSE(manager.isRegistered(&root));
 }
 
 TEST_F(ScriptManagerTest, TestEvaluatorResolvesThroughObjectContexts)
@@ -92,6 +94,35 @@ TEST_F(ScriptManagerTest, TestEvaluatorResolvesThroughObjectContexts)
     EXPECT_TRUE(manager.evaluate("NumChans", child, text, number));
     EXPECT_EQ(number, 4);
 
+    // Back to Lua, which reads the same variables.
     manager.setTestEvaluator(nullptr);
-    EXPECT_EQ(manager.evaluateNumber("NumChans", child, 1), 1);
+    manager.initialise();
+    EXPECT_EQ(manager.evaluateNumber("NumChans * MaxDelay", child, 1), 2);
+}
+
+TEST_F(ScriptManagerTest, AFailedGlobalScriptLeavesCallsHarmless)
+{
+    std::string output;
+    setScriptOutputReceiver([&output](const std::string& text) { output += text; });
+    const struct
+    {
+        const char* script;
+        bool keepsContext;
+    } scripts[] = { { "error('broken')", false }, { "KDN = 5", false }, { "KDN = {} ; return 7", true } };
+    for (const auto& c : scripts) {
+        manager.replaceGlobalScript(c.script);
+        manager.initialise();
+        lua_State* state = manager.getMachine().getLuaState();
+        const int top = lua_gettop(state);
+        FrameworkTest::TestRoot root;
+        EXPECT_FALSE(manager.addObject(&root, true)) << c.script;
+        manager.removeObject(&root);
+        EXPECT_EQ(manager.evaluateNumber("1 + 1", nullptr, -1), -1) << c.script;
+        manager.setContext(&root);
+        EXPECT_EQ(ScriptManager::getContext(state), c.keepsContext ? &root : nullptr) << c.script;
+        manager.setContext(nullptr);
+        EXPECT_EQ(lua_gettop(state), top) << c.script;
+    }
+    setScriptOutputReceiver(nullptr);
+    EXPECT_EQ(output, "Global script compiled ok! \nGlobal script compiled ok! \n");
 }

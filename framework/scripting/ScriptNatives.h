@@ -1,0 +1,37 @@
+#pragma once
+
+struct lua_State;
+
+namespace TQ2 {
+
+class VexObject;
+
+// Registers the native functions through which scripts reach objects, state
+// variables, device-abstraction parameters and the evaluation's variables.
+void registerNativeFunctions(lua_State* state);
+
+namespace ScriptNatives {
+
+// The object of argument 1 (a table with an id field); none when its id is
+// not registered. Raises a Lua error when argument 1 cannot be indexed, so it
+// must run before any C++ object with a destructor is alive.
+VexObject* objectArgument(lua_State* state);
+// Runs the native's work, turning any C++ exception into the message scripts
+// see. Answers the number of results the work left on the stack.
+template <typename Work> int guarded(Work&& work);
+void reportException(const char* message);
+
+} // namespace ScriptNatives
+} // namespace TQ2
+
+#include <exception>
+
+template <typename Work> int TQ2::ScriptNatives::guarded(Work&& work)
+{
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        reportException(e.what());
+    } catch (...) { }
+    return 0;
+}

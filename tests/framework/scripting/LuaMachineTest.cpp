@@ -1,0 +1,188 @@
+#include "scripting/CLuaDebugger.h"
+#include "scripting/CLuaRestoreStack.h"
+#include "scripting/CLuaScript.h"
+#include "scripting/CLuaVirtualMachine.h"
+#include "scripting/ScriptOutput.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+using namespace TQ2;
+
+namespace {
+
+// Records the results each call hands over.
+class RecordingScript : public CLuaScript
+{
+public:
+    using CLuaScript::CLuaScript;
+    std::vector<std::string> results;
+
+protected:
+    void onResults(CLuaVirtualMachine& machine, const char* functionName) override
+    {
+        lua_State* state = machine.getLuaState();
+        std::string line = functionName;
+        for (int index = lua_gettop(state) - 3; index <= lua_gettop(state); ++index)
+            line += std::string(" ") + (lua_isstring(state, index) ? lua_tostring(state, index) : "nil");
+        results.push_back(line);
+    }
+};
+
+class LuaMachine : public testing::Test
+{
+protected:
+    LuaMachine()
+    {
+        setScriptOutputReceiver([this](const std::string& text) { output += text; });
+        machine.open();
+    }
+    ~LuaMachine() override { setScriptOutputReceiver(nullptr); }
+
+    bool run(const std::string& text, const char* name = nullptr)
+    {
+        return machine.executeText(text.data(), text.size(), name);
+    }
+    int top() { return lua_gettop(machine.getLuaState()); }
+
+    CLuaVirtualMachine machine;
+    std::string output;
+};
+
+} // namespace
+
+TEST_F(LuaMachine, OpensWithTheLibrariesAndRunsChunks)
+{
+    EXPECT_TRUE(machine.isOpen());
+    ASSERT_TRUE(run("return type(io), type(os), type(debug), type(package), bit.band(6, 3)"));
+    EXPECT_EQ(top(), 5);
+    EXPECT_STREQ(lua_tostring(machine.getLuaState(), 1), "table");
+    EXPECT_EQ(lua_tonumber(machine.getLuaState(), 5), 2);
+
+    // A failed chunk leaves its error value; a reopened state starts empty.
+    EXPECT_FALSE(run("error('x')"));
+    EXPECT_EQ(top(), 6);
+    EXPECT_FALSE(machine.executeFile("/nonexistent/script.lua"));
+    EXPECT_TRUE(machine.open());
+    EXPECT_EQ(top(), 0);
+
+    EXPECT_TRUE(machine.close());
+    EXPECT_FALSE(machine.isOpen());
+    EXPECT_EQ(machine.getLuaState(), nullptr);
+    EXPECT_FALSE(run("return 1"));
+    EXPECT_TRUE(machine.close());
+}
+
+TEST_F(LuaMachine, TraceNamesTheCallersSourceAndLine)
+{
+    ASSERT_TRUE(run("trace('unnamed')"));
+    ASSERT_TRUE(run("\ntrace(42)", "Named"));
+    ASSERT_TRUE(run("trace({})"));
+    EXPECT_EQ(output,
+        "SCRIPT: unnamed -- at Temp line 1\n"
+        "SCRIPT: 42 -- at Named line 2\n"
+        "SCRIPT: table -- at Temp line 1\n");
+}
+
+TEST_F(LuaMachine, RestoreStackPutsTheTopBack)
+{
+    run("return 1, 2, 3");
+    {
+        const CLuaRestoreStack restore(machine);
+        run("return 4, 5");
+        EXPECT_EQ(top(), 5);
+    }
+    EXPECT_EQ(top(), 3);
+
+    CLuaVirtualMachine closed;
+    const CLuaRestoreStack nothing(closed);
+}
+
+TEST_F(LuaMachine, CallFunctionRefusesWhatIsNotAFunction)
+{
+    lua_State* state = machine.getLuaState();
+    lua_newtable(state);
+    lua_pushnumber(state, 1);
+    lua_pushnumber(state, 2);
+    EXPECT_FALSE(machine.callFunction(2, 0));
+    EXPECT_EQ(top(), 3);
+    EXPECT_TRUE(lua_istable(state, 1));
+}
+
+TEST_F(LuaMachine, ScriptsCallKdnFunctionsAndPopWhatTheyLeave)
+{
+    RecordingScript script(machine);
+    // No KDN table at all, then one whose fields are not all functions.
+    EXPECT_FALSE(script.prepareCall("Four"));
+    ASSERT_TRUE(run("KDN = { Number = 5, Four = function(a, b) return a, b, 'c', 'd' end,"
+                    " Fails = function() error('no') end }"));
+    const int before = top();
+    EXPECT_FALSE(script.prepareCall("Number"));
+    EXPECT_FALSE(script.prepareCall("Missing"));
+    EXPECT_FALSE(script.hasFunction("Number"));
+    EXPECT_TRUE(script.hasFunction("Four"));
+    EXPECT_EQ(top(), before);
+
+    ASSERT_TRUE(script.prepareCall("Four"));
+    script.pushArgument(std::string("a"));
+    script.pushArgument(7);
+    EXPECT_TRUE(script.call(4));
+    EXPECT_EQ(script.results, std::vector<std::string>({ "Four a 7 c d" }));
+    EXPECT_EQ(top(), before);
+
+    // Failures leave nothing behind, however often they happen.
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(script.prepareCall("Fails"));
+        script.pushArgument(1.5);
+        EXPECT_FALSE(script.call(4));
+        EXPECT_FALSE(script.compileText("this is not lua", 15));
+        EXPECT_FALSE(script.compileFile("/nonexistent/script.lua"));
+    }
+    EXPECT_EQ(top(), before);
+    EXPECT_EQ(script.results.size(), 1u);
+
+    // A KDN that is no table reads as no functions at all.
+    ASSERT_TRUE(run("KDN = 5"));
+    EXPECT_FALSE(script.prepareCall("Four"));
+    EXPECT_EQ(top(), before);
+
+    machine.close();
+    EXPECT_FALSE(script.prepareCall("Four"));
+    script.pushArgument(1);
+    EXPECT_FALSE(script.call(0));
+    EXPECT_FALSE(script.compileText("return 1", 8));
+}
+
+TEST_F(LuaMachine, DebuggerIsSilentUntilGivenAMask)
+{
+    {
+        CLuaDebugger debugger(machine);
+        EXPECT_EQ(machine.getDebugger(), &debugger);
+        ASSERT_TRUE(run("local a = 1\nlocal function f() return a end\nf()"));
+        EXPECT_EQ(output, "");
+
+        debugger.setHookMask(LUA_MASKLINE);
+        ASSERT_TRUE(run("local a = 1\nlocal b = 2"));
+        EXPECT_EQ(output, "exe [string \"Temp\"] on line 1\nexe [string \"Temp\"] on line 2\n");
+
+        output.clear();
+        debugger.setHookMask(LUA_MASKCALL);
+        ASSERT_TRUE(run("local function inner() end\ninner()", "Stack"));
+        EXPECT_NE(output.find("---- Call Stack ----\n\tLevel 0 : name='inner' (local), UPs=0,    LINE 1, "
+                              "SRC='[string \"Stack\"]'\n"),
+            std::string::npos)
+            << output;
+        EXPECT_NE(output.find("---------------------\n\n"), std::string::npos);
+        // Errors are handed to the debugger and go no further.
+        output.clear();
+        debugger.setHookMask(0);
+        EXPECT_FALSE(run("error('quiet')"));
+        EXPECT_EQ(output, "");
+    }
+    // The machine forgets a debugger that is gone.
+    EXPECT_EQ(machine.getDebugger(), nullptr);
+    EXPECT_FALSE(run("error('after')"));
+}
