@@ -1,5 +1,6 @@
 #include "definitions/BindingDefinition.h"
 
+#include "values/StreamOperators.h"
 #include "values/Unbuilt.h"
 
 namespace TQ2 {
@@ -10,14 +11,18 @@ void BindingDefinition::instantiate(
     unbuilt("BindingDefinition::instantiate");
 }
 
-void BindingDefinition::writeToStream(VexStream&)
+void BindingDefinition::writeToStream(VexStream& stream)
 {
-    unbuilt("BindingDefinition::writeToStream");
+    StructureMember::writeToStream(stream);
+    stream << m_svName << m_daName << m_parameterName << m_rawCopy << m_onChange << m_elementIndex.x << m_elementIndex.y
+           << m_script;
 }
 
-void BindingDefinition::readFromStream(VexStream&)
+void BindingDefinition::readFromStream(VexStream& stream)
 {
-    unbuilt("BindingDefinition::readFromStream");
+    StructureMember::readFromStream(stream);
+    stream >> m_svName >> m_daName >> m_parameterName >> m_rawCopy >> m_onChange >> m_elementIndex.x >> m_elementIndex.y
+        >> m_script;
 }
 
 } // namespace TQ2

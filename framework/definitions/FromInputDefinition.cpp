@@ -1,28 +1,19 @@
 #include "definitions/FromInputDefinition.h"
 
-#include "values/Unbuilt.h"
+#include "objects/VexObjectSettings.h"
 
 namespace TQ2 {
 
-void FromInputDefinition::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void FromInputDefinition::instantiate(VexObjectStructure& builder, std::int32_t, std::int32_t, std::int32_t,
+    std::int32_t, MemberInfo& info, bool reevaluate)
 {
-    unbuilt("FromInputDefinition::instantiate");
+    addElement(
+        &VexObjectStructure::addFromInput, this, InstantiationCategory::LayoutFromInputs, builder, info, reevaluate);
 }
 
-VexString FromInputDefinition::describe(const VexString&, const DAParameterIndex&)
+VexString FromInputDefinition::describe(const VexString& text, const DAParameterIndex&)
 {
-    unbuilt("FromInputDefinition::describe");
-}
-
-void FromInputDefinition::writeToStream(VexStream&)
-{
-    unbuilt("FromInputDefinition::writeToStream");
-}
-
-void FromInputDefinition::readFromStream(VexStream&)
-{
-    unbuilt("FromInputDefinition::readFromStream");
+    return describeAs("From input", text);
 }
 
 } // namespace TQ2

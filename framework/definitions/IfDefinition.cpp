@@ -1,33 +1,33 @@
 #include "definitions/IfDefinition.h"
 
-#include "values/Unbuilt.h"
-
 namespace TQ2 {
 
-bool IfDefinition::findSVById(std::uint16_t, MemberInfo&)
+bool IfDefinition::findSVById(std::uint16_t svId, MemberInfo& info)
 {
-    unbuilt("IfDefinition::findSVById");
+    for (const auto& child : getMembers()) {
+        if (child->findSVById(svId, info))
+            return true;
+    }
+    return false;
 }
 
-bool IfDefinition::findSVByName(const VexString&, std::uint32_t&)
+bool IfDefinition::findSVByName(const VexString& name, std::uint32_t& svId)
 {
-    unbuilt("IfDefinition::findSVByName");
+    for (const auto& child : getMembers()) {
+        if (child->findSVByName(name, svId))
+            return true;
+    }
+    return false;
 }
 
-void IfDefinition::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void IfDefinition::instantiate(VexObjectStructure& builder, std::int32_t svIdOffset, std::int32_t daIdOffset,
+    std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool reevaluate)
 {
-    unbuilt("IfDefinition::instantiate");
-}
-
-void IfDefinition::writeToStream(VexStream&)
-{
-    unbuilt("IfDefinition::writeToStream");
-}
-
-void IfDefinition::readFromStream(VexStream&)
-{
-    unbuilt("IfDefinition::readFromStream");
+    if (!evaluateCondition(reevaluate))
+        return;
+    MemberInfo copy(info);
+    InstanceOffsets offsets { svIdOffset, daIdOffset, xOffset, yOffset };
+    expandChildren(builder, offsets, InstanceOffsets {}, copy);
 }
 
 } // namespace TQ2

@@ -1,23 +1,14 @@
 #include "definitions/InputDefinition.h"
 
-#include "values/Unbuilt.h"
+#include "objects/VexObjectSettings.h"
 
 namespace TQ2 {
 
-void InputDefinition::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void InputDefinition::instantiate(VexObjectStructure& builder, std::int32_t svIdOffset, std::int32_t daIdOffset,
+    std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool reevaluate)
 {
-    unbuilt("InputDefinition::instantiate");
-}
-
-void InputDefinition::writeToStream(VexStream&)
-{
-    unbuilt("InputDefinition::writeToStream");
-}
-
-void InputDefinition::readFromStream(VexStream&)
-{
-    unbuilt("InputDefinition::readFromStream");
+    buildPort(&VexObjectStructure::buildInputPort, this, InstantiationCategory::InputPorts, builder,
+        InstanceOffsets { svIdOffset, daIdOffset, xOffset, yOffset }, info, reevaluate);
 }
 
 } // namespace TQ2

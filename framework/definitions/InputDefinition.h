@@ -1,18 +1,21 @@
 #pragma once
 
-#include "definitions/DefinitionBase.h"
+#include "definitions/PortDefinition.h"
 
 namespace TQ2 {
 
 // An input port; state variables built inside belong to it.
-class InputDefinition : public DefinitionBase
+class InputDefinition : public PortDefinition
 {
 public:
+    InputDefinition() = default;
+    InputDefinition(const VexString& name, std::uint32_t portType)
+        : PortDefinition(name, portType)
+    { }
+
     std::uint32_t getKind() const override { return 8; }
     void instantiate(VexObjectStructure& builder, std::int32_t svIdOffset, std::int32_t daIdOffset,
         std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool reevaluate) override;
-    void writeToStream(VexStream& stream) override;
-    void readFromStream(VexStream& stream) override;
 };
 
 } // namespace TQ2

@@ -1,23 +1,43 @@
 #include "definitions/LayoutDefinition.h"
 
-#include "values/Unbuilt.h"
+#include "definitions/VexObjectStructure.h"
+#include "objects/VexObjectSettings.h"
+#include "values/StreamOperators.h"
 
 namespace TQ2 {
 
-void LayoutDefinition::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void LayoutDefinition::instantiate(VexObjectStructure& builder, std::int32_t svIdOffset, std::int32_t daIdOffset,
+    std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool reevaluate)
 {
-    unbuilt("LayoutDefinition::instantiate");
+    if (!isToBeBuilt(builder, InstantiationCategory::Layouts, reevaluate))
+        return;
+    builder.buildLayout(true, this);
+    instantiateChildren(builder, InstanceOffsets { svIdOffset, daIdOffset, xOffset, yOffset }, info);
+    builder.buildLayout(false, this);
 }
 
-void LayoutDefinition::writeToStream(VexStream&)
+VexString LayoutDefinition::getLayoutTypeName(std::uint32_t layoutType)
 {
-    unbuilt("LayoutDefinition::writeToStream");
+    switch (layoutType) {
+    case SinglePath:
+        return "Single Path";
+    case Auto:
+        return "Auto";
+    default:
+        return "Unknown";
+    }
 }
 
-void LayoutDefinition::readFromStream(VexStream&)
+void LayoutDefinition::writeToStream(VexStream& stream)
 {
-    unbuilt("LayoutDefinition::readFromStream");
+    StructureMember::writeToStream(stream);
+    stream << m_layoutType;
+}
+
+void LayoutDefinition::readFromStream(VexStream& stream)
+{
+    StructureMember::readFromStream(stream);
+    stream >> m_layoutType;
 }
 
 } // namespace TQ2

@@ -1,8 +1,34 @@
 #include "definitions/MemberInfo.h"
 
-#include "values/Unbuilt.h"
+#include "values/TQ2Exception.h"
+#include "values/ValueText.h"
+
+#include <algorithm>
 
 namespace TQ2 {
+
+namespace {
+
+constexpr std::uint32_t loopKind = 3;
+constexpr std::uint32_t memberKind = 4;
+constexpr std::size_t maxItemLength = 199;
+
+// The index-th item of a comma-separated list, blanks kept; empty past the end.
+VexString listItem(const VexString& list, std::uint32_t index)
+{
+    std::size_t begin = 0;
+    for (std::uint32_t i = 0; i < index; ++i) {
+        begin = list.find(',', begin);
+        if (begin == VexString::npos)
+            return {};
+        ++begin;
+    }
+    const std::size_t end = list.find(',', begin);
+    const std::size_t length = (end == VexString::npos ? list.size() : end) - begin;
+    return VexString(list.substr(begin, std::min(length, maxItemLength)));
+}
+
+} // namespace
 
 MemberInfo::MemberInfo()
 {
@@ -10,49 +36,109 @@ MemberInfo::MemberInfo()
     m_delimiters.fill(VexString(" "));
 }
 
-void MemberInfo::setGroupName(std::uint32_t, const VexString&)
+std::size_t MemberInfo::slot(std::uint32_t kind)
 {
-    unbuilt("MemberInfo::setGroupName");
+    if (kind >= slotCount)
+        throw TQ2Exception("Unknown group type in structure");
+    return kind;
 }
 
-void MemberInfo::setGroupSpace(std::uint32_t, const VexString&)
+void MemberInfo::setGroupName(std::uint32_t kind, const VexString& name)
 {
-    unbuilt("MemberInfo::setGroupSpace");
+    m_names[slot(kind)] = name;
 }
 
-void MemberInfo::setGroupDelimiter(std::uint32_t, const VexString&)
+void MemberInfo::setGroupSpace(std::uint32_t kind, const VexString& space)
 {
-    unbuilt("MemberInfo::setGroupDelimiter");
+    m_spaces[slot(kind)] = space;
 }
 
-void MemberInfo::setGroupEnums(std::uint32_t, const VexString&)
+void MemberInfo::setGroupDelimiter(std::uint32_t kind, const VexString& delimiter)
 {
-    unbuilt("MemberInfo::setGroupEnums");
+    m_delimiters[slot(kind)] = delimiter;
 }
 
-void MemberInfo::setGroupNumber(std::uint32_t, std::uint32_t, std::uint32_t)
+void MemberInfo::setGroupEnums(std::uint32_t kind, const VexString& enums)
 {
-    unbuilt("MemberInfo::setGroupNumber");
+    m_enums[slot(kind)] = enums;
 }
 
-std::uint32_t MemberInfo::getGroupNumber(std::uint32_t) const
+void MemberInfo::setGroupNumber(std::uint32_t kind, std::uint32_t index, std::uint32_t startNumber)
 {
-    unbuilt("MemberInfo::getGroupNumber");
+    const std::size_t k = slot(kind);
+    m_numbers[k] = index;
+    const std::uint32_t shown = index + startNumber;
+    if (!m_enums[k].empty())
+        m_numberTexts[k] = listItem(m_enums[k], index);
+    else if (k == loopKind)
+        m_numberTexts[k] = toString(shown);
+    else
+        m_numberTexts[k] = m_names[k] + m_spaces[k] + toString(shown);
 }
 
-VexString MemberInfo::getGroupName(std::uint32_t) const
+std::uint32_t MemberInfo::getGroupNumber(std::uint32_t kind) const
 {
-    unbuilt("MemberInfo::getGroupName");
+    return m_numbers[slot(kind)];
 }
 
-void MemberInfo::composeName(VexString&) const
+VexString MemberInfo::getGroupName(std::uint32_t kind) const
 {
-    unbuilt("MemberInfo::composeName");
+    return m_names[slot(kind)];
 }
 
-void MemberInfo::expandReference(VexString&, const VexString&) const
+// Enumerated and loop numbers follow the name, the others precede it.
+void MemberInfo::decorate(
+    std::size_t k, std::array<VexString, slotCount>& prefixes, std::array<VexString, slotCount>& suffixes) const
 {
-    unbuilt("MemberInfo::expandReference");
+    if (!m_enums[k].empty()) {
+        if (!m_numberTexts[k].empty())
+            suffixes[k] = m_spaces[k] + m_numberTexts[k];
+    } else if (k == loopKind) {
+        suffixes[k] = m_spaces[k] + m_numberTexts[k];
+    } else {
+        prefixes[k] = m_numberTexts[k] + m_delimiters[k];
+    }
+}
+
+VexString MemberInfo::assemble(const std::array<VexString, slotCount>& prefixes,
+    const std::array<VexString, slotCount>& suffixes, const VexString& base)
+{
+    VexString out = prefixes[0] + prefixes[1] + prefixes[2];
+    out += base;
+    out += suffixes[3] + suffixes[2] + suffixes[1] + suffixes[0];
+    return out;
+}
+
+void MemberInfo::composeName(VexString& out) const
+{
+    std::array<VexString, slotCount> prefixes;
+    std::array<VexString, slotCount> suffixes;
+    for (std::size_t k = 0; k < memberKind; ++k) {
+        if (!m_names[k].empty())
+            decorate(k, prefixes, suffixes);
+    }
+    out = assemble(prefixes, suffixes, m_names[memberKind]);
+}
+
+void MemberInfo::expandReference(VexString& out, const VexString& reference) const
+{
+    static const char* const qualifiers[memberKind] = { "channel::", "band::", "slot::", "number::" };
+    std::array<VexString, slotCount> prefixes;
+    std::array<VexString, slotCount> suffixes;
+    const std::size_t mark = reference.rfind("::");
+    if (mark == VexString::npos) {
+        for (std::size_t k = 0; k < memberKind; ++k) {
+            if (!m_names[k].empty())
+                decorate(k, prefixes, suffixes);
+        }
+        out = assemble(prefixes, suffixes, reference);
+        return;
+    }
+    for (std::size_t k = 0; k < memberKind; ++k) {
+        if (reference.find(qualifiers[k]) != VexString::npos)
+            decorate(k, prefixes, suffixes);
+    }
+    out = assemble(prefixes, suffixes, VexString(reference.substr(mark + 2)));
 }
 
 } // namespace TQ2

@@ -15,7 +15,12 @@ public:
     static constexpr std::size_t slotCount = 5;
 
     MemberInfo();
+    MemberInfo(const MemberInfo&) = default;
+    MemberInfo& operator=(const MemberInfo&) = default;
     virtual ~MemberInfo() = default;
+
+    // Every setter and getter refuses a kind above 4 with
+    // "Unknown group type in structure".
 
     void setGroupName(std::uint32_t kind, const VexString& name);
     void setGroupSpace(std::uint32_t kind, const VexString& space);
@@ -30,10 +35,21 @@ public:
     std::uint32_t getLoopNumber() const { return getGroupNumber(3); }
     std::uint32_t getMemberNumber() const { return getGroupNumber(4); }
 
+    // The member's full name: numbered prefixes, the name of slot 4, then the
+    // enumerated and loop suffixes.
     void composeName(VexString& out) const;
+    // The full name of a referenced member: "channel::", "band::", "slot::"
+    // and "number::" pick the groups that take part; without "::" every named
+    // group does.
     void expandReference(VexString& out, const VexString& reference) const;
 
 private:
+    static std::size_t slot(std::uint32_t kind);
+    void decorate(
+        std::size_t kind, std::array<VexString, slotCount>& prefixes, std::array<VexString, slotCount>& suffixes) const;
+    static VexString assemble(const std::array<VexString, slotCount>& prefixes,
+        const std::array<VexString, slotCount>& suffixes, const VexString& base);
+
     std::array<VexString, slotCount> m_names;
     std::array<VexString, slotCount> m_numberTexts;
     std::array<std::uint32_t, slotCount> m_numbers {};

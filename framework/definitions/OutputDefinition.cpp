@@ -1,23 +1,14 @@
 #include "definitions/OutputDefinition.h"
 
-#include "values/Unbuilt.h"
+#include "objects/VexObjectSettings.h"
 
 namespace TQ2 {
 
-void OutputDefinition::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void OutputDefinition::instantiate(VexObjectStructure& builder, std::int32_t svIdOffset, std::int32_t daIdOffset,
+    std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool reevaluate)
 {
-    unbuilt("OutputDefinition::instantiate");
-}
-
-void OutputDefinition::writeToStream(VexStream&)
-{
-    unbuilt("OutputDefinition::writeToStream");
-}
-
-void OutputDefinition::readFromStream(VexStream&)
-{
-    unbuilt("OutputDefinition::readFromStream");
+    buildPort(&VexObjectStructure::buildOutputPort, this, InstantiationCategory::OutputPorts, builder,
+        InstanceOffsets { svIdOffset, daIdOffset, xOffset, yOffset }, info, reevaluate);
 }
 
 } // namespace TQ2

@@ -1,17 +1,19 @@
 #include "definitions/StartDelta.h"
 
-#include "values/Unbuilt.h"
+#include "values/VexStream.h"
 
 namespace TQ2 {
 
-void StartDelta::write(VexStream&) const
+void StartDelta::write(VexStream& stream) const
 {
-    unbuilt("StartDelta::write");
+    stream.writeULong(start);
+    stream.writeULong(step);
 }
 
-void StartDelta::read(VexStream&)
+void StartDelta::read(VexStream& stream)
 {
-    unbuilt("StartDelta::read");
+    start = stream.readULong();
+    step = stream.readULong();
 }
 
 } // namespace TQ2

@@ -1,8 +1,132 @@
 #include "definitions/StructureMember.h"
 
-#include "values/Unbuilt.h"
+#include "definitions/AttributeDefinition.h"
+#include "definitions/AttributeValueDefinition.h"
+#include "definitions/BindingDefinition.h"
+#include "definitions/DAParameterValueDefinition.h"
+#include "definitions/DAReferenceDefinition.h"
+#include "definitions/DeviceAbstractionDefinition.h"
+#include "definitions/EnumDefinition.h"
+#include "definitions/ExpandInfoMember.h"
+#include "definitions/FromDADefinition.h"
+#include "definitions/FromInputDefinition.h"
+#include "definitions/IfDefinition.h"
+#include "definitions/InputDefinition.h"
+#include "definitions/LayoutDADefinition.h"
+#include "definitions/LayoutDefinition.h"
+#include "definitions/MemberGroup.h"
+#include "definitions/OutputDefinition.h"
+#include "definitions/PropertyInstanceDefinition.h"
+#include "definitions/SVDefinition.h"
+#include "definitions/ToDADefinition.h"
+#include "definitions/ToOutputDefinition.h"
+#include "definitions/VexObjectDefinition.h"
+#include "definitions/VexObjectStructure.h"
+#include "objects/VexObjectSettings.h"
+#include "objects/VexTypeFactory.h"
+#include "scripting/ScriptManager.h"
+#include "values/Exceptions.h"
+#include "values/StreamOperators.h"
+#include "values/VexStream.h"
 
 namespace TQ2 {
+
+namespace {
+
+enum : std::uint32_t
+{
+    kindSVDefinition = 3,
+    kindAttributeDefinition = 17,
+    kindParameterValue = 19,
+    kindPropertyInstance = 20,
+    lastKind = 21
+};
+
+// The value type of a typed kind, which travels in front of the member.
+VexValueType typedValueType(StructureMember& member)
+{
+    switch (member.getKind()) {
+    case kindSVDefinition:
+        return dynamic_cast<SVDefinitionBase&>(member).getValueType();
+    case kindAttributeDefinition:
+        return dynamic_cast<AttributeDefinitionBase&>(member).getValueType();
+    case kindParameterValue:
+        return dynamic_cast<DAParameterValueDefinitionBase&>(member).getValueType();
+    default:
+        return dynamic_cast<PropertyInstanceDefinitionBase&>(member).getValueType();
+    }
+}
+
+StructureMember* newTypedMember(std::uint32_t kind, VexValueType type)
+{
+    const VexTypeFactoryBase* factory = nullptr;
+    try {
+        factory = &getTypeFactory(type);
+    } catch (const UnknownTypeException&) {
+        throw VexStreamReadException();
+    }
+    switch (kind) {
+    case kindSVDefinition:
+        return factory->newSVDefinition();
+    case kindAttributeDefinition:
+        return factory->newAttributeDefinition();
+    case kindParameterValue:
+        return factory->newDAParameterValueDefinition();
+    default:
+        return factory->newPropertyInstanceDefinition();
+    }
+}
+
+StructureMember* newUntypedMember(std::uint32_t kind)
+{
+    switch (kind) {
+    case 1:
+        return new MemberGroup;
+    case 2:
+        return new IfDefinition;
+    case 4:
+        return new DeviceAbstractionDefinition;
+    case 5:
+        return new DAReferenceDefinition;
+    case 6:
+        return new VexObjectDefinition;
+    case 7:
+        return new BindingDefinition;
+    case 8:
+        return new InputDefinition;
+    case 9:
+        return new OutputDefinition;
+    case 10:
+        return new LayoutDefinition;
+    case 11:
+        return new FromInputDefinition;
+    case 12:
+        return new ToOutputDefinition;
+    case 13:
+        return new LayoutDADefinition;
+    case 14:
+        return new ToDADefinition;
+    case 15:
+        return new FromDADefinition;
+    case 16:
+        return new EnumDefinition;
+    case 18:
+        return new AttributeValueDefinition;
+    case 21:
+        return new ExpandInfoMember;
+    default:
+        // A class structure is never a child; other codes name no kind.
+        throw VexStreamReadException();
+    }
+}
+
+bool isTypedKind(std::uint32_t kind)
+{
+    return kind == kindSVDefinition || kind == kindAttributeDefinition || kind == kindParameterValue
+        || kind == kindPropertyInstance;
+}
+
+} // namespace
 
 StructureMember::~StructureMember() = default;
 
@@ -42,19 +166,31 @@ VexString StructureMember::describe(const VexString& text, const DAParameterInde
     return text;
 }
 
-bool StructureMember::isInsideGroup(std::uint32_t) const
+bool StructureMember::isInsideGroup(std::uint32_t groupId) const
 {
-    unbuilt("StructureMember::isInsideGroup");
+    for (const StructureMember* member = m_parent; member != nullptr; member = member->m_parent) {
+        if (member->getKind() == 1 && static_cast<const MemberGroup*>(member)->getGroupId() == groupId)
+            return true;
+    }
+    return false;
 }
 
-void StructureMember::writeToStream(VexStream&)
+void StructureMember::writeToStream(VexStream& stream)
 {
-    unbuilt("StructureMember::writeToStream");
+    stream << m_properties << m_condition << m_sourceLocation;
+    writeCount(stream, m_children.size());
+    for (auto& child : m_children)
+        writeMember(stream, child.get());
 }
 
-void StructureMember::readFromStream(VexStream&)
+void StructureMember::readFromStream(VexStream& stream)
 {
-    unbuilt("StructureMember::readFromStream");
+    stream >> m_properties >> m_condition;
+    if (stream.getProperty(0) > 2)
+        stream >> m_sourceLocation;
+    const std::uint32_t count = stream.readULong();
+    for (std::uint32_t i = 0; i < count; ++i)
+        addMember(readMember(stream));
 }
 
 void StructureMember::addMember(StructureMember* member)
@@ -69,19 +205,89 @@ VexValue StructureMember::getProperty(const VexString& name, const VexValue& def
     return it == m_properties.end() ? defaultValue : it->second;
 }
 
-bool StructureMember::evaluateCondition(bool)
+bool StructureMember::evaluateCondition(bool reevaluate)
 {
-    unbuilt("StructureMember::evaluateCondition");
+    if (reevaluate) {
+        m_conditionResult = true;
+        if (!m_condition.empty())
+            // NaN compares unequal to 0, so it builds like a failed evaluation.
+            m_conditionResult = ScriptManager::getInstance().evaluateNumber(m_condition, this, 1.0) != 0;
+    }
+    return m_conditionResult;
 }
 
-void StructureMember::writeMember(VexStream&, StructureMember*)
+void StructureMember::writeMember(VexStream& stream, StructureMember* member)
 {
-    unbuilt("StructureMember::writeMember");
+    const std::uint32_t kind = member->getKind();
+    stream.writeULong(kind);
+    if (isTypedKind(kind))
+        stream << typedValueType(*member);
+    if (kind <= lastKind)
+        member->writeToStream(stream);
 }
 
-StructureMember* StructureMember::readMember(VexStream&)
+StructureMember* StructureMember::readMember(VexStream& stream)
 {
-    unbuilt("StructureMember::readMember");
+    const std::uint32_t kind = stream.readULong();
+    std::unique_ptr<StructureMember> member;
+    if (isTypedKind(kind)) {
+        VexValueType type;
+        stream >> type;
+        member.reset(newTypedMember(kind, type));
+    } else {
+        member.reset(newUntypedMember(kind));
+    }
+    member->readFromStream(stream);
+    return member.release();
+}
+
+bool StructureMember::isToBeBuilt(const VexObjectStructure& builder, InstantiationCategory category, bool reevaluate)
+{
+    const VexObjectSettings* settings = builder.getSettings();
+    if (settings != nullptr && settings->getInstantiationFilter().isFiltered(category))
+        return false;
+    return evaluateCondition(reevaluate);
+}
+
+void StructureMember::instantiateChild(
+    StructureMember& child, VexObjectStructure& builder, const InstanceOffsets& offsets, MemberInfo& info)
+{
+    try {
+        child.instantiate(builder, offsets.svId, offsets.daId, offsets.x, offsets.y, info, true);
+    } catch (TQ2Exception& e) {
+        e.appendMessage(child.m_sourceLocation);
+        throw;
+    }
+}
+
+void StructureMember::instantiateChildren(
+    VexObjectStructure& builder, const InstanceOffsets& offsets, const MemberInfo& info)
+{
+    MemberInfo copy(info);
+    for (auto& child : m_children)
+        instantiateChild(*child, builder, offsets, copy);
+}
+
+namespace {
+
+// Offsets wrap in 32 bits.
+std::int32_t wrappingSum(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+} // namespace
+
+void StructureMember::expandChildren(
+    VexObjectStructure& builder, InstanceOffsets& offsets, const InstanceOffsets& numbering, MemberInfo& info)
+{
+    for (auto& child : m_children) {
+        child->applyExpandInfo(offsets);
+        const InstanceOffsets forChild { wrappingSum(offsets.svId, numbering.svId),
+            wrappingSum(offsets.daId, numbering.daId), wrappingSum(offsets.x, numbering.x),
+            wrappingSum(offsets.y, numbering.y) };
+        instantiateChild(*child, builder, forChild, info);
+    }
 }
 
 } // namespace TQ2

@@ -15,6 +15,7 @@
 namespace TQ2 {
 
 class DefinitionBase;
+enum class InstantiationCategory : unsigned;
 class VexObject;
 class VexObjectStructure;
 class VexStream;
@@ -63,10 +64,31 @@ public:
 
     bool evaluateCondition(bool reevaluate);
 
+    // The framing of one child: its kind code, the value type of the typed
+    // kinds, then its own stream form. readMember deletes a member that fails
+    // to read itself.
     static void writeMember(VexStream& stream, StructureMember* member);
     static StructureMember* readMember(VexStream& stream);
 
+protected:
+    // The two checks every building member makes first: its category is not
+    // excluded by the instantiation's settings, and its Condition holds.
+    bool isToBeBuilt(const VexObjectStructure& builder, InstantiationCategory category, bool reevaluate);
+
+    // Instantiates every child with the offsets unchanged and a copy of info.
+    void instantiateChildren(VexObjectStructure& builder, const InstanceOffsets& offsets, const MemberInfo& info);
+
+    // The walk of the containers that expand: each child first changes the
+    // container's own offsets (an expansion member), then is built with them
+    // plus the numbering of the repetition.
+    void expandChildren(
+        VexObjectStructure& builder, InstanceOffsets& offsets, const InstanceOffsets& numbering, MemberInfo& info);
+
 private:
+    // A failure below gains the child's source location on a line of its own.
+    static void instantiateChild(
+        StructureMember& child, VexObjectStructure& builder, const InstanceOffsets& offsets, MemberInfo& info);
+
     std::map<VexString, VexValue> m_properties;
     StructureMember* m_parent = nullptr;
     std::vector<std::unique_ptr<StructureMember>> m_children;

@@ -1,28 +1,19 @@
 #include "definitions/ToOutputDefinition.h"
 
-#include "values/Unbuilt.h"
+#include "objects/VexObjectSettings.h"
 
 namespace TQ2 {
 
-void ToOutputDefinition::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void ToOutputDefinition::instantiate(VexObjectStructure& builder, std::int32_t, std::int32_t, std::int32_t,
+    std::int32_t, MemberInfo& info, bool reevaluate)
 {
-    unbuilt("ToOutputDefinition::instantiate");
+    addElement(
+        &VexObjectStructure::addToOutput, this, InstantiationCategory::LayoutToOutputs, builder, info, reevaluate);
 }
 
-VexString ToOutputDefinition::describe(const VexString&, const DAParameterIndex&)
+VexString ToOutputDefinition::describe(const VexString& text, const DAParameterIndex&)
 {
-    unbuilt("ToOutputDefinition::describe");
-}
-
-void ToOutputDefinition::writeToStream(VexStream&)
-{
-    unbuilt("ToOutputDefinition::writeToStream");
-}
-
-void ToOutputDefinition::readFromStream(VexStream&)
-{
-    unbuilt("ToOutputDefinition::readFromStream");
+    return describeAs("To output", text);
 }
 
 } // namespace TQ2

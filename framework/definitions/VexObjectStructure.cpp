@@ -1,12 +1,14 @@
 #include "definitions/VexObjectStructure.h"
 
+#include "objects/VexObject.h"
 #include "values/Unbuilt.h"
 
 namespace TQ2 {
 
+// Beyond the root, expressions see the object being built.
 ScriptVariableContext* VexObjectStructure::getParentContext()
 {
-    unbuilt("VexObjectStructure::getParentContext");
+    return getBoundObject();
 }
 
 VexObjectStructure* VexObjectStructure::clone() const
@@ -80,10 +82,11 @@ bool VexObjectStructure::findSVByName(const VexString&, std::uint32_t&)
     unbuilt("VexObjectStructure::findSVByName");
 }
 
-void VexObjectStructure::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void VexObjectStructure::instantiate(VexObjectStructure& builder, std::int32_t svIdOffset, std::int32_t daIdOffset,
+    std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool)
 {
-    unbuilt("VexObjectStructure::instantiate");
+    InstanceOffsets offsets { svIdOffset, daIdOffset, xOffset, yOffset };
+    expandChildren(builder, offsets, InstanceOffsets {}, info);
 }
 
 void VexObjectStructure::writeToStream(VexStream&)
@@ -96,101 +99,48 @@ void VexObjectStructure::readFromStream(VexStream&)
     unbuilt("VexObjectStructure::readFromStream");
 }
 
+// The builder operations take effect on the bound object; here they only
+// receive the members' calls, which is what each member relies on.
 void VexObjectStructure::buildSv(
     bool, std::uint16_t, const VexString&, const VexString&, SVDefinitionBase*, MemberInfo&)
-{
-    unbuilt("VexObjectStructure::buildSv");
-}
+{ }
 
-void VexObjectStructure::buildDeviceAbstraction(bool, std::uint32_t, const VexString&, DeviceAbstractionDefinition*)
-{
-    unbuilt("VexObjectStructure::buildDeviceAbstraction");
-}
+void VexObjectStructure::buildDeviceAbstraction(bool, std::uint32_t, const VexString&, DeviceAbstractionDefinition*) { }
 
 void VexObjectStructure::bindDeviceAbstractionReference(
     std::uint32_t, const VexString&, const VexString&, DAReferenceDefinition*)
-{
-    unbuilt("VexObjectStructure::bindDeviceAbstractionReference");
-}
+{ }
 
-void VexObjectStructure::buildChildObject(bool, const VexString&, VexObjectDefinition*)
-{
-    unbuilt("VexObjectStructure::buildChildObject");
-}
+void VexObjectStructure::buildChildObject(bool, const VexString&, VexObjectDefinition*) { }
 
-void VexObjectStructure::addParameterValue(std::uint32_t, const DAParameterIndex&, DAParameterValueDefinitionBase*)
-{
-    unbuilt("VexObjectStructure::addParameterValue");
-}
+void VexObjectStructure::addParameterValue(std::uint32_t, const DAParameterIndex&, DAParameterValueDefinitionBase*) { }
 
-void VexObjectStructure::addBinding(std::uint16_t, std::uint32_t, const DAParameterIndex&, BindingDefinition*)
-{
-    unbuilt("VexObjectStructure::addBinding");
-}
+void VexObjectStructure::addBinding(std::uint16_t, std::uint32_t, const DAParameterIndex&, BindingDefinition*) { }
 
-void VexObjectStructure::buildInputPort(bool, const VexString&, InputDefinition*)
-{
-    unbuilt("VexObjectStructure::buildInputPort");
-}
+void VexObjectStructure::buildInputPort(bool, const VexString&, InputDefinition*) { }
 
-void VexObjectStructure::buildOutputPort(bool, const VexString&, OutputDefinition*)
-{
-    unbuilt("VexObjectStructure::buildOutputPort");
-}
+void VexObjectStructure::buildOutputPort(bool, const VexString&, OutputDefinition*) { }
 
-void VexObjectStructure::buildLayout(bool, LayoutDefinition*)
-{
-    unbuilt("VexObjectStructure::buildLayout");
-}
+void VexObjectStructure::buildLayout(bool, LayoutDefinition*) { }
 
-void VexObjectStructure::addFromInput(const VexString&, FromInputDefinition*)
-{
-    unbuilt("VexObjectStructure::addFromInput");
-}
+void VexObjectStructure::addFromInput(const VexString&, FromInputDefinition*) { }
 
-void VexObjectStructure::addToOutput(const VexString&, ToOutputDefinition*)
-{
-    unbuilt("VexObjectStructure::addToOutput");
-}
+void VexObjectStructure::addToOutput(const VexString&, ToOutputDefinition*) { }
 
-void VexObjectStructure::addLayoutDA(const VexString&, LayoutDADefinition*, const DAParameterIndex&)
-{
-    unbuilt("VexObjectStructure::addLayoutDA");
-}
+void VexObjectStructure::addLayoutDA(const VexString&, LayoutDADefinition*, const DAParameterIndex&) { }
 
-void VexObjectStructure::addToDA(const VexString&, ToDADefinition*, const DAParameterIndex&)
-{
-    unbuilt("VexObjectStructure::addToDA");
-}
+void VexObjectStructure::addToDA(const VexString&, ToDADefinition*, const DAParameterIndex&) { }
 
-void VexObjectStructure::addFromDA(const VexString&, FromDADefinition*, const DAParameterIndex&)
-{
-    unbuilt("VexObjectStructure::addFromDA");
-}
+void VexObjectStructure::addFromDA(const VexString&, FromDADefinition*, const DAParameterIndex&) { }
 
-void VexObjectStructure::addEnumValue(const VexString&, EnumDefinition*)
-{
-    unbuilt("VexObjectStructure::addEnumValue");
-}
+void VexObjectStructure::addEnumValue(const VexString&, EnumDefinition*) { }
 
-void VexObjectStructure::buildAttribute(bool, std::uint16_t, const VexString&, AttributeDefinitionBase*)
-{
-    unbuilt("VexObjectStructure::buildAttribute");
-}
+void VexObjectStructure::buildAttribute(bool, std::uint16_t, const VexString&, AttributeDefinitionBase*) { }
 
-void VexObjectStructure::setSvAttribute(double, AttributeValueDefinition*)
-{
-    unbuilt("VexObjectStructure::setSvAttribute");
-}
+void VexObjectStructure::setSvAttribute(double, AttributeValueDefinition*) { }
 
-void VexObjectStructure::setSvAttributeText(const VexString&, AttributeValueDefinition*)
-{
-    unbuilt("VexObjectStructure::setSvAttributeText");
-}
+void VexObjectStructure::setSvAttributeText(const VexString&, AttributeValueDefinition*) { }
 
-void VexObjectStructure::setProperty(const VexString&, const VexValue&, StructureMember*)
-{
-    unbuilt("VexObjectStructure::setProperty");
-}
+void VexObjectStructure::setProperty(const VexString&, const VexValue&, StructureMember*) { }
 
 } // namespace TQ2

@@ -82,12 +82,30 @@ public:
     virtual void setSvAttributeText(const VexString& text, AttributeValueDefinition* definition);
     virtual void setProperty(const VexString& name, const VexValue& value, StructureMember* member);
 
+    // The settings of the instantiation in progress; none outside it, and
+    // then no member is excluded.
     VexObjectSettings* getSettings() const { return m_settings; }
     DeviceAbstractionFactory* getDeviceAbstractionFactory() const { return m_factory; }
+
+    bool isBuildingSv() const { return m_buildingSv; }
+    bool isBuildingAttribute() const { return m_buildingAttribute; }
+    bool isBuildingChildObject() const { return m_buildingChildObject; }
+    bool isBuildingDeviceAbstraction() const { return m_buildingDeviceAbstraction; }
+    bool isInInputPort() const { return m_inInputPort; }
+    bool isInOutputPort() const { return m_inOutputPort; }
+
+protected:
+    void setSettings(VexObjectSettings* settings) { m_settings = settings; }
 
 private:
     VexObjectSettings* m_settings = nullptr;
     DeviceAbstractionFactory* m_factory = nullptr;
+    bool m_buildingSv = false;
+    bool m_buildingAttribute = false;
+    bool m_buildingChildObject = false;
+    bool m_buildingDeviceAbstraction = false;
+    bool m_inInputPort = false;
+    bool m_inOutputPort = false;
     bool m_nameLookup = false;
 };
 

@@ -54,6 +54,8 @@ public:
 
 protected:
     void bindTo(VexObject* object) { m_object = object; }
+    // None until bound.
+    VexObject* getBoundObject() const { return m_object; }
 
 private:
     VexObject* m_object = nullptr;

@@ -72,12 +72,39 @@ TEST(DefinitionTree, MembersKnowTheirParentAndKind)
     EXPECT_EQ(tree.root.getMembers().size(), 2u);
 }
 
+TEST(DefinitionTree, MembersKnowTheGroupsAroundThem)
+{
+    VexObjectStructure root;
+    auto* outer = new MemberGroup(MemberGroup::PerChannel, 11, "Channel", 1u, {}, {}, {}, {});
+    auto* section = new IfDefinition;
+    auto* inner = new MemberGroup(MemberGroup::PerBand, 22, "Band", 1u, {}, {}, {}, {});
+    auto* leaf = new SVDefinition<float>;
+    root.addMember(outer);
+    outer->addMember(section);
+    section->addMember(inner);
+    inner->addMember(leaf);
+
+    EXPECT_TRUE(leaf->isInsideGroup(11));
+    EXPECT_TRUE(leaf->isInsideGroup(22));
+    EXPECT_FALSE(leaf->isInsideGroup(33));
+    // A group is not inside itself, and the root is inside nothing.
+    EXPECT_FALSE(inner->isInsideGroup(22));
+    EXPECT_TRUE(inner->isInsideGroup(11));
+    EXPECT_FALSE(root.isInsideGroup(0));
+}
+
 TEST(DefinitionTree, PropertiesFallBackOnTheGivenDefault)
 {
     MemberGroup member;
     member.setProperty("ref", VexValue(VexString("Gain")));
-    EXPECT_EQ(member.getProperty("ref", VexValue(0)), VexValue(VexString("Gain")));
+    member.setProperty("ref", VexValue(VexString("Level")));
+    EXPECT_EQ(member.getProperty("ref", VexValue(0)), VexValue(VexString("Level")));
     EXPECT_EQ(member.getProperty("missing", VexValue(7)), VexValue(7));
+    std::map<VexString, VexValue> copy;
+    member.getProperties(copy);
+    EXPECT_EQ(copy.size(), 1u);
+    member.setProperties({});
+    EXPECT_TRUE(member.getPropertyMap().empty());
 }
 
 TEST(DefinitionTree, OperationsStillToBeBuiltNameThemselves)
