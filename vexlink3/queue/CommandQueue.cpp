@@ -186,8 +186,25 @@ bool CommandQueue::TryMerge(const std::string& line, std::vector<std::string>& r
 
 void CommandQueue::SendOrQueue(ConnectionHandle connection, const std::string& line)
 {
+    SendOrQueue(connection, line, nullptr);
+}
+
+void CommandQueue::SendOrQueue(ConnectionHandle connection, const WrittenLine& line)
+{
+    SendOrQueue(connection, line.text, &line.bytes);
+}
+
+void CommandQueue::SendOrQueue(
+    ConnectionHandle connection, const std::string& line, const std::vector<std::uint8_t>* bytes)
+{
+    const auto send = [&] {
+        if (bytes != nullptr)
+            m_library.Send(connection, *bytes);
+        else
+            m_library.Send(connection, Bytes(line));
+    };
     if (!m_library.IsStreamConnection(connection)) {
-        m_library.Send(connection, Bytes(line));
+        send();
         return;
     }
     Shared& shared = State();
@@ -199,7 +216,7 @@ void CommandQueue::SendOrQueue(ConnectionHandle connection, const std::string& l
         entry.connection = connection;
         entry.library = &m_library;
         entry.lastSendTime = entry.lastReplyTime = now;
-        m_library.Send(connection, Bytes(line));
+        send();
         entry.inFlight = true;
         return;
     }
@@ -215,7 +232,7 @@ void CommandQueue::SendOrQueue(ConnectionHandle connection, const std::string& l
         return;
     }
     entry.lastSendTime = now;
-    m_library.Send(connection, Bytes(line));
+    send();
     entry.inFlight = true;
 }
 

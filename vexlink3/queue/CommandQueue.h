@@ -1,5 +1,6 @@
 #pragma once
 
+#include "queue/WrittenLine.h"
 #include "signals/Timer.h"
 #include "transport/IVexlinkLibrary.h"
 #include "wire/Message.h"
@@ -57,6 +58,8 @@ public:
     virtual bool SendIdleHeads(Timer* timer);
 
     void SendOrQueue(ConnectionHandle connection, const std::string& line);
+    // As above with the bytes already made: one line sent to many receivers.
+    void SendOrQueue(ConnectionHandle connection, const WrittenLine& line);
     void RestartTimer();
     void FlushAndStopTimer();
     bool GetLastSendTime(ConnectionHandle connection, std::int64_t& time);
@@ -81,6 +84,9 @@ protected:
     IVexlinkLibrary& GetLibrary() const { return m_library; }
 
 private:
+    // Bytes, when given, are the line's own.
+    void SendOrQueue(ConnectionHandle connection, const std::string& line, const std::vector<std::uint8_t>* bytes);
+
     IVexlinkLibrary& m_library;
 };
 

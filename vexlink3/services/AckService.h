@@ -4,6 +4,7 @@
 #include "dispatch/MessageSignalData.h"
 #include "services/IBuildSendMessages.h"
 #include "tree/FolderModel.h"
+#include "wire/Conversions.h"
 #include "wire/ErrorParser.h"
 #include "wire/MachineParser.h"
 #include "wire/Messages.h"
@@ -12,6 +13,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace Vexlink3 {
@@ -40,6 +43,9 @@ public:
     { }
 
     virtual std::string GetKey(const T& message) = 0;
+    // The key as the message carries it, before GetKey lower-cases it: a
+    // reply is looked up without a lower-cased copy. Empty without one.
+    virtual std::string_view GetKeyText(const T& message) = 0;
     virtual void OnLatestOnly(ConnectionHandle connection, T& message) = 0;
     virtual bool PrepareSend(ConnectionHandle connection, PendingAck<T>& pending) = 0;
     virtual bool IsAckActive(ConnectionHandle connection)
@@ -51,6 +57,14 @@ public:
     {
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
         State().enabled = true;
+    }
+
+    // The type's lock, not yet taken: a caller submitting written lines to
+    // many receivers takes it once for all of them (written lines need no
+    // tree lock, which would come first).
+    static std::unique_lock<std::recursive_mutex> DeferredLock()
+    {
+        return std::unique_lock<std::recursive_mutex>(State().mutex, std::defer_lock);
     }
 
     static void DisableAck()
@@ -69,12 +83,12 @@ public:
     // line (ending in its line break) when PrepareSend would pass the message
     // unchanged: a message shared by many receivers is keyed and written once.
     void Submit(ConnectionHandle connection, const PendingAck<T>& pending, bool latestOnly, const std::string& key,
-        const std::string* lineWithBreak)
+        const WrittenLine* line)
     {
         if (key.empty())
             return;
         // A written line needs no tree: it is sent or waits as it is.
-        TreeLock tree(lineWithBreak == nullptr ? m_model : nullptr);
+        TreeLock tree(line == nullptr ? m_model : nullptr);
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
         KeyState& state = State().pending[connection][key];
         if (state.inFlight) {
@@ -90,8 +104,8 @@ public:
         }
         // Sent at once, still under the tree lock of the change: the value it
         // carries is the one a new read would give.
-        if (lineWithBreak != nullptr) {
-            m_sender.SendWritten(connection, *lineWithBreak, true);
+        if (line != nullptr) {
+            m_sender.SendWritten(connection, *line, true);
             state.inFlight = true;
             return;
         }
@@ -107,8 +121,9 @@ public:
         const ConnectionHandle connection = data.GetConnection();
         if (!IsAckActive(connection))
             return;
-        const T* received = dynamic_cast<const T*>(data.GetMessage());
-        const std::string key = received != nullptr ? GetKey(*received) : std::string();
+        const T* received = AsType(data.GetMessage());
+        const LowerCaseKey lowerKey(received != nullptr ? GetKeyText(*received) : std::string_view());
+        const std::string_view key = lowerKey.View();
         {
             // Most acknowledgements find nothing waiting: the key goes idle
             // without the tree lock.
@@ -170,7 +185,7 @@ public:
         auto entry = State().pending.find(connection);
         if (entry == State().pending.end())
             return 0;
-        auto it = entry->second.find(key);
+        auto it = entry->second.find(std::string_view(key));
         return it == entry->second.end() ? 0 : it->second.waiting.size();
     }
     static bool IsInFlight(ConnectionHandle connection, const std::string& key)
@@ -179,7 +194,7 @@ public:
         auto entry = State().pending.find(connection);
         if (entry == State().pending.end())
             return false;
-        auto it = entry->second.find(key);
+        auto it = entry->second.find(std::string_view(key));
         return it != entry->second.end() && it->second.inFlight;
     }
 
@@ -203,13 +218,21 @@ private:
     {
         std::recursive_mutex mutex;
         std::atomic<bool> enabled { false };
-        std::map<ConnectionHandle, std::map<std::string, KeyState>> pending;
+        std::map<ConnectionHandle, std::map<std::string, KeyState, std::less<>>> pending;
     };
 
     static Shared& State()
     {
         static Shared shared;
         return shared;
+    }
+
+    // Most replies are of the type itself: a cheaper test than a cast.
+    static const T* AsType(const Message* message)
+    {
+        if (message != nullptr && typeid(*message) == typeid(T))
+            return static_cast<const T*>(message);
+        return dynamic_cast<const T*>(message);
     }
 
     // Holds the tree lock, when there is a tree, for the whole operation.

@@ -37,12 +37,12 @@ void FolderLookup::SendLine(ConnectionHandle connection, const std::string& line
     GetLibrary().Send(connection, bytes);
 }
 
-void FolderLookup::SendWritten(ConnectionHandle connection, const std::string& lineWithBreak, bool asRequest)
+void FolderLookup::SendWritten(ConnectionHandle connection, const WrittenLine& line, bool asRequest)
 {
     if (asRequest)
-        SendOrQueue(connection, lineWithBreak);
+        SendOrQueue(connection, line);
     else
-        GetLibrary().Send(connection, std::vector<std::uint8_t>(lineWithBreak.begin(), lineWithBreak.end()));
+        GetLibrary().Send(connection, line.bytes);
 }
 
 bool FolderLookup::Send(ConnectionHandle connection, const Message& message, bool asRequest, const IParser& parser,

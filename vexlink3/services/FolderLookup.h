@@ -21,7 +21,7 @@ public:
     bool Send(ConnectionHandle connection, const Message& message, bool asRequest, const IParser& parser,
         IReportInterface* responder) override;
     std::string WriteMessage(const Message& message, bool asRequest, const IParser& parser) override;
-    void SendWritten(ConnectionHandle connection, const std::string& lineWithBreak, bool asRequest) override;
+    void SendWritten(ConnectionHandle connection, const WrittenLine& line, bool asRequest) override;
     void SendError(ConnectionHandle connection, const std::string& errorText, const std::string& originalText) override;
     bool SendUnqueued(
         ConnectionHandle connection, const Message& message, bool asRequest, const IParser& parser) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dispatch/IReportInterface.h"
+#include "queue/WrittenLine.h"
 #include "transport/ConnectionHandle.h"
 #include "wire/IParser.h"
 #include "wire/Message.h"
@@ -20,9 +21,9 @@ public:
         IReportInterface* responder)
         = 0;
     virtual std::string WriteMessage(const Message& message, bool asRequest, const IParser& parser) = 0;
-    // Sends a line already written, ending in its line break, the way Send
-    // sends one that needs no JSON: one text shared by many receivers.
-    virtual void SendWritten(ConnectionHandle connection, const std::string& lineWithBreak, bool asRequest) = 0;
+    // Sends a line already written the way Send sends one that needs no JSON:
+    // one line shared by many receivers.
+    virtual void SendWritten(ConnectionHandle connection, const WrittenLine& line, bool asRequest) = 0;
     virtual void SendError(ConnectionHandle connection, const std::string& errorText, const std::string& originalText)
         = 0;
     // Sends at once, also in request form: lines that nobody answers (batch

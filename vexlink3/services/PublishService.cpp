@@ -11,12 +11,23 @@ const std::string* Field(const Message& message, const char* name)
     return message.GetValue(name);
 }
 
+std::string_view FieldText(const Message& message, const char* name)
+{
+    const std::string* value = message.GetValue(name);
+    return value != nullptr ? std::string_view(*value) : std::string_view();
+}
+
 } // namespace
 
 std::string PublishService::GetKey(const Publish& message)
 {
     const std::string* path = Field(message, "Path");
     return path != nullptr ? ToLowerClassic(*path) : std::string();
+}
+
+std::string_view PublishService::GetKeyText(const Publish& message)
+{
+    return FieldText(message, "Path");
 }
 
 void PublishService::OnLatestOnly(ConnectionHandle, Publish& message)
@@ -59,24 +70,29 @@ void PublishService::Deliver(ConnectionHandle connection, const PendingAck<Publi
 }
 
 void PublishService::Deliver(ConnectionHandle connection, const PendingAck<Publish>& pending, const Attribute& element,
-    const std::string& key, const std::string* lineWithBreak)
+    const std::string& key, const WrittenLine* line)
 {
     // The line is written from a publication that carries its value, which
     // PrepareSend passes unchanged.
-    if (lineWithBreak == nullptr) {
+    if (line == nullptr) {
         Deliver(connection, pending, element);
         return;
     }
     if (IsAckActive(connection))
-        Submit(connection, pending, !element.IsLogic(), key, lineWithBreak);
+        Submit(connection, pending, !element.IsLogic(), key, line);
     else
-        GetSender().SendWritten(connection, *lineWithBreak, true);
+        GetSender().SendWritten(connection, *line, true);
 }
 
 std::string BatchService::GetKey(const Batch& message)
 {
     const std::string* id = Field(message, "BatchID");
     return id != nullptr ? *id : std::string();
+}
+
+std::string_view BatchService::GetKeyText(const Batch& message)
+{
+    return FieldText(message, "BatchID");
 }
 
 bool BatchService::PrepareSend(ConnectionHandle, PendingAck<Batch>& pending)

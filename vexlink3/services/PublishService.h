@@ -14,6 +14,7 @@ public:
 
     // The Path lower-cased; empty without one.
     std::string GetKey(const Publish& message) override;
+    std::string_view GetKeyText(const Publish& message) override;
     void OnLatestOnly(ConnectionHandle connection, Publish& message) override;
     bool PrepareSend(ConnectionHandle connection, PendingAck<Publish>& pending) override;
 
@@ -22,7 +23,7 @@ public:
     // written line (ending in its line break; null when it cannot travel as
     // one line) made once by the caller.
     void Deliver(ConnectionHandle connection, const PendingAck<Publish>& pending, const Attribute& element,
-        const std::string& key, const std::string* lineWithBreak);
+        const std::string& key, const WrittenLine* line);
 };
 
 // Frames multi-message answers: a "Batch" Begin line, the items in reply
@@ -36,6 +37,7 @@ public:
 
     bool IsAckActive(ConnectionHandle) override { return false; }
     std::string GetKey(const Batch& message) override;
+    std::string_view GetKeyText(const Batch& message) override;
     void OnLatestOnly(ConnectionHandle, Batch&) override { }
     bool PrepareSend(ConnectionHandle connection, PendingAck<Batch>& pending) override;
 

@@ -241,9 +241,10 @@ void SubscriptionService::Publish(Attribute& element, const char* change)
     // Subscribers of one format share the publication, made and written once
     // per format.
     PendingAck<Vexlink3::Publish> pending;
-    std::string line;
+    WrittenLine line;
     bool travels = false;
     bool made = false;
+    std::unique_lock<std::recursive_mutex> ackLock = PublishService::DeferredLock();
     for (const SubscriptionRecord& record : records) {
         if (!made || pending.format != record.format) {
             Message& message = pending.message;
@@ -254,10 +255,18 @@ void SubscriptionService::Publish(Attribute& element, const char* change)
             message.SetValue("Format", record.format);
             pending.format = record.format;
             made = true;
-            line = WriteMessage(message, true, MachineParser());
+            std::string text = WriteMessage(message, true, MachineParser());
             // One that cannot travel takes the path that refuses it.
-            travels = CanTravelInLine(line);
-            line += '\n';
+            travels = CanTravelInLine(text);
+            if (travels) {
+                text += '\n';
+                line = WrittenLine(std::move(text));
+            }
+            // A line that cannot travel is submitted with the tree lock first.
+            if (travels && !ackLock.owns_lock())
+                ackLock.lock();
+            else if (!travels && ackLock.owns_lock())
+                ackLock.unlock();
         }
         m_publisher.Deliver(record.connection, pending, element, key, travels ? &line : nullptr);
     }

@@ -173,7 +173,7 @@ bool EqualsNoCase(const char* a, std::size_t aLength, const char* b, std::size_t
     if (aLength != bLength)
         return false;
     for (std::size_t i = 0; i < aLength; ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+        if (a[i] != b[i] && LowerAscii(a[i]) != LowerAscii(b[i]))
             return false;
     }
     return true;

@@ -45,11 +45,18 @@ std::size_t Message::GetFieldCount() const
 
 int Message::FieldIndex(std::string_view key) const
 {
-    for (int i = 0; m_fieldNames != nullptr && m_fieldNames[i] != nullptr; ++i) {
-        // Field names are short NUL-terminated texts: compare as we go.
+    if (m_fieldNames == nullptr || key.empty())
+        return -1;
+    const char first = LowerAscii(key[0]);
+    for (int i = 0; m_fieldNames[i] != nullptr; ++i) {
+        // Field names are short NUL-terminated texts: compare as we go. Most
+        // names differ at once, and most keys are written in the name's case.
         const char* name = m_fieldNames[i];
-        std::size_t at = 0;
-        while (at < key.size() && name[at] != '\0' && LowerAscii(name[at]) == LowerAscii(key[at]))
+        if (LowerAscii(name[0]) != first)
+            continue;
+        std::size_t at = 1;
+        while (
+            at < key.size() && name[at] != '\0' && (name[at] == key[at] || LowerAscii(name[at]) == LowerAscii(key[at])))
             ++at;
         if (at == key.size() && name[at] == '\0')
             return i;

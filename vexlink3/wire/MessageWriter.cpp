@@ -14,24 +14,28 @@ std::string MessageWriter::Write(const Message& message, int mode) const
     if (!request)
         line += '@';
     m_writer.AppendQuoted(message.GetName(), line);
-    message.ForEachValue([&](std::string_view key, const std::string& value) {
-        if (withKeys) {
-            line += m_writer.GetFieldSeparator();
-            m_writer.AppendQuoted(key, line);
+    // One captured reference keeps the visitor within the function object
+    // (no allocation per line).
+    struct Context
+    {
+        const TokenWriter& writer;
+        std::string& line;
+        bool withKeys;
+    } context { m_writer, line, withKeys };
+    message.ForEachValue([&context](std::string_view key, const std::string& value) {
+        if (context.withKeys) {
+            context.line += context.writer.GetFieldSeparator();
+            context.writer.AppendQuoted(key, context.line);
         }
-        line += m_writer.GetFieldSeparator();
-        m_writer.AppendQuoted(value, line);
+        context.line += context.writer.GetFieldSeparator();
+        context.writer.AppendQuoted(value, context.line);
     });
     return line;
 }
 
 bool CanTravelInLine(std::string_view text)
 {
-    for (char c : text) {
-        if (c == '\n' || c == '\0')
-            return false;
-    }
-    return true;
+    return text.find('\n') == std::string_view::npos && text.find('\0') == std::string_view::npos;
 }
 
 std::string LineBreakError(std::string_view text)

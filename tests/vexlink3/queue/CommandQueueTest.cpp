@@ -121,6 +121,23 @@ TEST_F(CommandQueueTest, OneRequestInFlightAndRepliesReleaseTheNext)
     EXPECT_FALSE(queue.GetRoundTripCount(tcp, count));
 }
 
+TEST_F(CommandQueueTest, ALineWrittenForManyReceiversIsSentAndHeldAsItsText)
+{
+    const ConnectionHandle tcp = library.AddStream();
+    const ConnectionHandle udp = ConnectionHandle::Next();
+    const WrittenLine first("Set^/b^1\n");
+    const WrittenLine second("Set^/b^2\n");
+    queue.SendOrQueue(tcp, first);
+    queue.SendOrQueue(tcp, first); // held
+    queue.SendOrQueue(tcp, second); // replaces the held one
+    queue.SendOrQueue(udp, second);
+    EXPECT_EQ(library.LinesSentTo(tcp), Lines { "Set^/b^1" });
+    EXPECT_EQ(CommandQueue::GetHeldRequests(tcp), Lines { "Set^/b^2\n" });
+    queue.OnReplyArrived(tcp);
+    EXPECT_EQ(library.LinesSentTo(tcp), (Lines { "Set^/b^1", "Set^/b^2" }));
+    EXPECT_EQ(library.LinesSentTo(udp), Lines { "Set^/b^2" });
+}
+
 TEST_F(CommandQueueTest, PositivePeriodPacesOnTicks)
 {
     const ConnectionHandle a = library.AddStream();

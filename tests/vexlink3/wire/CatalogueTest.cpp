@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 
 using namespace Vexlink3;
@@ -106,4 +107,38 @@ TEST(Catalogue, FieldsFillInWireOrderAndUnknownKeysAreRefused)
         std::unique_ptr<Message> copy(message->Clone());
         EXPECT_EQ(copy->GetValues().size(), keys.size());
     }
+}
+
+TEST(Catalogue, FieldNamesMatchInAnyCaseButOnlyWhole)
+{
+    for (const CatalogueEntry& entry : MessageCatalogue()) {
+        std::unique_ptr<Message> message(entry.creator());
+        for (const std::string& key : message->GetKeys()) {
+            std::string upper = key;
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_TRUE(message->SetValue(upper, "v" + key)) << entry.className << ' ' << key;
+            const std::string* value = message->GetValue(ToLowerClassic(key));
+            ASSERT_NE(value, nullptr) << entry.className << ' ' << key;
+            EXPECT_EQ(*value, "v" + key) << entry.className;
+        }
+    }
+    struct Case
+    {
+        const char* key;
+        bool known;
+    };
+    const Case cases[] = {
+        { "Path", true },
+        { "pAtH", true },
+        { "Pat", false },
+        { "Paths", false },
+        { "ath", false },
+        { "", false },
+        { "Format", true },
+        { "Formats", false },
+    };
+    Publish publish;
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<Message&>(publish).IsValidKey(c.key), c.known) << '"' << c.key << '"';
 }
