@@ -11,7 +11,14 @@ namespace {
 
 const std::uint16_t DefaultPort = 3804;
 
-std::uint16_t ReadPort(const std::string* text)
+std::string Text(const std::string* text)
+{
+    return text != nullptr ? *text : std::string();
+}
+
+} // namespace
+
+std::uint16_t ReadPortText(const std::string* text)
 {
     if (text == nullptr)
         return 0;
@@ -23,17 +30,39 @@ std::uint16_t ReadPort(const std::string* text)
     }
 }
 
-bool IsDhcp(const std::string* text)
+NetworkInfo DiscoNetworkInfo(const Message& disco)
 {
-    return text != nullptr && ToLowerClassic(*text) == "dhcp";
+    const std::string* dhcp = disco.GetValue("Dhcp");
+    return NetworkInfo(Text(disco.GetValue("IP")), ReadPortText(disco.GetValue("Port")),
+        Text(disco.GetValue("SubnetMask")), Text(disco.GetValue("Gateway")),
+        dhcp != nullptr && ToLowerClassic(*dhcp) == "dhcp", nullptr);
 }
 
-std::string Text(const std::string* text)
+bool HasDiscoNetwork(const Message& disco)
 {
-    return text != nullptr ? *text : std::string();
+    for (const char* field : { "IP", "Port", "SubnetMask", "Gateway", "Dhcp" }) {
+        if (disco.GetValue(field) == nullptr)
+            return false;
+    }
+    return true;
 }
 
-} // namespace
+bool IsConnectableAddress(const NetworkInfo& own, std::uint32_t address)
+{
+    const std::uint32_t mask = own.GetSubnetMask();
+    const bool ownIsLoopback = (own.GetIPAddress() >> 24) == 127;
+    if (address == 0 || address == 0xFFFFFFFFu)
+        return false;
+    if ((address >> 28) == 0xE) // multicast
+        return false;
+    if ((address >> 24) == 127 && !ownIsLoopback)
+        return false;
+    if (((address ^ own.GetIPAddress()) & mask) != 0)
+        return false;
+    if (mask != 0 && mask != 0xFFFFFFFFu && (address & ~mask) == ~mask) // the subnet's broadcast
+        return false;
+    return true;
+}
 
 ConnectionContextRegistry::ConnectionContextRegistry(IVexlinkLibrary& library, Hooks hooks)
     : m_library(library)
@@ -94,22 +123,7 @@ ConnectionContext ConnectionContextRegistry::GetConnectionContext(const Connecti
 
 bool ConnectionContextRegistry::IsConnectableAddress(std::uint32_t address)
 {
-    // Any peer can answer discovery: only a unicast host of our own network
-    // may make the library open a connection.
-    const NetworkInfo own = m_library.GetNetworkInfo();
-    const std::uint32_t mask = own.GetSubnetMask();
-    const bool ownIsLoopback = (own.GetIPAddress() >> 24) == 127;
-    if (address == 0 || address == 0xFFFFFFFFu)
-        return false;
-    if ((address >> 28) == 0xE) // multicast
-        return false;
-    if ((address >> 24) == 127 && !ownIsLoopback)
-        return false;
-    if (((address ^ own.GetIPAddress()) & mask) != 0)
-        return false;
-    if (mask != 0 && mask != 0xFFFFFFFFu && (address & ~mask) == ~mask) // the subnet's broadcast
-        return false;
-    return true;
+    return Vexlink3::IsConnectableAddress(m_library.GetNetworkInfo(), address);
 }
 
 ConnectionHandle ConnectionContextRegistry::ConnectToNode(const ConnectionGuid& guid, const Message& disco)
@@ -121,7 +135,7 @@ ConnectionHandle ConnectionContextRegistry::ConnectToNode(const ConnectionGuid& 
     const std::uint32_t address = ParseIPv4(*ip);
     if (!IsConnectableAddress(address))
         return ConnectionHandle();
-    std::uint16_t portNumber = ReadPort(port);
+    std::uint16_t portNumber = ReadPortText(port);
     if (portNumber == 0)
         portNumber = DefaultPort;
 
@@ -133,8 +147,7 @@ ConnectionHandle ConnectionContextRegistry::ConnectToNode(const ConnectionGuid& 
     entry.context.connection.time = static_cast<std::int32_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     // The context keeps the port as the answer gave it, 0 included.
-    entry.context.connection.remote = NetworkInfo(*ip, ReadPort(port), Text(disco.GetValue("SubnetMask")),
-        Text(disco.GetValue("Gateway")), IsDhcp(disco.GetValue("Dhcp")), nullptr);
+    entry.context.connection.remote = DiscoNetworkInfo(disco);
     entry.context.guid = guid;
     entry.activity = m_hooks.now();
     m_contexts[handle] = entry;
@@ -247,13 +260,8 @@ void ConnectionContextRegistry::HandleDiscoReply(Entry& entry, const Message& me
             AddToNode(guid, connection);
         }
     }
-    const std::string* ip = message.GetValue("IP");
-    const std::string* port = message.GetValue("Port");
-    const std::string* mask = message.GetValue("SubnetMask");
-    const std::string* gateway = message.GetValue("Gateway");
-    const std::string* dhcp = message.GetValue("Dhcp");
-    if (ip != nullptr && port != nullptr && mask != nullptr && gateway != nullptr && dhcp != nullptr)
-        entry.context.connection.remote = NetworkInfo(*ip, ReadPort(port), *mask, *gateway, IsDhcp(dhcp), nullptr);
+    if (HasDiscoNetwork(message))
+        entry.context.connection.remote = DiscoNetworkInfo(message);
 }
 
 void ConnectionContextRegistry::Sweep(double interval, double timeout)

@@ -13,6 +13,17 @@
 
 namespace Vexlink3 {
 
+// Only a unicast host of the own network may be connected to on a peer's
+// word: not 0, not a broadcast or multicast address, not loopback unless the
+// library itself runs on loopback.
+bool IsConnectableAddress(const NetworkInfo& own, std::uint32_t address);
+// A Port text as a 16-bit number; 0 when absent or unreadable.
+std::uint16_t ReadPortText(const std::string* text);
+// A peer's network as a "Disco" answer gives it; missing texts stay empty.
+NetworkInfo DiscoNetworkInfo(const Message& disco);
+// Whether the answer names the whole network: IP, Port, SubnetMask, Gateway, Dhcp.
+bool HasDiscoNetwork(const Message& disco);
+
 // The client's record of every connection the library reports, linked to
 // the node's GUID once the node names it: lookups by connection and GUID,
 // the connections opened to discovered nodes, and the keep-alive sweep that

@@ -1,5 +1,6 @@
 #include "client/RunVexlink3.h"
 
+#include "entry/ReleaseOwner.h"
 #include "wire/MachineParser.h"
 #include "wire/Messages.h"
 
@@ -153,50 +154,34 @@ bool RunVexlink3::AttachCallbacks(IProducerConsumer* consumer)
         consumer->Attach();
     }
 
-    for (const SignalConnection& connection : m_observerConnections)
-        connection.Disconnect();
-    m_observerConnections.clear();
+    m_observerConnections.DisconnectAll();
     IVexlinkMessageSignals& s = *m_messageSignals;
-    auto* self = static_cast<ISignalObserver<MessageSignalData>*>(this);
-    m_observerConnections.push_back(
-        s.GetConnectionSignal().Connect(static_cast<ISignalObserver<IVexlinkSignals::ConnectionResult>*>(this)));
+    m_observerConnections.Connect(
+        s.GetConnectionSignal(), static_cast<ISignalObserver<IVexlinkSignals::ConnectionResult>*>(this));
     // Only messages on these signals count as activity of their connection.
-    Signal<MessageSignalData>* const observed[] = { s.GetDiscoSignal(), s.GetGoodbyeSignal(),
-        s.GetNavigateFolderSignal(), s.GetListFolderSignal(), s.GetRecurseFolderSignal(), s.GetUnrecognizedSignal(),
-        s.GetErrorSignal(), s.GetBatchSignal(), s.GetSubscribeSignal(), s.GetUnsubscribeSignal(), s.GetPublishSignal(),
-        s.GetSpareSignal(), s.GetAckSignal(), s.GetMetersSignal(), s.GetSyncSignal(),
-        s.GetEnterFirmwareUpdateModeSignal(), s.GetGetSignal(), s.GetSetSignal(), s.GetMultiGetSignal(),
-        s.GetRecursiveMultiGetSignal(), s.GetAddSignal(), s.GetRemoveSignal(), s.GetRawTextSignal(),
-        s.GetBinaryDataSignal(), s.GetAddAliasSignal(), s.GetRemoveAliasSignal(), s.GetCallSignal(),
-        s.GetListAliasesSignal(), s.GetListInterfacesSignal(), s.GetDeviceStateSignal(), s.GetMuteSignal(),
-        s.GetLocateSignal(), s.GetStorePresetSignal(), s.GetRecallPresetSignal(), s.GetGetPresetSignal(),
-        s.GetListPresetsSignal(), m_listRouter->GetListSignal() };
-    bool connected = true;
-    for (Signal<MessageSignalData>* signal : observed) {
-        if (signal == nullptr) {
-            connected = false;
-            continue;
-        }
-        m_observerConnections.push_back(signal->Connect(self));
-    }
-    for (const SignalConnection& connection : m_observerConnections)
-        connected = connected && connection.IsConnected();
-    return connected;
+    m_observerConnections.Connect<MessageSignalData>(
+        { s.GetDiscoSignal(), s.GetGoodbyeSignal(), s.GetNavigateFolderSignal(), s.GetListFolderSignal(),
+            s.GetRecurseFolderSignal(), s.GetUnrecognizedSignal(), s.GetErrorSignal(), s.GetBatchSignal(),
+            s.GetSubscribeSignal(), s.GetUnsubscribeSignal(), s.GetPublishSignal(), s.GetSpareSignal(),
+            s.GetAckSignal(), s.GetMetersSignal(), s.GetSyncSignal(), s.GetEnterFirmwareUpdateModeSignal(),
+            s.GetGetSignal(), s.GetSetSignal(), s.GetMultiGetSignal(), s.GetRecursiveMultiGetSignal(), s.GetAddSignal(),
+            s.GetRemoveSignal(), s.GetRawTextSignal(), s.GetBinaryDataSignal(), s.GetAddAliasSignal(),
+            s.GetRemoveAliasSignal(), s.GetCallSignal(), s.GetListAliasesSignal(), s.GetListInterfacesSignal(),
+            s.GetDeviceStateSignal(), s.GetMuteSignal(), s.GetLocateSignal(), s.GetStorePresetSignal(),
+            s.GetRecallPresetSignal(), s.GetGetPresetSignal(), s.GetListPresetsSignal(),
+            m_listRouter->GetListSignal() },
+        static_cast<ISignalObserver<MessageSignalData>*>(this));
+    return m_observerConnections.AllConnected();
 }
 
 bool RunVexlink3::DetachCallbacks()
 {
     if (!m_messageSignals || !m_commandResponse)
         return false;
-    bool stillConnected = false;
-    for (const SignalConnection& connection : m_observerConnections) {
-        connection.Disconnect();
-        stillConnected = stillConnected || connection.IsConnected();
-    }
-    m_observerConnections.clear();
+    const bool disconnected = m_observerConnections.DisconnectAll();
     m_messageSignals.reset();
     m_commandResponse.reset();
-    return !stillConnected;
+    return disconnected;
 }
 
 bool RunVexlink3::StartFolderNavigator(const std::string& address, std::uint16_t port, IVexlinkLibrary& library)
@@ -345,14 +330,7 @@ void RunVexlink3::Stop()
     StopTimer();
     DetachCallbacks();
     m_responder.reset();
-    if (m_owner) {
-        // The queue forgets this runtime before its io service stops, and the
-        // owner leaves only once no packet can reach it.
-        CommandQueue::ReleaseLibrary(m_library);
-        m_library.Stop();
-        m_owner->Detach();
-        m_owner.reset();
-    }
+    ReleaseOwner(m_owner, m_library);
     m_events.reset();
     m_commands.reset();
     m_listRouter.reset();

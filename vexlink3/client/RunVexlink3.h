@@ -3,6 +3,7 @@
 #include "capi/CApiRecords.h"
 #include "client/ConnectionContextRegistry.h"
 #include "entry/AppMessageSink.h"
+#include "entry/ObserverConnections.h"
 #include "facade/AppProducerConsumer.h"
 #include "owner/VexlinkLibraryOwner.h"
 #include "services/CommandInterfaceService.h"
@@ -149,7 +150,7 @@ private:
     std::unique_ptr<SilentSubscriptionSignals> m_noSubscriptionSignals;
     std::unique_ptr<VexlinkMessageSignals> m_messageSignals;
     std::unique_ptr<VexlinkCommandResponse> m_commandResponse;
-    std::vector<SignalConnection> m_observerConnections;
+    ObserverConnections m_observerConnections;
 
     ConnectionContextRegistry m_registry;
 

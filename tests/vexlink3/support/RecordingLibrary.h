@@ -91,6 +91,13 @@ public:
         }
         return lines;
     }
+    // The datagrams sent so far: the address (all ones, 0 for the subnet's
+    // broadcast) and the bytes.
+    std::vector<std::pair<std::uint32_t, std::string>> Datagrams() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_datagrams;
+    }
     std::vector<Vexlink3::ConnectionHandle> Disconnected() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
