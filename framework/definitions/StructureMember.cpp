@@ -128,7 +128,12 @@ bool isTypedKind(std::uint32_t kind)
 
 } // namespace
 
-StructureMember::~StructureMember() = default;
+StructureMember::~StructureMember()
+{
+    // Children go first and in list order.
+    for (auto& child : m_children)
+        child.reset();
+}
 
 bool StructureMember::findSVById(std::uint16_t, MemberInfo&)
 {
