@@ -1,6 +1,7 @@
 #include "definitions/DAParameterDefinition.h"
 
-#include "values/Unbuilt.h"
+#include "objects/DAParameter.h"
+#include "values/StreamOperators.h"
 #include "values/ValueTypeList.h"
 
 namespace TQ2 {
@@ -16,14 +17,28 @@ DAParameterDefinitionBase::DAParameterDefinitionBase(std::uint32_t id, const Vex
     , m_heightProperty(heightProperty)
 { }
 
-void DAParameterDefinitionBase::writeToStream(VexStream&)
+void DAParameterDefinitionBase::writeToStream(VexStream& stream) const
 {
-    unbuilt("DAParameterDefinitionBase::writeToStream");
+    stream.writeULong(m_id);
+    stream.writeString(m_name);
+    stream.writeULong(m_width);
+    stream.writeULong(m_height);
+    stream.writeULong(m_flags);
+    stream.writeString(m_widthProperty);
+    stream.writeString(m_heightProperty);
+    stream.writeULong(m_channel);
 }
 
-void DAParameterDefinitionBase::readFromStream(VexStream&)
+void DAParameterDefinitionBase::readFromStream(VexStream& stream)
 {
-    unbuilt("DAParameterDefinitionBase::readFromStream");
+    m_id = stream.readULong();
+    stream.readString(m_name);
+    m_width = stream.readULong();
+    m_height = stream.readULong();
+    m_flags = stream.readULong();
+    stream.readString(m_widthProperty);
+    stream.readString(m_heightProperty);
+    m_channel = stream.readULong();
 }
 
 template <typename T>
@@ -38,17 +53,20 @@ DAParameterDefinition<T>::DAParameterDefinition(std::uint32_t id, const VexStrin
 
 template <typename T> DAParameterBase* DAParameterDefinition<T>::createParameter() const
 {
-    unbuilt("DAParameterDefinition::createParameter");
+    return new DAParameter<T>(getId(), getName(), getFlags(), getChannel(), m_min, m_max, m_default, getWidth(),
+        getHeight(), getWidthProperty(), getHeightProperty());
 }
 
-template <typename T> void DAParameterDefinition<T>::writeToStream(VexStream&)
+template <typename T> void DAParameterDefinition<T>::writeToStream(VexStream& stream) const
 {
-    unbuilt("DAParameterDefinition::writeToStream");
+    DAParameterDefinitionBase::writeToStream(stream);
+    stream << m_min << m_max << m_default;
 }
 
-template <typename T> void DAParameterDefinition<T>::readFromStream(VexStream&)
+template <typename T> void DAParameterDefinition<T>::readFromStream(VexStream& stream)
 {
-    unbuilt("DAParameterDefinition::readFromStream");
+    DAParameterDefinitionBase::readFromStream(stream);
+    stream >> m_min >> m_max >> m_default;
 }
 
 #define TQ2_INSTANTIATE(T) template class DAParameterDefinition<T>;

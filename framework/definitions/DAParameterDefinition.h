@@ -1,5 +1,6 @@
 #pragma once
 
+#include "definitions/DAParameterFlags.h"
 #include "values/NumericView.h"
 #include "values/VexString.h"
 
@@ -9,15 +10,6 @@ namespace TQ2 {
 
 class DAParameterBase;
 class VexStream;
-
-// Flags handed to the parameters a definition creates.
-enum DAParameterFlags : std::uint32_t
-{
-    DAParameterSensor = 0x01,
-    DAParameterLock = 0x04,
-    DAParameterInputPort = 0x10,
-    DAParameterOutputPort = 0x20
-};
 
 // One parameter of a device-abstraction type: id, name, element grid and
 // the flags of the parameters it creates.
@@ -32,7 +24,8 @@ public:
     // Owned by the caller.
     virtual DAParameterBase* createParameter() const = 0;
     virtual VexValueType getType() const = 0;
-    virtual void writeToStream(VexStream& stream);
+    // The common fields; the typed definition adds its bounds and default.
+    virtual void writeToStream(VexStream& stream) const;
     virtual void readFromStream(VexStream& stream);
 
     std::uint32_t getId() const { return m_id; }
@@ -68,7 +61,7 @@ public:
 
     DAParameterBase* createParameter() const override;
     VexValueType getType() const override { return ValueTypeTraits<T>::code; }
-    void writeToStream(VexStream& stream) override;
+    void writeToStream(VexStream& stream) const override;
     void readFromStream(VexStream& stream) override;
 
     const T& getMin() const { return m_min; }

@@ -1,13 +1,11 @@
 #include "definitions/DA_SystemSourcesInterface.h"
 
-#include "values/Unbuilt.h"
-
 namespace TQ2 {
 
 DA_SystemSourcesInterface::DA_SystemSourcesInterface()
     : DeviceAbstractionInterface(typeId, "SystemSources")
 {
-    unbuilt("DA_SystemSourcesInterface::DA_SystemSourcesInterface");
+    addChannelTextParameter(0xFDE80001, "o_sources", DAParameterOutputPort);
 }
 
 } // namespace TQ2

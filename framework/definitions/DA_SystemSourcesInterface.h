@@ -4,7 +4,7 @@
 
 namespace TQ2 {
 
-// The built-in device-abstraction type of the system's signal sources.
+// The built-in type of the system's signal sources: one output port per channel.
 class DA_SystemSourcesInterface : public DeviceAbstractionInterface
 {
 public:

@@ -1,19 +1,27 @@
 #pragma once
 
-#include "objects/DAParameterListener.h"
-
-#include <cstdint>
+#include "objects/ObjectCallback.h"
+#include "objects/SVBinding.h"
 
 namespace TQ2 {
 
-class SVBinding;
-
-// Passes value changes between a bound state variable and its device-abstraction element.
-class BindingCallback : public DAParameterListener
+// The object's end of a binding: filed under the bound SV's id, it hands
+// every set of that SV to the binding it owns.
+class BindingCallback : public ObjectCallback
 {
 public:
-    void onParameterChange(
-        DeviceAbstraction* abstraction, DAParameterBase* parameter, const DAParameterIndex& index) override;
+    BindingCallback(VexObject& object, SVBase& sv, DeviceAbstraction& da, const SVBindingInfo& info);
+
+    void onSVChange(VexObject* origin, SVBase* sv, bool changed, const GlobalAddress& requester) override;
+    void requestSensorRead(VexObject* origin, SVBase* sv) override;
+    VexString getDescription() const override;
+    bool isSvFiltered() const override { return true; }
+    std::uint16_t getSvId() const override { return m_binding.getInfo().getSvId(); }
+
+    SVBinding& getBinding() { return m_binding; }
+
+private:
+    SVBinding m_binding;
 };
 
 } // namespace TQ2

@@ -2,21 +2,20 @@
 
 #include "definitions/DAParameterIndex.h"
 
-#include <cstdint>
-
 namespace TQ2 {
 
-class DeviceAbstraction;
 class DAParameterBase;
 
-// Told when an element of a device-abstraction parameter changes.
+// Told after every set of an element of a device-abstraction parameter,
+// whether or not the value changed. Listeners are never deleted through this
+// interface.
 class DAParameterListener
 {
 public:
-    virtual ~DAParameterListener() = default;
-    virtual void onParameterChange(
-        DeviceAbstraction* abstraction, DAParameterBase* parameter, const DAParameterIndex& index)
-        = 0;
+    virtual void onParameterChange(DAParameterBase& parameter, const DAParameterIndex& element, bool changed) = 0;
+
+protected:
+    ~DAParameterListener() = default;
 };
 
 } // namespace TQ2

@@ -1,22 +1,38 @@
 #include "objects/SVBindingInfo.h"
 
-#include "values/Unbuilt.h"
+#include "values/StreamOperators.h"
 
 namespace TQ2 {
 
-std::uint16_t SVBindingInfo::getSvId() const
+SVBindingInfo::SVBindingInfo(std::uint16_t svId, std::uint32_t daId, std::uint32_t parameterId, const VexString& script,
+    bool rawCopy, bool onChange, const DAParameterIndex& element)
+    : m_svId(svId)
+    , m_daId(daId)
+    , m_parameterId(parameterId)
+    , m_element(element)
+    , m_script(script)
+    , m_rawCopy(rawCopy)
+    , m_onChange(onChange)
+{ }
+
+void SVBindingInfo::writeToStream(VexStream& stream) const
 {
-    unbuilt("SVBindingInfo::getSvId");
+    stream.writeUWord(m_svId);
+    stream.writeULong(m_daId);
+    stream.writeULong(m_parameterId);
+    stream << m_element;
+    stream.writeString(m_script);
+    stream << m_rawCopy << m_onChange;
 }
 
-std::uint32_t SVBindingInfo::getDAId() const
+void SVBindingInfo::readFromStream(VexStream& stream)
 {
-    unbuilt("SVBindingInfo::getDAId");
-}
-
-DAParameterIndex SVBindingInfo::getIndex() const
-{
-    unbuilt("SVBindingInfo::getIndex");
+    m_svId = stream.readUWord();
+    m_daId = stream.readULong();
+    m_parameterId = stream.readULong();
+    stream >> m_element;
+    stream.readString(m_script);
+    stream >> m_rawCopy >> m_onChange;
 }
 
 } // namespace TQ2
