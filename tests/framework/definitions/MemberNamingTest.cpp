@@ -5,6 +5,7 @@
 #include "definitions/IfDefinition.h"
 #include "definitions/MemberGroup.h"
 
+#include "ExpectFailure.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,8 +38,7 @@ public:
 
     std::vector<std::string> build()
     {
-        MemberInfo info;
-        static_cast<StructureMember&>(root).instantiate(root, 0, 0, 0, 0, info, true);
+        root.walk();
         return *log;
     }
 
@@ -293,8 +293,7 @@ TEST_F(MemberNaming, RepetitionsAreNumberedAndNamed)
         log->clear();
         FrameworkTest::RecordingBuilder structure;
         c.tree(*this, structure);
-        MemberInfo info;
-        static_cast<StructureMember&>(structure).instantiate(structure, 0, 0, 0, 0, info, true);
+        structure.walk();
         EXPECT_EQ(*log, c.expected);
     }
 }
@@ -332,13 +331,7 @@ TEST_F(MemberNaming, CountsAboveTheLimitAreRefusedWithTheLocation)
         g->setSourceLocation("@ LINE : 7");
         structure.addMember(g);
         g->addMember(probe("Gain"));
-        MemberInfo info;
-        try {
-            static_cast<StructureMember&>(structure).instantiate(structure, 0, 0, 0, 0, info, true);
-            FAIL() << "no exception";
-        } catch (const TQ2Exception& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        FrameworkTest::expectFailure([&] { structure.walk(); }, c.message);
         EXPECT_TRUE(log->empty());
     }
 
@@ -353,12 +346,7 @@ TEST_F(MemberNaming, AGroupKindAboveFourFailsWhenBuilt)
     auto* g = group(7, "Odd", 1);
     root.addMember(g);
     g->addMember(probe("Gain"));
-    try {
-        build();
-        FAIL() << "no exception";
-    } catch (const TQ2Exception& e) {
-        EXPECT_STREQ(e.what(), "Unknown group type in structure\n");
-    }
+    FrameworkTest::expectFailure([&] { build(); }, "Unknown group type in structure\n");
 }
 
 TEST(MemberInfo, EveryAccessRefusesAKindAboveFour)
@@ -374,12 +362,7 @@ TEST(MemberInfo, EveryAccessRefusesAKindAboveFour)
         [&] { info.getGroupName(5); },
     };
     for (const auto& access : accesses) {
-        try {
-            access();
-            ADD_FAILURE() << "no exception";
-        } catch (const TQ2Exception& e) {
-            EXPECT_STREQ(e.what(), "Unknown group type in structure");
-        }
+        FrameworkTest::expectFailure([&] { access(); }, "Unknown group type in structure");
     }
 }
 

@@ -15,6 +15,7 @@
 #include "values/StreamOperators.h"
 #include "values/VexMemoryStream.h"
 
+#include "ExpectFailure.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -290,12 +291,8 @@ TEST(MemberStream, UnknownKindsAndTypesAreReadErrors)
         c.write(stream);
 
         IfDefinition section;
-        try {
-            section.readFromStream(stream);
-            FAIL() << "no exception";
-        } catch (const VexStreamReadException& e) {
-            EXPECT_STREQ(e.what(), "Stream read error");
-        }
+        FrameworkTest::expectFailure<VexStreamReadException>(
+            [&] { section.readFromStream(stream); }, "Stream read error");
         // What was read before stays in the tree.
         EXPECT_EQ(section.getMembers().size(), 1u);
     }

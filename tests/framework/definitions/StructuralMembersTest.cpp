@@ -12,6 +12,7 @@
 #include "objects/VexObjectSettings.h"
 #include "values/TQ2Exception.h"
 
+#include "ExpectFailure.h"
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -38,8 +39,7 @@ class StructuralMembers : public testing::Test
 protected:
     Calls build()
     {
-        MemberInfo info;
-        static_cast<StructureMember&>(builder).instantiate(builder, 0, 0, 0, 0, info, true);
+        builder.walk();
         return builder.calls;
     }
 
@@ -182,12 +182,8 @@ TEST_F(StructuralMembers, AFailureCarriesOneLocationLinePerMemberOnTheWay)
         if (line == "addEnumValue(boom)")
             throw TQ2Exception("failed");
     };
-    try {
-        build();
-        FAIL() << "no exception";
-    } catch (const TQ2Exception& e) {
-        EXPECT_STREQ(e.what(), "failed\n@ LINE : 5\n@ LINE : 4\n@ LINE : 3\n@ LINE : 2\n@ LINE : 1");
-    }
+    FrameworkTest::expectFailure(
+        [&] { build(); }, "failed\n@ LINE : 5\n@ LINE : 4\n@ LINE : 3\n@ LINE : 2\n@ LINE : 1");
     // What was built before the failure stays built; nothing closes.
     EXPECT_EQ(builder.calls,
         (Calls { "buildOutputPort(begin, Channel_1_Out)", "buildChildObject(begin, Channel_1_Mixer)",
@@ -198,12 +194,7 @@ TEST_F(StructuralMembers, AFailureCarriesOneLocationLinePerMemberOnTheWay)
         if (line == "addEnumValue(boom)")
             throw std::runtime_error("not ours");
     };
-    try {
-        build();
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "not ours");
-    }
+    FrameworkTest::expectFailure<std::runtime_error>([&] { build(); }, "not ours");
 }
 
 TEST(LayoutElements, DescribeThemselvesWithTheirType)

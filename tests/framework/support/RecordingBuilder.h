@@ -19,6 +19,13 @@ public:
     // The object members look SVs and DAs up in (getParentPO).
     void bind(TQ2::VexObject* object) { bindTo(object); }
     void useSettings(TQ2::VexObjectSettings* settings) { setSettings(settings); }
+    // The members' walk from the top, as an instantiation runs it after the
+    // ids are numbered: offsets 0 and a fresh naming state.
+    void walk()
+    {
+        TQ2::MemberInfo info;
+        static_cast<TQ2::StructureMember&>(*this).instantiate(*this, 0, 0, 0, 0, info, true);
+    }
 
     void buildSv(bool begin, std::uint16_t svId, const TQ2::VexString& fullName, const TQ2::VexString& alias,
         TQ2::SVDefinitionBase* definition, TQ2::MemberInfo& info) override

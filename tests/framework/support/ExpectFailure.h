@@ -1,0 +1,22 @@
+#pragma once
+
+#include "values/TQ2Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace FrameworkTest {
+
+// Runs the call and checks that it throws E with exactly that message.
+template <typename E = TQ2::TQ2Exception, typename Call> void expectFailure(Call&& call, const std::string& message)
+{
+    try {
+        call();
+        ADD_FAILURE() << "no exception; expected \"" << message << '"';
+    } catch (const E& e) {
+        EXPECT_EQ(std::string(e.what()), message);
+    }
+}
+
+} // namespace FrameworkTest
