@@ -1,9 +1,11 @@
 #include "ProbeMember.h"
 #include "RecordingBuilder.h"
 #include "TableEvaluator.h"
+#include "TestRoot.h"
 #include "definitions/ExpandInfoMember.h"
 #include "definitions/IfDefinition.h"
 #include "definitions/MemberGroup.h"
+#include "objects/Attribute.h"
 
 #include "ExpectFailure.h"
 #include <gtest/gtest.h>
@@ -296,6 +298,19 @@ TEST_F(MemberNaming, RepetitionsAreNumberedAndNamed)
         structure.walk();
         EXPECT_EQ(*log, c.expected);
     }
+}
+
+TEST_F(MemberNaming, ACountExpressionReadsTheObjectBeingBuilt)
+{
+    FrameworkTest::TestRoot top;
+    auto* object = new VexObject(10, 100, "Mixer");
+    top.addChild(object);
+    object->addAttribute(new Attribute<unsigned char>(1, "NumChans", 1, 8, 4));
+    root.bind(object);
+    auto* loop = countedBy(MemberGroup::Loop, "Loop", "NumChans");
+    root.addMember(loop);
+    loop->addMember(probe("Gain"));
+    EXPECT_EQ(build(), numbered("Gain_%d %d", 4));
 }
 
 TEST_F(MemberNaming, TheGroupCounterFollowsTheRepetition)
