@@ -4,6 +4,7 @@
 #include "../support/FakeApplication.h"
 #include "../support/IoThread.h"
 #include "../support/ManualTimerSource.h"
+#include "../support/PacketFeeder.h"
 #include "../support/RecordingLibrary.h"
 
 #include <gtest/gtest.h>
@@ -20,20 +21,9 @@ namespace {
 
 const char* const NodeGuid = "00000000-0000-0000-0000-0000000000cc";
 
-// Delivers a peer's bytes through the runtime's packet signal, the rest
-// again while some are taken, as the socket layer offers them.
-void Feed(Vexlink3Test::RecordingLibrary& library, ConnectionHandle connection, std::string bytes)
+void Feed(Vexlink3Test::RecordingLibrary& library, ConnectionHandle connection, const std::string& bytes)
 {
-    while (!bytes.empty()) {
-        Packet packet;
-        packet.connection = connection;
-        packet.isStream = true;
-        packet.bytes = bytes;
-        library.GetPacketSignal().Emit(packet);
-        if (packet.consumed <= 0)
-            break;
-        bytes.erase(0, std::min<std::size_t>(static_cast<std::size_t>(packet.consumed), bytes.size()));
-    }
+    Vexlink3Test::FeedSignal(library.GetPacketSignal(), connection, bytes);
 }
 
 // The client runner with the fake application on the recording runtime

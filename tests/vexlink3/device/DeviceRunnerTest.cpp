@@ -1,6 +1,7 @@
 #include "device/RunFolderNavigator.h"
 #include "wire/Messages.h"
 
+#include "../support/PacketFeeder.h"
 #include "../support/RecordingLibrary.h"
 
 #include <gtest/gtest.h>
@@ -64,17 +65,7 @@ protected:
     {
         const ConnectionHandle c = from.IsValid() ? from : peer;
         library.TakeSent();
-        std::string bytes = line + "\n";
-        while (!bytes.empty()) {
-            Packet packet;
-            packet.connection = c;
-            packet.isStream = true;
-            packet.bytes = bytes;
-            library.GetPacketSignal().Emit(packet);
-            if (packet.consumed <= 0)
-                break;
-            bytes.erase(0, std::min<std::size_t>(static_cast<std::size_t>(packet.consumed), bytes.size()));
-        }
+        Vexlink3Test::FeedSignal(library.GetPacketSignal(), c, line + "\n");
         Lines pieces;
         for (const auto& sent : library.TakeSent())
             pieces.push_back(sent.bytes);

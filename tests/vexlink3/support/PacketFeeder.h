@@ -1,6 +1,9 @@
 #pragma once
 
+#include "signals/Signal.h"
 #include "transport/Packet.h"
+
+#include <algorithm>
 
 #include <map>
 #include <string>
@@ -42,5 +45,22 @@ private:
     Observer& m_observer;
     std::map<Vexlink3::ConnectionHandle, std::string> m_leftovers;
 };
+
+// Offers a peer's bytes through a runtime's packet signal, the rest again
+// while some are taken.
+inline void FeedSignal(
+    Vexlink3::Signal<Vexlink3::Packet>& signal, Vexlink3::ConnectionHandle connection, std::string bytes)
+{
+    while (!bytes.empty()) {
+        Vexlink3::Packet packet;
+        packet.connection = connection;
+        packet.isStream = true;
+        packet.bytes = bytes;
+        signal.Emit(packet);
+        if (packet.consumed <= 0)
+            break;
+        bytes.erase(0, std::min<std::size_t>(static_cast<std::size_t>(packet.consumed), bytes.size()));
+    }
+}
 
 } // namespace Vexlink3Test
