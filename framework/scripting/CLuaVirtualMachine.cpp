@@ -18,6 +18,24 @@ namespace {
 // Where the sandboxed globals are kept: out of reach of every script.
 const char sandboxKey[] = "quillon.sandbox";
 
+// Compiled chunks by their text, held weakly so that the collector bounds it.
+const char chunkCacheKey[] = "quillon.chunks";
+
+void pushChunkCache(lua_State* state)
+{
+    lua_getfield(state, LUA_REGISTRYINDEX, chunkCacheKey);
+    if (lua_istable(state, -1))
+        return;
+    lua_pop(state, 1);
+    lua_newtable(state);
+    lua_newtable(state);
+    lua_pushliteral(state, "v");
+    lua_setfield(state, -2, "__mode");
+    lua_setmetatable(state, -2);
+    lua_pushvalue(state, -1);
+    lua_setfield(state, LUA_REGISTRYINDEX, chunkCacheKey);
+}
+
 // A Lua error outside every protected call: nothing can be done here.
 int panic(lua_State*)
 {
@@ -93,6 +111,37 @@ bool CLuaVirtualMachine::executeText(const char* text, std::size_t length, const
         return false;
     const ClassicLocaleScope locale;
     return run(luaL_loadbuffer(m_state, text, length, chunkName != nullptr ? chunkName : "Temp"));
+}
+
+bool CLuaVirtualMachine::executeCachedText(const char* text, std::size_t length, const char* chunkName)
+{
+    if (!m_open)
+        return false;
+    const ClassicLocaleScope locale;
+    pushChunkCache(m_state);
+    lua_pushlstring(m_state, text, length);
+    lua_pushvalue(m_state, -1);
+    lua_rawget(m_state, -3);
+    int status = 0;
+    if (lua_isfunction(m_state, -1)) {
+        // As freshly loaded: a chunk may have changed its own environment.
+        lua_pushvalue(m_state, LUA_GLOBALSINDEX);
+        lua_setfenv(m_state, -2);
+        lua_replace(m_state, -3);
+    } else {
+        lua_pop(m_state, 1);
+        status = luaL_loadbuffer(m_state, text, length, chunkName != nullptr ? chunkName : "Temp");
+        if (status == 0) {
+            // cache, text, chunk -> chunk, cache[text] = chunk
+            lua_pushvalue(m_state, -1);
+            lua_insert(m_state, -4);
+            lua_rawset(m_state, -3);
+        } else {
+            lua_replace(m_state, -3);
+        }
+    }
+    lua_pop(m_state, 1);
+    return run(status);
 }
 
 bool CLuaVirtualMachine::executeFile(const char* path)

@@ -31,6 +31,9 @@ public:
     // results on the stack. On failure Lua's error value is left on top.
     bool executeText(const char* text, std::size_t length, const char* chunkName = nullptr);
     bool executeFile(const char* path);
+    // The same, reusing the chunk compiled for an equal text while the
+    // collector has not yet dropped it.
+    bool executeCachedText(const char* text, std::size_t length, const char* chunkName = nullptr);
     // Runs the text with the sandboxed globals as its environment, so the
     // functions it defines keep them; fails when no sandbox is in place.
     bool executeSandboxedText(const char* text, std::size_t length, const char* chunkName);

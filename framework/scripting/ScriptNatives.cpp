@@ -24,6 +24,12 @@ void reportException(const char* message)
     scriptOutput(std::string("Loomwork exception! ") + message + "\n");
 }
 
+std::uint32_t idArgument(lua_State* state, int index)
+{
+    const lua_Number value = std::trunc(lua_tonumber(state, index));
+    return value >= 0 && value <= 4294967295.0 ? static_cast<std::uint32_t>(value) : 0;
+}
+
 VexObject* objectArgument(lua_State* state)
 {
     lua_getfield(state, 1, "id");
@@ -48,7 +54,7 @@ SVBase* svArgument(lua_State* state, VexObject& object)
 {
     std::uint16_t svId = 0;
     if (lua_isnumber(state, 2)) {
-        svId = static_cast<std::uint16_t>(static_cast<long long>(std::trunc(lua_tonumber(state, 2))));
+        svId = static_cast<std::uint16_t>(ScriptNatives::idArgument(state, 2));
     } else {
         std::size_t length = 0;
         const char* name = lua_tolstring(state, 2, &length);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 struct lua_State;
 
 namespace TQ2 {
@@ -16,6 +18,9 @@ namespace ScriptNatives {
 // not registered. Raises a Lua error when argument 1 cannot be indexed, so it
 // must run before any C++ object with a destructor is alive.
 VexObject* objectArgument(lua_State* state);
+// A numeric argument as an id, truncated toward zero; what no id can be (not
+// a number, out of range) reads as 0.
+std::uint32_t idArgument(lua_State* state, int index);
 // Runs the native's work, turning any C++ exception into the message scripts
 // see. Answers the number of results the work left on the stack.
 template <typename Work> int guarded(Work&& work);

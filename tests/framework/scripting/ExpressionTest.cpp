@@ -196,3 +196,19 @@ TEST_F(Expressions, TheGlobalScriptBuildsKdn)
     EXPECT_EQ(manager.evaluateNumber("rawequal(print, KDN.Print) and 1 or 0", -1), 1);
     EXPECT_EQ(output, "Global script compiled ok! \n");
 }
+
+TEST_F(Expressions, RepeatedExpressionsAnswerAlike)
+{
+    // Chunks may be reused: each run still starts from the same environment
+    // and reads the context of its own call.
+    MapContext other { { { "NumChans", VexValue(5.0) } }, nullptr };
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(manager.evaluateNumber("NumChans * 2", &inner, -1), 4);
+        EXPECT_EQ(manager.evaluateNumber("NumChans * 2", &other, -1), 10);
+        EXPECT_EQ(manager.evaluateNumber("NumChans * 2 +", &other, -1), -1);
+        VexString text;
+        manager.evaluateString("NumChans * 2", &other, text);
+        EXPECT_EQ(text, "10");
+        lua_gc(state(), LUA_GCCOLLECT, 0);
+    }
+}

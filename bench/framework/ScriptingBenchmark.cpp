@@ -1,0 +1,89 @@
+// Expression evaluation against a context chain three deep, next to Lua's own
+// load and protected call of the same chunk text in the same state.
+#include "definitions/ScriptVariableContext.h"
+#include "scripting/CLuaRestoreStack.h"
+#include "scripting/ScriptManager.h"
+#include "scripting/ScriptOutput.h"
+
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+
+#include <map>
+#include <string>
+
+using namespace TQ2;
+
+namespace {
+
+class MapContext : public ScriptVariableContext
+{
+public:
+    MapContext(std::map<VexString, VexValue> variables, ScriptVariableContext* parent)
+        : m_variables(std::move(variables))
+        , m_parent(parent)
+    { }
+    VexValue getVariable(const VexString& name) override { return m_variables.at(name); }
+    bool hasVariable(const VexString& name) override { return m_variables.count(name) != 0; }
+    ScriptVariableContext* getParentContext() override { return m_parent; }
+
+private:
+    std::map<VexString, VexValue> m_variables;
+    ScriptVariableContext* m_parent;
+};
+
+struct Chain
+{
+    Chain()
+    {
+        setScriptOutputReceiver([](const std::string&) {});
+        ScriptManager::getInstance().initialise();
+    }
+    MapContext device { { { "NumChans", VexValue(static_cast<unsigned char>(4)) } }, nullptr };
+    MapContext object { { { "MaxDelay", VexValue(0.5f) } }, &device };
+    MapContext member { { { "Index", VexValue(1) } }, &object };
+};
+
+Chain& chain()
+{
+    static Chain instance;
+    return instance;
+}
+
+const char expression[] = "NumChans*2+MaxDelay";
+
+void evaluateNumber(benchmark::State& state)
+{
+    Chain& c = chain();
+    ScriptManager& manager = ScriptManager::getInstance();
+    double sum = 0;
+    for (auto _ : state)
+        sum += manager.evaluateNumber(expression, &c.member, 0);
+    benchmark::DoNotOptimize(sum);
+    if (sum != 8.5 * static_cast<double>(state.iterations()))
+        state.SkipWithError("wrong result");
+}
+BENCHMARK(evaluateNumber);
+
+// The same chunk, loaded and called by hand with the same context stored.
+void loadAndCall(benchmark::State& state)
+{
+    Chain& c = chain();
+    ScriptManager& manager = ScriptManager::getInstance();
+    lua_State* L = manager.getMachine().getLuaState();
+    const std::string chunk = std::string("setfenv(1, KDN.ExpressionEnvironment)\nreturn ") + expression;
+    manager.setContext(&c.member);
+    double sum = 0;
+    for (auto _ : state) {
+        luaL_loadbuffer(L, chunk.data(), chunk.size(), "Temp");
+        lua_pcall(L, 0, LUA_MULTRET, 0);
+        sum += lua_tonumber(L, -1);
+        lua_settop(L, 0);
+    }
+    manager.setContext(nullptr);
+    benchmark::DoNotOptimize(sum);
+    if (sum != 8.5 * static_cast<double>(state.iterations()))
+        state.SkipWithError("wrong result");
+}
+BENCHMARK(loadAndCall);
+
+} // namespace
