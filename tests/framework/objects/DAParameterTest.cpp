@@ -110,6 +110,14 @@ TYPED_TEST(TypedParameter, OnlyTheFlatPositionIsBoundsCheckedAndNeverWraps)
     EXPECT_EQ(this->listener.heard.size(), 1u);
     EXPECT_TRUE(parameter.getTypedValue(DAParameterIndex(0, 0)) == valueOf<T>("9"));
 
+    // In 32 bits (0, 0x40000000) would be element 0: its flag is not touched.
+    parameter.setElementChanged(DAParameterIndex(0, 0x40000000));
+    EXPECT_FALSE(parameter.isElementChanged(DAParameterIndex(0, 0), false));
+    parameter.setElementChanged(DAParameterIndex(0, 0));
+    parameter.clearElementChanged(DAParameterIndex(0, 0x40000000));
+    EXPECT_FALSE(parameter.isElementChanged(DAParameterIndex(0, 0x40000000), true));
+    EXPECT_TRUE(parameter.isElementChanged(DAParameterIndex(0, 0), false));
+
     try {
         parameter.setValue(valueOf<T>("4"), DAParameterIndex(0, 2));
         FAIL();

@@ -56,6 +56,14 @@ TEST(DeviceAbstractionInterface, DefinitionsAreKeptByIdAndADuplicateIsRefused)
     }
     EXPECT_EQ(interface.getParameterDefinitions().at(5)->getName(), "b");
 
+    // Written in ascending id order, each after its type code.
+    VexMemoryStream stream;
+    interface.writeToStream(stream);
+    const unsigned firstDefinition = 4 + 4 + 8;
+    EXPECT_EQ(hexBytes(stream, firstDefinition).substr(0, 14), "06 00 00 00 02");
+    const unsigned secondDefinition = firstDefinition + 1 + 4 + 5 + 4 * 3 + 4 + 4 + 4 + 4 * 3;
+    EXPECT_EQ(hexBytes(stream, secondDefinition).substr(0, 14), "04 00 00 00 05");
+
     DeviceAbstraction da(1, "G", interface, nullptr);
     std::vector<std::uint32_t> created;
     for (const auto& entry : da.getParameters())
