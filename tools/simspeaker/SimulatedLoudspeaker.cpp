@@ -116,7 +116,10 @@ void SimulatedLoudspeaker::BuildTree()
 bool SimulatedLoudspeaker::ApproveChange(Attribute& element, const std::string&, const std::string&)
 {
     // Only what the loudspeaker models may change; the rest answers its value.
-    return m_modelled.count(ToLowerClassic(element.GetPath())) != 0;
+    std::string path = ToLowerClassic(element.GetPath());
+    if (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return m_modelled.count(path) != 0;
 }
 
 std::string SimulatedLoudspeaker::GetValue(const std::string& path)

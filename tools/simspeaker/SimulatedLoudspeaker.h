@@ -64,6 +64,11 @@ public:
 
     void GiveMessageMap(Vexlink3::ICombineMessageSignalMaps& combiner) override;
 
+    // A loudspeaker connects to nobody: it is found.
+    bool IsWantedClass(const std::string*, const Vexlink3::ConnectionGuid&, Vexlink3::MessageSignalData&) override
+    {
+        return false;
+    }
     void Attach() override;
     void Detach() override;
 

@@ -1,0 +1,153 @@
+#include "SimulatedLoudspeaker.h"
+#include "entry/CVexlink3DLL.h"
+
+#include "../support/FakeApplication.h"
+#include "NetworkSandbox.h"
+#include "TestLan.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+
+using namespace Vexlink3;
+
+namespace {
+
+const std::uint32_t LanMask = 0xFFFFFF00u;
+
+// Every line that reaches the signals it observes, with a wait for one.
+class LineRecorder : public ISignalObserver<MessageSignalData>
+{
+public:
+    void OnSignal(MessageSignalData& data) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(data.GetText());
+        m_changed.notify_all();
+    }
+    // The first line starting with the prefix, once one has arrived.
+    std::string WaitFor(const std::string& prefix)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        std::string found;
+        m_changed.wait(lock, [&] {
+            for (const std::string& line : m_lines) {
+                if (line.rfind(prefix, 0) == 0) {
+                    found = line;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    void Observe(Signal<MessageSignalData>* signal) { m_connections.push_back(signal->Connect(this)); }
+    void Leave()
+    {
+        for (const SignalConnection& connection : m_connections)
+            connection.Disconnect();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_lines;
+    std::vector<SignalConnection> m_connections;
+};
+
+// The fake application, told when a node's connection comes up.
+class Application : public Vexlink3Test::FakeApplication
+{
+public:
+    void OnNodeDiscovered(ConnectionHandle connection) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_nodes.push_back(connection);
+        m_changed.notify_all();
+    }
+    ConnectionHandle WaitForNode()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return !m_nodes.empty(); });
+        return m_nodes.front();
+    }
+    std::size_t Nodes()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_nodes.size();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<ConnectionHandle> m_nodes;
+};
+
+class EndToEndTest : public QuillonTest::NetworkTest
+{
+};
+
+} // namespace
+
+TEST_F(EndToEndTest, TheApplicationFindsTheLoudspeakerAndDrivesIt)
+{
+    QuillonTest::TestLan lan;
+    const QuillonTest::TestLan::Host& speakerHost = lan.addHost();
+    const QuillonTest::TestLan::Host& clientHost = lan.addHost();
+    CVexlink3DLL::Options options;
+    options.runtime.consolePort = 0;
+    options.runtime.wait = [](std::chrono::milliseconds) {};
+
+    SimSpeaker::SimulatedLoudspeaker speaker;
+    speakerHost.run([&] { ASSERT_TRUE(speaker.Start(ParseIPv4(speakerHost.address()), 3804, LanMask, options)); });
+    Application app;
+    std::unique_ptr<CVexlink3DLL> client;
+    clientHost.run([&] {
+        client = std::make_unique<CVexlink3DLL>(
+            nullptr, std::vector<ICommandInterface*>(), &app, nullptr, &app, &app, options);
+        client->AddNetwork(ParseIPv4(clientHost.address()), 3804, LanMask);
+        ASSERT_TRUE(client->Start(true, &app, &app, &app));
+    });
+    ASSERT_TRUE(client && client->GetClientRunner());
+    IVexlinkMessageSignals& signals = *client->GetClientRunner()->GetVexlinkMessageSignals();
+    IVexlinkCommandResponse& commands = *client->GetClientRunner()->GetVexlinkCommandResponse();
+    LineRecorder replies;
+    for (Signal<MessageSignalData>* signal :
+        { signals.GetGetSignal(), signals.GetSetSignal(), signals.GetLocateSignal(), signals.GetGoodbyeSignal(),
+            signals.GetMetersSignal(), signals.GetSyncSignal(), signals.GetEnterFirmwareUpdateModeSignal() })
+        replies.Observe(signal);
+
+    const ConnectionHandle node = app.WaitForNode();
+    ConnectionGuid guid;
+    ConnectionGuid::Parse(SimSpeaker::Identity().guid, guid);
+    EXPECT_EQ(client->GetConnectionContext(guid).connection.connection, node);
+
+    const std::string gain = "/Node/Output Gain/Channel_1_Gain";
+    client->StartPolling(guid, &gain);
+    EXPECT_EQ(replies.WaitFor("@Get^"), "@Get^/Node/Output Gain/Channel_1_Gain^^0.0");
+    client->StopPolling(guid, nullptr);
+
+    commands.SendSet(node, "Node/Output Gain/Channel_2_Gain", "-6.0", nullptr);
+    EXPECT_EQ(replies.WaitFor("@Set^"), "@Set^Node/Output Gain/Channel_2_Gain^-6.0");
+    EXPECT_EQ(speaker.GetValue("/Node/Output Gain/Channel_2_Gain"), "-6.0");
+
+    commands.SendLocate(node, true);
+    EXPECT_EQ(replies.WaitFor("@Locate^").rfind("@Locate^", 0), 0u);
+    commands.SendGetMeters(node);
+    EXPECT_EQ(replies.WaitFor("@Meters"), "@Meters^-20.0^0^-21.5^0^-30.0^0^-6.0^0");
+    commands.SendSync(node, "");
+    EXPECT_NE(replies.WaitFor("@Sync^").find("Channel_2_Gain"), std::string::npos);
+    commands.SendEnterFirmwareUpdateMode(node);
+    EXPECT_EQ(replies.WaitFor("@EnterFirmwareUpdateMode"), "@EnterFirmwareUpdateMode");
+
+    // The loudspeaker's own change reaches the application as a Set reply.
+    EXPECT_TRUE(speaker.SetOwnValue("/Node/Output Mute/Channel_1_Mute", "On"));
+    EXPECT_EQ(replies.WaitFor("@Set^/Node/Output Mute"), "@Set^/Node/Output Mute/Channel_1_Mute^On");
+
+    // Going away, the loudspeaker says so.
+    speaker.Stop();
+    EXPECT_EQ(replies.WaitFor("Goodbye"), "Goodbye^Shutdown");
+    EXPECT_EQ(app.Nodes(), 1u);
+    replies.Leave();
+    client.reset();
+}
