@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 
@@ -38,10 +40,74 @@ std::string withLineFeeds(const std::string& text)
 // Description files are a few kilobytes; anything near this is not one.
 constexpr std::size_t maximumTextSize = 16u << 20;
 
-std::string tooLarge(const std::string& name, std::size_t size)
+// "XML text", with the document's name when it has one.
+std::string textCalled(const std::string& name)
 {
-    return "XML text" + (name.empty() ? std::string() : " \"" + name + "\"") + " of " + std::to_string(size)
-        + " bytes is larger than the limit of " + std::to_string(maximumTextSize) + " bytes";
+    return name.empty() ? std::string("XML text") : "XML text \"" + name + "\"";
+}
+
+std::string tooLarge(const std::string& name, std::uintmax_t size)
+{
+    return textCalled(name) + " of " + std::to_string(size) + " bytes is larger than the limit of "
+        + std::to_string(maximumTextSize) + " bytes";
+}
+
+// TinyXML parses and frees nested elements by recursion, so a deep enough
+// nesting exhausts the stack; description files nest a handful of levels.
+constexpr int maximumDepth = 1000;
+
+// Walks the tags as XML does (comments, CDATA, declarations and quoted
+// attribute values skipped) and gives the line where the nesting first
+// passes the limit, or 0. Malformed text is left for the parser to report.
+int lineTooDeep(const std::string& text)
+{
+    int depth = 0;
+    int line = 1;
+    std::size_t i = 0;
+    const auto skipPast = [&](const char* end) {
+        const std::size_t found = text.find(end, i);
+        const std::size_t stop = found == std::string::npos ? text.size() : found + std::strlen(end);
+        for (; i < stop; ++i)
+            line += text[i] == '\n';
+    };
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            line += text[i] == '\n';
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 4, "<!--") == 0) {
+            skipPast("-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            skipPast("]]>");
+        } else if (text.compare(i, 2, "<?") == 0 || text.compare(i, 2, "<!") == 0) {
+            skipPast(">");
+        } else if (text.compare(i, 2, "</") == 0) {
+            skipPast(">");
+            depth = depth > 0 ? depth - 1 : 0;
+        } else {
+            const int tagLine = line;
+            char quote = 0;
+            char last = 0;
+            for (++i; i < text.size(); ++i) {
+                const char c = text[i];
+                line += c == '\n';
+                if (quote != 0) {
+                    quote = c == quote ? 0 : quote;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    ++i;
+                    break;
+                } else if (c != ' ' && c != '\t' && c != '\n') {
+                    last = c;
+                }
+            }
+            if (last != '/' && ++depth > maximumDepth)
+                return tagLine;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -62,12 +128,15 @@ Document::~Document() = default;
 
 void Document::Parse(const std::string& text)
 {
-    if (text.size() > maximumTextSize)
-        throw Exception(tooLarge(m_name, text.size()));
     keepWhiteSpace();
     m_document->Clear();
     m_document->ClearError();
+    if (text.size() > maximumTextSize)
+        throw Exception(tooLarge(m_name, text.size()));
     const std::string normalised = withLineFeeds(text);
+    if (const int line = lineTooDeep(normalised))
+        throw Exception(textCalled(m_name) + " nests elements deeper than " + std::to_string(maximumDepth)
+            + " levels at line " + std::to_string(line));
     m_document->Parse(normalised.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (m_document->Error()) {
         const std::string where = m_name.empty() ? std::string() : " in \"" + m_name + "\"";
@@ -87,7 +156,7 @@ void Document::LoadFile()
     if (size < 0 || !file)
         throw Exception("Could not read file \"" + m_name + "\"");
     if (static_cast<std::size_t>(size) > maximumTextSize)
-        throw Exception(tooLarge(m_name, static_cast<std::size_t>(size)));
+        throw Exception(tooLarge(m_name, static_cast<std::uintmax_t>(size)));
     std::string text(static_cast<std::size_t>(size), '\0');
     if (!file.read(&text[0], size))
         throw Exception("Could not read file \"" + m_name + "\"");

@@ -328,3 +328,40 @@ TEST(XmlLayer, ATextAboveTheSizeLimitIsRefusedUnparsed)
         EXPECT_NE(std::string(e.what()).find("limit"), std::string::npos) << e.what();
     }
 }
+
+TEST(XmlLayer, NestingBeyondTheDepthLimitIsRefusedBeforeParsing)
+{
+    const auto nested = [](int depth, const std::string& inner) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<a x='>'>\n";
+        text += inner;
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    struct Case
+    {
+        int depth;
+        std::string inner;
+        int refusedAtLine; // 0: parses
+    };
+    const Case cases[] = {
+        { 1000, "<b/><!-- <c><c> --><![CDATA[<d><d>]]><?pi <e>?>", 0 },
+        { 999, "<b>x</b>", 0 },
+        { 1000, "<b>x</b>", 1001 },
+        { 1001, "", 1001 },
+        { 200000, "", 1001 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        ticpp::Document document;
+        try {
+            document.Parse(nested(c.depth, c.inner));
+            EXPECT_EQ(c.refusedAtLine, 0);
+        } catch (const ticpp::Exception& e) {
+            EXPECT_EQ(std::string(e.what()),
+                "XML text nests elements deeper than 1000 levels at line " + std::to_string(c.refusedAtLine));
+        }
+    }
+}
