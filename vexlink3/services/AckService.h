@@ -59,9 +59,7 @@ public:
         State().enabled = true;
     }
 
-    // The type's lock, not yet taken: a caller submitting written lines to
-    // many receivers takes it once for all of them (written lines need no
-    // tree lock, which would come first).
+    // The type's lock, not yet taken, for SubmitWritten.
     static std::unique_lock<std::recursive_mutex> DeferredLock()
     {
         return std::unique_lock<std::recursive_mutex>(State().mutex, std::defer_lock);
@@ -76,44 +74,41 @@ public:
 
     void Submit(ConnectionHandle connection, const PendingAck<T>& pending, bool latestOnly)
     {
-        Submit(connection, pending, latestOnly, GetKey(pending.message), nullptr);
-    }
-
-    // As above with the message's key already made, and with its written
-    // line (ending in its line break) when PrepareSend would pass the message
-    // unchanged: a message shared by many receivers is keyed and written once.
-    void Submit(ConnectionHandle connection, const PendingAck<T>& pending, bool latestOnly, const std::string& key,
-        const WrittenLine* line)
-    {
+        const std::string key = GetKey(pending.message);
         if (key.empty())
             return;
-        // A written line needs no tree: it is sent or waits as it is.
-        TreeLock tree(line == nullptr ? m_model : nullptr);
+        TreeLock tree(m_model);
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
         KeyState& state = State().pending[connection][key];
         if (state.inFlight) {
-            // Waiting: a latest-only message drops its value, read anew when
-            // it is its turn.
-            PendingAck<T> copy = pending;
-            if (latestOnly) {
-                OnLatestOnly(connection, copy.message);
-                state.waiting.clear();
-            }
-            state.waiting.push_back(std::move(copy));
+            Wait(connection, state, pending, latestOnly);
             return;
         }
         // Sent at once, still under the tree lock of the change: the value it
         // carries is the one a new read would give.
-        if (line != nullptr) {
-            m_sender.SendWritten(connection, *line, true);
-            state.inFlight = true;
-            return;
-        }
         PendingAck<T> copy = pending;
         if (PrepareSend(connection, copy)) {
             m_sender.Send(connection, copy.message, true, MachineParser(), nullptr);
             state.inFlight = true;
         }
+    }
+
+    // As above for a message that PrepareSend would pass unchanged, shared
+    // by many receivers: keyed and written (line break included) once. A
+    // written line needs no tree: the caller holds the lock from
+    // DeferredLock, once for all the receivers.
+    void SubmitWritten(ConnectionHandle connection, const PendingAck<T>& pending, bool latestOnly,
+        const std::string& key, const WrittenLine& line, const std::unique_lock<std::recursive_mutex>& held)
+    {
+        if (key.empty() || !held.owns_lock())
+            return;
+        KeyState& state = State().pending[connection][key];
+        if (state.inFlight) {
+            Wait(connection, state, pending, latestOnly);
+            return;
+        }
+        m_sender.SendWritten(connection, line, true);
+        state.inFlight = true;
     }
 
     void OnReply(MessageSignalData& data)
@@ -248,6 +243,18 @@ private:
     private:
         std::unique_lock<std::recursive_mutex> m_lock;
     };
+
+    // Behind the one in flight: a latest-only message drops its value, read
+    // anew when it is its turn, and replaces the one waiting.
+    void Wait(ConnectionHandle connection, KeyState& state, const PendingAck<T>& pending, bool latestOnly)
+    {
+        PendingAck<T> copy = pending;
+        if (latestOnly) {
+            OnLatestOnly(connection, copy.message);
+            state.waiting.clear();
+        }
+        state.waiting.push_back(std::move(copy));
+    }
 
     // Sends the first waiting message that is still wanted; a dropped one
     // lets the next be tried. False when nothing was sent.

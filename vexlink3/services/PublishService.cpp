@@ -27,7 +27,10 @@ std::string PublishService::GetKey(const Publish& message)
 
 std::string_view PublishService::GetKeyText(const Publish& message)
 {
-    return FieldText(message, "Path");
+    // Read for every acknowledgement: by place, found once.
+    static const int path = Message::FieldPlace(Publish::FieldNames, "Path");
+    const std::string* value = message.GetValueAt(path);
+    return value != nullptr ? std::string_view(*value) : std::string_view();
 }
 
 void PublishService::OnLatestOnly(ConnectionHandle, Publish& message)
@@ -69,19 +72,14 @@ void PublishService::Deliver(ConnectionHandle connection, const PendingAck<Publi
     GetSender().Send(connection, pending.message, true, MachineParser(), nullptr);
 }
 
-void PublishService::Deliver(ConnectionHandle connection, const PendingAck<Publish>& pending, const Attribute& element,
-    const std::string& key, const WrittenLine* line)
+void PublishService::DeliverWritten(ConnectionHandle connection, const PendingAck<Publish>& pending,
+    const Attribute& element, const std::string& key, const WrittenLine& line,
+    const std::unique_lock<std::recursive_mutex>& held)
 {
-    // The line is written from a publication that carries its value, which
-    // PrepareSend passes unchanged.
-    if (line == nullptr) {
-        Deliver(connection, pending, element);
-        return;
-    }
     if (IsAckActive(connection))
-        Submit(connection, pending, !element.IsLogic(), key, line);
+        SubmitWritten(connection, pending, !element.IsLogic(), key, line, held);
     else
-        GetSender().SendWritten(connection, *line, true);
+        GetSender().SendWritten(connection, line, true);
 }
 
 std::string BatchService::GetKey(const Batch& message)

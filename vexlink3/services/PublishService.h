@@ -19,11 +19,10 @@ public:
     bool PrepareSend(ConnectionHandle connection, PendingAck<Publish>& pending) override;
 
     void Deliver(ConnectionHandle connection, const PendingAck<Publish>& pending, const Attribute& element);
-    // As above for a publication shared by many subscribers: its key and its
-    // written line (ending in its line break; null when it cannot travel as
-    // one line) made once by the caller.
-    void Deliver(ConnectionHandle connection, const PendingAck<Publish>& pending, const Attribute& element,
-        const std::string& key, const WrittenLine* line);
+    // As above for a publication shared by many subscribers, its key and line
+    // made once (see SubmitWritten).
+    void DeliverWritten(ConnectionHandle connection, const PendingAck<Publish>& pending, const Attribute& element,
+        const std::string& key, const WrittenLine& line, const std::unique_lock<std::recursive_mutex>& held);
 };
 
 // Frames multi-message answers: a "Batch" Begin line, the items in reply

@@ -6,6 +6,7 @@
 #include "wire/MessageWriter.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 namespace Vexlink3 {
 
@@ -99,8 +100,9 @@ void SubscriptionService::OnSignal(MessageSignalData& data)
 {
     Message& message = *data.GetMessage();
     if (message.IsReply()) {
-        // Acknowledged publications are the common reply: tried first.
-        if (IsName(message, "Publish")) {
+        // Acknowledged publications are the common reply: tried first, by
+        // their class before their name.
+        if (typeid(message) == typeid(Vexlink3::Publish) || IsName(message, "Publish")) {
             m_publisher.OnReply(data);
         } else if (IsName(message, "Batch")) {
             GetBatchService().OnReply(data);
@@ -247,12 +249,17 @@ void SubscriptionService::Publish(Attribute& element, const char* change)
     std::unique_lock<std::recursive_mutex> ackLock = PublishService::DeferredLock();
     for (const SubscriptionRecord& record : records) {
         if (!made || pending.format != record.format) {
-            Message& message = pending.message;
+            // Filled by place, found once: a publication is made per change.
+            static const int places[] = { Message::FieldPlace(Vexlink3::Publish::FieldNames, "Change"),
+                Message::FieldPlace(Vexlink3::Publish::FieldNames, "Path"),
+                Message::FieldPlace(Vexlink3::Publish::FieldNames, "Value"),
+                Message::FieldPlace(Vexlink3::Publish::FieldNames, "Format") };
+            Vexlink3::Publish& message = pending.message;
             const char* format = record.format.empty() ? nullptr : record.format.c_str();
-            message.SetValue("Change", change);
-            message.SetValue("Path", path);
-            message.SetValue("Value", element.GetValueText(format));
-            message.SetValue("Format", record.format);
+            message.SetValueAt(places[0], change);
+            message.SetValueAt(places[1], path);
+            message.SetValueAt(places[2], element.GetValueText(format));
+            message.SetValueAt(places[3], record.format);
             pending.format = record.format;
             made = true;
             std::string text = WriteMessage(message, true, MachineParser());
@@ -262,13 +269,17 @@ void SubscriptionService::Publish(Attribute& element, const char* change)
                 text += '\n';
                 line = WrittenLine(std::move(text));
             }
-            // A line that cannot travel is submitted with the tree lock first.
+            // Written lines share one lock; a line that cannot travel takes
+            // the path that locks the tree first.
             if (travels && !ackLock.owns_lock())
                 ackLock.lock();
             else if (!travels && ackLock.owns_lock())
                 ackLock.unlock();
         }
-        m_publisher.Deliver(record.connection, pending, element, key, travels ? &line : nullptr);
+        if (travels)
+            m_publisher.DeliverWritten(record.connection, pending, element, key, line, ackLock);
+        else
+            m_publisher.Deliver(record.connection, pending, element);
     }
 }
 

@@ -62,9 +62,19 @@ const std::uint8_t* Attribute::GetValueData(std::uint32_t& length) const
 
 std::string Attribute::GetPath() const
 {
-    if (m_parent == nullptr)
-        return "/";
-    return m_parent->GetPath() + m_name + "/";
+    // Written once into a buffer of the right size: every change published
+    // asks for its element's path.
+    std::size_t size = 1;
+    for (const Attribute* at = this; at->m_parent != nullptr; at = at->m_parent)
+        size += at->m_name.size() + 1;
+    std::string path(size, '/');
+    std::size_t end = size;
+    for (const Attribute* at = this; at->m_parent != nullptr; at = at->m_parent) {
+        end -= 1; // its slash
+        end -= at->m_name.size();
+        path.replace(end, at->m_name.size(), at->m_name);
+    }
+    return path;
 }
 
 std::string Attribute::GetValueText(const char* format) const

@@ -24,6 +24,27 @@ bool FixedOrderMessage::StoreValue(std::string_view key, const std::string* valu
     return true;
 }
 
+bool FixedOrderMessage::StoreText(std::string_view key, std::string_view value)
+{
+    const int index = FieldIndex(key);
+    if (index < 0)
+        return Message::StoreText(key, value); // what a derived message adds
+    return SetValueAt(index, value);
+}
+
+bool FixedOrderMessage::SetValueAt(int place, std::string_view value)
+{
+    const auto at = static_cast<std::size_t>(place);
+    if (place < 0 || at >= m_fieldCount)
+        return false;
+    std::optional<std::string>& slot = m_values[at];
+    if (slot)
+        slot->assign(value.data(), value.size());
+    else
+        slot.emplace(value);
+    return true;
+}
+
 const std::string* FixedOrderMessage::GetValue(std::string_view key) const
 {
     const int index = FieldIndex(key);

@@ -19,8 +19,19 @@ public:
     void ForEachValue(const FieldVisitor& visit) const override;
     void Decode(std::vector<std::string>& tokens, std::size_t first) override;
 
+    // By place in the field list, found once with FieldPlace: for the paths
+    // that read or fill one message per line. A place out of the list reads
+    // as unset and is refused.
+    const std::string* GetValueAt(int place) const
+    {
+        const auto at = static_cast<std::size_t>(place);
+        return place >= 0 && at < m_fieldCount && m_values[at] ? &*m_values[at] : nullptr;
+    }
+    bool SetValueAt(int place, std::string_view value);
+
 protected:
     explicit FixedOrderMessage(const char* const* fieldNames);
+    bool StoreText(std::string_view key, std::string_view value) override;
 
     // Held inline: a message is made for every received line.
     static constexpr std::size_t MaxFields = 6;

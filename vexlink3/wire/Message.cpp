@@ -10,6 +10,11 @@ bool Message::SetValue(std::string_view key, const char* value)
 {
     if (value == nullptr)
         return StoreValue(key, nullptr);
+    return StoreText(key, value);
+}
+
+bool Message::StoreText(std::string_view key, std::string_view value)
+{
     const std::string text(value);
     return StoreValue(key, &text);
 }
@@ -45,13 +50,18 @@ std::size_t Message::GetFieldCount() const
 
 int Message::FieldIndex(std::string_view key) const
 {
-    if (m_fieldNames == nullptr || key.empty())
+    return FieldPlace(m_fieldNames, key);
+}
+
+int Message::FieldPlace(const char* const* fieldNames, std::string_view key)
+{
+    if (fieldNames == nullptr || key.empty())
         return -1;
     const char first = LowerAscii(key[0]);
-    for (int i = 0; m_fieldNames[i] != nullptr; ++i) {
+    for (int i = 0; fieldNames[i] != nullptr; ++i) {
         // Field names are short NUL-terminated texts: compare as we go. Most
         // names differ at once, and most keys are written in the name's case.
-        const char* name = m_fieldNames[i];
+        const char* name = fieldNames[i];
         if (LowerAscii(name[0]) != first)
             continue;
         std::size_t at = 1;

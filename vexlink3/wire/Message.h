@@ -53,6 +53,9 @@ public:
     // The null-terminated field-name list in wire order.
     const char* const* GetFieldNames() const { return m_fieldNames; }
     std::size_t GetFieldCount() const;
+    // The place of a key in a field-name list, names matched in any case;
+    // -1 when it has none.
+    static int FieldPlace(const char* const* fieldNames, std::string_view key);
 
 protected:
     explicit Message(const char* const* fieldNames)
@@ -63,6 +66,9 @@ protected:
 
     // Index of the key in the field-name list, or -1.
     int FieldIndex(std::string_view key) const;
+    // Stores a text given by its characters; messages that hold their values
+    // in place copy it there without a temporary string.
+    virtual bool StoreText(std::string_view key, std::string_view value);
 
 private:
     const char* const* m_fieldNames = nullptr;

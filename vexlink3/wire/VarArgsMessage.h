@@ -29,6 +29,8 @@ protected:
     explicit VarArgsMessage(const char* const* fieldNames)
         : FixedOrderMessage(fieldNames)
     { }
+    // Positional names come first, as in StoreValue.
+    bool StoreText(std::string_view key, std::string_view value) override { return Message::StoreText(key, value); }
 
 private:
     // Index of a positional name "p<n>" already made, or -1.

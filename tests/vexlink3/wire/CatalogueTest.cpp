@@ -142,3 +142,29 @@ TEST(Catalogue, FieldNamesMatchInAnyCaseButOnlyWhole)
     for (const Case& c : cases)
         EXPECT_EQ(static_cast<Message&>(publish).IsValidKey(c.key), c.known) << '"' << c.key << '"';
 }
+
+TEST(Catalogue, FixedOrderFieldsReadAndFillByPlace)
+{
+    for (const CatalogueEntry& entry : MessageCatalogue()) {
+        std::unique_ptr<Message> message(entry.creator());
+        auto* fixed = dynamic_cast<FixedOrderMessage*>(message.get());
+        if (fixed == nullptr)
+            continue;
+        const std::vector<std::string> keys = message->GetKeys();
+        const int count = static_cast<int>(message->GetFieldCount());
+        for (int place = 0; place < count; ++place) {
+            const std::string& key = keys[static_cast<std::size_t>(place)];
+            EXPECT_EQ(Message::FieldPlace(message->GetFieldNames(), ToLowerClassic(key)), place) << entry.className;
+            EXPECT_EQ(fixed->GetValueAt(place), nullptr) << entry.className;
+            EXPECT_TRUE(fixed->SetValueAt(place, "v" + key)) << entry.className;
+            ASSERT_NE(message->GetValue(key), nullptr) << entry.className;
+            EXPECT_EQ(*message->GetValue(key), "v" + key) << entry.className;
+            EXPECT_EQ(fixed->GetValueAt(place), message->GetValue(key)) << entry.className;
+        }
+        for (int outside : { -1, count }) {
+            EXPECT_FALSE(fixed->SetValueAt(outside, "x")) << entry.className;
+            EXPECT_EQ(fixed->GetValueAt(outside), nullptr) << entry.className;
+        }
+        EXPECT_EQ(Message::FieldPlace(message->GetFieldNames(), "NoSuchField"), -1) << entry.className;
+    }
+}
