@@ -1,6 +1,6 @@
 // Expression evaluation against a context chain three deep, next to Lua's own
 // load and protected call of the same chunk text in the same state.
-#include "definitions/ScriptVariableContext.h"
+#include "MapContext.h"
 #include "scripting/CLuaRestoreStack.h"
 #include "scripting/ScriptManager.h"
 #include "scripting/ScriptOutput.h"
@@ -12,24 +12,9 @@
 #include <string>
 
 using namespace TQ2;
+using FrameworkTest::MapContext;
 
 namespace {
-
-class MapContext : public ScriptVariableContext
-{
-public:
-    MapContext(std::map<VexString, VexValue> variables, ScriptVariableContext* parent)
-        : m_variables(std::move(variables))
-        , m_parent(parent)
-    { }
-    VexValue getVariable(const VexString& name) override { return m_variables.at(name); }
-    bool hasVariable(const VexString& name) override { return m_variables.count(name) != 0; }
-    ScriptVariableContext* getParentContext() override { return m_parent; }
-
-private:
-    std::map<VexString, VexValue> m_variables;
-    ScriptVariableContext* m_parent;
-};
 
 struct Chain
 {

@@ -1,29 +1,13 @@
 #include "CommaDecimalLocale.h"
+#include "MapContext.h"
 #include "ScriptHostFixture.h"
-#include "definitions/ScriptVariableContext.h"
 
 #include <map>
 
 using namespace TQ2;
+using FrameworkTest::MapContext;
 
 namespace {
-
-// Variables held in a map, with a parent further up the chain.
-class MapContext : public ScriptVariableContext
-{
-public:
-    MapContext(std::map<VexString, VexValue> variables, ScriptVariableContext* parent)
-        : m_variables(std::move(variables))
-        , m_parent(parent)
-    { }
-    VexValue getVariable(const VexString& name) override { return m_variables.at(name); }
-    bool hasVariable(const VexString& name) override { return m_variables.count(name) != 0; }
-    ScriptVariableContext* getParentContext() override { return m_parent; }
-
-private:
-    std::map<VexString, VexValue> m_variables;
-    ScriptVariableContext* m_parent;
-};
 
 // Three contexts deep: the expression's own, its object's, the device's.
 class Expressions : public ScriptTest::ScriptHost
