@@ -1,3 +1,4 @@
+#include "ValueChecks.h"
 #include "XmlLines.h"
 
 #include "definitions/IfDefinition.h"
@@ -16,19 +17,7 @@ using TQ2::CParser;
 using TQ2::VexString;
 using TQ2::VexValue;
 
-namespace {
-
-std::string messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no exception";
-}
-
-} // namespace
+using ReaderTest::messageOf;
 
 class PropertyElements : public ::testing::TestWithParam<std::string>
 {
@@ -98,8 +87,7 @@ TEST_P(PropertyElements, EachNameStoresItsTypeAndTheLaterElementWins)
         SCOPED_TRACE(name);
         const auto found = properties.find(name);
         ASSERT_NE(found, properties.end());
-        EXPECT_EQ(static_cast<int>(found->second.getType()), static_cast<int>(value.getType()));
-        EXPECT_TRUE(found->second == value) << found->second.toString();
+        ReaderTest::expectSameValue(found->second, value, name);
     }
     EXPECT_TRUE(member.getMembers().empty());
 }

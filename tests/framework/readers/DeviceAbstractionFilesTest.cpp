@@ -6,6 +6,8 @@
 #include "objects/DeviceAbstractionFactory.h"
 #include "readers/DAParser.h"
 
+#include "ValueChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -133,12 +135,6 @@ Limits limitsOf(const DAParameterDefinitionBase* definition)
     return limits;
 }
 
-void expectSame(const VexValue& actual, const VexValue& expected, const char* what)
-{
-    EXPECT_EQ(static_cast<int>(actual.getType()), static_cast<int>(expected.getType())) << what;
-    EXPECT_TRUE(actual == expected) << what << ": " << actual.toString() << " != " << expected.toString();
-}
-
 } // namespace
 
 TEST(DeviceAbstractionFiles, EachFileReadsAsItsTypeWithEveryParameter)
@@ -157,7 +153,7 @@ TEST(DeviceAbstractionFiles, EachFileReadsAsItsTypeWithEveryParameter)
         EXPECT_EQ(properties.size(), a.properties.size());
         for (const auto& [name, value] : a.properties) {
             ASSERT_EQ(properties.count(name), 1u) << name;
-            expectSame(properties.at(name), value, name.c_str());
+            ReaderTest::expectSameValue(properties.at(name), value, name);
         }
 
         EXPECT_EQ(da->getParameterDefinitions().size(), a.parameters.size());
@@ -174,9 +170,9 @@ TEST(DeviceAbstractionFiles, EachFileReadsAsItsTypeWithEveryParameter)
             EXPECT_EQ(definition->getWidthProperty(), p.widthProperty);
             EXPECT_EQ(definition->getHeightProperty(), p.heightProperty);
             const Limits limits = limitsOf(definition);
-            expectSame(limits.defaultValue, p.defaultValue, "default");
-            expectSame(limits.min, p.min, "min");
-            expectSame(limits.max, p.max, "max");
+            ReaderTest::expectSameValue(limits.defaultValue, p.defaultValue, "default");
+            ReaderTest::expectSameValue(limits.min, p.min, "min");
+            ReaderTest::expectSameValue(limits.max, p.max, "max");
         }
     }
 }

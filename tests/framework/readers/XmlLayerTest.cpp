@@ -1,3 +1,4 @@
+#include "ValueChecks.h"
 #include "XmlLines.h"
 
 #include "CommaDecimalLocale.h"
@@ -134,9 +135,7 @@ void checkConversions()
             paths.push_back(reads.text);
         for (const auto& read : paths) {
             if (c.expected) {
-                const TQ2::VexValue v = read(e);
-                EXPECT_EQ(static_cast<int>(v.getType()), static_cast<int>(c.expected->getType()));
-                EXPECT_TRUE(v == *c.expected) << v.toString() << " != " << c.expected->toString();
+                ReaderTest::expectSameValue(read(e), *c.expected, "read");
             } else {
                 try {
                     read(e);
