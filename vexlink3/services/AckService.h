@@ -79,7 +79,7 @@ public:
             return;
         TreeLock tree(m_model);
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
-        KeyState& state = State().pending[connection][key];
+        KeyState& state = State().pending[key].byConnection[connection];
         if (state.inFlight) {
             Wait(connection, state, pending, latestOnly);
             return;
@@ -93,22 +93,32 @@ public:
         }
     }
 
-    // As above for a message that PrepareSend would pass unchanged, shared
+    // The receivers of one key, found once for many SubmitWritten calls.
+    struct Receivers;
+
+    // Under the lock from DeferredLock; valid while it is held. Null for an
+    // empty key.
+    static Receivers* FindReceivers(const std::string& key, const std::unique_lock<std::recursive_mutex>& held)
+    {
+        if (key.empty() || !held.owns_lock())
+            return nullptr;
+        return &State().pending[key];
+    }
+
+    // As Submit for a message that PrepareSend would pass unchanged, shared
     // by many receivers: keyed and written (line break included) once. A
     // written line needs no tree: the caller holds the lock from
     // DeferredLock, once for all the receivers.
-    void SubmitWritten(ConnectionHandle connection, const PendingAck<T>& pending, bool latestOnly,
-        const std::string& key, const WrittenLine& line, const std::unique_lock<std::recursive_mutex>& held)
+    void SubmitWritten(ConnectionHandle connection, const PendingAck<T>& pending, bool latestOnly, Receivers& receivers,
+        const WrittenLine& line)
     {
-        if (key.empty() || !held.owns_lock())
-            return;
-        KeyState& state = State().pending[connection][key];
+        KeyState& state = receivers.byConnection[connection];
         if (state.inFlight) {
             Wait(connection, state, pending, latestOnly);
             return;
         }
-        m_sender.SendWritten(connection, line, true);
         state.inFlight = true;
+        m_sender.SendWritten(connection, line, true);
     }
 
     void OnReply(MessageSignalData& data)
@@ -123,36 +133,30 @@ public:
             // Most acknowledgements find nothing waiting: the key goes idle
             // without the tree lock.
             std::lock_guard<std::recursive_mutex> lock(State().mutex);
-            auto entry = State().pending.find(connection);
-            if (entry == State().pending.end())
+            KeyState* state = Find(key, connection);
+            if (key.empty() ? !HasConnection(connection) : state == nullptr || !state->inFlight)
                 return;
-            if (!key.empty()) {
-                auto it = entry->second.find(key);
-                if (it == entry->second.end() || !it->second.inFlight)
-                    return;
-                if (it->second.waiting.empty()) {
-                    it->second.inFlight = false;
-                    return;
-                }
+            if (state != nullptr && state->waiting.empty()) {
+                state->inFlight = false;
+                return;
             }
         }
         TreeLock tree(m_model);
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
-        auto entry = State().pending.find(connection);
-        if (entry == State().pending.end())
-            return;
         if (key.empty()) {
+            if (!HasConnection(connection))
+                return;
             ErrorReply error;
             error.SetValue("OriginalMessage", data.GetText());
             error.SetValue("ErrorMessage", std::string(data.GetMessage()->GetName()) + " reply is missing the key.");
             m_sender.Send(connection, error, false, ErrorParser(), data.GetResponder());
             return;
         }
-        auto it = entry->second.find(key);
-        if (it == entry->second.end() || !it->second.inFlight)
+        KeyState* state = Find(key, connection);
+        if (state == nullptr || !state->inFlight)
             return;
         // The next waiting message goes out; without one the key is idle.
-        it->second.inFlight = SendNext(connection, it->second.waiting);
+        state->inFlight = SendNext(connection, state->waiting);
     }
 
     // With drop, forgets the connection's waiting messages; else sends them
@@ -161,36 +165,31 @@ public:
     {
         TreeLock tree(m_model);
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
-        auto entry = State().pending.find(connection);
-        if (entry == State().pending.end())
-            return;
-        if (!drop) {
-            for (auto& [key, state] : entry->second) {
-                while (!state.waiting.empty())
-                    SendNext(connection, state.waiting);
+        auto& pending = State().pending;
+        for (auto key = pending.begin(); key != pending.end();) {
+            auto& receivers = key->second.byConnection;
+            auto it = receivers.find(connection);
+            if (it != receivers.end()) {
+                while (!drop && !it->second.waiting.empty())
+                    SendNext(connection, it->second.waiting);
+                receivers.erase(it);
             }
+            key = receivers.empty() ? pending.erase(key) : std::next(key);
         }
-        State().pending.erase(connection);
     }
 
     // Keys in flight and waiting messages (tests and diagnostics).
     static std::size_t WaitingCount(ConnectionHandle connection, const std::string& key)
     {
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
-        auto entry = State().pending.find(connection);
-        if (entry == State().pending.end())
-            return 0;
-        auto it = entry->second.find(std::string_view(key));
-        return it == entry->second.end() ? 0 : it->second.waiting.size();
+        const KeyState* state = Find(key, connection);
+        return state == nullptr ? 0 : state->waiting.size();
     }
     static bool IsInFlight(ConnectionHandle connection, const std::string& key)
     {
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
-        auto entry = State().pending.find(connection);
-        if (entry == State().pending.end())
-            return false;
-        auto it = entry->second.find(std::string_view(key));
-        return it != entry->second.end() && it->second.inFlight;
+        const KeyState* state = Find(key, connection);
+        return state != nullptr && state->inFlight;
     }
 
 protected:
@@ -209,12 +208,39 @@ private:
         std::vector<PendingAck<T>> waiting;
     };
 
+public:
+    struct Receivers
+    {
+        std::map<ConnectionHandle, KeyState> byConnection;
+    };
+
+private:
     struct Shared
     {
         std::recursive_mutex mutex;
         std::atomic<bool> enabled { false };
-        std::map<ConnectionHandle, std::map<std::string, KeyState, std::less<>>> pending;
+        // By key, then receiver: a message shared by many receivers finds its
+        // key once.
+        std::map<std::string, Receivers, std::less<>> pending;
     };
+
+    // Under the type's mutex.
+    static KeyState* Find(std::string_view key, ConnectionHandle connection)
+    {
+        auto entry = State().pending.find(key);
+        if (entry == State().pending.end())
+            return nullptr;
+        auto it = entry->second.byConnection.find(connection);
+        return it == entry->second.byConnection.end() ? nullptr : &it->second;
+    }
+    static bool HasConnection(ConnectionHandle connection)
+    {
+        for (const auto& entry : State().pending) {
+            if (entry.second.byConnection.count(connection) != 0)
+                return true;
+        }
+        return false;
+    }
 
     static Shared& State()
     {

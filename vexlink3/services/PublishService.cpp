@@ -73,13 +73,17 @@ void PublishService::Deliver(ConnectionHandle connection, const PendingAck<Publi
 }
 
 void PublishService::DeliverWritten(ConnectionHandle connection, const PendingAck<Publish>& pending,
-    const Attribute& element, const std::string& key, const WrittenLine& line,
+    const Attribute& element, const std::string& key, Receivers*& receivers, const WrittenLine& line,
     const std::unique_lock<std::recursive_mutex>& held)
 {
-    if (IsAckActive(connection))
-        SubmitWritten(connection, pending, !element.IsLogic(), key, line, held);
-    else
+    if (!IsAckActive(connection)) {
         GetSender().SendWritten(connection, line, true);
+        return;
+    }
+    if (receivers == nullptr)
+        receivers = FindReceivers(key, held);
+    if (receivers != nullptr)
+        SubmitWritten(connection, pending, !element.IsLogic(), *receivers, line);
 }
 
 std::string BatchService::GetKey(const Batch& message)

@@ -20,9 +20,12 @@ public:
 
     void Deliver(ConnectionHandle connection, const PendingAck<Publish>& pending, const Attribute& element);
     // As above for a publication shared by many subscribers, its key and line
-    // made once (see SubmitWritten).
+    // made once (see SubmitWritten). The key's receivers are found at the
+    // first subscriber that acknowledges and kept in receivers while the
+    // lock is held (null before).
     void DeliverWritten(ConnectionHandle connection, const PendingAck<Publish>& pending, const Attribute& element,
-        const std::string& key, const WrittenLine& line, const std::unique_lock<std::recursive_mutex>& held);
+        const std::string& key, Receivers*& receivers, const WrittenLine& line,
+        const std::unique_lock<std::recursive_mutex>& held);
 };
 
 // Frames multi-message answers: a "Batch" Begin line, the items in reply

@@ -247,6 +247,7 @@ void SubscriptionService::Publish(Attribute& element, const char* change)
     bool travels = false;
     bool made = false;
     std::unique_lock<std::recursive_mutex> ackLock = PublishService::DeferredLock();
+    PublishService::Receivers* receivers = nullptr; // valid while ackLock is held
     for (const SubscriptionRecord& record : records) {
         if (!made || pending.format != record.format) {
             // Filled by place, found once: a publication is made per change.
@@ -273,11 +274,13 @@ void SubscriptionService::Publish(Attribute& element, const char* change)
             // the path that locks the tree first.
             if (travels && !ackLock.owns_lock())
                 ackLock.lock();
-            else if (!travels && ackLock.owns_lock())
+            else if (!travels && ackLock.owns_lock()) {
                 ackLock.unlock();
+                receivers = nullptr;
+            }
         }
         if (travels)
-            m_publisher.DeliverWritten(record.connection, pending, element, key, line, ackLock);
+            m_publisher.DeliverWritten(record.connection, pending, element, key, receivers, line, ackLock);
         else
             m_publisher.Deliver(record.connection, pending, element);
     }

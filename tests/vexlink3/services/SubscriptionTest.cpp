@@ -153,6 +153,36 @@ TEST_F(SubscriptionTest, EndedConnectionAndDestroyedElementLeaveNothing)
     EXPECT_TRUE(subscriptions.GetTable().CollectSubscribers(&model.GetRootFolder()).empty());
 }
 
+TEST_F(SubscriptionTest, EachSubscriberIsPacedOnItsOwnAndAnEndedOneLeavesTheOthers)
+{
+    const ConnectionHandle other = ConnectionHandle::Next();
+    contexts.Add(other, &model.GetRootFolder());
+    library.AddStream(other);
+    Ask("Subscribe^/Node/");
+    feeder.Feed(other, "Subscribe^/Node/\n");
+    const std::size_t before = library.LinesSentTo(other).size();
+    Gain().SetValueText("1", nullptr, true);
+    Gain().SetValueText("2", nullptr, true);
+    for (ConnectionHandle connection : { peer, other }) {
+        EXPECT_TRUE(PublishService::IsInFlight(connection, "/node/gain/"));
+        EXPECT_EQ(PublishService::WaitingCount(connection, "/node/gain/"), 1u);
+    }
+    ConnectionResult ended;
+    ended.connection = peer;
+    library.GetConnectionSignal().Emit(ended);
+    EXPECT_FALSE(PublishService::IsInFlight(peer, "/node/gain/"));
+    EXPECT_EQ(PublishService::WaitingCount(peer, "/node/gain/"), 0u);
+    EXPECT_TRUE(PublishService::IsInFlight(other, "/node/gain/"));
+
+    Gain().SetValueText("3", nullptr, true);
+    feeder.Feed(other, "@Publish^Modify^/NODE/gain/^1^\n");
+    subscriptions.OnReplyArrived(other); // the next one leaves the command queue
+    const Lines all = library.LinesSentTo(other);
+    EXPECT_EQ(Lines(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+        (Lines { "Publish^Modify^/Node/Gain/^1^", "Publish^Modify^/Node/Gain/^3^" }));
+    EXPECT_EQ(PublishService::WaitingCount(other, "/node/gain/"), 0u);
+}
+
 TEST_F(SubscriptionTest, ReplacedFoldersMoveCurrentFoldersToTheNearestSurvivor)
 {
     Folder& node = *model.FindFolder("Node", nullptr);
