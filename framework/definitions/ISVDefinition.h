@@ -60,6 +60,14 @@ public:
     virtual std::map<VexString, VexValue> getProperties() const = 0;
 };
 
+// A law with the range it works over.
+template <typename T> struct SVLawRange
+{
+    ControlLaw<T>* law;
+    T min;
+    T max;
+};
+
 template <typename T> class ISVDefinition : public ISVDefinitionBase
 {
 public:
@@ -68,6 +76,9 @@ public:
     virtual T getMax() const = 0;
     // The registered law of the class id, else the default law of T.
     virtual ControlLaw<T>& getControlLaw() const = 0;
+    // getControlLaw, getMin and getMax in one call: the set and read paths
+    // need all three.
+    virtual SVLawRange<T> getLawAndRange() const = 0;
 };
 
 } // namespace TQ2

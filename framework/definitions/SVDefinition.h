@@ -55,6 +55,7 @@ public:
     T getMin() const override;
     T getMax() const override;
     ControlLaw<T>& getControlLaw() const override;
+    SVLawRange<T> getLawAndRange() const override { return { &getControlLaw(), getMin(), getMax() }; }
 };
 
 } // namespace TQ2

@@ -44,7 +44,8 @@ namespace {
 
 template <typename T> void SV<T>::setValue(const T& value, const GlobalAddress& requester, bool notify)
 {
-    store(value, law(), lowBound(), highBound(), requester, notify);
+    const SVLawRange<T> current = lawAndRange();
+    store(m_definition.getOwner(), value, current, requester, notify);
 }
 
 template <typename T>
@@ -58,9 +59,8 @@ __attribute__((noinline)) void SV<T>::askOwner(VexObject* owner, T& candidate, c
 
 template <typename T>
 inline void SV<T>::store(
-    const T& value, const ControlLaw<T>& law, const T& lo, const T& hi, const GlobalAddress& requester, bool notify)
+    VexObject* owner, const T& value, const SVLawRange<T>& current, const GlobalAddress& requester, bool notify)
 {
-    VexObject* owner = m_definition.getOwner();
     if (!owner->hasSvRights(requester, m_id, writeRight))
         throwCannotSet();
     const bool enableCheck = owner->isEnableCheckOn();
@@ -69,7 +69,7 @@ inline void SV<T>::store(
     T clamped = value;
     if (notify && enableCheck && !isSensor())
         askOwner(owner, clamped, requester);
-    clampWith(law, lo, hi, clamped);
+    clampWith(current, clamped);
     const bool changed = !(clamped == m_value);
     m_value = clamped;
     if (notify)
@@ -90,9 +90,8 @@ template <typename T> void SV<T>::validateValue(T& candidate, const GlobalAddres
     candidate = wrapped.template get<T>();
 }
 
-template <typename T> inline T SV<T>::readValue(const GlobalAddress& requester, bool read) const
+template <typename T> inline T SV<T>::readValue(VexObject* owner, const GlobalAddress& requester, bool read) const
 {
-    VexObject* owner = m_definition.getOwner();
     if (!owner->hasSvRights(requester, m_id, readRight))
         throwCannotRead();
     if (read)
@@ -102,20 +101,20 @@ template <typename T> inline T SV<T>::readValue(const GlobalAddress& requester, 
 
 template <typename T> T SV<T>::getValue(const GlobalAddress& requester, bool read) const
 {
-    return readValue(requester, read);
+    return readValue(m_definition.getOwner(), requester, read);
 }
 
 template <typename T> bool SV<T>::clampValue(T& value) const
 {
-    return clampWith(law(), lowBound(), highBound(), value);
+    return clampWith(lawAndRange(), value);
 }
 
-template <typename T> inline bool SV<T>::clampWith(const ControlLaw<T>& law, const T& lo, const T& hi, T& value) const
+template <typename T> inline bool SV<T>::clampWith(const SVLawRange<T>& current, T& value) const
 {
     const bool useMin = (m_instanceFlags & SVInstanceUseMinOut) != 0;
     const bool useMax = (m_instanceFlags & SVInstanceUseMaxOut) != 0;
-    const bool clamped = law.clamp(lo, hi, useMin, useMax, value);
-    const bool validated = law.validate(lo, hi, useMin, useMax, value);
+    const bool clamped = current.law->clamp(current.min, current.max, useMin, useMax, value);
+    const bool validated = current.law->validate(current.min, current.max, useMin, useMax, value);
     return clamped || validated;
 }
 
@@ -185,27 +184,23 @@ template <typename T> double SV<T>::getDisplayValue(const GlobalAddress& request
 
 template <typename T> void SV<T>::setPosition(double position, const GlobalAddress& requester, bool notify)
 {
-    const ControlLaw<T>& l = law();
-    const T lo = lowBound();
-    const T hi = highBound();
-    store(l.denormalise(position, lo, hi, m_value), l, lo, hi, requester, notify);
+    const SVLawRange<T> current = lawAndRange();
+    const T target = current.law->denormalise(position, current.min, current.max, m_value);
+    store(m_definition.getOwner(), target, current, requester, notify);
 }
 
 template <typename T> void SV<T>::addPosition(double amount, const GlobalAddress& requester, bool notify)
 {
-    const double current = getPosition(requester, notify);
-    const ControlLaw<T>& l = law();
-    const T lo = lowBound();
-    const T hi = highBound();
-    store(l.denormalise(current + amount, lo, hi, m_value), l, lo, hi, requester, notify);
+    const double position = getPosition(requester, notify);
+    const SVLawRange<T> current = lawAndRange();
+    const T target = current.law->denormalise(position + amount, current.min, current.max, m_value);
+    store(m_definition.getOwner(), target, current, requester, notify);
 }
 
 template <typename T> double SV<T>::getPosition(const GlobalAddress& requester, bool read) const
 {
-    const ControlLaw<T>& l = law();
-    const T hi = highBound();
-    const T lo = lowBound();
-    return l.normalise(readValue(requester, read), lo, hi);
+    const SVLawRange<T> current = lawAndRange();
+    return current.law->normalise(readValue(m_definition.getOwner(), requester, read), current.min, current.max);
 }
 
 template <typename T> void SV<T>::step(int steps, const GlobalAddress& requester, bool notify)

@@ -85,15 +85,22 @@ public:
 
 private:
     // Direct reads for the hot paths: no state variable derives from SV<T>.
-    ControlLaw<T>& law() const { return m_definition.getControlLaw(); }
-    T lowBound() const { return m_override ? m_override->m_min : m_definition.getMin(); }
-    T highBound() const { return m_override ? m_override->m_max : m_definition.getMax(); }
-    // setValue with the law and range already at hand.
-    __attribute__((always_inline)) void store(const T& value, const ControlLaw<T>& law, const T& lo, const T& hi,
-        const GlobalAddress& requester, bool notify);
-    __attribute__((always_inline)) bool clampWith(const ControlLaw<T>& law, const T& lo, const T& hi, T& value) const;
+    // The law and the range in force: the override's, else the definition's.
+    SVLawRange<T> lawAndRange() const
+    {
+        SVLawRange<T> current = m_definition.getLawAndRange();
+        if (m_override) {
+            current.min = m_override->m_min;
+            current.max = m_override->m_max;
+        }
+        return current;
+    }
+    // setValue with the owner, law and range already at hand.
+    __attribute__((always_inline)) void store(
+        VexObject* owner, const T& value, const SVLawRange<T>& current, const GlobalAddress& requester, bool notify);
+    __attribute__((always_inline)) bool clampWith(const SVLawRange<T>& current, T& value) const;
     // getValue's body, for the reads that already hold the law and range.
-    T readValue(const GlobalAddress& requester, bool read) const;
+    T readValue(VexObject* owner, const GlobalAddress& requester, bool read) const;
     // The owner's validation of a notified set, out of the common path.
     void askOwner(VexObject* owner, T& candidate, const GlobalAddress& requester);
 

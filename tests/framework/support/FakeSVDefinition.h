@@ -45,6 +45,7 @@ public:
     T getMin() const override { return min; }
     T getMax() const override { return max; }
     TQ2::ControlLaw<T>& getControlLaw() const override { return *law; }
+    TQ2::SVLawRange<T> getLawAndRange() const override { return { law, min, max }; }
 
     TQ2::ControlLaw<T>* law;
     TQ2::VexObject* owner = nullptr;
