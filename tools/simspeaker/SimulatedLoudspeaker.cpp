@@ -16,6 +16,7 @@ struct ModelledFolder
 {
     const char* name;
     std::vector<std::pair<const char*, const char*>> parameters;
+    bool writable = true;
 };
 
 const std::vector<ModelledFolder>& Model()
@@ -25,6 +26,7 @@ const std::vector<ModelledFolder>& Model()
         { "Output Mute", { { "Channel_1_Mute", "Off" }, { "Channel_2_Mute", "Off" } } },
         { "Input Gain", { { "XLR_In1_Gain", "0.0" }, { "XLR_In2_Gain", "0.0" }, { "RCA_In_Gain", "0.0" } } },
         { "Settings", { { "Name", "Simulated loudspeaker" } } },
+        { "Info", { { "Serial", "SIM-0001" } }, false },
     };
     return model;
 }
@@ -108,14 +110,16 @@ void SimulatedLoudspeaker::BuildTree()
         for (const auto& parameter : modelled.parameters) {
             Parameter source(nullptr, nullptr, parameter.first, parameter.second, nullptr, true);
             folder->InsertParameter(source, nullptr).SetChangeSink(model.GetChangeSink());
-            m_modelled.insert(ToLowerClassic(std::string("/Node/") + modelled.name + "/" + parameter.first));
+            if (modelled.writable)
+                m_modelled.insert(ToLowerClassic(std::string("/Node/") + modelled.name + "/" + parameter.first));
         }
     }
 }
 
 bool SimulatedLoudspeaker::ApproveChange(Attribute& element, const std::string&, const std::string&)
 {
-    // Only what the loudspeaker models may change; the rest answers its value.
+    // Only what the loudspeaker models as settable may change; the rest
+    // answers the value it holds.
     std::string path = ToLowerClassic(element.GetPath());
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();

@@ -246,3 +246,22 @@ TEST_F(StartFailureTest, ATakenPortIsLoggedAndNothingRuns)
     Vexlink3Delete(library);
     EXPECT_EQ(Program::log.back(), "Vexlink version 3 stopped.");
 }
+
+TEST_F(StartFailureTest, AConsoleThatCannotOpenIsLoggedAndTheStartGoesOn)
+{
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor taken(
+        io, boost::asio::ip::tcp::endpoint(boost::asio::ip::address_v4::loopback(), 2323));
+    CVexlink3DLL::Options options;
+    options.runtime.consolePort = 2323;
+    options.runtime.wait = [](std::chrono::milliseconds) {};
+    {
+        CVexlink3DLL library(Program::Callbacks(), options);
+        library.AddNetwork(0x7F000001u, 3804, 0xFF000000u);
+        EXPECT_TRUE(library.Start(false, nullptr, nullptr, nullptr));
+    }
+    ASSERT_GE(Program::log.size(), 3u);
+    EXPECT_EQ(Program::log[0], "Console server not opened.");
+    EXPECT_EQ(Program::log[1], "Vexlink version 3 started.");
+    EXPECT_EQ(Program::log.back(), "Vexlink version 3 stopped.");
+}

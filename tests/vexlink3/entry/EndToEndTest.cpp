@@ -83,31 +83,49 @@ private:
     std::vector<ConnectionHandle> m_nodes;
 };
 
+// The simulated loudspeaker and a client with the fake application, each
+// in a host of its own on the test LAN.
 class EndToEndTest : public QuillonTest::NetworkTest
 {
+protected:
+    void SetUp() override
+    {
+        QuillonTest::NetworkTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        lan = std::make_unique<QuillonTest::TestLan>();
+        speakerHost = &lan->addHost();
+        clientHost = &lan->addHost();
+        options.runtime.consolePort = 0;
+        options.runtime.wait = [](std::chrono::milliseconds) {};
+        speakerHost->run(
+            [&] { ASSERT_TRUE(speaker.Start(ParseIPv4(speakerHost->address()), 3804, LanMask, options)); });
+        clientHost->run([&] {
+            client = std::make_unique<CVexlink3DLL>(
+                nullptr, std::vector<ICommandInterface*>(), &app, nullptr, &app, &app, options);
+            client->AddNetwork(ParseIPv4(clientHost->address()), 3804, LanMask);
+            ASSERT_TRUE(client->Start(true, &app, &app, &app));
+        });
+    }
+    void TearDown() override
+    {
+        client.reset();
+        speaker.Stop();
+    }
+
+    std::unique_ptr<QuillonTest::TestLan> lan;
+    const QuillonTest::TestLan::Host* speakerHost = nullptr;
+    const QuillonTest::TestLan::Host* clientHost = nullptr;
+    CVexlink3DLL::Options options;
+    SimSpeaker::SimulatedLoudspeaker speaker;
+    Application app;
+    std::unique_ptr<CVexlink3DLL> client;
 };
 
 } // namespace
 
 TEST_F(EndToEndTest, TheApplicationFindsTheLoudspeakerAndDrivesIt)
 {
-    QuillonTest::TestLan lan;
-    const QuillonTest::TestLan::Host& speakerHost = lan.addHost();
-    const QuillonTest::TestLan::Host& clientHost = lan.addHost();
-    CVexlink3DLL::Options options;
-    options.runtime.consolePort = 0;
-    options.runtime.wait = [](std::chrono::milliseconds) {};
-
-    SimSpeaker::SimulatedLoudspeaker speaker;
-    speakerHost.run([&] { ASSERT_TRUE(speaker.Start(ParseIPv4(speakerHost.address()), 3804, LanMask, options)); });
-    Application app;
-    std::unique_ptr<CVexlink3DLL> client;
-    clientHost.run([&] {
-        client = std::make_unique<CVexlink3DLL>(
-            nullptr, std::vector<ICommandInterface*>(), &app, nullptr, &app, &app, options);
-        client->AddNetwork(ParseIPv4(clientHost.address()), 3804, LanMask);
-        ASSERT_TRUE(client->Start(true, &app, &app, &app));
-    });
     ASSERT_TRUE(client && client->GetClientRunner());
     IVexlinkMessageSignals& signals = *client->GetClientRunner()->GetVexlinkMessageSignals();
     IVexlinkCommandResponse& commands = *client->GetClientRunner()->GetVexlinkCommandResponse();
@@ -130,6 +148,9 @@ TEST_F(EndToEndTest, TheApplicationFindsTheLoudspeakerAndDrivesIt)
     commands.SendSet(node, "Node/Output Gain/Channel_2_Gain", "-6.0", nullptr);
     EXPECT_EQ(replies.WaitFor("@Set^"), "@Set^Node/Output Gain/Channel_2_Gain^-6.0");
     EXPECT_EQ(speaker.GetValue("/Node/Output Gain/Channel_2_Gain"), "-6.0");
+    // A path the loudspeaker does not let change answers the value it holds.
+    commands.SendSet(node, "/Node/Info/Serial", "forged", nullptr);
+    EXPECT_EQ(replies.WaitFor("@Set^/Node/Info"), "@Set^/Node/Info/Serial^SIM-0001");
 
     commands.SendLocate(node, true);
     EXPECT_EQ(replies.WaitFor("@Locate^").rfind("@Locate^", 0), 0u);
@@ -150,4 +171,14 @@ TEST_F(EndToEndTest, TheApplicationFindsTheLoudspeakerAndDrivesIt)
     EXPECT_EQ(app.Nodes(), 1u);
     replies.Leave();
     client.reset();
+}
+
+TEST_F(EndToEndTest, TheApplicationGoingAwaySaysGoodbyeToTheLoudspeaker)
+{
+    LineRecorder heard;
+    heard.Observe(speaker.GetMessageSignals()->GetGoodbyeSignal());
+    app.WaitForNode();
+    client.reset();
+    EXPECT_EQ(heard.WaitFor("Goodbye"), "Goodbye^Shutdown");
+    heard.Leave();
 }
