@@ -1,17 +1,13 @@
 #include "objects/DAElementRef.h"
 
-#include "values/Unbuilt.h"
+#include <tuple>
 
 namespace TQ2 {
 
-DAParameterBase* DAElementRef::getParameter() const
+bool DAElementRef::operator<(const DAElementRef& other) const
 {
-    unbuilt("DAElementRef::getParameter");
-}
-
-DAParameterIndex DAElementRef::getIndex() const
-{
-    unbuilt("DAElementRef::getIndex");
+    return std::tie(daId, parameterId, index.x, index.y)
+        < std::tie(other.daId, other.parameterId, other.index.x, other.index.y);
 }
 
 } // namespace TQ2

@@ -1,32 +1,55 @@
 #include "objects/DALayoutElement.h"
 
-#include "values/Unbuilt.h"
+#include "definitions/StructureMember.h"
+#include "values/VexMemoryStream.h"
 
 namespace TQ2 {
 
-VexString DALayoutElement::getName() const
+namespace {
+
+// Elements never share a member: each keeps a copy made through the
+// member's stream form.
+std::unique_ptr<StructureMember> copyOf(const StructureMember* member)
 {
-    unbuilt("DALayoutElement::getName");
+    if (member == nullptr)
+        return nullptr;
+    VexMemoryStream stream(100);
+    StructureMember::writeMember(stream, const_cast<StructureMember*>(member));
+    return std::unique_ptr<StructureMember>(StructureMember::readMember(stream));
 }
 
-DAParameterIndex DALayoutElement::getIndex() const
+} // namespace
+
+DALayoutElement::DALayoutElement(
+    const VexString& name, const StructureMember* definition, const DAParameterIndex& element)
+    : m_name(name)
+    , m_element(element)
+    , m_definition(copyOf(definition))
+{ }
+
+DALayoutElement::DALayoutElement(const DALayoutElement& other)
+    : m_name(other.m_name)
+    , m_element(other.m_element)
+    , m_definition(copyOf(other.m_definition.get()))
+{ }
+
+DALayoutElement& DALayoutElement::operator=(const DALayoutElement& other)
 {
-    unbuilt("DALayoutElement::getIndex");
+    if (this != &other) {
+        m_definition = copyOf(other.m_definition.get());
+        m_name = other.m_name;
+        m_element = other.m_element;
+    }
+    return *this;
 }
 
-StructureMember* DALayoutElement::getMember() const
-{
-    unbuilt("DALayoutElement::getMember");
-}
+DALayoutElement::DALayoutElement(DALayoutElement&& other) noexcept = default;
+DALayoutElement& DALayoutElement::operator=(DALayoutElement&& other) noexcept = default;
+DALayoutElement::~DALayoutElement() = default;
 
-void DALayoutElement::writeToStream(VexStream&) const
+std::uint32_t DALayoutElement::getKind() const
 {
-    unbuilt("DALayoutElement::writeToStream");
-}
-
-void DALayoutElement::readFromStream(VexStream&)
-{
-    unbuilt("DALayoutElement::readFromStream");
+    return m_definition != nullptr ? m_definition->getKind() : NoKind;
 }
 
 } // namespace TQ2

@@ -4,21 +4,37 @@
 #include "values/VexString.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace TQ2 {
 
 class StructureMember;
-class VexStream;
 
-// One element of an object's signal-flow layout, with a copy of the member it was built from.
+// One member of a layout section: an object port (FromInput, ToOutput) or a
+// device abstraction (LayoutDA, ToDA, FromDA) by name, with the parameter
+// element it refers to and its own copy of the member it was made from.
 class DALayoutElement
 {
 public:
-    VexString getName() const;
-    DAParameterIndex getIndex() const;
-    StructureMember* getMember() const;
-    void writeToStream(VexStream& stream) const;
-    void readFromStream(VexStream& stream);
+    // No member kind: an element without a member copy is skipped.
+    static constexpr std::uint32_t NoKind = 22;
+
+    DALayoutElement(const VexString& name, const StructureMember* definition, const DAParameterIndex& element);
+    DALayoutElement(const DALayoutElement& other);
+    DALayoutElement& operator=(const DALayoutElement& other);
+    DALayoutElement(DALayoutElement&& other) noexcept;
+    DALayoutElement& operator=(DALayoutElement&& other) noexcept;
+    virtual ~DALayoutElement();
+
+    virtual std::uint32_t getKind() const;
+    const VexString& getName() const { return m_name; }
+    const DAParameterIndex& getElement() const { return m_element; }
+    const StructureMember* getDefinition() const { return m_definition.get(); }
+
+private:
+    VexString m_name;
+    DAParameterIndex m_element;
+    std::unique_ptr<StructureMember> m_definition;
 };
 
 } // namespace TQ2

@@ -1,62 +1,105 @@
 #include "objects/Device.h"
+#include "definitions/VexObjectStructure.h"
 
-#include "values/Unbuilt.h"
+#include "objects/ClassRegistries.h"
+#include "objects/DeviceAbstraction.h"
+#include "objects/DeviceListener.h"
+#include "objects/Node.h"
+#include "objects/User.h"
+#include "objects/VD.h"
+#include "objects/VexInterface.h"
+#include "values/Exceptions.h"
+
+#include <algorithm>
+#include <set>
 
 namespace TQ2 {
 
-Node& Device::getNode()
+Device::Device(std::uint32_t deviceId, std::uint16_t nodeAddress, std::uint16_t nodeVDClassId, const VexString& name)
+    : m_deviceId(deviceId)
+    , m_name(name)
+    , m_embeddedFactory(std::make_unique<DeviceAbstractionFactory>())
 {
-    unbuilt("Device::getNode");
+    m_daFactory = m_embeddedFactory.get();
+    m_node = std::make_unique<Node>(nodeAddress, nodeVDClassId);
+    m_node->setDevice(this);
+    m_interface = std::make_unique<VexInterface>(this, nullptr);
 }
 
-VexInterface& Device::getInterface()
+Device::~Device()
 {
-    unbuilt("Device::getInterface");
-}
-
-std::uint32_t Device::getDeviceId() const
-{
-    unbuilt("Device::getDeviceId");
-}
-
-const VexString& Device::getName() const
-{
-    unbuilt("Device::getName");
-}
-
-void Device::setName(const VexString&)
-{
-    unbuilt("Device::setName");
+    m_interface.reset();
+    m_node.reset();
+    // One DA may stand under several addresses.
+    std::set<DeviceAbstraction*> held;
+    for (const auto& entry : m_ownedDAs)
+        held.insert(entry.second);
+    for (DeviceAbstraction* da : held)
+        delete da;
 }
 
 DeviceAbstractionFactory& Device::getDAFactory() const
 {
-    unbuilt("Device::getDAFactory");
+    if (m_daFactory == nullptr)
+        throw NoDAFactoryException();
+    return *m_daFactory;
 }
 
-void Device::setDAFactory(DeviceAbstractionFactory*)
+void Device::setOwnedDeviceAbstractions(
+    const std::map<LocalDAAddress, DeviceAbstraction*>& abstractions, DeviceAbstractionFactory* factory)
 {
-    unbuilt("Device::setDAFactory");
+    m_ownedDAs = abstractions;
+    m_daFactory = factory;
 }
 
-std::map<LocalDAAddress, DeviceAbstraction*>& Device::getOwnedDeviceAbstractions()
+UserTable& Device::getUsers() const
 {
-    unbuilt("Device::getOwnedDeviceAbstractions");
+    return m_users != nullptr ? *m_users : sharedDefaultUserTable();
 }
 
-std::map<std::uint16_t, Scene>& Device::getScenes()
+void Device::addListener(DeviceListener* listener)
 {
-    unbuilt("Device::getScenes");
+    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
 }
 
-void Device::addListener(DeviceListener*)
+void Device::removeListener(DeviceListener* listener)
 {
-    unbuilt("Device::addListener");
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
-void Device::removeListener(DeviceListener*)
+void Device::broadcast(std::uint32_t code)
 {
-    unbuilt("Device::removeListener");
+    m_node->broadcast(code);
+}
+
+void Device::onSVChange(VD* vd, VexObject* object, SVBase* sv, bool changed, const GlobalAddress& requester)
+{
+    for (DeviceListener* listener : m_listeners)
+        listener->onSVChange(*this, vd, object, sv, changed, requester);
+}
+
+void Device::onAttributeChange(VD*, VexObject*, std::uint16_t, AttributeBase*, const GlobalAddress&) { }
+
+void Device::onSVAttributeChange(VD*, VexObject*, SVBase*, std::uint16_t, const GlobalAddress&) { }
+
+void Device::onParameterChange(VD*, VexObject*, std::uint32_t, std::uint32_t, const DAParameterIndex&, DAParameterBase*)
+{ }
+
+void Device::onStructureBuild(VD*, VexObject*, StructureMember*, bool) { }
+
+void Device::onCallbackEnabledChange(VD*, VexObject*, ObjectCallback*, bool, std::uint32_t) { }
+
+void Device::onNodeChanged() { }
+
+VexObject* Device::createPO(std::uint16_t classId)
+{
+    return createProcessingObject(m_genericClasses ? std::uint16_t(0) : classId);
+}
+
+VD* Device::createVD(std::uint16_t classId)
+{
+    return TQ2::createVD(m_genericClasses ? std::uint16_t(0) : classId);
 }
 
 } // namespace TQ2

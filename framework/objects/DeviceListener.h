@@ -2,8 +2,6 @@
 
 #include "values/GlobalAddress.h"
 
-#include <cstdint>
-
 namespace TQ2 {
 
 class Device;
@@ -11,7 +9,7 @@ class SVBase;
 class VD;
 class VexObject;
 
-// Told of every state-variable change anywhere in a device.
+// Told of every state-variable change that reaches a device.
 class DeviceListener
 {
 public:

@@ -14,4 +14,15 @@ struct NameLess
     }
 };
 
+// A name as lookups that ignore case compare it: ASCII capitals lowered
+// byte by byte.
+inline std::string lowered(const std::string& text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 } // namespace TQ2

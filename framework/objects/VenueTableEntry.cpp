@@ -1,22 +1,22 @@
 #include "objects/VenueTableEntry.h"
 
-#include "values/Unbuilt.h"
-
 namespace TQ2 {
 
-bool VenueTableEntry::operator==(const VenueTableEntry&) const
+const char* VenueTableEntry::actionText(std::uint32_t action)
 {
-    unbuilt("VenueTableEntry::operator==");
+    static const char* const texts[]
+        = { "SVs Only", "Subscriptions Only", "Scene", "Snapshot", "Preset", "Venue", "Do Nothing" };
+    return action <= DoNothing ? texts[action] : "Unknown !!";
 }
 
-void VenueTableEntry::writeToStream(VexStream&) const
+void VenueTableEntry::print(int recallType, std::ostream& out) const
 {
-    unbuilt("VenueTableEntry::writeToStream");
-}
-
-void VenueTableEntry::readFromStream(VexStream&)
-{
-    unbuilt("VenueTableEntry::readFromStream");
+    if (recallType == 3)
+        out << "\tLocal Recall Id = " << localRecallId << '\n';
+    else
+        out << "\tLocal Recall String = '" << localRecallName << "'\n";
+    out << "\tVD Id = " << static_cast<int>(vdId) << '\n';
+    out << "\tLocal Action = " << actionText(localAction) << '\n';
 }
 
 } // namespace TQ2

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
 namespace TQ2 {
 
-// Checked around every call through a device interface; the default checks nothing.
+// The guard a device interface calls before each of its operations; this
+// one checks nothing.
 class VexInterfaceDebugAssertion
 {
 public:
     virtual ~VexInterfaceDebugAssertion() = default;
-    virtual void enter() { }
-    virtual void leave() { }
+    virtual void check() { }
 };
 
 } // namespace TQ2

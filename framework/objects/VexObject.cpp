@@ -1,5 +1,6 @@
 #include "objects/VexObject.h"
 
+#include "definitions/StructureMember.h"
 #include "objects/Attribute.h"
 #include "objects/ClassRegistries.h"
 #include "objects/DAParameter.h"
@@ -23,15 +24,6 @@ const InternalAddress& internal()
     return requester;
 }
 
-std::string lowered(const std::string& text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 } // namespace
 
 VexObject::VexObject(
@@ -53,6 +45,7 @@ VexObject::VexObject(std::uint16_t classId)
 VexObject::~VexObject()
 {
     ScriptManager::getInstance().removeObject(this);
+    deleteBindings(false);
     for (auto& entry : m_svs)
         delete entry.second;
     for (auto& entry : m_childrenById)
@@ -60,6 +53,7 @@ VexObject::~VexObject()
             delete entry.second;
     for (auto& entry : m_attributes)
         delete entry.second;
+    deleteOwnedDeviceAbstractions(false);
     m_structure.reset();
     // Callbacks that outlive the object must not reach it again; their
     // owners hear of it.
@@ -91,6 +85,45 @@ VexObject* VexObject::getParentPO() const
     if (m_parent == nullptr)
         throw ParentPoNotSetException();
     return m_parent;
+}
+
+Device* VexObject::getDevice()
+{
+    return getParentPO()->getDevice();
+}
+
+void VexObject::getNetAddress(NetObjectAddress& address)
+{
+    getParentPO()->getNetAddress(address);
+    address.objectAddress.objectId = m_objectId;
+}
+
+void VexObject::updateAddress()
+{
+    if (m_parent == nullptr)
+        return;
+    getNetAddress(m_address);
+    for (auto& entry : m_childrenById)
+        if (entry.second != this)
+            entry.second->updateAddress();
+}
+
+VexObject* VexObject::findTreeRoot()
+{
+    VexObject* object = this;
+    while (object->m_parent != nullptr && object->m_parent != object)
+        object = object->m_parent;
+    return object->m_parent == object ? object : nullptr;
+}
+
+void VexObject::checkTreeIdFree(std::uint32_t objectId, const VexObject* object)
+{
+    // Ids are unique within the whole tree of a virtual device, which
+    // indexes every object by id: another object under the same id would
+    // take over its entry.
+    VexObject* root = findTreeRoot();
+    if (root != nullptr && root->hasChild(objectId, internal()) && root->getChild(objectId, internal()) != object)
+        throw BadObjectException(static_cast<std::int32_t>(objectId));
 }
 
 VexString VexObject::getClassName()
@@ -135,6 +168,8 @@ void VexObject::addChild(VexObject* child)
         throw BadObjectException(static_cast<std::int32_t>(child->getId()));
     if (hasChild(child->getName(), internal(), true))
         throw BadObjectException(child->getName());
+    if (child != this)
+        checkTreeIdFree(child->getId(), child);
     m_childrenById[child->getId()] = child;
     m_childrenByName[child->getName()] = child;
     child->setParentPO(this);
@@ -162,6 +197,7 @@ void VexObject::changeChildId(std::uint32_t oldId, std::uint32_t newId)
     VexObject* child = getChild(oldId, internal());
     if (hasChild(newId, internal()))
         throw BadObjectException(static_cast<std::int32_t>(newId));
+    checkTreeIdFree(newId, child);
     m_childrenById.erase(oldId);
     m_childrenById[newId] = child;
     child->m_objectId = newId;
@@ -176,6 +212,7 @@ void VexObject::renameChild(const VexString& oldName, const VexString& newName)
     m_childrenByName.erase(oldName);
     m_childrenByName[newName] = child;
     child->m_name = newName;
+    child->updateAddress();
     childRenamed(oldName, newName);
 }
 
@@ -366,6 +403,14 @@ void VexObject::getSVs(std::vector<std::uint16_t>& ids, const GlobalAddress& req
             ids.push_back(entry.first);
 }
 
+void VexObject::getSensorSVs(std::vector<std::uint16_t>& ids, const GlobalAddress& requester)
+{
+    ids.clear();
+    for (const auto& entry : m_svs)
+        if (entry.second->isSensor() && hasSvRights(requester, entry.first, RightReadSV))
+            ids.push_back(entry.first);
+}
+
 void VexObject::notifyAllSVs(bool recursive)
 {
     for (auto& entry : m_svs)
@@ -393,6 +438,18 @@ void VexObject::addAttribute(AttributeBase* attribute)
         throw DuplicateAttributeException(attribute->getId());
     m_attributes[attribute->getId()] = attribute;
     m_attributeNames[attribute->getName()] = attribute->getId();
+}
+
+void VexObject::addAttributeFromSettings(AttributeBase* attribute, const VexObjectSettings& settings)
+{
+    // The object owns the attribute from here on, also when filing fails.
+    std::unique_ptr<AttributeBase> owned(attribute);
+    addAttribute(attribute);
+    owned.release();
+    VexValue value;
+    if (settings.getAttributeValue(attribute->getId(), value)
+        || settings.getAttributeValue(attribute->getName(), value))
+        attribute->setValue(value);
 }
 
 AttributeBase* VexObject::getAttribute(std::uint16_t id)
@@ -460,12 +517,18 @@ void VexObject::setAttribute(std::uint16_t id, const VexValue& value, const Glob
 VexValue VexObject::getProperty(const VexString& name, const VexValue& defaultValue)
 {
     const auto it = m_properties.find(name);
-    return it != m_properties.end() ? it->second : defaultValue;
+    if (it != m_properties.end())
+        return it->second;
+    if (const auto* member = dynamic_cast<const StructureMember*>(m_structure.get()))
+        return member->getProperty(name, defaultValue);
+    return defaultValue;
 }
 
 void VexObject::getProperties(std::map<VexString, VexValue>& properties)
 {
     properties.clear();
+    if (const auto* member = dynamic_cast<const StructureMember*>(m_structure.get()))
+        member->getProperties(properties);
     properties.insert(m_properties.begin(), m_properties.end());
 }
 
@@ -782,7 +845,5 @@ void VexObject::childCallbackEnabledChanged(VexObject* origin, ObjectCallback* c
 void VexObject::onSVRead(std::uint16_t, SVBase*) { }
 
 void VexObject::adjustSvFlags(SVBase*, std::uint32_t&) { }
-
-void VexObject::triggerSensorBinding(SVBase*) { }
 
 } // namespace TQ2

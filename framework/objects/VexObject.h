@@ -4,15 +4,20 @@
 
 #include "definitions/ScriptVariableContext.h"
 #include "definitions/VexObjectStructureBase.h"
+#include "objects/DALayout.h"
 #include "objects/NameLess.h"
 #include "objects/ObjectCallback.h"
 #include "objects/ObjectRights.h"
+#include "objects/VexObjectPort.h"
+#include "objects/Wire.h"
+#include "objects/WireEnd.h"
 #include "values/GlobalAddress.h"
 #include "values/ObjectOutput.h"
 #include "values/VexString.h"
 #include "values/VexValue.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,11 +28,16 @@
 namespace TQ2 {
 
 class AttributeBase;
+class BindingCallback;
 class DAParameterBase;
+class Device;
+class DeviceAbstraction;
 class SVBase;
 class Scene;
 class StructureMember;
 class VexObjectSettings;
+class VexStream;
+struct UserRightsSettings;
 
 // A processing object: one node of a device's object tree, with its state
 // variables, attributes, child objects, properties and rights. Every lookup
@@ -51,6 +61,12 @@ public:
     ObjectOutput& output() { return m_output; }
 
     virtual LocalObjectAddress getLocalAddress() const { return m_address.objectAddress; }
+    // The device of the tree; the virtual device at its top answers.
+    virtual Device* getDevice();
+    // The parent fills in the address, then the object its own id.
+    virtual void getNetAddress(NetObjectAddress& address);
+    // Refreshes the stored address of this object and of every descendant.
+    void updateAddress();
 
     // Parent: set once.
     void setParentPO(VexObject* parent);
@@ -69,6 +85,19 @@ public:
     static VexString getObjectPath(VexObject* object);
     static VexString getSvPath(VexObject* object, std::uint16_t svId);
     static VexString getAttributePath(VexObject* object, std::uint16_t attributeId);
+
+    // Builds the object's members from its class once it is filed below its
+    // parent, taking initial values from the settings.
+    virtual void initialise(const VexObjectSettings& settings);
+    // Each child with empty settings, then its own children.
+    void initialiseChildren();
+    // Builds the object again from its class, keeping its SV and attribute
+    // values, children, callbacks, properties and rights.
+    virtual void rebuild();
+    // Rights of the device's users as the settings give them; users and SV
+    // names not found are passed over.
+    void applyUserRights(const std::map<VexString, UserRightsSettings>& rights);
+    const VexObjectStructureBase* getStructure() const { return m_structure.get(); }
 
     // Children.
     void addChild(VexObject* child);
@@ -97,6 +126,7 @@ public:
     virtual bool hasSV(const VexString& name, const GlobalAddress& requester, bool exact);
     virtual std::uint16_t getSVId(const VexString& name, const GlobalAddress& requester, bool exact);
     void getSVs(std::vector<std::uint16_t>& ids, const GlobalAddress& requester);
+    void getSensorSVs(std::vector<std::uint16_t>& ids, const GlobalAddress& requester);
     // The SV's place in its class (group names and numbers), when the class
     // structure keeps a name lookup; out is otherwise left as it was.
     virtual void describeSv(std::uint16_t svId, VexString& out);
@@ -113,6 +143,9 @@ public:
     virtual bool hasAttribute(std::uint16_t id);
     virtual bool hasAttribute(const VexString& name);
     void getAttributes(std::vector<std::uint16_t>& ids, const GlobalAddress& requester);
+    // Files the attribute, then gives it the value the settings hold under its
+    // id, else under its name. Takes the attribute over, also when it is refused.
+    void addAttributeFromSettings(AttributeBase* attribute, const VexObjectSettings& settings);
 
     // Keeps the current SV and attribute values, by id, for a later rebuild.
     virtual void storeSettings(VexObjectSettings& settings);
@@ -121,10 +154,63 @@ public:
     void setAttribute(std::uint16_t id, double value, const GlobalAddress& requester);
     void setAttribute(std::uint16_t id, const VexValue& value, const GlobalAddress& requester);
 
+    // Device abstractions: the object's own, those of other objects it refers
+    // to and those of the device it adopted; only the owned ones are deleted.
+    void addDeviceAbstraction(std::uint32_t daId, const VexString& name, DeviceAbstraction* da, bool owned);
+    DeviceAbstraction* getDeviceAbstraction(std::uint32_t daId);
+    DeviceAbstraction* getDeviceAbstraction(std::uint32_t daId, std::uint32_t typeId);
+    DeviceAbstraction* getDeviceAbstraction(const VexString& name);
+    std::uint32_t getDeviceAbstractionId(const VexString& name);
+    bool hasDeviceAbstraction(std::uint32_t daId) const { return m_deviceAbstractions.count(daId) != 0; }
+    bool hasDeviceAbstraction(const VexString& name) const { return m_daNames.count(name) != 0; }
+    void getDeviceAbstractions(std::vector<std::uint32_t>& ids) const;
+    // Resets the DAs whose parent is this object.
+    virtual void resetDeviceAbstractions(bool recursive);
+    void startSensorRead(std::uint32_t daId, std::uint32_t parameterId, const DAParameterIndex& index);
+    virtual void startSensorRead(
+        const VexString& daName, const VexString& parameterName, const DAParameterIndex& index);
+
+    // Bindings of SVs to DA parameter elements (owned). The two flags are the
+    // raw-copy and on-change flags.
+    void bind(std::uint16_t svId, std::uint32_t daId, std::uint32_t parameterId, const VexString& script, bool rawCopy,
+        bool onChange, const DAParameterIndex& index);
+    void bind(std::uint16_t svId, std::uint32_t daId, const VexString& parameterName, const VexString& script,
+        bool rawCopy, bool onChange, const DAParameterIndex& index);
+    const std::list<BindingCallback*>& getBindings() const { return m_bindings; }
+
+    // Ports, numbered from 0 by their position in creation order.
+    void addInputPort(const VexObjectPort& port) { m_inputPorts.push_back(port); }
+    void addOutputPort(const VexObjectPort& port) { m_outputPorts.push_back(port); }
+    const std::vector<VexObjectPort>& getInputPorts() const { return m_inputPorts; }
+    const std::vector<VexObjectPort>& getOutputPorts() const { return m_outputPorts; }
+    // TQ2Exception "Input port not found " / "Output port not found " and the name.
+    std::uint32_t getInputPortIndex(const VexString& name) const;
+    std::uint32_t getOutputPortIndex(const VexString& name) const;
+    VexObjectPort& getInputPort(const VexString& name) { return m_inputPorts[getInputPortIndex(name)]; }
+    VexObjectPort& getOutputPort(const VexString& name) { return m_outputPorts[getOutputPortIndex(name)]; }
+    void addWire(const Wire& wire) { m_wires.push_back(wire); }
+    void addWires(const std::vector<Wire>& wires);
+    const std::vector<Wire>& getWires() const { return m_wires; }
+    void addLayout(const DALayout& layout) { m_layouts.push_back(layout); }
+    const std::vector<DALayout>& getLayouts() const { return m_layouts; }
+    // Every sink end of this tree's layouts and wires with its source end.
+    void collectConnections(WireMap& wires);
+
+    // The object record: class, id, name, structure, attributes, SVs, DAs,
+    // bindings, children, ports, properties, wires, rights and address.
+    virtual void writeToStream(VexStream& stream);
+    virtual void readFromStream(VexStream& stream);
+    // Reads into an object made by class id alone; referred DAs and child
+    // classes come from the device. A failed read leaves the object partly
+    // filled for the caller to discard.
+    virtual void readFromStreamFor(VexStream& stream, Device* device);
+    void readFromStreamAs(VexStream& stream, std::uint32_t objectId, const VexString& name, Device* device);
+
     // Properties of this instance.
     void setProperty(const VexString& name, const VexValue& value) { m_properties[name] = value; }
     virtual VexValue getProperty(const VexString& name, const VexValue& defaultValue);
-    void getProperties(std::map<VexString, VexValue>& properties);
+    // The class's map, with the own properties it lacks added.
+    virtual void getProperties(std::map<VexString, VexValue>& properties);
 
     // Hands the code down to every child.
     virtual void broadcast(std::uint32_t code);
@@ -212,6 +298,15 @@ protected:
     CallbackRange findSvCallbacks(std::uint16_t svId);
     template <typename F> void walk(CallbackRange range, F&& call);
 
+    // The virtual device above, or null for an object not yet in a tree.
+    VexObject* findTreeRoot();
+    // BadObjectException when the virtual device already files the id for
+    // another object.
+    void checkTreeIdFree(std::uint32_t objectId, const VexObject* object);
+    // Drops the bindings of this object and of its descendants.
+    void deleteBindings(bool recursive);
+    void deleteOwnedDeviceAbstractions(bool report);
+
     // A name filed in the object that the requester may read.
     std::optional<std::uint16_t> findSvName(const VexString& name, const GlobalAddress& requester, bool exact);
     // True for session 1 and for the object's own address.
@@ -225,6 +320,14 @@ protected:
     std::map<std::string, std::uint16_t, NameLess> m_svNames;
     std::map<std::uint16_t, AttributeBase*> m_attributes;
     std::map<std::string, std::uint16_t> m_attributeNames;
+    std::map<std::uint32_t, DeviceAbstraction*> m_deviceAbstractions;
+    std::vector<DeviceAbstraction*> m_ownedDeviceAbstractions;
+    std::map<VexString, std::uint32_t> m_daNames;
+    std::list<BindingCallback*> m_bindings;
+    std::vector<VexObjectPort> m_inputPorts;
+    std::vector<VexObjectPort> m_outputPorts;
+    std::vector<DALayout> m_layouts;
+    std::vector<Wire> m_wires;
     std::map<std::uint32_t, VexObject*> m_childrenById;
     std::map<std::string, VexObject*, NameLess> m_childrenByName;
     ObjectOutput m_output;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "values/Unbuilt.h"
 #include "values/VexString.h"
 
 #include <cstdint>
@@ -10,13 +11,39 @@ class VexObject;
 class VexObjectSettings;
 class VexObjectStructure;
 
-// Makes processing objects of one registered class.
+// Makes the processing objects of classes of a special kind (scripted ones),
+// filed in the class registry under each class id it serves.
 class VexObjectFactory
 {
 public:
+    // The registry deletes the factory when it clears its classes only when
+    // the flag is set.
+    explicit VexObjectFactory(bool ownedByRegistry)
+        : m_ownedByRegistry(ownedByRegistry)
+    { }
+    VexObjectFactory(const VexObjectFactory&) = delete;
+    VexObjectFactory& operator=(const VexObjectFactory&) = delete;
     virtual ~VexObjectFactory() = default;
-    virtual VexObject* createObject(std::uint32_t objectId, const VexString& name, VexObjectSettings* settings) = 0;
-    virtual std::uint16_t getClassId() const = 0;
+
+    virtual VexObject* createObject(
+        std::uint32_t objectId, std::uint16_t classId, const VexString& name, const VexObjectStructure& structure)
+        = 0;
+    // An empty object of the class, to be read from a stream.
+    virtual VexObject* createObject(std::uint16_t classId) = 0;
+    virtual VexObjectStructure* createStructure() = 0;
+
+    bool isOwnedByRegistry() const { return m_ownedByRegistry; }
+
+    // Transitional: the scripted factory still overrides these two until it
+    // makes objects through the three operations above.
+    virtual VexObject* createObject(std::uint32_t, const VexString&, VexObjectSettings*)
+    {
+        unbuilt("VexObjectFactory::createObject from settings");
+    }
+    virtual std::uint16_t getClassId() const { unbuilt("VexObjectFactory::getClassId"); }
+
+private:
+    bool m_ownedByRegistry;
 };
 
 } // namespace TQ2

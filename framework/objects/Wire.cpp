@@ -1,27 +1,71 @@
 #include "objects/Wire.h"
 
-#include "values/Unbuilt.h"
+#include "values/VexStream.h"
 
 namespace TQ2 {
 
-const WireEnd& Wire::getFrom() const
+bool Wire::operator==(const Wire& other) const
 {
-    unbuilt("Wire::getFrom");
+    return m_sourceObject == other.m_sourceObject && m_sourceIsOutput == other.m_sourceIsOutput
+        && m_sourcePort == other.m_sourcePort && m_sourcePortIndex == other.m_sourcePortIndex
+        && m_destinationObject == other.m_destinationObject && m_destinationIsOutput == other.m_destinationIsOutput
+        && m_destinationPort == other.m_destinationPort && m_destinationPortIndex == other.m_destinationPortIndex;
 }
 
-const WireEnd& Wire::getTo() const
+void Wire::writeToStream(VexStream& stream) const
 {
-    unbuilt("Wire::getTo");
+    stream.writeString(m_sourceObject);
+    stream.writeUByte(m_sourceIsOutput ? 1 : 0);
+    stream.writeString(m_sourcePort);
+    stream.writeULong(m_sourcePortIndex);
+    stream.writeString(m_destinationObject);
+    stream.writeUByte(m_destinationIsOutput ? 1 : 0);
+    stream.writeString(m_destinationPort);
+    stream.writeULong(m_destinationPortIndex);
 }
 
-void Wire::writeToStream(VexStream&) const
+void Wire::readFromStream(VexStream& stream)
 {
-    unbuilt("Wire::writeToStream");
+    stream.readString(m_sourceObject);
+    m_sourceIsOutput = stream.readUByte() != 0;
+    stream.readString(m_sourcePort);
+    m_sourcePortIndex = stream.readULong();
+    stream.readString(m_destinationObject);
+    m_destinationIsOutput = stream.readUByte() != 0;
+    stream.readString(m_destinationPort);
+    m_destinationPortIndex = stream.readULong();
 }
 
-void Wire::readFromStream(VexStream&)
+VexStream& operator<<(VexStream& stream, const Wire& wire)
 {
-    unbuilt("Wire::readFromStream");
+    wire.writeToStream(stream);
+    return stream;
+}
+
+VexStream& operator>>(VexStream& stream, Wire& wire)
+{
+    wire.readFromStream(stream);
+    return stream;
+}
+
+VexStream& operator<<(VexStream& stream, const std::vector<Wire>& wires)
+{
+    stream.writeULong(static_cast<unsigned>(wires.size()));
+    for (const Wire& wire : wires)
+        wire.writeToStream(stream);
+    return stream;
+}
+
+VexStream& operator>>(VexStream& stream, std::vector<Wire>& wires)
+{
+    wires.clear();
+    const unsigned count = stream.readULong();
+    for (unsigned i = 0; i < count; ++i) {
+        Wire wire;
+        wire.readFromStream(stream);
+        wires.push_back(wire);
+    }
+    return stream;
 }
 
 } // namespace TQ2

@@ -1,27 +1,18 @@
 #include "objects/WireEnd.h"
 
-#include "values/Unbuilt.h"
-
 namespace TQ2 {
 
-std::uint32_t WireEnd::getKind() const
+bool WireEnd::operator<(const WireEnd& other) const
 {
-    unbuilt("WireEnd::getKind");
-}
-
-bool WireEnd::operator<(const WireEnd&) const
-{
-    unbuilt("WireEnd::operator<");
-}
-
-void WireEnd::writeToStream(VexStream&) const
-{
-    unbuilt("WireEnd::writeToStream");
-}
-
-void WireEnd::readFromStream(VexStream&)
-{
-    unbuilt("WireEnd::readFromStream");
+    if (m_kind != other.m_kind)
+        return m_kind < other.m_kind;
+    if (m_signalType != other.m_signalType)
+        return m_signalType < other.m_signalType;
+    if (m_portIndex != other.m_portIndex)
+        return m_portIndex < other.m_portIndex;
+    if (m_object == other.m_object)
+        return m_element < other.m_element;
+    return m_object < other.m_object;
 }
 
 } // namespace TQ2

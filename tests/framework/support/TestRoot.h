@@ -66,6 +66,10 @@ public:
     }
     void callbackEnabledChanged(TQ2::ObjectCallback*, bool enabled) override { lastEnabledChange = enabled ? 1 : 0; }
 
+    // A tree without a device: it ends the climbs for the device and the address.
+    TQ2::Device* getDevice() override { return nullptr; }
+    void getNetAddress(TQ2::NetObjectAddress& address) override { address = TQ2::NetObjectAddress(); }
+
     // Like a virtual device, no object encloses it.
     TQ2::ScriptVariableContext* getParentContext() override { return nullptr; }
 
