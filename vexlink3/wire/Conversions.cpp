@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <locale>
 #include <sstream>
 
@@ -163,8 +164,27 @@ LowerCaseKey::LowerCaseKey(std::string_view name)
         m_view = m_heap;
         return;
     }
-    for (std::size_t i = 0; i < name.size(); ++i)
-        m_buffer[i] = LowerAscii(name[i]);
+    if (name.size() < 8) {
+        for (std::size_t i = 0; i < name.size(); ++i)
+            m_buffer[i] = LowerAscii(name[i]);
+    } else {
+        // Eight characters at a time, the last eight overlapping the word
+        // before: a letter A-Z gains the 0x20 bit, every other byte (those
+        // from 0x80 included) stays as it is.
+        const auto lowerWord = [&](std::size_t at) {
+            constexpr std::uint64_t ones = 0x0101010101010101u;
+            std::uint64_t word = 0;
+            std::memcpy(&word, name.data() + at, 8);
+            const std::uint64_t low = word & (0x7F * ones);
+            const std::uint64_t fromA = low + (0x80 - 'A') * ones; // high bit: >= 'A'
+            const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * ones; // high bit: > 'Z'
+            word |= ((fromA ^ pastZ) & ~word & (0x80 * ones)) >> 2;
+            std::memcpy(m_buffer + at, &word, 8);
+        };
+        for (std::size_t at = 0; at + 8 < name.size(); at += 8)
+            lowerWord(at);
+        lowerWord(name.size() - 8);
+    }
     m_view = std::string_view(m_buffer, name.size());
 }
 

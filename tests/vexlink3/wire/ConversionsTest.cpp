@@ -83,3 +83,23 @@ TEST(Conversions, TransportMaskEscapeBufferAndSplit)
     SplitTokens("..a..b.", '.', tokens);
     EXPECT_EQ(tokens, (std::vector<std::string> { "kept", "a", "b" }));
 }
+
+TEST(Conversions, LowerCaseKeyFoldsOnlyAsciiLettersAtEveryPlace)
+{
+    // Every byte value at every place of keys that fill a word, more than a
+    // word and more than the key's own buffer.
+    for (std::size_t length : { std::size_t(1), std::size_t(7), std::size_t(8), std::size_t(19), std::size_t(200) }) {
+        for (int start = 0; start < 256; ++start) {
+            std::string name(length, ' ');
+            for (std::size_t i = 0; i < length; ++i)
+                name[i] = static_cast<char>((start + static_cast<int>(i) * 37) & 0xFF);
+            std::string expected = name;
+            for (char& c : expected) {
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            }
+            const LowerCaseKey key(name);
+            ASSERT_EQ(key.View(), expected) << "length " << length << ", start " << start;
+        }
+    }
+}
