@@ -1,0 +1,164 @@
+// Sets from the client facade to the simulated loudspeaker and back over
+// loopback, against a raw blocking TCP ping-pong of the same line lengths.
+#include "SimulatedLoudspeaker.h"
+#include "entry/CVexlink3DLL.h"
+
+#include <benchmark/benchmark.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
+
+#include <condition_variable>
+#include <istream>
+#include <thread>
+
+using namespace Vexlink3;
+
+namespace {
+
+const std::uint16_t SpeakerPort = 3810;
+const std::uint16_t ClientPort = 3811;
+const std::uint16_t RawPort = 3812;
+const char* const Path = "Node/Output Gain/Channel_1_Gain";
+
+// The client's application: a discovery identity, keys, and a wait for
+// each Set reply.
+class Client : public AppProducerConsumer, public IAppDiscoInfoProvider, public IInterfaceKeyProvider
+{
+public:
+    std::string GetClassname() override { return "VYDE"; }
+    std::string GetName() override { return "bench"; }
+    std::string GetNode() override { return "60001"; }
+    std::string GetDeviceState() override { return "Running"; }
+    std::array<std::uint8_t, 16> GetGuid() override { return { 1, 2, 3 }; }
+    std::string GetFirmwareVersion() override { return "0"; }
+    std::string GetInterfaceKey(const std::string& name, const std::string& version) override { return name + version; }
+    bool IsWantedClass(const std::string*, const ConnectionGuid&, MessageSignalData&) override { return false; }
+    void OnNodeDiscovered(ConnectionHandle) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_up = true;
+        m_changed.notify_all();
+    }
+    void WaitUp()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_up; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_up = false;
+};
+
+// Counts Set replies; the loop waits for each.
+class Replies : public ISignalObserver<MessageSignalData>
+{
+public:
+    void OnSignal(MessageSignalData& data) override
+    {
+        if (data.GetMessage() == nullptr || !data.GetMessage()->IsReply())
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_count;
+        m_changed.notify_all();
+    }
+    void WaitFor(std::uint64_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_count >= count; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::uint64_t m_count = 0;
+};
+
+void BM_FacadeSetRoundTrip(benchmark::State& state)
+{
+    CVexlink3DLL::Options options;
+    options.runtime.consolePort = 0;
+    SimSpeaker::SimulatedLoudspeaker speaker;
+    if (!speaker.Start(0x7F000001u, SpeakerPort, 0xFF000000u, options)) {
+        state.SkipWithError("loudspeaker did not start");
+        return;
+    }
+    Client app;
+    {
+        CVexlink3DLL client(nullptr, {}, &app, nullptr, &app, &app, options);
+        client.AddNetwork(0x7F000001u, ClientPort, 0xFF000000u);
+        if (!client.Start(true, nullptr, nullptr, nullptr)) {
+            state.SkipWithError("client did not start");
+            return;
+        }
+        Disco disco;
+        static_cast<Message&>(disco).SetValue("IP", "127.0.0.1");
+        static_cast<Message&>(disco).SetValue("Port", std::to_string(SpeakerPort));
+        ConnectionGuid guid;
+        ConnectionGuid::Parse(SimSpeaker::Identity().guid, guid);
+        const ConnectionHandle node = client.ConnectToNode(guid, disco);
+        app.WaitUp();
+        IVexlinkCommandResponse& commands = *client.GetClientRunner()->GetVexlinkCommandResponse();
+        Replies replies;
+        const SignalConnection connection
+            = client.GetClientRunner()->GetVexlinkMessageSignals()->GetSetSignal()->Connect(&replies);
+        std::uint64_t expected = 0;
+        int value = 0;
+        for (auto _ : state) {
+            commands.SendSet(node, Path, std::to_string(-(value++ % 60)) + ".0", nullptr);
+            replies.WaitFor(++expected);
+        }
+        connection.Disconnect();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The same request and reply lengths over a plain blocking socket pair.
+void BM_RawTcpPingPong(benchmark::State& state)
+{
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor acceptor(
+        io, boost::asio::ip::tcp::endpoint(boost::asio::ip::address_v4::loopback(), RawPort));
+    std::thread server([&] {
+        boost::asio::ip::tcp::socket socket(io);
+        acceptor.accept(socket);
+        boost::asio::streambuf buffer;
+        boost::system::error_code error;
+        for (;;) {
+            boost::asio::read_until(socket, buffer, '\n', error);
+            if (error)
+                return;
+            std::istream stream(&buffer);
+            std::string line;
+            std::getline(stream, line);
+            const std::string reply = "@" + line + "\n";
+            boost::asio::write(socket, boost::asio::buffer(reply), error);
+            if (error)
+                return;
+        }
+    });
+    boost::asio::ip::tcp::socket socket(io);
+    socket.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::address_v4::loopback(), RawPort));
+    socket.set_option(boost::asio::ip::tcp::no_delay(true));
+    boost::asio::streambuf buffer;
+    int value = 0;
+    for (auto _ : state) {
+        const std::string line = std::string("Set^") + Path + "^" + std::to_string(-(value++ % 60)) + ".0\n";
+        boost::asio::write(socket, boost::asio::buffer(line));
+        boost::asio::read_until(socket, buffer, '\n');
+        buffer.consume(buffer.size());
+    }
+    socket.close();
+    server.join();
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_FacadeSetRoundTrip)->Iterations(10000)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_RawTcpPingPong)->Iterations(10000)->Repetitions(5)->UseRealTime();
