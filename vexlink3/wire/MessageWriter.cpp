@@ -1,6 +1,7 @@
 #include "wire/MessageWriter.h"
 
 #include "wire/ErrorParser.h"
+#include "wire/FixedOrderMessage.h"
 #include "wire/MachineParser.h"
 
 namespace Vexlink3 {
@@ -14,6 +15,19 @@ std::string MessageWriter::Write(const Message& message, int mode) const
     if (!request)
         line += '@';
     m_writer.AppendQuoted(message.GetName(), line);
+    if (message.GetOrderKind() == Message::FixedOrder) {
+        // Values only, in list order: read in place, one line per change of
+        // a published element.
+        const auto& fixed = static_cast<const FixedOrderMessage&>(message);
+        const char* const* names = message.GetFieldNames();
+        for (int place = 0; names != nullptr && names[place] != nullptr; ++place) {
+            if (const std::string* value = fixed.GetValueAt(place)) {
+                line += m_writer.GetFieldSeparator();
+                m_writer.AppendQuoted(*value, line);
+            }
+        }
+        return line;
+    }
     // One captured reference keeps the visitor within the function object
     // (no allocation per line).
     struct Context
