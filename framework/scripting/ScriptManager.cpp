@@ -181,12 +181,18 @@ bool ScriptManager::evaluate(
     }
 }
 
-bool ScriptManager::addObject(VexObject* object, bool scripted)
+void ScriptManager::registerObject(VexObject* object)
 {
     const std::intptr_t id = objectId(object);
     // Lua numbers hold integers exactly up to 2^53; user-space addresses do.
     assert(id >= 0 && id < (std::intptr_t(1) << 53));
     m_objects[id] = object;
+}
+
+bool ScriptManager::addObject(VexObject* object, bool scripted)
+{
+    registerObject(object);
+    const std::intptr_t id = objectId(object);
     if (!m_calls.prepareCall(scripted ? "AddScriptedObject" : "AddObject"))
         return false;
     m_calls.pushArgument(static_cast<int>(object->getClassId()));

@@ -51,6 +51,8 @@ public:
     void evaluateString(const VexString& expression, ScriptVariableContext* context, VexString& text) override;
     virtual bool evaluate(const VexString& expression, ScriptVariableContext* context, VexString& text, double& number);
     virtual bool addObject(VexObject* object, bool scripted);
+    // Enters the object in the registry only; its Lua side is made on demand.
+    void registerObject(VexObject* object);
     virtual void removeObject(VexObject* object);
     void triggerEvents(std::intptr_t objectId, SVBase* sv);
 

@@ -15,8 +15,6 @@
 
 namespace TQ2 {
 
-void registerParameterNatives(lua_State* state);
-
 namespace ScriptNatives {
 
 void reportException(const char* message)
@@ -132,7 +130,7 @@ int findPO(lua_State* state)
     return guarded([&] {
         VD* vd = node->getVD(static_cast<std::uint8_t>(lua_tointeger(state, 1)), internalRequester);
         VexObject* object = vd->getChild(static_cast<std::uint32_t>(lua_tointeger(state, 2)), internalRequester);
-        ScriptManager::getInstance().addObject(object, false);
+        ScriptManager::getInstance().registerObject(object);
         lua_pushnumber(state, static_cast<lua_Number>(ScriptManager::objectId(object)));
         return 1;
     });

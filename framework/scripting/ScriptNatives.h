@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 
 struct lua_State;
 
@@ -11,6 +12,8 @@ class VexObject;
 // Registers the native functions through which scripts reach objects, state
 // variables, device-abstraction parameters and the evaluation's variables.
 void registerNativeFunctions(lua_State* state);
+// The four that reach device-abstraction parameters, in their order.
+void registerParameterNatives(lua_State* state);
 
 namespace ScriptNatives {
 
@@ -21,17 +24,11 @@ VexObject* objectArgument(lua_State* state);
 // A numeric argument as an id, truncated toward zero; what no id can be (not
 // a number, out of range) reads as 0.
 std::uint32_t idArgument(lua_State* state, int index);
-// Runs the native's work, turning any C++ exception into the message scripts
-// see. Answers the number of results the work left on the stack.
-template <typename Work> int guarded(Work&& work);
 void reportException(const char* message);
 
-} // namespace ScriptNatives
-} // namespace TQ2
-
-#include <exception>
-
-template <typename Work> int TQ2::ScriptNatives::guarded(Work&& work)
+// Runs the native's work, turning any C++ exception into the message scripts
+// see. Answers the number of results the work left on the stack.
+template <typename Work> int guarded(Work&& work)
 {
     try {
         return work();
@@ -40,3 +37,6 @@ template <typename Work> int TQ2::ScriptNatives::guarded(Work&& work)
     } catch (...) { }
     return 0;
 }
+
+} // namespace ScriptNatives
+} // namespace TQ2

@@ -1,7 +1,10 @@
 #include "FakeSVDefinition.h"
 #include "ScriptHostFixture.h"
 #include "TestRoot.h"
+#include "definitions/DA_TarvikParamInterface.h"
+#include "objects/DeviceAbstraction.h"
 #include "statevariables/SV.h"
+#include "values/Exceptions.h"
 
 #include <memory>
 
@@ -141,4 +144,37 @@ TEST_F(Natives, TheRegistryFollowsTheObjects)
     EXPECT_EQ(manager.findObject(std::stoll(id)), nullptr);
     EXPECT_EQ(run("return KDN.NumObjects"), "1");
     EXPECT_EQ(run("return tostring(KDN.ObjectInstances[" + id + "])"), "nil");
+}
+
+TEST_F(Natives, ParametersOfADeviceAbstraction)
+{
+    const DA_TarvikParamInterface controls;
+    auto* da = new DeviceAbstraction(3, "Controls", controls, nullptr);
+    da->setParentPO(gain);
+    gain->addDeviceAbstraction(3, "Controls", da, true);
+    const std::string parameter = std::to_string(DA_TarvikParamInterface::typeId * 65536 + 101);
+
+    EXPECT_EQ(withObject("CsetParameter(o, 3, " + parameter + ", 2.5); return CgetParameter(o, 3, " + parameter + ")"),
+        "2.5");
+    EXPECT_EQ(withObject("o.getParameter = CgetParameter; return o:getParameter('3', " + parameter + ")"), "2.5");
+    EXPECT_EQ(withObject("return CgetParameter({ id = 2 }, 3, " + parameter + ")"), "<none>");
+
+    // A bound SV carries its value on to the parameter.
+    EXPECT_EQ(withObject("Cbind(o, 12, 3, " + parameter + ".9); CsetSv(o, 12, 7); return CgetParameter(o, 3, "
+                  + parameter + ")"),
+        "7");
+    EXPECT_EQ(output, "");
+
+    withObject("CstartSensorRead(o, 3, " + parameter + ")");
+    EXPECT_EQ(output, "");
+
+    withObject("CstartSensorRead(o, 8, " + parameter + ")");
+    withObject("CsetParameter(o, 9, " + parameter + ", 1)");
+    withObject("CgetParameter(o, 3, 1)");
+    withObject("Cbind(o, 'Missing', 'Controls', 'x')");
+    EXPECT_EQ(output,
+        "Loomwork exception! " + std::string(BadDeviceAbstractionException(8, 0, 0).what()) + "\n"
+            + "Loomwork exception! " + BadDeviceAbstractionException(9, 0, 0).what() + "\n" + "Loomwork exception! "
+            + BadDAParameterException(1).what() + "\n" + "Loomwork exception! "
+            + BadSVException(VexString("Missing")).what() + "\n");
 }
