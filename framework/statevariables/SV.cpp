@@ -2,7 +2,9 @@
 
 #include "objects/VexObject.h"
 #include "values/Exceptions.h"
+#include "values/StreamOperators.h"
 #include "values/ValueTypeList.h"
+#include "values/VexStream.h"
 
 #include <cmath>
 
@@ -90,7 +92,7 @@ template <typename T> void SV<T>::validateValue(T& candidate, const GlobalAddres
     candidate = wrapped.template get<T>();
 }
 
-template <typename T> inline T SV<T>::readValue(VexObject* owner, const GlobalAddress& requester, bool read) const
+template <typename T> inline T SV<T>::readChecked(VexObject* owner, const GlobalAddress& requester, bool read) const
 {
     if (!owner->hasSvRights(requester, m_id, readRight))
         throwCannotRead();
@@ -101,7 +103,7 @@ template <typename T> inline T SV<T>::readValue(VexObject* owner, const GlobalAd
 
 template <typename T> T SV<T>::getValue(const GlobalAddress& requester, bool read) const
 {
-    return readValue(m_definition.getOwner(), requester, read);
+    return readChecked(m_definition.getOwner(), requester, read);
 }
 
 template <typename T> bool SV<T>::clampValue(T& value) const
@@ -200,7 +202,7 @@ template <typename T> void SV<T>::addPosition(double amount, const GlobalAddress
 template <typename T> double SV<T>::getPosition(const GlobalAddress& requester, bool read) const
 {
     const SVLawRange<T> current = lawAndRange();
-    return current.law->normalise(readValue(m_definition.getOwner(), requester, read), current.min, current.max);
+    return current.law->normalise(readChecked(m_definition.getOwner(), requester, read), current.min, current.max);
 }
 
 template <typename T> void SV<T>::step(int steps, const GlobalAddress& requester, bool notify)
@@ -367,6 +369,79 @@ template <typename T> VexValue SV<T>::textToVexValue(const VexString& text) cons
             return displayToVexValue(index);
     }
     return VexValue(getControlLaw().parse(text));
+}
+
+template <typename T> VexValue SV<T>::getAttribute(std::uint16_t attributeId) const
+{
+    switch (attributeId) {
+    case SVAttributeMin:
+        return VexValue(getMin());
+    case SVAttributeMax:
+        return VexValue(getMax());
+    case SVAttributeDefault:
+        return VexValue(getDefault());
+    default:
+        return getCommonAttribute(attributeId);
+    }
+}
+
+template <typename T>
+void SV<T>::setAttribute(std::uint16_t attributeId, const VexValue& value, const GlobalAddress& requester)
+{
+    if (attributeId != SVAttributeMin && attributeId != SVAttributeMax && attributeId != SVAttributeDefault) {
+        setCommonAttribute(attributeId, value, requester);
+        return;
+    }
+    if (value.getType() != ValueTypeTraits<T>::code)
+        return;
+    VexObject* owner = checkWriteRight(requester);
+    const T& typed = value.get<T>();
+    if (attributeId == SVAttributeMin)
+        setMin(typed);
+    else if (attributeId == SVAttributeMax)
+        setMax(typed);
+    else
+        setDefault(typed);
+    owner->onSVAttributeChange(this, attributeId, requester);
+}
+
+template <typename T> void SV<T>::writeToStream(VexStream& stream) const
+{
+    writeBaseToStream(stream);
+    stream << m_value;
+    stream.writeUByte(m_override ? 1 : 0);
+    if (m_override)
+        m_override->writeToStream(stream);
+}
+
+template <typename T> void SV<T>::readFromStream(VexStream& stream)
+{
+    readBaseFromStream(stream);
+    stream >> m_value;
+    if (stream.getProperty(0) > 9 && stream.readUByte() != 0)
+        getOrCreateOverride().readFromStream(stream);
+}
+
+template <typename T> void SV<T>::writeValue(VexStream& stream) const
+{
+    VexValue(getValue(ownRequester(), true)).write(stream);
+}
+
+template <typename T> void SV<T>::readValue(VexStream& stream, const GlobalAddress& requester)
+{
+    VexValue value;
+    value.read(stream);
+    setValue(value.get<T>(), requester, true);
+}
+
+template <typename T> std::uint32_t SV<T>::getMemorySize() const
+{
+    std::size_t size = sizeof(*this);
+    if (m_name)
+        size += m_name->size() + 1;
+    if (m_override)
+        size += sizeof(SVOverride<T>);
+    return static_cast<std::uint32_t>(size);
 }
 
 #define TQ2_SV_INSTANCE(T) template class SV<T>;

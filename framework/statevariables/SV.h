@@ -58,6 +58,18 @@ public:
     {
         return VexValue(getValue(requester, read));
     }
+    VexValue getProperty(const VexString& name, const VexValue& fallback) const override
+    {
+        return m_definition.getProperty(name, fallback);
+    }
+    std::map<VexString, VexValue> getProperties() const override { return m_definition.getProperties(); }
+    void writeToStream(VexStream& stream) const override;
+    void readFromStream(VexStream& stream) override;
+    void writeValue(VexStream& stream) const override;
+    void readValue(VexStream& stream, const GlobalAddress& requester) override;
+    VexValue getAttribute(std::uint16_t attributeId) const override;
+    void setAttribute(std::uint16_t attributeId, const VexValue& value, const GlobalAddress& requester) override;
+    std::uint32_t getMemorySize() const override;
 
     virtual ControlLaw<T>& getControlLaw() const { return m_definition.getControlLaw(); }
     virtual void setValue(const T& value, const GlobalAddress& requester, bool notify);
@@ -100,7 +112,7 @@ private:
         VexObject* owner, const T& value, const SVLawRange<T>& current, const GlobalAddress& requester, bool notify);
     __attribute__((always_inline)) bool clampWith(const SVLawRange<T>& current, T& value) const;
     // getValue's body, for the reads that already hold the law and range.
-    T readValue(VexObject* owner, const GlobalAddress& requester, bool read) const;
+    T readChecked(VexObject* owner, const GlobalAddress& requester, bool read) const;
     // The owner's validation of a notified set, out of the common path.
     void askOwner(VexObject* owner, T& candidate, const GlobalAddress& requester);
 

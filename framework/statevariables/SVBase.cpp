@@ -47,13 +47,19 @@ const std::vector<VexValue>& SVBase::getScalePoints() const
     return static_cast<const ControlLawBase&>(getControlLawBase()).getScalePoints();
 }
 
+VexObject* SVBase::checkWriteRight(const GlobalAddress& requester) const
+{
+    VexObject* owner = getOwner();
+    if (!owner->hasSvRights(requester, m_id, writeRight))
+        throw SecurityException("user cannot set sv");
+    return owner;
+}
+
 void SVBase::setEnabled(bool enabled, const GlobalAddress& requester)
 {
     if (isEnabled() == enabled)
         return;
-    VexObject* owner = getOwner();
-    if (!owner->hasSvRights(requester, m_id, writeRight))
-        throw SecurityException("user cannot set sv");
+    VexObject* owner = checkWriteRight(requester);
     m_instanceFlags = enabled ? (m_instanceFlags | SVInstanceEnabled) : (m_instanceFlags & ~SVInstanceEnabled);
     owner->onSVAttributeChange(this, instanceFlagsAttribute, requester);
 }
@@ -62,9 +68,7 @@ void SVBase::changeInstanceFlags(std::uint16_t flags, const GlobalAddress& reque
 {
     if (flags == m_instanceFlags)
         return;
-    VexObject* owner = getOwner();
-    if (!owner->hasSvRights(requester, m_id, writeRight))
-        throw SecurityException("user cannot set sv");
+    VexObject* owner = checkWriteRight(requester);
     m_instanceFlags = flags;
     // UseMinOut and UseMaxOut change what clamping allows.
     revalidate(ownRequester());
@@ -134,6 +138,111 @@ void SVBase::readBaseFromStream(VexStream& stream)
     if (stream.getProperty(0) >= 2)
         for (std::uint32_t& number : m_groupNumbers)
             number = stream.readULong();
+}
+
+namespace {
+
+// The names in the order they are compared.
+std::uint16_t attributeIdOf(const VexString& name)
+{
+    if (name == SVAttributeNames::min)
+        return SVAttributeMin;
+    if (name == SVAttributeNames::max)
+        return SVAttributeMax;
+    if (name == SVAttributeNames::instanceName)
+        return SVAttributeInstanceName;
+    if (name == SVAttributeNames::flags)
+        return SVAttributeFlags;
+    if (name == SVAttributeNames::defaultValue)
+        return SVAttributeDefault;
+    if (name == SVAttributeNames::instanceFlags)
+        return SVAttributeInstanceFlags;
+    throw BadAttributeException(name);
+}
+
+} // namespace
+
+VexValue SVBase::getCommonAttribute(std::uint16_t attributeId) const
+{
+    switch (attributeId) {
+    case SVAttributeType:
+        return VexValue(static_cast<unsigned char>(getType()));
+    case SVAttributeInstanceName:
+        return VexValue(getName());
+    case SVAttributeClassId:
+        return VexValue(getClassId());
+    case SVAttributeFlags:
+        // InPreset, NoInitialSet and InCurrent lie above the low 16 bits.
+        return VexValue(static_cast<std::uint16_t>(getFlags() & 0xffff));
+    case SVAttributeReserved:
+        return VexValue(static_cast<unsigned char>(0));
+    case SVAttributeCustomByte:
+        return VexValue(m_customByte);
+    case SVAttributeInstanceFlags:
+        return VexValue(m_instanceFlags);
+    default:
+        throw BadAttributeException(attributeId);
+    }
+}
+
+void SVBase::setCommonAttribute(std::uint16_t attributeId, const VexValue& value, const GlobalAddress& requester)
+{
+    VexObject* owner = nullptr;
+    switch (attributeId) {
+    case SVAttributeClassId:
+    case SVAttributeFlags:
+    case SVAttributeReserved:
+    case 8:
+    case 9:
+        return;
+    case SVAttributeInstanceName:
+        if (value.getType() != VexValueType::String)
+            return;
+        owner = checkWriteRight(requester);
+        setName(value.get<VexString>());
+        break;
+    case SVAttributeCustomByte:
+        if (value.getType() != VexValueType::UByte)
+            return;
+        owner = checkWriteRight(requester);
+        m_customByte = value.get<unsigned char>();
+        break;
+    case SVAttributeInstanceFlags:
+        if (value.getType() != VexValueType::UWord)
+            return;
+        owner = checkWriteRight(requester);
+        // Taken as it comes: the value is not revalidated against new out flags.
+        m_instanceFlags = value.get<unsigned short>();
+        break;
+    default:
+        throw BadAttributeException(attributeId);
+    }
+    owner->onSVAttributeChange(this, attributeId, requester);
+}
+
+VexValue SVBase::getAttributeByName(const VexString& name) const
+{
+    return getAttribute(attributeIdOf(name));
+}
+
+void SVBase::setAttributeByName(const VexString& name, const VexValue& value, const GlobalAddress& requester)
+{
+    const std::uint16_t attributeId = attributeIdOf(name);
+    setAttribute(attributeId, value, requester);
+    if (attributeId == SVAttributeDefault)
+        setVexValue(value, requester, true);
+}
+
+void SVBase::writeAttribute(VexStream& stream, std::uint16_t attributeId) const
+{
+    getAttribute(attributeId).write(stream);
+}
+
+void SVBase::readAttribute(VexStream& stream, std::uint16_t attributeId, const GlobalAddress& requester)
+{
+    VexValue value;
+    value.read(stream);
+    setAttribute(attributeId, value, requester);
 }
 
 } // namespace TQ2

@@ -7,6 +7,7 @@
 #include "values/VexValue.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,33 @@ namespace TQ2 {
 
 class SVBinding;
 class VexObject;
+class VexStream;
+
+// The attributes of a state variable, by id.
+enum SVAttributeId : std::uint16_t
+{
+    SVAttributeType = 0,
+    SVAttributeInstanceName = 1,
+    SVAttributeMin = 2,
+    SVAttributeMax = 3,
+    SVAttributeClassId = 4,
+    SVAttributeFlags = 5,
+    SVAttributeDefault = 6,
+    SVAttributeReserved = 7,
+    SVAttributeCustomByte = 10,
+    SVAttributeInstanceFlags = 0xffff
+};
+
+// The names of the attributes that have one, for everyone who addresses
+// state-variable attributes by name; compared exactly.
+namespace SVAttributeNames {
+inline const VexString min = "Min";
+inline const VexString max = "Max";
+inline const VexString instanceName = "Instance_Name";
+inline const VexString flags = "Flags";
+inline const VexString defaultValue = "Default";
+inline const VexString instanceFlags = "Instance_Flags";
+} // namespace SVAttributeNames
 
 // A state variable: one live parameter of a processing object, seen without
 // its value type. Every write ends in setValue (rights, enable check, the
@@ -85,6 +113,34 @@ public:
     virtual VexValue getVexValue(const GlobalAddress& requester, bool read) const = 0;
     virtual void revalidate(const GlobalAddress& requester) = 0;
 
+    // The definition's properties; a state variable has none of its own.
+    virtual VexValue getProperty(const VexString& name, const VexValue& fallback) const = 0;
+    virtual std::map<VexString, VexValue> getProperties() const = 0;
+    // The whole state variable: base part, the value as stored, whether it
+    // has an override, and the override's record. Reading stores the value
+    // as it comes: no right, clamp or notification. Streams of this form are
+    // in-memory copies only.
+    virtual void writeToStream(VexStream& stream) const = 0;
+    virtual void readFromStream(VexStream& stream) = 0;
+    // The value alone as a VexValue; reading sets it through setValue.
+    virtual void writeValue(VexStream& stream) const = 0;
+    virtual void readValue(VexStream& stream, const GlobalAddress& requester) = 0;
+    // One attribute as a VexValue; reading sets it through setAttribute.
+    virtual void writeAttribute(VexStream& stream, std::uint16_t attributeId) const;
+    virtual void readAttribute(VexStream& stream, std::uint16_t attributeId, const GlobalAddress& requester);
+    // BadAttributeException for ids 8, 9 and those the table lacks.
+    virtual VexValue getAttribute(std::uint16_t attributeId) const = 0;
+    virtual VexValue getAttributeByName(const VexString& name) const;
+    // BadAttributeException for ids 0 and those the table lacks; ids that
+    // take no writes and values of another type are dropped quietly; an
+    // accepted write needs the write right and is announced to the owner.
+    virtual void setAttribute(std::uint16_t attributeId, const VexValue& value, const GlobalAddress& requester) = 0;
+    // "Default" also sets the value from the same VexValue, as setVexValue
+    // does, even when the attribute write dropped it.
+    virtual void setAttributeByName(const VexString& name, const VexValue& value, const GlobalAddress& requester);
+    // The object, its own name and its override; not the alias or labels.
+    virtual std::uint32_t getMemorySize() const = 0;
+
     std::uint16_t getId() const { return m_id; }
     std::uint16_t getInstanceFlags() const { return m_instanceFlags; }
     // Changing the word needs the write right: a disabled state variable
@@ -113,6 +169,13 @@ public:
 protected:
     // The requester that acts on the state variable's own behalf (session 1).
     static const InternalAddress& ownRequester();
+    // The attributes that do not depend on the value type.
+    VexValue getCommonAttribute(std::uint16_t attributeId) const;
+    // An attribute write other than to the range and default.
+    void setCommonAttribute(std::uint16_t attributeId, const VexValue& value, const GlobalAddress& requester);
+    // SecurityException "user cannot set sv" when the owner refuses the write
+    // right; answers the owner.
+    VexObject* checkWriteRight(const GlobalAddress& requester) const;
     // Checks the right, stores the word, revalidates and announces it.
     void changeInstanceFlags(std::uint16_t flags, const GlobalAddress& requester);
 

@@ -9,68 +9,15 @@ using namespace TQ2;
 
 namespace {
 
-// Four values of each type, in rising order: low bound, old, new, high bound.
-template <typename T> struct Samples
-{
-    static std::vector<T> values()
-    {
-        std::vector<T> out;
-        for (double d : { -100.0, -5.0, 40.0, 100.0 }) {
-            T v {};
-            fromDouble(std::is_unsigned<T>::value ? d + 100 : d, v);
-            out.push_back(v);
-        }
-        return out;
-    }
-};
-template <> struct Samples<VexString>
-{
-    static std::vector<VexString> values() { return { "a", "b", "c", "d" }; }
-};
-template <> struct Samples<VexBlock>
-{
-    static std::vector<VexBlock> values() { return { VexBlock("a"), VexBlock("b"), VexBlock("c"), VexBlock("d") }; }
-};
-template <> struct Samples<VexBigBlock>
-{
-    static std::vector<VexBigBlock> values()
-    {
-        std::vector<VexBigBlock> out;
-        for (const char* text : { "a", "b", "c", "d" })
-            out.emplace_back(reinterpret_cast<const unsigned char*>(text), 1);
-        return out;
-    }
-};
-template <> struct Samples<VexError>
-{
-    static std::vector<VexError> values() { return { VexError(1), VexError(5), VexError(40), VexError(100) }; }
-};
-
-template <typename T> class SVCore : public testing::Test
+template <typename T> class SVCore : public testing::Test, protected SampleDefinition<T>
 {
 protected:
-    SVCore()
-        : samples(Samples<T>::values())
-        , law(unitsNone, samples[0], samples[3])
-        , definition(&law)
-    {
-        definition.owner = &owner;
-        definition.min = samples[0];
-        definition.max = samples[3];
-        definition.defaultValue = samples[1];
-        sv = std::make_unique<SV<T>>(definition, 9);
-    }
+    SVCore() { sv = std::make_unique<SV<T>>(this->definition, 9); }
 
-    std::vector<T> samples;
-    ControlLaw<T> law;
-    FakeDefinition<T> definition;
-    RecordingOwner owner;
     std::unique_ptr<SV<T>> sv;
     InternalAddress requester;
 };
 
-using AllTypes = testing::Types<VexPercent, VexBigBlock, VexBlock, VexError, VexUnits, VexString, signed char, double,
-    float, unsigned char, int, unsigned int, short, unsigned short, long long, unsigned long long>;
 TYPED_TEST_SUITE(SVCore, AllTypes);
 
 enum class Validation

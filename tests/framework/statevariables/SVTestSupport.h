@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeSVDefinition.h"
+#include "ValueSamples.h"
 #include "objects/VexObject.h"
 #include "statevariables/DefaultControlLaws.h"
 #include "statevariables/SV.h"
@@ -63,4 +64,25 @@ public:
     std::uint32_t extraFlags = 0;
     std::optional<TQ2::VexValue> replacement;
     std::vector<std::string> log;
+};
+
+// A law and a fake definition over the samples of T: the range runs from the
+// first sample to the last, the default is the second; the recording owner.
+template <typename T> struct SampleDefinition
+{
+    SampleDefinition()
+        : samples(Samples<T>::values())
+        , law(TQ2::unitsNone, samples[0], samples[3])
+        , definition(&law)
+    {
+        definition.owner = &owner;
+        definition.min = samples[0];
+        definition.max = samples[3];
+        definition.defaultValue = samples[1];
+    }
+
+    std::vector<T> samples;
+    TQ2::ControlLaw<T> law;
+    FakeDefinition<T> definition;
+    RecordingOwner owner;
 };
