@@ -15,6 +15,10 @@ public:
 
     VexObject* getOwner() const { return m_owner; }
 
+protected:
+    // For the kinds whose stream form carries the id.
+    void setId(std::uint32_t definitionId) { m_definitionId = definitionId; }
+
 private:
     VexObject* m_owner = nullptr;
     std::uint32_t m_definitionId = 0;
