@@ -1,6 +1,5 @@
 #pragma once
 
-#include "values/Unbuilt.h"
 #include "values/VexString.h"
 
 #include <cstdint>
@@ -8,7 +7,6 @@
 namespace TQ2 {
 
 class VexObject;
-class VexObjectSettings;
 class VexObjectStructure;
 
 // Makes the processing objects of classes of a special kind (scripted ones),
@@ -33,14 +31,6 @@ public:
     virtual VexObjectStructure* createStructure() = 0;
 
     bool isOwnedByRegistry() const { return m_ownedByRegistry; }
-
-    // Transitional: the scripted factory still overrides these two until it
-    // makes objects through the three operations above.
-    virtual VexObject* createObject(std::uint32_t, const VexString&, VexObjectSettings*)
-    {
-        unbuilt("VexObjectFactory::createObject from settings");
-    }
-    virtual std::uint16_t getClassId() const { unbuilt("VexObjectFactory::getClassId"); }
 
 private:
     bool m_ownedByRegistry;

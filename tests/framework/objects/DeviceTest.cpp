@@ -234,6 +234,56 @@ TEST_F(DeviceTest, AnnouncingTellsEveryNonSensorSV)
             "\\\\Node\\Peq\\Band 1\\SV\\Frequency", "\\\\Node\\Peq\\Band 1\\Shelf\\SV\\Slope" }));
 }
 
+// Records the count the node gives with each callback-enable report.
+class CountingDevice : public Device
+{
+public:
+    CountingDevice()
+        : Device(3, 0, 0, "Counting")
+    { }
+    void onCallbackEnabledChange(VD*, VexObject*, ObjectCallback*, bool enabled, std::uint32_t count) override
+    {
+        reports.emplace_back(enabled, count);
+    }
+    std::vector<std::pair<bool, std::uint32_t>> reports;
+};
+
+class FilteredCallback : public ObjectCallback
+{
+public:
+    explicit FilteredCallback(std::uint16_t svId)
+        : m_svId(svId)
+    { }
+    bool isSvFiltered() const override { return true; }
+    std::uint16_t getSvId() const override { return m_svId; }
+
+private:
+    std::uint16_t m_svId;
+};
+
+TEST_F(DeviceTest, NodeCountsTheEnabledCallbacksListeningAlike)
+{
+    CountingDevice device;
+    device.getNode().addVD(createVD(0, 0, "Node"));
+    VD* vd = device.getNode().getNodeVD();
+    auto* object = new VexObject(1, 0, "Amp");
+    vd->addChild(object);
+    ObjectCallback first;
+    ObjectCallback second;
+    FilteredCallback onSv1(1);
+    FilteredCallback onSv2(2);
+    object->addCallback(&first);
+    object->addCallback(&onSv1);
+    object->addCallback(&second);
+    object->addCallback(&onSv2);
+    second.setEnabled(false);
+    const std::vector<std::pair<bool, std::uint32_t>> expected { { true, 1 }, { true, 1 }, { true, 2 }, { true, 1 },
+        { false, 1 } };
+    EXPECT_EQ(device.reports, expected);
+    for (ObjectCallback* callback : std::initializer_list<ObjectCallback*> { &first, &second, &onSv1, &onSv2 })
+        object->removeCallback(callback);
+}
+
 TEST_F(DeviceTest, GenericClassesBuildClassZero)
 {
     Device device(1, 0, 0, "Speaker");
