@@ -53,7 +53,8 @@ protected:
 };
 
 // A socket on the runtime's io service. Every operation on the system socket
-// runs on the io thread; other threads only queue work for it. Completions
+// runs on the io thread, but for a stream write the system takes at once
+// under the send lock; other threads only queue work for it. Completions
 // hold a reference, so none runs against a deleted socket.
 class Socket : public std::enable_shared_from_this<Socket>
 {

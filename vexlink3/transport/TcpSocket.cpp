@@ -3,6 +3,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
+#include <cerrno>
+#include <sys/socket.h>
+
 namespace Vexlink3 {
 
 namespace {
@@ -65,6 +68,10 @@ void TcpSocket::OnConnect(const boost::system::error_code& error)
             sink->OnConnectFailed(this, error);
         return;
     }
+    {
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        m_connected = true;
+    }
     if (sink != nullptr)
         sink->OnConnected(this);
     StartReceive();
@@ -80,6 +87,10 @@ void TcpSocket::Accepted()
     if (!error)
         m_local = NetworkInfo(Address(local), local.port());
     SetOptions();
+    {
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        m_connected = true;
+    }
     StartReceive();
 }
 
@@ -137,11 +148,38 @@ void TcpSocket::Send(const std::vector<std::uint8_t>& bytes)
     std::lock_guard<std::mutex> lock(m_sendMutex);
     if (m_closed)
         return;
-    m_sendQueue.push_back(bytes);
+    std::size_t written = 0;
+    if (!m_writing && m_connected) {
+        written = WriteNow(bytes);
+        if (written == bytes.size())
+            return;
+    }
+    m_sendQueue.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(written), bytes.end());
     if (m_writing)
         return;
     m_writing = true;
     boost::asio::post(m_io, [self = Self()] { self->FlushSend(); });
+}
+
+std::size_t TcpSocket::WriteNow(const std::vector<std::uint8_t>& bytes)
+{
+    // Under the send lock with nothing queued: the system takes the bytes in
+    // order without a wake-up of the io thread, which matters for each reply
+    // a caller waits on. What it refuses (a full buffer, an error) goes
+    // through the queue, whose write reports errors as before.
+    const int descriptor = m_socket.native_handle();
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t result
+            = ::send(descriptor, bytes.data() + written, bytes.size() - written, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (result > 0)
+            written += static_cast<std::size_t>(result);
+        else if (result < 0 && errno == EINTR)
+            continue;
+        else
+            break;
+    }
+    return written;
 }
 
 void TcpSocket::FlushSend()
@@ -185,6 +223,7 @@ void TcpSocket::Close(const ErrorInfo* error)
         return;
     boost::asio::post(m_io, [self = Self()] {
         std::lock_guard<std::mutex> lock(self->m_sendMutex);
+        self->m_connected = false;
         boost::system::error_code ignored;
         self->m_socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
         // The queue stays: a write in progress still refers to its head.

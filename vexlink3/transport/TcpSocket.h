@@ -17,7 +17,8 @@ public:
     // Connects asynchronously to the endpoint.
     bool Open(const NetworkInfo& remote) override;
     void Disconnect(const ErrorInfo* error) override { Close(error); }
-    // Queues a copy; the io thread writes the queue in order.
+    // Writes at once what the system takes when nothing is queued; the rest
+    // is queued as a copy, and the io thread writes the queue in order.
     void Send(const std::vector<std::uint8_t>& bytes) override;
     bool IsStream() const override { return true; }
     std::string ToString() const override;
@@ -36,6 +37,7 @@ private:
     void StartReceive();
     void OnRead(const boost::system::error_code& error, std::size_t size);
     void Deliver();
+    std::size_t WriteNow(const std::vector<std::uint8_t>& bytes);
     void FlushSend();
     void OnWrite(const boost::system::error_code& error);
 
@@ -45,9 +47,10 @@ private:
     std::vector<char> m_buffer;
     std::string m_pending;
     std::size_t m_offered = 0;
-    std::mutex m_sendMutex; // guards the send queue and the writing flag
+    std::mutex m_sendMutex; // guards the send queue, the flags below and writes from other threads
     std::deque<std::vector<std::uint8_t>> m_sendQueue;
     bool m_writing = false;
+    bool m_connected = false; // the descriptor is connected and open
 };
 
 } // namespace Vexlink3

@@ -177,6 +177,32 @@ TEST_F(RuntimeTest, SendsFromTwoThreadsArriveWholeAndInOrder)
     EXPECT_EQ(nextB, Count);
 }
 
+TEST_F(RuntimeTest, LinesBeyondWhatTheSystemTakesAtOnceArriveWholeAndInOrder)
+{
+    // Sixteen megabytes to a peer that does not read yet: writes from this
+    // thread are cut short by full buffers and the rest must wait its turn.
+    ASSERT_TRUE(StartOnLoopback());
+    Peer peer;
+    ASSERT_TRUE(events->WaitFor([&] { return events->results.size() == 1; }));
+    const ConnectionHandle handle = events->results[0].connection;
+    constexpr int Count = 64;
+    constexpr std::size_t Large = 512 * 1024;
+    auto lineOf = [](int i) {
+        const char tag = static_cast<char>('a' + i % 26);
+        return std::to_string(i) + std::string(i % 2 == 0 ? Large : 3, tag) + "\n";
+    };
+    for (int i = 0; i < Count; ++i) {
+        const std::string line = lineOf(i);
+        runtime->Send(handle, std::vector<std::uint8_t>(line.begin(), line.end()));
+    }
+    for (int i = 0; i < Count; ++i) {
+        const std::string expected = lineOf(i);
+        const std::string line = peer.ReadLine();
+        ASSERT_EQ(line.size(), expected.size() - 1) << "line " << i;
+        ASSERT_TRUE(line == expected.substr(0, expected.size() - 1)) << "line " << i;
+    }
+}
+
 TEST_F(RuntimeTest, PeerCloseGivesOneResultAndTheHandleLeaves)
 {
     ASSERT_TRUE(StartOnLoopback());
