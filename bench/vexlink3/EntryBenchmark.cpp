@@ -11,8 +11,10 @@
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 
+#include <cerrno>
 #include <condition_variable>
 #include <istream>
+#include <semaphore.h>
 #include <thread>
 
 using namespace Vexlink3;
@@ -55,28 +57,26 @@ private:
     bool m_up = false;
 };
 
-// Counts Set replies; the loop waits for each.
+// Counts Set replies; the loop waits for each. A semaphore wakes the loop
+// with one system call, as a blocking read wakes the raw loop (a condition
+// variable adds a second for its mutex).
 class Replies : public ISignalObserver<MessageSignalData>
 {
 public:
+    Replies() { sem_init(&m_arrived, 0, 0); }
+    ~Replies() { sem_destroy(&m_arrived); }
     void OnSignal(MessageSignalData& data) override
     {
-        if (data.GetMessage() == nullptr || !data.GetMessage()->IsReply())
-            return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_count;
-        m_changed.notify_all();
+        if (data.GetMessage() != nullptr && data.GetMessage()->IsReply())
+            sem_post(&m_arrived);
     }
-    void WaitFor(std::uint64_t count)
+    void WaitForOne()
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_count >= count; });
+        while (sem_wait(&m_arrived) != 0 && errno == EINTR) { }
     }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::uint64_t m_count = 0;
+    sem_t m_arrived;
 };
 
 void BM_FacadeSetRoundTrip(benchmark::State& state)
@@ -107,11 +107,10 @@ void BM_FacadeSetRoundTrip(benchmark::State& state)
         Replies replies;
         const SignalConnection connection
             = client.GetClientRunner()->GetVexlinkMessageSignals()->GetSetSignal()->Connect(&replies);
-        std::uint64_t expected = 0;
         int value = 0;
         for (auto _ : state) {
             commands.SendSet(node, Path, std::to_string(-(value++ % 60)) + ".0", nullptr);
-            replies.WaitFor(++expected);
+            replies.WaitForOne();
         }
         connection.Disconnect();
     }
