@@ -176,6 +176,10 @@ public:
         bool onChange, const DAParameterIndex& index);
     void bind(std::uint16_t svId, std::uint32_t daId, const VexString& parameterName, const VexString& script,
         bool rawCopy, bool onChange, const DAParameterIndex& index);
+    // The class structure's form: the DA named as the object its structure
+    // builds knows it, the SV by its exact name.
+    void bind(const VexString& svName, const VexString& daName, const VexString& parameterName, const VexString& script,
+        bool rawCopy, bool onChange, const DAParameterIndex& index);
     const std::list<BindingCallback*>& getBindings() const { return m_bindings; }
 
     // Ports, numbered from 0 by their position in creation order.

@@ -96,6 +96,16 @@ void VexObject::bind(std::uint16_t svId, std::uint32_t daId, const VexString& pa
     bind(svId, daId, getDeviceAbstraction(daId)->getParameterId(parameterName), script, rawCopy, onChange, index);
 }
 
+void VexObject::bind(const VexString& svName, const VexString& daName, const VexString& parameterName,
+    const VexString& script, bool rawCopy, bool onChange, const DAParameterIndex& index)
+{
+    if (m_structure == nullptr)
+        throw ParentPoNotSetException();
+    const std::uint32_t daId = m_structure->getParentPO()->getDeviceAbstractionId(daName);
+    const std::uint32_t parameterId = getDeviceAbstraction(daId)->getParameterId(parameterName);
+    bind(getSVId(svName, internalRequester, true), daId, parameterId, script, rawCopy, onChange, index);
+}
+
 void VexObject::triggerSensorBinding(SVBase* sv)
 {
     if (sv->isSensor() && sv->getSensorBinding() != nullptr)

@@ -2,6 +2,7 @@
 
 #include "definitions/DA_TarvikParamInterface.h"
 #include "objects/Attribute.h"
+#include "objects/BindingCallback.h"
 #include "objects/DeviceAbstraction.h"
 #include "objects/User.h"
 #include "objects/VexInterface.h"
@@ -160,6 +161,21 @@ TEST_F(ObjectBuildTest, DeviceAbstractionsAreFoundByIdNameAndType)
     std::vector<std::uint32_t> ids;
     peq->getDeviceAbstractions(ids);
     EXPECT_EQ(ids, std::vector<std::uint32_t> { 1 });
+}
+
+TEST_F(ObjectBuildTest, BindingByNamesResolvesTheSameIdsAsTheClassBinding)
+{
+    peq->bind("Bypass", "PeqDA", "p_param", "", true, false, DAParameterIndex(0, 0));
+    ASSERT_EQ(peq->getBindings().size(), 2u);
+    const SVBindingInfo& info = peq->getBindings().back()->getBinding().getInfo();
+    EXPECT_EQ(info.getSvId(), 1u);
+    EXPECT_EQ(info.getDAId(), std::uint32_t(FixtureClasses::PeqDAId));
+    EXPECT_EQ(info.getParameterId(), std::uint32_t(FixtureClasses::PeqParameterId));
+
+    EXPECT_THROW(peq->bind("Bypass", "NoSuchDA", "p_param", "", true, false, DAParameterIndex(0, 0)),
+        BadDeviceAbstractionException);
+    EXPECT_THROW(peq->bind("bypass", "PeqDA", "p_param", "", true, false, DAParameterIndex(0, 0)), TQ2Exception);
+    EXPECT_EQ(peq->getBindings().size(), 2u);
 }
 
 TEST_F(ObjectBuildTest, ADeviceHeldDAFiledTwiceIsDeletedOnce)
