@@ -1,24 +1,58 @@
 #include "definitions/AttributeDefinition.h"
 
-#include "values/Unbuilt.h"
+#include "definitions/VexObjectStructure.h"
+#include "objects/Attribute.h"
+#include "objects/VexObjectSettings.h"
+#include "values/StreamOperators.h"
 #include "values/ValueTypeList.h"
+#include "values/VexStream.h"
 
 namespace TQ2 {
 
-void AttributeDefinitionBase::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void AttributeDefinitionBase::instantiate(VexObjectStructure& builder, std::int32_t svIdOffset, std::int32_t daIdOffset,
+    std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool reevaluate)
 {
-    unbuilt("AttributeDefinitionBase::instantiate");
+    if (!isToBeBuilt(builder, InstantiationCategory::Attributes, reevaluate))
+        return;
+    const auto attributeId = static_cast<std::uint16_t>(static_cast<std::uint32_t>(svIdOffset) + m_attributeId);
+    info.setGroupName(4, m_name);
+    VexString fullName;
+    info.composeName(fullName);
+    builder.buildAttribute(true, attributeId, fullName, this);
+    instantiateChildren(builder, InstanceOffsets { svIdOffset, daIdOffset, xOffset, yOffset }, info);
+    builder.buildAttribute(false, attributeId, fullName, this);
 }
 
-template <typename T> void AttributeDefinition<T>::writeToStream(VexStream&)
+void AttributeDefinitionBase::writeFields(VexStream& stream)
 {
-    unbuilt("AttributeDefinition::writeToStream");
+    StructureMember::writeToStream(stream);
+    stream.writeULong(getId());
+    stream << m_attributeId << m_name;
 }
 
-template <typename T> void AttributeDefinition<T>::readFromStream(VexStream&)
+void AttributeDefinitionBase::readFields(VexStream& stream)
 {
-    unbuilt("AttributeDefinition::readFromStream");
+    StructureMember::readFromStream(stream);
+    setId(stream.readULong());
+    stream >> m_attributeId >> m_name;
+}
+
+template <typename T>
+AttributeBase* AttributeDefinition<T>::createAttribute(std::uint16_t attributeId, const VexString& name)
+{
+    return new Attribute<T>(attributeId, name, m_min, m_max, m_default, this);
+}
+
+template <typename T> void AttributeDefinition<T>::writeToStream(VexStream& stream)
+{
+    writeFields(stream);
+    stream << m_min << m_max << m_default;
+}
+
+template <typename T> void AttributeDefinition<T>::readFromStream(VexStream& stream)
+{
+    readFields(stream);
+    stream >> m_min >> m_max >> m_default;
 }
 
 #define TQ2_INSTANTIATE(T) template class AttributeDefinition<T>;

@@ -3,6 +3,7 @@
 #include "values/VexString.h"
 #include "values/VexValue.h"
 
+#include <cstdint>
 #include <map>
 
 namespace TQ2 {
@@ -13,6 +14,8 @@ class IAttributeDefinition
 {
 public:
     virtual ~IAttributeDefinition() = default;
+    // The definition id in its class description.
+    virtual std::uint32_t getId() const = 0;
     virtual VexValue getProperty(const VexString& name, const VexValue& defaultValue) const = 0;
     virtual std::map<VexString, VexValue> getProperties() const = 0;
 };

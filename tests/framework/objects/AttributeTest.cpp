@@ -24,6 +24,7 @@ TYPED_TEST_SUITE(TypedAttribute, AllTypes);
 class Definition : public IAttributeDefinition
 {
 public:
+    std::uint32_t getId() const override { return 1; }
     VexValue getProperty(const VexString& name, const VexValue& defaultValue) const override
     {
         return name == "a" ? VexValue(1) : defaultValue;
