@@ -25,11 +25,7 @@ namespace {
 XmlLines abstraction(const std::vector<std::string>& children,
     const std::string& rootStart = "<DeviceAbstraction Version=\"1\" Type=\"1\" Name=\"T\">")
 {
-    std::vector<std::string> lines { rootStart };
-    for (const std::string& child : children)
-        lines.push_back("  " + child);
-    lines.push_back("</DeviceAbstraction>");
-    return XmlLines(lines);
+    return XmlLines::around({ rootStart }, children, "</DeviceAbstraction>");
 }
 
 struct Outcome

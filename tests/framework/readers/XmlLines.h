@@ -20,6 +20,17 @@ public:
         : m_lines(std::move(lines))
     { }
 
+    // The children, indented, between an opening and a closing line.
+    static XmlLines around(
+        const std::vector<std::string>& opening, const std::vector<std::string>& children, const std::string& closing)
+    {
+        std::vector<std::string> lines = opening;
+        for (const std::string& child : children)
+            lines.push_back("  " + child);
+        lines.push_back(closing);
+        return XmlLines(lines);
+    }
+
     std::string text(const std::string& lineEnd) const
     {
         std::string out;
