@@ -1,22 +1,47 @@
 #include "scripting/AllSvsPathElement.h"
 
+#include "scripting/ConsolePath.h"
 #include "values/Unbuilt.h"
 
 namespace TQ2 {
 
-void AllSvsPathElement::copyTo(ConsolePath&) const
+namespace {
+
+const char* const everySvViews[] = { "$", "f", "%", "r", "*" };
+
+} // namespace
+
+void AllSvsPathElement::assign(
+    const LocalObjectAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    unbuilt("AllSvsPathElement::copyTo");
+    setContext(parent, console, deviceId);
+    m_address = address;
+    setName("*");
 }
 
-void AllSvsPathElement::getChild(const VexString&, ConsolePath&)
+void AllSvsPathElement::copyTo(ConsolePath& path) const
 {
-    unbuilt("AllSvsPathElement::getChild");
+    path.pushAllSvs(getDeviceId(), m_address);
 }
 
-void AllSvsPathElement::listChildren(std::vector<VexString>&, std::vector<VexString>&)
+void AllSvsPathElement::getChild(const VexString& token, ConsolePath& path)
 {
-    unbuilt("AllSvsPathElement::listChildren");
+    for (int i = 0; i < 5; ++i) {
+        if (token == everySvViews[i]) {
+            path.pushSvValue(getDeviceId(), LocalSVAddress(m_address, 0), 13 + i);
+            return;
+        }
+    }
+    throw ConsoleException("Child not found");
+}
+
+void AllSvsPathElement::listChildren(std::vector<VexString>& names, std::vector<VexString>& values)
+{
+    ConsolePathElement::listChildren(names, values);
+    for (const char* view : everySvViews) {
+        names.emplace_back(view);
+        values.emplace_back();
+    }
 }
 
 void AllSvsPathElement::subscribe(const VexString&, bool, const VexString&)

@@ -1,32 +1,48 @@
 #include "scripting/AtPathElement.h"
 
+#include "objects/VexInterface.h"
+#include "scripting/Console.h"
+#include "scripting/ConsolePath.h"
+#include "scripting/ConsoleSecrets.h"
 #include "values/Unbuilt.h"
 
 namespace TQ2 {
 
-void AtPathElement::copyTo(ConsolePath&) const
+void AtPathElement::assign(
+    const LocalAttributeAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    unbuilt("AtPathElement::copyTo");
+    setContext(parent, console, deviceId);
+    m_address = address;
+    setName(device().getAttributeName(address, asConsole()));
 }
 
-void AtPathElement::get(const VexString&, bool, VexString&, const VexString&)
+void AtPathElement::copyTo(ConsolePath& path) const
 {
-    unbuilt("AtPathElement::get");
+    path.pushAt(getDeviceId(), m_address);
 }
 
-bool AtPathElement::set(const VexString&)
+void AtPathElement::get(const VexString&, bool, VexString& reply, const VexString&)
 {
-    unbuilt("AtPathElement::set");
+    const std::string& quote = getConsole()->getQuote();
+    reply += quote;
+    reply += shownAttributeText(getName(), device().getAttributeValueText(m_address, asConsole()));
+    reply += quote;
 }
 
-void AtPathElement::getChild(const VexString&, ConsolePath&)
+bool AtPathElement::set(const VexString& value)
 {
-    unbuilt("AtPathElement::getChild");
+    device().setAttributeText(m_address, value, asConsole());
+    return true;
 }
 
-void AtPathElement::listChildren(std::vector<VexString>&, std::vector<VexString>&)
+void AtPathElement::subscribe(const VexString&, bool, const VexString&)
 {
-    unbuilt("AtPathElement::listChildren");
+    unbuilt("AtPathElement::subscribe");
+}
+
+void AtPathElement::unsubscribe(const VexString&)
+{
+    unbuilt("AtPathElement::unsubscribe");
 }
 
 } // namespace TQ2

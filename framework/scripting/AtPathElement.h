@@ -1,20 +1,27 @@
 #pragma once
 
 #include "scripting/ConsolePathElement.h"
+#include "values/LocalAttributeAddress.h"
 
 #include <cstdint>
 
 namespace TQ2 {
 
-// One kind of console path element.
+// One attribute of an object; named by what the device calls it.
 class AtPathElement : public ConsolePathElement
 {
 public:
+    virtual void assign(
+        const LocalAttributeAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId);
     void copyTo(ConsolePath& path) const override;
     void get(const VexString& path, bool asynchronous, VexString& reply, const VexString& format) override;
     bool set(const VexString& value) override;
-    void getChild(const VexString& token, ConsolePath& path) override;
-    void listChildren(std::vector<VexString>& names, std::vector<VexString>& values) override;
+    void subscribe(const VexString& path, bool throttled, const VexString& format) override;
+    void unsubscribe(const VexString& path) override;
+    const LocalAttributeAddress& getAddress() const { return m_address; }
+
+private:
+    LocalAttributeAddress m_address;
 };
 
 } // namespace TQ2

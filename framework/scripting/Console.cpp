@@ -1,32 +1,226 @@
 #include "scripting/Console.h"
 
+#include "objects/Device.h"
+#include "objects/User.h"
+#include "objects/VexInterface.h"
+#include "scripting/ConsoleExtension.h"
+#include "scripting/ConsolePathElement.h"
+#include "values/Exceptions.h"
 #include "values/Unbuilt.h"
+
+#include <algorithm>
 
 namespace TQ2 {
 
-void Console::registerInterface(std::uint32_t, VexInterface*)
+Console::Console(VexInterface* own, bool queueOutput)
+    : m_queueOutput(queueOutput)
+    , m_own(own)
+    , m_deviceId(own->getDevice().getDeviceId())
+    , m_address(std::make_unique<ConsoleAddress>(*this))
 {
-    unbuilt("Console::registerInterface");
+    m_scope.setConsole(this);
+    m_savedScope.setConsole(this);
+    rootScopes();
+    addInterface(own);
+    m_address->session.id = 1;
 }
 
-VexInterface& Console::getInterface(std::uint32_t) const
+Console::~Console()
 {
-    unbuilt("Console::getInterface");
+    for (ConsoleExtension* extension : m_extensions)
+        extension->detach(this);
+    if (m_userTable != nullptr)
+        m_userTable->releaseSession(m_address->session);
 }
 
-const ConsoleAddress& Console::getAddress() const
+void Console::callbackDestroyed(ObjectCallback*)
 {
-    unbuilt("Console::getAddress");
+    // Nothing is filed yet.
+}
+
+void Console::write(const std::string& line)
+{
+    if (m_queueOutput)
+        m_output.push_back(line);
+}
+
+bool Console::takeOutput(std::string& line)
+{
+    if (m_output.empty())
+        return false;
+    line = std::move(m_output.front());
+    m_output.pop_front();
+    return true;
+}
+
+void Console::setDevicesRoot(bool on)
+{
+    m_devicesRoot = on;
+    rootScopes();
+}
+
+void Console::rootScopes()
+{
+    for (ConsolePath* path : { &m_scope, &m_savedScope }) {
+        path->clear();
+        if (m_devicesRoot)
+            path->pushDevicesRoot();
+        else
+            path->pushDeviceRoot(m_deviceId);
+    }
+}
+
+void Console::addInterface(VexInterface* interface)
+{
+    m_interfaces[interface->getDevice().getDeviceId()] = interface;
+}
+
+std::size_t Console::removeInterface(VexInterface* interface)
+{
+    return m_interfaces.erase(interface->getDevice().getDeviceId());
+}
+
+VexInterface* Console::getInterface(std::uint32_t deviceId) const
+{
+    if (deviceId == m_deviceId)
+        return m_own;
+    const auto found = m_interfaces.find(deviceId);
+    if (found == m_interfaces.end())
+        throw TQ2Exception("Device not found");
+    return found->second;
+}
+
+void Console::setUserTable(UserTable* table)
+{
+    m_userTable = table;
+    if (table != nullptr)
+        m_address->session.id = 0;
+}
+
+void Console::splitPath(const SubStringRef& token, std::vector<SubStringRef>& tokens) const
+{
+    const std::string& text = *token.text;
+    const std::size_t end = token.start + token.length;
+    std::size_t position = token.start;
+    if (token.length >= m_rootPrefix.size() && text.compare(token.start, m_rootPrefix.size(), m_rootPrefix) == 0) {
+        tokens.emplace_back(text, token.start, m_rootPrefix.size());
+        position += m_rootPrefix.size();
+    }
+    for (;;) {
+        const std::size_t separator = text.find_first_of(m_separator, position);
+        if (separator == std::string::npos || separator >= end) {
+            if (position < end)
+                tokens.emplace_back(text, position, end - position);
+            return;
+        }
+        tokens.emplace_back(text, position, separator - position);
+        position = separator + 1;
+    }
+}
+
+void Console::resolvePath(const std::string& text, ConsolePath& path)
+{
+    m_pathTokens.clear();
+    splitPath(SubStringRef(text, 0, text.size()), m_pathTokens);
+    path.setConsole(this);
+    path.clear();
+    if (m_devicesRoot)
+        path.pushDevicesRoot();
+    else
+        path.pushDeviceRoot(m_deviceId);
+    VexString name;
+    for (const SubStringRef& token : m_pathTokens) {
+        if (token.equals(m_rootPrefix))
+            continue;
+        token.copyTo(name);
+        path.top()->getChild(name, path);
+    }
+}
+
+void Console::changeScope(const std::string& text)
+{
+    m_pathTokens.clear();
+    splitPath(SubStringRef(text, 0, text.size()), m_pathTokens);
+    VexString name;
+    for (const SubStringRef& token : m_pathTokens) {
+        if (token.equals("..")) {
+            if (m_scope.size() > 1)
+                m_scope.pop();
+        } else if (token.equals(m_rootPrefix)) {
+            m_scope.truncate(1);
+        } else {
+            token.copyTo(name);
+            m_scope.top()->getChild(name, m_scope);
+        }
+    }
+}
+
+std::string Console::printPath(const ConsolePath& path) const
+{
+    std::string text = m_rootPrefix;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        if (i > 1)
+            text += m_separator;
+        text += path.at(i)->getName();
+    }
+    return text;
+}
+
+void Console::copyScope(const ConsolePath& from, ConsolePath& to)
+{
+    to.truncate(1);
+    for (std::size_t i = 1; i < from.size(); ++i)
+        from.at(i)->copyTo(to);
+}
+
+void Console::saveScope()
+{
+    copyScope(m_scope, m_savedScope);
+    m_scopeSaved = true;
+}
+
+void Console::restoreScope()
+{
+    copyScope(m_savedScope, m_scope);
+    m_scopeSaved = false;
+}
+
+void Console::listChildren(std::vector<VexString>& names, std::vector<VexString>& values)
+{
+    if (m_scope.size() > 0)
+        m_scope.top()->listChildren(names, values);
+}
+
+void Console::addExtension(ConsoleExtension* extension)
+{
+    removeExtension(extension);
+    m_extensions.push_back(extension);
+    extension->attach(this);
+}
+
+void Console::removeExtension(ConsoleExtension* extension)
+{
+    if (std::find(m_extensions.begin(), m_extensions.end(), extension) == m_extensions.end())
+        return;
+    m_extensions.remove(extension);
+    extension->detach(this);
+}
+
+void Console::addExtensions(const std::list<ConsoleExtension*>& extensions)
+{
+    for (ConsoleExtension* extension : extensions)
+        addExtension(extension);
+}
+
+void Console::removeExtensions(const std::list<ConsoleExtension*>& extensions)
+{
+    for (ConsoleExtension* extension : extensions)
+        removeExtension(extension);
 }
 
 VexString Console::execute(const VexString&)
 {
     unbuilt("Console::execute");
-}
-
-void Console::addExtension(ConsoleExtension*)
-{
-    unbuilt("Console::addExtension");
 }
 
 } // namespace TQ2

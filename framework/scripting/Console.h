@@ -1,26 +1,106 @@
 #pragma once
 
+#include "objects/ObjectCallback.h"
+#include "scripting/ConsolePath.h"
+#include "scripting/SubStringRef.h"
 #include "values/GlobalAddress.h"
 #include "values/VexString.h"
-#include <map>
 
 #include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace TQ2 {
 
 class ConsoleExtension;
+class UserTable;
 class VexInterface;
 
-// One console connection: its address, registered device interfaces, subscriptions and locks.
-class Console
+// One text session over a device's object tree: the path resolver of the
+// application and the scopes, address and registered devices it works with.
+class Console : public ObjectCallbackOwner
 {
 public:
-    virtual ~Console() = default;
-    void registerInterface(std::uint32_t deviceId, VexInterface* interface);
-    VexInterface& getInterface(std::uint32_t deviceId) const;
-    const ConsoleAddress& getAddress() const;
-    VexString execute(const VexString& commandLine);
+    Console(VexInterface* own, bool queueOutput);
+    ~Console() override;
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    void callbackDestroyed(ObjectCallback* callback) override;
+    // Queued when output queueing is on, dropped otherwise.
+    virtual void write(const std::string& line);
+    bool takeOutput(std::string& line);
+
+    // Clears both scopes and roots them at the registered devices or at the
+    // own device.
+    void setDevicesRoot(bool on);
+    bool isDevicesRoot() const { return m_devicesRoot; }
+    // Replaces an interface registered under the same device id.
+    void addInterface(VexInterface* interface);
+    std::size_t removeInterface(VexInterface* interface);
+    // TQ2Exception "Device not found" for an id the console does not know.
+    VexInterface* getInterface(std::uint32_t deviceId) const;
+    // Ascending device id, the own device included.
+    const std::map<std::uint32_t, VexInterface*>& getInterfaces() const { return m_interfaces; }
+    std::uint32_t getDeviceId() const { return m_deviceId; }
+    ConsoleAddress* getAddress() const { return m_address.get(); }
+    // A table switches security on: no rights until a login.
+    void setUserTable(UserTable* table);
+    bool hasUserTable() const { return m_userTable != nullptr; }
+    // 1 finds and lists children by name, 0 by number.
+    std::uint8_t getNameMode() const { return m_nameMode; }
+    void setNameMode(std::uint8_t mode) { m_nameMode = mode; }
+
+    const std::string& getRootPrefix() const { return m_rootPrefix; }
+    const std::string& getSeparator() const { return m_separator; }
+    const std::string& getQuote() const { return m_quote; }
+
+    // Fills the path from the text, always from the root; fails with the
+    // ConsoleException of the first name it cannot find, leaving the
+    // elements found before it.
+    void resolvePath(const std::string& text, ConsolePath& path);
+    void splitPath(const SubStringRef& token, std::vector<SubStringRef>& tokens) const;
+    // ".." goes up, the root prefix goes to the root, other names go down.
+    void changeScope(const std::string& text);
+    std::string getScopeText() const { return printPath(m_scope); }
+    std::string printPath(const ConsolePath& path) const;
+    void saveScope();
+    void restoreScope();
+    ConsolePath& getScope() { return m_scope; }
+    void listChildren(std::vector<VexString>& names, std::vector<VexString>& values);
+
     void addExtension(ConsoleExtension* extension);
+    void removeExtension(ConsoleExtension* extension);
+    void addExtensions(const std::list<ConsoleExtension*>& extensions);
+    void removeExtensions(const std::list<ConsoleExtension*>& extensions);
+
+    VexString execute(const VexString& commandLine);
+
+private:
+    void rootScopes();
+    static void copyScope(const ConsolePath& from, ConsolePath& to);
+
+    std::uint8_t m_nameMode = 1;
+    std::string m_rootPrefix = "\\\\";
+    std::string m_separator = "\\";
+    std::string m_quote = "\"";
+    ConsolePath m_scope;
+    ConsolePath m_savedScope;
+    bool m_scopeSaved = false;
+    bool m_queueOutput;
+    bool m_devicesRoot = false;
+    std::deque<std::string> m_output;
+    VexInterface* m_own;
+    std::map<std::uint32_t, VexInterface*> m_interfaces;
+    std::uint32_t m_deviceId;
+    UserTable* m_userTable = nullptr;
+    std::unique_ptr<ConsoleAddress> m_address;
+    std::vector<SubStringRef> m_pathTokens;
+    std::list<ConsoleExtension*> m_extensions;
 };
 
 } // namespace TQ2

@@ -1,5 +1,6 @@
 #include "scripting/ConsolePathElement.h"
 
+#include "scripting/Console.h"
 #include "values/Exceptions.h"
 
 namespace TQ2 {
@@ -9,6 +10,36 @@ void ConsolePathElement::setContext(ConsolePathElement* parent, Console* console
     m_parent = parent;
     m_console = console;
     m_deviceId = deviceId;
+}
+
+ControlLawStringFormat ConsolePathElement::defaultFormat()
+{
+    return ControlLawStringFormat(
+        6, StringFormat::StripZeros | ControlLawStringFormat::UsesLawFormat | ControlLawStringFormat::ShowsUnits);
+}
+
+VexInterface& ConsolePathElement::device() const
+{
+    if (m_console == nullptr)
+        throw TQ2Exception("Device not found");
+    return *m_console->getInterface(m_deviceId);
+}
+
+const GlobalAddress& ConsolePathElement::asConsole() const
+{
+    return *m_console->getAddress();
+}
+
+const GlobalAddress& ConsolePathElement::asReader() const
+{
+    if (m_console->hasUserTable())
+        return asConsole();
+    return internalRequester;
+}
+
+bool ConsolePathElement::namesMode() const
+{
+    return m_console->getNameMode() == 1;
 }
 
 void ConsolePathElement::get(const VexString&, bool, VexString&, const VexString&) { }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "laws/ControlLawStringFormat.h"
 #include "values/VexString.h"
 
 #include <cstdint>
@@ -9,6 +10,8 @@ namespace TQ2 {
 
 class Console;
 class ConsolePath;
+class GlobalAddress;
+class VexInterface;
 
 // One step of a console path. Elements hold addresses, never objects, and
 // reach the device through their console's interface on every operation.
@@ -17,6 +20,7 @@ class ConsolePathElement
 public:
     ConsolePathElement() = default;
     ConsolePathElement(const ConsolePathElement&) = default;
+    ConsolePathElement& operator=(const ConsolePathElement&) = delete;
     virtual ~ConsolePathElement() = default;
 
     virtual void setContext(ConsolePathElement* parent, Console* console, std::uint32_t deviceId);
@@ -38,8 +42,30 @@ public:
     Console* getConsole() const { return m_console; }
     std::uint32_t getDeviceId() const { return m_deviceId; }
 
+    // Precision 6, trailing zeros stripped, the law's own format, units shown.
+    static ControlLawStringFormat defaultFormat();
+
 protected:
     void setName(const VexString& name) { m_name = name; }
+    // The interface of the element's device; "Device not found" when the
+    // console no longer knows it.
+    VexInterface& device() const;
+    // The requester of operations that change state or need rights.
+    const GlobalAddress& asConsole() const;
+    // The requester of value reads and of enabling and stepping: internal
+    // until the console has a user table, the console afterwards, so that a
+    // console without rights neither reads nor switches any SV.
+    const GlobalAddress& asReader() const;
+    bool namesMode() const;
+    // Runs a lookup and its push; any failure of either becomes the
+    // element's own message.
+    template <typename Lookup> void lookUp(Lookup&& lookup, const char* message);
+    // Drops the references to the path and console a copy came from.
+    void detachCopy()
+    {
+        m_parent = nullptr;
+        m_console = nullptr;
+    }
 
     VexString m_lookup;
 
@@ -51,3 +77,14 @@ private:
 };
 
 } // namespace TQ2
+
+#include "values/Exceptions.h"
+
+template <typename Lookup> void TQ2::ConsolePathElement::lookUp(Lookup&& lookup, const char* message)
+{
+    try {
+        lookup();
+    } catch (const TQ2Exception&) {
+        throw ConsoleException(message);
+    }
+}

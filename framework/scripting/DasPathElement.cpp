@@ -1,22 +1,44 @@
 #include "scripting/DasPathElement.h"
 
-#include "values/Unbuilt.h"
+#include "objects/VexInterface.h"
+#include "scripting/ConsolePath.h"
 
 namespace TQ2 {
 
-void DasPathElement::copyTo(ConsolePath&) const
+void DasPathElement::assign(
+    const LocalObjectAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    unbuilt("DasPathElement::copyTo");
+    setContext(parent, console, deviceId);
+    m_address = address;
+    setName("DA");
 }
 
-void DasPathElement::getChild(const VexString&, ConsolePath&)
+void DasPathElement::copyTo(ConsolePath& path) const
 {
-    unbuilt("DasPathElement::getChild");
+    path.pushDas(getDeviceId(), m_address);
 }
 
-void DasPathElement::listChildren(std::vector<VexString>&, std::vector<VexString>&)
+void DasPathElement::getChild(const VexString& token, ConsolePath& path)
 {
-    unbuilt("DasPathElement::listChildren");
+    m_lookup = token;
+    lookUp(
+        [&] {
+            const LocalDAAddress da = device().getDAAddressByName(m_address, m_lookup, internalRequester);
+            path.pushDa(getDeviceId(), da, m_lookup);
+        },
+        "DA not found");
+}
+
+void DasPathElement::listChildren(std::vector<VexString>& names, std::vector<VexString>& values)
+{
+    ConsolePathElement::listChildren(names, values);
+    VexInterface& vex = device();
+    std::vector<std::uint32_t> ids;
+    vex.getDeviceAbstractionIds(m_address, ids);
+    for (const std::uint32_t id : ids) {
+        names.push_back(vex.getDAName(LocalDAAddress(m_address, id), internalRequester));
+        values.emplace_back();
+    }
 }
 
 } // namespace TQ2

@@ -1,27 +1,51 @@
 #include "scripting/DevicesPathElement.h"
 
-#include "values/Unbuilt.h"
+#include "objects/Device.h"
+#include "objects/VexInterface.h"
+#include "scripting/Console.h"
+#include "scripting/ConsolePath.h"
 
 namespace TQ2 {
 
-void DevicesPathElement::copyTo(ConsolePath&) const
+void DevicesPathElement::setContext(ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    unbuilt("DevicesPathElement::copyTo");
+    ConsolePathElement::setContext(parent, console, deviceId);
+    setName("OB");
 }
 
-void DevicesPathElement::setContext(ConsolePathElement*, Console*, std::uint32_t)
+void DevicesPathElement::copyTo(ConsolePath& path) const
 {
-    unbuilt("DevicesPathElement::setContext");
+    path.pushDevicesRoot();
 }
 
-void DevicesPathElement::getChild(const VexString&, ConsolePath&)
+void DevicesPathElement::getChild(const VexString& token, ConsolePath& path)
 {
-    unbuilt("DevicesPathElement::getChild");
+    m_lookup = token;
+    Console& console = *getConsole();
+    if (m_lookup == "this") {
+        path.pushDevice(console.getDeviceId(), m_lookup);
+        return;
+    }
+    for (const auto& [id, interface] : console.getInterfaces()) {
+        if (id != console.getDeviceId() && interface->getDevice().getName() == m_lookup) {
+            path.pushDevice(id, m_lookup);
+            return;
+        }
+    }
+    throw ConsoleException("Device not found");
 }
 
-void DevicesPathElement::listChildren(std::vector<VexString>&, std::vector<VexString>&)
+void DevicesPathElement::listChildren(std::vector<VexString>& names, std::vector<VexString>& values)
 {
-    unbuilt("DevicesPathElement::listChildren");
+    const Console& console = *getConsole();
+    names.emplace_back("this");
+    values.emplace_back();
+    for (const auto& [id, interface] : console.getInterfaces()) {
+        if (id == console.getDeviceId())
+            continue;
+        names.push_back(interface->getDevice().getName());
+        values.emplace_back();
+    }
 }
 
 } // namespace TQ2

@@ -6,12 +6,12 @@
 
 namespace TQ2 {
 
-// One kind of console path element.
+// The root that names the devices a console knows.
 class DevicesPathElement : public ConsolePathElement
 {
 public:
-    void copyTo(ConsolePath& path) const override;
     void setContext(ConsolePathElement* parent, Console* console, std::uint32_t deviceId) override;
+    void copyTo(ConsolePath& path) const override;
     void getChild(const VexString& token, ConsolePath& path) override;
     void listChildren(std::vector<VexString>& names, std::vector<VexString>& values) override;
 };

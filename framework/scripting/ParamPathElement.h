@@ -1,24 +1,30 @@
 #pragma once
 
+#include "definitions/DAParameterIndex.h"
 #include "scripting/ConsolePathElement.h"
+#include "values/LocalDAAddress.h"
 
 #include <cstdint>
 
 namespace TQ2 {
 
-// One kind of console path element.
+// One parameter of a device abstraction; a leaf.
 class ParamPathElement : public ConsolePathElement
 {
 public:
+    virtual void assign(const LocalDAAddress& address, std::uint32_t parameterId, const DAParameterIndex& index,
+        const VexString& name, int kind, ConsolePathElement* parent, Console* console, std::uint32_t deviceId);
     void copyTo(ConsolePath& path) const override;
-    void get(const VexString& path, bool asynchronous, VexString& reply, const VexString& format) override;
-    bool set(const VexString& value) override;
-    bool bump(const VexString& amount) override;
-    void subscribe(const VexString& path, bool throttled, const VexString& format) override;
-    void unsubscribe(const VexString& path) override;
-    void acknowledge(const VexString& path) override;
-    void getChild(const VexString& token, ConsolePath& path) override;
     void listChildren(std::vector<VexString>& names, std::vector<VexString>& values) override;
+    const LocalDAAddress& getAddress() const { return m_address; }
+    std::uint32_t getParameterId() const { return m_parameterId; }
+    int getKind() const { return m_kind; }
+
+private:
+    LocalDAAddress m_address;
+    std::uint32_t m_parameterId = 0;
+    DAParameterIndex m_index { 0, 0 };
+    int m_kind = 0;
 };
 
 } // namespace TQ2

@@ -1,17 +1,45 @@
 #include "scripting/SvAttribsPathElement.h"
 
+#include "scripting/ConsolePath.h"
 #include "values/Unbuilt.h"
 
 namespace TQ2 {
 
-void SvAttribsPathElement::copyTo(ConsolePath&) const
+namespace {
+
+struct SvAttributeName
 {
-    unbuilt("SvAttribsPathElement::copyTo");
+    const char* name;
+    std::uint16_t id;
+};
+
+const SvAttributeName svAttributes[] = { { "Min", 2 }, { "Max", 3 }, { "Instance_Name", 1 }, { "Flags", 5 },
+    { "Default", 6 }, { "Instance_Flags", 0xFFFF } };
+
+} // namespace
+
+void SvAttribsPathElement::assign(
+    const LocalSVAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
+{
+    setContext(parent, console, deviceId);
+    m_address = address;
+    setName("AT");
 }
 
-void SvAttribsPathElement::getChild(const VexString&, ConsolePath&)
+void SvAttribsPathElement::copyTo(ConsolePath& path) const
 {
-    unbuilt("SvAttribsPathElement::getChild");
+    path.pushSvAttribs(getDeviceId(), m_address);
+}
+
+void SvAttribsPathElement::getChild(const VexString& token, ConsolePath& path)
+{
+    for (const SvAttributeName& attribute : svAttributes) {
+        if (token == attribute.name) {
+            path.pushSvAttribValue(getDeviceId(), m_address, token);
+            return;
+        }
+    }
+    throw ConsoleException("Attribute not found");
 }
 
 void SvAttribsPathElement::listChildren(std::vector<VexString>&, std::vector<VexString>&)

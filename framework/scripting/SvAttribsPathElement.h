@@ -1,18 +1,25 @@
 #pragma once
 
 #include "scripting/ConsolePathElement.h"
+#include "values/LocalSVAddress.h"
 
 #include <cstdint>
 
 namespace TQ2 {
 
-// One kind of console path element.
+// The attributes of a state variable ("AT").
 class SvAttribsPathElement : public ConsolePathElement
 {
 public:
+    virtual void assign(
+        const LocalSVAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId);
     void copyTo(ConsolePath& path) const override;
     void getChild(const VexString& token, ConsolePath& path) override;
     void listChildren(std::vector<VexString>& names, std::vector<VexString>& values) override;
+    const LocalSVAddress& getAddress() const { return m_address; }
+
+private:
+    LocalSVAddress m_address;
 };
 
 } // namespace TQ2

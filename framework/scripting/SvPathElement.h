@@ -1,15 +1,26 @@
 #pragma once
 
 #include "scripting/ConsolePathElement.h"
+#include "values/LocalSVAddress.h"
 
 #include <cstdint>
+#include <string>
 
 namespace TQ2 {
 
-// One kind of console path element.
+// One state variable.
 class SvPathElement : public ConsolePathElement
 {
 public:
+    SvPathElement() = default;
+    // Keeps only the device id, the name and the address.
+    SvPathElement(const SvPathElement& other);
+    // Resolves the text on the console. Throws the ConsoleException of the
+    // resolution, and std::bad_cast when the path names something else.
+    SvPathElement(Console& console, const std::string& text);
+
+    virtual void assign(const LocalSVAddress& address, const VexString& name, ConsolePathElement* parent,
+        Console* console, std::uint32_t deviceId);
     void copyTo(ConsolePath& path) const override;
     void get(const VexString& path, bool asynchronous, VexString& reply, const VexString& format) override;
     bool set(const VexString& value) override;
@@ -21,6 +32,10 @@ public:
     void unlock(const VexString& lockName) override;
     void getChild(const VexString& token, ConsolePath& path) override;
     void listChildren(std::vector<VexString>& names, std::vector<VexString>& values) override;
+    const LocalSVAddress& getAddress() const { return m_address; }
+
+private:
+    LocalSVAddress m_address;
 };
 
 } // namespace TQ2

@@ -1,12 +1,18 @@
 #include "scripting/VDPathElement.h"
 
-#include "values/Unbuilt.h"
+#include "scripting/ConsolePath.h"
 
 namespace TQ2 {
 
-void VDPathElement::copyTo(ConsolePath&) const
+void VDPathElement::assign(const LocalObjectAddress& address, const VexString& name, ConsolePathElement* parent,
+    Console* console, std::uint32_t deviceId)
 {
-    unbuilt("VDPathElement::copyTo");
+    ObjectPathElement::assign(address, name, parent, console, deviceId);
+}
+
+void VDPathElement::copyTo(ConsolePath& path) const
+{
+    path.pushVD(getDeviceId(), getAddress(), getName());
 }
 
 } // namespace TQ2

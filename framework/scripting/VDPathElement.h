@@ -6,10 +6,12 @@
 
 namespace TQ2 {
 
-// A path element naming a virtual device.
+// A virtual device: an object element whose address has object id 0.
 class VDPathElement : public ObjectPathElement
 {
 public:
+    void assign(const LocalObjectAddress& address, const VexString& name, ConsolePathElement* parent, Console* console,
+        std::uint32_t deviceId) override;
     void copyTo(ConsolePath& path) const override;
 };
 

@@ -1,27 +1,53 @@
 #include "scripting/VdsPathElement.h"
 
-#include "values/Unbuilt.h"
+#include "objects/VexInterface.h"
+#include "scripting/ConsolePath.h"
+
+#include <string>
 
 namespace TQ2 {
 
-void VdsPathElement::copyTo(ConsolePath&) const
+void VdsPathElement::setContext(ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    unbuilt("VdsPathElement::copyTo");
+    ConsolePathElement::setContext(parent, console, deviceId);
+    setName("OB");
 }
 
-void VdsPathElement::setContext(ConsolePathElement*, Console*, std::uint32_t)
+void VdsPathElement::assign(const VexString& name, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    unbuilt("VdsPathElement::setContext");
+    setContext(parent, console, deviceId);
+    setName(name);
 }
 
-void VdsPathElement::getChild(const VexString&, ConsolePath&)
+void VdsPathElement::copyTo(ConsolePath& path) const
 {
-    unbuilt("VdsPathElement::getChild");
+    path.pushDevice(getDeviceId(), getName());
 }
 
-void VdsPathElement::listChildren(std::vector<VexString>&, std::vector<VexString>&)
+void VdsPathElement::getChild(const VexString& token, ConsolePath& path)
 {
-    unbuilt("VdsPathElement::listChildren");
+    m_lookup = token;
+    if (!namesMode())
+        throw ConsoleException("VD not found");
+    lookUp(
+        [&] {
+            const std::uint8_t vdId = device().getVDIdByName(m_lookup, internalRequester);
+            path.pushVD(getDeviceId(), LocalObjectAddress(vdId, 0), m_lookup);
+        },
+        "VD not found");
+}
+
+void VdsPathElement::listChildren(std::vector<VexString>& names, std::vector<VexString>& values)
+{
+    ConsolePathElement::listChildren(names, values);
+    VexInterface& vex = device();
+    std::vector<unsigned char> ids;
+    vex.getVDIds(ids, asConsole());
+    for (const unsigned char id : ids) {
+        names.push_back(namesMode() ? vex.getObjectName(LocalObjectAddress(id, 0), internalRequester)
+                                    : VexString(std::to_string(id)));
+        values.emplace_back();
+    }
 }
 
 } // namespace TQ2

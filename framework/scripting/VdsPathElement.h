@@ -6,12 +6,13 @@
 
 namespace TQ2 {
 
-// One kind of console path element.
+// One device: the root of a console, or a device below the devices root.
 class VdsPathElement : public ConsolePathElement
 {
 public:
-    void copyTo(ConsolePath& path) const override;
     void setContext(ConsolePathElement* parent, Console* console, std::uint32_t deviceId) override;
+    virtual void assign(const VexString& name, ConsolePathElement* parent, Console* console, std::uint32_t deviceId);
+    void copyTo(ConsolePath& path) const override;
     void getChild(const VexString& token, ConsolePath& path) override;
     void listChildren(std::vector<VexString>& names, std::vector<VexString>& values) override;
 };
