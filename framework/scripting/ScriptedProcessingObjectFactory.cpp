@@ -16,11 +16,6 @@ namespace TQ2 {
 
 ScriptedProcessingObjectFactory& getScriptedProcessingObjectFactory()
 {
-    return ScriptedProcessingObjectFactory::getInstance();
-}
-
-ScriptedProcessingObjectFactory& ScriptedProcessingObjectFactory::getInstance()
-{
     static ScriptedProcessingObjectFactory instance;
     return instance;
 }

@@ -17,7 +17,6 @@ class ObjectScript;
 class ScriptedProcessingObjectFactory : private VexObjectFactory
 {
 public:
-    static ScriptedProcessingObjectFactory& getInstance();
     ~ScriptedProcessingObjectFactory() override;
 
     // BadProcessingObjectTypeException for a class without class script.
@@ -41,6 +40,7 @@ public:
     ObjectScript* getClassScript(std::uint16_t classId) const;
 
 private:
+    friend ScriptedProcessingObjectFactory& getScriptedProcessingObjectFactory();
     ScriptedProcessingObjectFactory();
 
     ObjectScript& scriptFor(std::uint16_t classId);

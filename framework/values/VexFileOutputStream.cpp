@@ -1,26 +1,15 @@
 #include "values/VexFileOutputStream.h"
 
 #include "values/Exceptions.h"
+#include "values/TemporaryPath.h"
 #include "values/VexMemoryPropertyStream.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <unistd.h>
 
 namespace TQ2 {
-
-namespace {
-
-std::string temporaryPathFor(const std::string& path)
-{
-    static std::atomic<unsigned> counter { 0 };
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
-
-} // namespace
 
 VexFileOutputStream::VexFileOutputStream(const char* path, const VexStreamProperties& properties)
     : m_path(path)
