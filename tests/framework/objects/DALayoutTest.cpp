@@ -5,22 +5,15 @@
 #include "objects/DALayout.h"
 #include "values/Exceptions.h"
 
+#include "ExpectFailure.h"
+
 #include <gtest/gtest.h>
 
 using namespace TQ2;
+using FrameworkTest::messageOf;
 using FrameworkTest::TestRoot;
 
 namespace {
-
-std::string messageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const TQ2Exception& e) {
-        return e.what();
-    }
-    return "no exception";
-}
 
 // An object with audio inputs a and b, a logic input l, and audio outputs x and y.
 class DALayoutTest : public ::testing::Test

@@ -7,11 +7,14 @@
 #include "values/Exceptions.h"
 #include "values/VexBlock.h"
 
+#include "ExpectFailure.h"
+
 #include <gtest/gtest.h>
 
 using namespace TQ2;
 using FrameworkTest::FixtureClasses;
 using FrameworkTest::makeFixtureDevice;
+using FrameworkTest::messageOf;
 using FrameworkTest::TestClassStructure;
 
 namespace {
@@ -24,16 +27,6 @@ protected:
     DeviceTest() { registerVDClass(0, "Generic", TestClassStructure(0)); }
     ~DeviceTest() override { unregisterVDClass(0); }
 };
-
-std::string messageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const TQ2Exception& e) {
-        return e.what();
-    }
-    return "no exception";
-}
 
 TEST_F(DeviceTest, DiscoveredLoudspeakerGetsANodeVDAndItsClassName)
 {

@@ -7,23 +7,16 @@
 #include "values/Exceptions.h"
 #include "values/VexMemoryStream.h"
 
+#include "ExpectFailure.h"
+
 #include <gtest/gtest.h>
 
 using namespace TQ2;
+using FrameworkTest::messageOf;
 using FrameworkTest::TestRoot;
 using FrameworkTest::VersionedStream;
 
 namespace {
-
-std::string messageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const TQ2Exception& e) {
-        return e.what();
-    }
-    return "no exception";
-}
 
 // A root with input ports In1 (audio) and In2 (audio and logic), output port
 // Out (audio), and a child "Amp" with input A (audio) and output B (logic and audio).

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "ExpectFailure.h"
 #include "values/VexValue.h"
 
 #include <gtest/gtest.h>
 
-#include <exception>
-#include <functional>
 #include <string>
 
 namespace ReaderTest {
@@ -17,15 +16,6 @@ inline void expectSameValue(const TQ2::VexValue& actual, const TQ2::VexValue& ex
     EXPECT_TRUE(actual == expected) << what << ": " << actual.toString() << " != " << expected.toString();
 }
 
-// The message of what f throws, or "no exception".
-inline std::string messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no exception";
-}
+using FrameworkTest::messageOf;
 
 } // namespace ReaderTest

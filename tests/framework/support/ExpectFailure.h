@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 
 namespace FrameworkTest {
@@ -17,6 +18,17 @@ template <typename E = TQ2::TQ2Exception, typename Call> void expectFailure(Call
     } catch (const E& e) {
         EXPECT_EQ(std::string(e.what()), message);
     }
+}
+
+// The message of what the call throws, or "no exception".
+template <typename Call> std::string messageOf(Call&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no exception";
 }
 
 } // namespace FrameworkTest
