@@ -7,14 +7,14 @@
 
 namespace TQ2 {
 
-VexStream& operator<<(VexStream& stream, const DAPropertyValues& properties)
+void DAPropertyValues::write(VexStream& stream) const
 {
-    return stream << properties.values;
+    stream << values;
 }
 
-VexStream& operator>>(VexStream& stream, DAPropertyValues& properties)
+void DAPropertyValues::read(VexStream& stream)
 {
-    return stream >> properties.values;
+    stream >> values;
 }
 
 void VexObjectSettings::setDAProperties(const VexString& daName, const PropertyMap& properties)

@@ -19,10 +19,24 @@ class VexStream;
 struct DAPropertyValues
 {
     std::map<VexString, VexValue> values;
+
+    // A counted map of property names and typed values, in name order.
+    void write(VexStream& stream) const;
+    void read(VexStream& stream);
 };
 
-VexStream& operator<<(VexStream& stream, const DAPropertyValues& properties);
-VexStream& operator>>(VexStream& stream, DAPropertyValues& properties);
+// The map stream forms reach the record through these.
+inline VexStream& operator<<(VexStream& stream, const DAPropertyValues& properties)
+{
+    properties.write(stream);
+    return stream;
+}
+
+inline VexStream& operator>>(VexStream& stream, DAPropertyValues& properties)
+{
+    properties.read(stream);
+    return stream;
+}
 
 // Member categories a class structure leaves unbuilt when it instantiates an
 // object with a settings record; each is one bit of the filter.
