@@ -5,6 +5,7 @@
 #include "definitions/EnumDefinition.h"
 #include "objects/VexObjectSettings.h"
 #include "readers/ReaderGuard.h"
+#include "readers/ValueKey.h"
 #include "values/ValueText.h"
 
 #include <cstdint>
@@ -14,16 +15,9 @@ namespace TQ2 {
 
 namespace {
 
-// "ID" when the element has one (its "Name" is then not read), else "Name".
 void storeAttributeValue(const ticpp::Element& element, const VexValue& value, VexObjectSettings& settings)
 {
-    if (element.HasAttribute("ID")) {
-        std::uint16_t id = 0;
-        element.GetAttribute("ID", &id);
-        settings.setAttributeValue(id, value);
-    } else {
-        settings.setAttributeValue(VexString(element.GetAttribute("Name")), value);
-    }
+    storeUnderValueKey(element, [&](const auto& key) { settings.setAttributeValue(key, value); });
 }
 
 } // namespace
