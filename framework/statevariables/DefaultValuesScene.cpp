@@ -1,13 +1,13 @@
 #include "statevariables/DefaultValuesScene.h"
 
-#include "values/Unbuilt.h"
+#include "statevariables/SVBase.h"
 
 namespace TQ2 {
 
-void DefaultValuesScene::capture(SVBase&)
+void DefaultValuesScene::capture(SVBase& sv)
 {
-    // Needs the state variables' attribute 6 (the default).
-    unbuilt("DefaultValuesScene::capture");
+    if (wants(sv))
+        (*this)[sv.getAddress()] = sv.getAttribute(SVAttributeDefault);
 }
 
 } // namespace TQ2

@@ -1,6 +1,7 @@
 #include "statevariables/Scene.h"
 
 #include "statevariables/SVBase.h"
+#include "values/GlobalAddress.h"
 #include "values/VexStream.h"
 
 namespace TQ2 {
@@ -25,7 +26,7 @@ bool Scene::wants(const SVBase& sv) const
 void Scene::capture(SVBase& sv)
 {
     if (wants(sv))
-        (*this)[sv.getAddress()] = sv.getVexValue(InternalAddress(), true);
+        (*this)[sv.getAddress()] = sv.getVexValue(internalRequester, true);
 }
 
 void Scene::writeToStream(VexStream& stream) const
