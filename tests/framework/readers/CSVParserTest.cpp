@@ -679,3 +679,27 @@ TEST_P(FlagWords, OneBitPerBooleanAttribute)
         EXPECT_EQ(instanceFlags, c.instanceFlags);
     }
 }
+
+TEST_P(Declarations, APercentLawOfItsOwnReadsAndChecksItsLimitsThenSpansTheWholeRange)
+{
+    TQ2::registerControlLaw(
+        4000, new TQ2::ControlLaw<TQ2::VexPercent>(TQ2::UnitsFormatter("%"), 0.0, 50.0), "HalfPercent");
+    const Body body({ "<StateVariable ID=\"1\" Name=\"Mix\" ClassName=\"HalfPercent\" Min=\"10\" Max=\"40\" "
+                      "Default=\"20\"/>",
+                        "<StateVariable ID=\"2\" Name=\"Wet\" ClassName=\"HalfPercent\" Max=\"40\" Default=\"45\"/>" },
+        GetParam());
+    TQ2::IfDefinition parent;
+    TQ2::SVDefinitionBase* definition = CSVParser::parseStateVariable(body.child(0), &parent);
+    EXPECT_EQ(fieldsOf(definition).getClassId(), 4000);
+    const Limits limits = limitsOf(definition);
+    ReaderTest::expectSameValue(limits.min, VexValue(TQ2::VexPercent(0.0)), "min");
+    ReaderTest::expectSameValue(limits.max, VexValue(TQ2::VexPercent(100.0)), "max");
+    ReaderTest::expectSameValue(limits.defaultValue, VexValue(TQ2::VexPercent(20.0)), "default");
+
+    bool plain = false;
+    expectFailure(messageOf([&] { CSVParser::parseStateVariable(body.child(1), &parent); }, plain),
+        { "State variable ID 2, name Wet failed range check, min: 0, max: 40, default: 45, flags: 327680, instance "
+          "flags: 7",
+            2 },
+        body.xml.location("Wet"));
+}
