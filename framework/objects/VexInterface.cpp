@@ -122,6 +122,12 @@ bool VexInterface::hasObject(const LocalObjectAddress& address, const GlobalAddr
     return m_device->getNode().hasObject(address, requester);
 }
 
+bool VexInterface::hasObjectRights(
+    const LocalObjectAddress& address, std::uint32_t mask, const GlobalAddress& requester)
+{
+    return object(address, internalRequester).hasRights(requester, mask);
+}
+
 bool VexInterface::hasChildByName(
     const LocalObjectAddress& address, const VexString& name, const GlobalAddress& requester)
 {
@@ -322,6 +328,30 @@ const std::vector<VexString>& VexInterface::getSVEnumLabels(
     const LocalSVAddress& address, const GlobalAddress& requester)
 {
     return sv(address, requester).getEnumLabels();
+}
+
+VexValue VexInterface::getSVAttributeById(
+    const LocalSVAddress& address, std::uint16_t attributeId, const GlobalAddress& requester)
+{
+    return sv(address, requester).getAttribute(attributeId);
+}
+
+VexValue VexInterface::getSVAttribute(
+    const LocalSVAddress& address, const VexString& name, const GlobalAddress& requester)
+{
+    return sv(address, requester).getAttributeByName(name);
+}
+
+void VexInterface::setSVAttribute(
+    const LocalSVAddress& address, std::uint16_t attributeId, const VexValue& value, const GlobalAddress& requester)
+{
+    sv(address, requester).setAttribute(attributeId, value, requester);
+}
+
+void VexInterface::setSVAttributeByName(
+    const LocalSVAddress& address, const VexString& name, const VexValue& value, const GlobalAddress& requester)
+{
+    sv(address, requester).setAttributeByName(name, value, requester);
 }
 
 void VexInterface::setSVValue(const LocalSVAddress& address, const VexValue& value, const GlobalAddress& requester)

@@ -54,6 +54,9 @@ public:
 
     // Objects.
     bool hasObject(const LocalObjectAddress& address, const GlobalAddress& requester);
+    // Whether the requester holds every bit of the mask on the object as a
+    // whole (not per SV); a requester that cannot reach it gets false.
+    bool hasObjectRights(const LocalObjectAddress& address, std::uint32_t mask, const GlobalAddress& requester);
     bool hasChildByName(const LocalObjectAddress& address, const VexString& name, const GlobalAddress& requester);
     LocalObjectAddress getChildAddressByName(
         const LocalObjectAddress& address, const VexString& name, const GlobalAddress& requester);
@@ -109,6 +112,15 @@ public:
     void setSVDisplayValue(const LocalSVAddress& address, double display, const GlobalAddress& requester);
     void addSVDisplayValue(const LocalSVAddress& address, double amount, const GlobalAddress& requester);
     void stepSV(const LocalSVAddress& address, int steps, const GlobalAddress& requester);
+    // SV attributes by id and by name; reads as the internal requester,
+    // writes as the requester (the SV asks for its write right).
+    VexValue getSVAttributeById(
+        const LocalSVAddress& address, std::uint16_t attributeId, const GlobalAddress& requester);
+    VexValue getSVAttribute(const LocalSVAddress& address, const VexString& name, const GlobalAddress& requester);
+    void setSVAttribute(const LocalSVAddress& address, std::uint16_t attributeId, const VexValue& value,
+        const GlobalAddress& requester);
+    void setSVAttributeByName(
+        const LocalSVAddress& address, const VexString& name, const VexValue& value, const GlobalAddress& requester);
 
     // Attributes.
     bool hasAttribute(const LocalAttributeAddress& address, const GlobalAddress& requester);

@@ -1,7 +1,10 @@
 #include "scripting/AllSvsPathElement.h"
 
+#include "objects/ObjectRights.h"
+#include "objects/VexInterface.h"
+#include "scripting/Console.h"
 #include "scripting/ConsolePath.h"
-#include "values/Unbuilt.h"
+#include "scripting/ConsoleSubscriptionKey.h"
 
 namespace TQ2 {
 
@@ -44,24 +47,30 @@ void AllSvsPathElement::listChildren(std::vector<VexString>& names, std::vector<
     }
 }
 
-void AllSvsPathElement::subscribe(const VexString&, bool, const VexString&)
+void AllSvsPathElement::subscribe(const VexString& path, bool throttled, const VexString&)
 {
-    unbuilt("AllSvsPathElement::subscribe");
+    // Every SV keeps the callback's own format.
+    subscribeSv(path, LocalSVAddress(m_address, 0), 12, throttled, nullptr);
 }
 
 void AllSvsPathElement::unsubscribe(const VexString&)
 {
-    unbuilt("AllSvsPathElement::unsubscribe");
+    unsubscribeKey(ConsoleSubscriptionKey(m_address, getDeviceId(), 0, 0, 12));
 }
 
-bool AllSvsPathElement::lock(const VexString&)
+bool AllSvsPathElement::lock(const VexString& lockName)
 {
-    unbuilt("AllSvsPathElement::lock");
+    // The right to set every SV is the object's own set right, not that of
+    // one SV id.
+    if (!device().hasObjectRights(m_address, RightSetSV, asConsole()))
+        return false;
+    lockSvs(lockName, m_address, 0, true);
+    return true;
 }
 
-void AllSvsPathElement::unlock(const VexString&)
+void AllSvsPathElement::unlock(const VexString& lockName)
 {
-    unbuilt("AllSvsPathElement::unlock");
+    unlockNamed(lockName);
 }
 
 } // namespace TQ2

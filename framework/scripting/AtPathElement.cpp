@@ -2,9 +2,11 @@
 
 #include "objects/VexInterface.h"
 #include "scripting/Console.h"
+#include "scripting/ConsoleCallback.h"
 #include "scripting/ConsolePath.h"
 #include "scripting/ConsoleSecrets.h"
-#include "values/Unbuilt.h"
+
+#include <memory>
 
 namespace TQ2 {
 
@@ -35,14 +37,25 @@ bool AtPathElement::set(const VexString& value)
     return true;
 }
 
-void AtPathElement::subscribe(const VexString&, bool, const VexString&)
+ConsoleSubscriptionKey AtPathElement::key() const
 {
-    unbuilt("AtPathElement::subscribe");
+    return ConsoleSubscriptionKey(m_address.objectAddress, getDeviceId(), 0, m_address.attributeId, 0);
+}
+
+void AtPathElement::subscribe(const VexString& path, bool throttled, const VexString&)
+{
+    VexInterface& vex = device();
+    Console* console = getConsole();
+    if (console->findSubscription(key()) != nullptr)
+        return;
+    ConsoleCallback* filed = console->fileSubscription(std::make_unique<ConsoleCallback>(
+        console, path, m_address.objectAddress, getDeviceId(), m_address.attributeId, throttled, true, false));
+    vex.addCallback(m_address.objectAddress, filed, asConsole());
 }
 
 void AtPathElement::unsubscribe(const VexString&)
 {
-    unbuilt("AtPathElement::unsubscribe");
+    unsubscribeKey(key());
 }
 
 } // namespace TQ2

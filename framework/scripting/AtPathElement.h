@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/ConsolePathElement.h"
+#include "scripting/ConsoleSubscriptionKey.h"
 #include "values/LocalAttributeAddress.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@ public:
     const LocalAttributeAddress& getAddress() const { return m_address; }
 
 private:
+    ConsoleSubscriptionKey key() const;
+
     LocalAttributeAddress m_address;
 };
 

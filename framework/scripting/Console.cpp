@@ -3,10 +3,12 @@
 #include "objects/Device.h"
 #include "objects/User.h"
 #include "objects/VexInterface.h"
+#include "scripting/ConsoleCallback.h"
 #include "scripting/ConsoleExtension.h"
+#include "scripting/ConsoleLock.h"
 #include "scripting/ConsolePathElement.h"
+#include "values/DataBlock.h"
 #include "values/Exceptions.h"
-#include "values/Unbuilt.h"
 
 #include <algorithm>
 
@@ -21,6 +23,11 @@ Console::Console(VexInterface* own, bool queueOutput)
     m_scope.setConsole(this);
     m_savedScope.setConsole(this);
     rootScopes();
+    m_words = { { "exit", 0 }, { "ls", 1 }, { "lc", 2 }, { "cd", 3 }, { "get", 4 }, { "asyncget", 5 }, { "set", 6 },
+        { "setr", 7 }, { "bump", 8 }, { "sub", 9 }, { "subr", 10 }, { "subt", 11 }, { "subtr", 12 }, { "unsub", 13 },
+        { "unsubr", 14 }, { "subs", 15 }, { "pause", 16 }, { "play", 17 }, { "lock", 18 }, { "unlock", 19 },
+        { "locks", 20 }, { "?", 21 }, { "connect", 23 }, { "write", 24 }, { "writer", 25 }, { "read", 26 },
+        { "readr", 27 } };
     addInterface(own);
     m_address->session.id = 1;
 }
@@ -29,13 +36,85 @@ Console::~Console()
 {
     for (ConsoleExtension* extension : m_extensions)
         extension->detach(this);
+    clearSubscriptions();
     if (m_userTable != nullptr)
         m_userTable->releaseSession(m_address->session);
 }
 
-void Console::callbackDestroyed(ObjectCallback*)
+void Console::callbackDestroyed(ObjectCallback* callback)
 {
-    // Nothing is filed yet.
+    for (CallbackMap* map : { &m_subscriptions, &m_asyncGets }) {
+        for (auto it = map->begin(); it != map->end(); ++it) {
+            if (it->second.get() != callback)
+                continue;
+            if (map == &m_subscriptions)
+                write("unsub " + m_quote + it->second->getPath() + m_quote + "\n");
+            map->erase(it);
+            return;
+        }
+    }
+    m_locks.remove_if([callback](const std::unique_ptr<ConsoleLock>& lock) { return lock.get() == callback; });
+}
+
+ConsoleCallback* Console::findSubscription(const ConsoleSubscriptionKey& key) const
+{
+    const auto found = m_subscriptions.find(key);
+    return found == m_subscriptions.end() ? nullptr : found->second.get();
+}
+
+ConsoleCallback* Console::findAsyncGet(const ConsoleSubscriptionKey& key) const
+{
+    const auto found = m_asyncGets.find(key);
+    return found == m_asyncGets.end() ? nullptr : found->second.get();
+}
+
+ConsoleCallback* Console::fileSubscription(std::unique_ptr<ConsoleCallback> callback)
+{
+    const ConsoleSubscriptionKey key = callback->getSubscriptionKey();
+    return (m_subscriptions[key] = std::move(callback)).get();
+}
+
+ConsoleCallback* Console::fileAsyncGet(std::unique_ptr<ConsoleCallback> callback)
+{
+    const ConsoleSubscriptionKey key = callback->getSubscriptionKey();
+    return (m_asyncGets[key] = std::move(callback)).get();
+}
+
+void Console::deleteSubscription(const ConsoleSubscriptionKey& key)
+{
+    m_subscriptions.erase(key);
+}
+
+ConsoleLock* Console::fileLock(std::unique_ptr<ConsoleLock> lock)
+{
+    m_locks.push_back(std::move(lock));
+    return m_locks.back().get();
+}
+
+void Console::deleteLock(const std::string& name)
+{
+    const auto found = std::find_if(m_locks.begin(), m_locks.end(),
+        [&name](const std::unique_ptr<ConsoleLock>& lock) { return lock->getName() == name; });
+    if (found != m_locks.end())
+        m_locks.erase(found);
+}
+
+bool Console::hasLock(const std::string& name) const
+{
+    return std::any_of(m_locks.begin(), m_locks.end(),
+        [&name](const std::unique_ptr<ConsoleLock>& lock) { return lock->getName() == name; });
+}
+
+void Console::clearSubscriptions()
+{
+    // Taken out first: a callback's object may tell the console while it
+    // goes.
+    CallbackMap subscriptions;
+    subscriptions.swap(m_subscriptions);
+    CallbackMap asyncGets;
+    asyncGets.swap(m_asyncGets);
+    std::list<std::unique_ptr<ConsoleLock>> locks;
+    locks.swap(m_locks);
 }
 
 void Console::write(const std::string& line)
@@ -216,11 +295,6 @@ void Console::removeExtensions(const std::list<ConsoleExtension*>& extensions)
 {
     for (ConsoleExtension* extension : extensions)
         removeExtension(extension);
-}
-
-VexString Console::execute(const VexString&)
-{
-    unbuilt("Console::execute");
 }
 
 } // namespace TQ2

@@ -2,6 +2,7 @@
 
 #include "objects/ObjectCallback.h"
 #include "scripting/ConsolePath.h"
+#include "scripting/ConsoleSubscriptionKey.h"
 #include "scripting/SubStringRef.h"
 #include "values/GlobalAddress.h"
 #include "values/VexString.h"
@@ -16,12 +17,18 @@
 
 namespace TQ2 {
 
+class ConsoleCallback;
 class ConsoleExtension;
+class ConsoleLock;
+class DataBlock;
+class DataBlockProvider;
+class DataBlockProviderRegistry;
 class UserTable;
 class VexInterface;
 
 // One text session over a device's object tree: the path resolver of the
-// application and the scopes, address and registered devices it works with.
+// application, and a command shell with its scopes, subscriptions, locks,
+// registered devices, login and storage transfer.
 class Console : public ObjectCallbackOwner
 {
 public:
@@ -51,6 +58,8 @@ public:
     // A table switches security on: no rights until a login.
     void setUserTable(UserTable* table);
     bool hasUserTable() const { return m_userTable != nullptr; }
+    // A registry switches the storage commands on.
+    void setStorage(DataBlockProviderRegistry* storage) { m_storage = storage; }
     // 1 finds and lists children by name, 0 by number.
     std::uint8_t getNameMode() const { return m_nameMode; }
     void setNameMode(std::uint8_t mode) { m_nameMode = mode; }
@@ -78,11 +87,52 @@ public:
     void addExtensions(const std::list<ConsoleExtension*>& extensions);
     void removeExtensions(const std::list<ConsoleExtension*>& extensions);
 
-    VexString execute(const VexString& commandLine);
+    // What the console's path elements file: subscriptions and asynchronous
+    // gets by key, locks in the order made. The console owns them all.
+    using CallbackMap = std::map<ConsoleSubscriptionKey, std::unique_ptr<ConsoleCallback>>;
+    const CallbackMap& getSubscriptions() const { return m_subscriptions; }
+    const CallbackMap& getAsyncGets() const { return m_asyncGets; }
+    const std::list<std::unique_ptr<ConsoleLock>>& getLocks() const { return m_locks; }
+    ConsoleCallback* findSubscription(const ConsoleSubscriptionKey& key) const;
+    ConsoleCallback* findAsyncGet(const ConsoleSubscriptionKey& key) const;
+    ConsoleCallback* fileSubscription(std::unique_ptr<ConsoleCallback> callback);
+    ConsoleCallback* fileAsyncGet(std::unique_ptr<ConsoleCallback> callback);
+    void deleteSubscription(const ConsoleSubscriptionKey& key);
+    ConsoleLock* fileLock(std::unique_ptr<ConsoleLock> lock);
+    // The first lock of that name; nothing when there is none.
+    void deleteLock(const std::string& name);
+    bool hasLock(const std::string& name) const;
+    void clearSubscriptions();
+
+    // Runs one command line and answers it; lines that come later without a
+    // command wait in the output queue.
+    std::string execute(const std::string& line);
+    // Every line of the file or text in the scope of the start path; the
+    // caller's scope is kept and the replies are dropped.
+    void runFile(const std::string& fileName, const std::string& startPath);
+    void runText(const std::string& text, const std::string& startPath);
+    // Words: blanks separate, quotes group, a line feed ends the line.
+    static void tokenize(const std::string& line, std::vector<SubStringRef>& tokens);
 
 private:
     void rootScopes();
     static void copyScope(const ConsolePath& from, ConsolePath& to);
+    // The interpreter's parts.
+    bool runStorageTransfer(const std::string& line, std::string& reply);
+    void runCommand(int code, const std::string& line);
+    void runPathCommand(int code);
+    void listScope(bool withValues);
+    void runPlay();
+    void runConnect();
+    // The provider a storage command names, or none with the reply set.
+    DataBlockProvider* storageProvider(std::size_t wordCount, const char* usage, std::string& blockName);
+    void runWrite();
+    void runRead();
+    void runHelp();
+    void listSubscriptions();
+    void runLines(std::istream& in, const std::string& startLine);
+    std::string word(std::size_t index) const;
+    void closeBlock();
 
     std::uint8_t m_nameMode = 1;
     std::string m_rootPrefix = "\\\\";
@@ -101,6 +151,20 @@ private:
     std::unique_ptr<ConsoleAddress> m_address;
     std::vector<SubStringRef> m_pathTokens;
     std::list<ConsoleExtension*> m_extensions;
+    CallbackMap m_subscriptions;
+    CallbackMap m_asyncGets;
+    std::list<std::unique_ptr<ConsoleLock>> m_locks;
+    bool m_paused = false;
+    std::deque<std::string> m_pausedLines;
+    std::map<std::string, int> m_words;
+    std::vector<SubStringRef> m_tokens;
+    VexString m_reply;
+    std::string m_pathText;
+    std::string m_word;
+    std::unique_ptr<DataBlock> m_block;
+    DataBlockProviderRegistry* m_storage = nullptr;
+    std::uint32_t m_toWrite = 0;
+    std::uint32_t m_toRead = 0;
 };
 
 } // namespace TQ2

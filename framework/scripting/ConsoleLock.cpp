@@ -1,17 +1,12 @@
 #include "scripting/ConsoleLock.h"
 
-#include "values/Unbuilt.h"
+#include "scripting/Console.h"
 
 namespace TQ2 {
 
-bool ConsoleLock::acquire()
+ObjectCallbackOwner* ConsoleLock::getOwner() const
 {
-    unbuilt("ConsoleLock::acquire");
-}
-
-void ConsoleLock::release()
-{
-    unbuilt("ConsoleLock::release");
+    return m_console;
 }
 
 } // namespace TQ2

@@ -1,7 +1,12 @@
 #include "scripting/ConsolePathElement.h"
 
+#include "objects/VexInterface.h"
 #include "scripting/Console.h"
+#include "scripting/ConsoleCallback.h"
+#include "scripting/ConsoleLock.h"
 #include "values/Exceptions.h"
+
+#include <memory>
 
 namespace TQ2 {
 
@@ -16,6 +21,73 @@ ControlLawStringFormat ConsolePathElement::defaultFormat()
 {
     return ControlLawStringFormat(
         6, StringFormat::StripZeros | ControlLawStringFormat::UsesLawFormat | ControlLawStringFormat::ShowsUnits);
+}
+
+ControlLawStringFormat ConsolePathElement::formatOf(const VexString& text)
+{
+    ControlLawStringFormat format = defaultFormat();
+    if (!text.empty())
+        format.parse(text);
+    return format;
+}
+
+void ConsolePathElement::subscribeSv(const VexString& path, const LocalSVAddress& address, int view, bool throttled,
+    const ControlLawStringFormat* format)
+{
+    VexInterface& vex = device();
+    const ConsoleSubscriptionKey key(address.objectAddress, m_deviceId, address.svId, 0, view);
+    if (m_console->findSubscription(key) != nullptr)
+        return;
+    auto made = std::make_unique<ConsoleCallback>(
+        m_console, path, address.objectAddress, m_deviceId, address.svId, view, throttled, true, false, true);
+    if (format != nullptr)
+        made->setFormat(*format);
+    ConsoleCallback* filed = m_console->fileSubscription(std::move(made));
+    vex.addCallback(address.objectAddress, filed, asConsole());
+}
+
+void ConsolePathElement::getAsynchronously(const VexString& path, const LocalSVAddress& address, int view,
+    const ControlLawStringFormat& format, bool refiledInternally)
+{
+    VexInterface& vex = device();
+    const ConsoleSubscriptionKey key(address.objectAddress, m_deviceId, address.svId, 0, view);
+    if (ConsoleCallback* filed = m_console->findAsyncGet(key)) {
+        filed->setFormat(format);
+        filed->setEnabled(true);
+        vex.requestSVSensorRead(address, refiledInternally ? internalRequester : asConsole());
+        return;
+    }
+    auto made = std::make_unique<ConsoleCallback>(
+        m_console, path, address.objectAddress, m_deviceId, address.svId, view, false, false, true, false);
+    made->setFormat(format);
+    ConsoleCallback* filed = m_console->fileAsyncGet(std::move(made));
+    vex.addCallback(address.objectAddress, filed, asConsole());
+    vex.requestSVSensorRead(address, asConsole());
+}
+
+void ConsolePathElement::unsubscribeKey(const ConsoleSubscriptionKey& key)
+{
+    m_console->deleteSubscription(key);
+}
+
+void ConsolePathElement::acknowledgeKey(const ConsoleSubscriptionKey& key)
+{
+    if (ConsoleCallback* filed = m_console->findSubscription(key))
+        filed->sendHeld();
+}
+
+void ConsolePathElement::lockSvs(
+    const VexString& name, const LocalObjectAddress& address, std::uint16_t svId, bool allSvs)
+{
+    VexInterface& vex = device();
+    ConsoleLock* filed
+        = m_console->fileLock(std::make_unique<ConsoleLock>(m_console, name, svId, allSvs, *m_console->getAddress()));
+    vex.addCallback(address, filed, asConsole());
+}
+
+void ConsolePathElement::unlockNamed(const VexString& name)
+{
+    m_console->deleteLock(name);
 }
 
 VexInterface& ConsolePathElement::device() const

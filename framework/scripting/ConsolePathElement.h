@@ -10,7 +10,10 @@ namespace TQ2 {
 
 class Console;
 class ConsolePath;
+class ConsoleSubscriptionKey;
 class GlobalAddress;
+class LocalObjectAddress;
+class LocalSVAddress;
 class VexInterface;
 
 // One step of a console path. Elements hold addresses, never objects, and
@@ -44,6 +47,8 @@ public:
 
     // Precision 6, trailing zeros stripped, the law's own format, units shown.
     static ControlLawStringFormat defaultFormat();
+    // The default format, or the one the text gives.
+    static ControlLawStringFormat formatOf(const VexString& text);
 
 protected:
     void setName(const VexString& name) { m_name = name; }
@@ -60,6 +65,21 @@ protected:
     // Runs a lookup and its push; any failure of either becomes the
     // element's own message.
     template <typename Lookup> void lookUp(Lookup&& lookup, const char* message);
+    // What the SV and view elements file in their console. Each files the
+    // callback first and attaches it to the object afterwards, so a callback
+    // that cannot be attached stays with the console that deletes it.
+    void subscribeSv(const VexString& path, const LocalSVAddress& address, int view, bool throttled,
+        const ControlLawStringFormat* format);
+    // A one-shot get of the next notification; one filed before takes the
+    // new format and listens again. The sensor read that follows is asked
+    // internally for a filed callback when refiledInternally is set.
+    void getAsynchronously(const VexString& path, const LocalSVAddress& address, int view,
+        const ControlLawStringFormat& format, bool refiledInternally);
+    void unsubscribeKey(const ConsoleSubscriptionKey& key);
+    void acknowledgeKey(const ConsoleSubscriptionKey& key);
+    void lockSvs(const VexString& name, const LocalObjectAddress& address, std::uint16_t svId, bool allSvs);
+    void unlockNamed(const VexString& name);
+
     // Drops the references to the path and console a copy came from.
     void detachCopy()
     {

@@ -1,7 +1,7 @@
 #include "scripting/SvAttribValuePathElement.h"
 
+#include "objects/VexInterface.h"
 #include "scripting/ConsolePath.h"
-#include "values/Unbuilt.h"
 
 namespace TQ2 {
 
@@ -19,14 +19,18 @@ void SvAttribValuePathElement::copyTo(ConsolePath& path) const
     path.pushSvAttribValue(getDeviceId(), m_address, m_attributeName);
 }
 
-void SvAttribValuePathElement::get(const VexString&, bool, VexString&, const VexString&)
+void SvAttribValuePathElement::get(const VexString&, bool, VexString& reply, const VexString&)
 {
-    unbuilt("SvAttribValuePathElement::get");
+    reply += device().getSVAttribute(m_address, m_attributeName, asReader()).toString();
 }
 
-bool SvAttribValuePathElement::set(const VexString&)
+bool SvAttribValuePathElement::set(const VexString& value)
 {
-    unbuilt("SvAttribValuePathElement::set");
+    VexInterface& vex = device();
+    VexValue attribute = vex.getSVAttribute(m_address, m_attributeName, asConsole());
+    attribute.setFromString(value);
+    vex.setSVAttributeByName(m_address, m_attributeName, attribute, asConsole());
+    return true;
 }
 
 } // namespace TQ2

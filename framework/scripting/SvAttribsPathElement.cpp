@@ -1,7 +1,7 @@
 #include "scripting/SvAttribsPathElement.h"
 
+#include "objects/VexInterface.h"
 #include "scripting/ConsolePath.h"
-#include "values/Unbuilt.h"
 
 namespace TQ2 {
 
@@ -42,9 +42,14 @@ void SvAttribsPathElement::getChild(const VexString& token, ConsolePath& path)
     throw ConsoleException("Attribute not found");
 }
 
-void SvAttribsPathElement::listChildren(std::vector<VexString>&, std::vector<VexString>&)
+void SvAttribsPathElement::listChildren(std::vector<VexString>& names, std::vector<VexString>& values)
 {
-    unbuilt("SvAttribsPathElement::listChildren");
+    ConsolePathElement::listChildren(names, values);
+    VexInterface& vex = device();
+    for (const SvAttributeName& attribute : svAttributes) {
+        names.emplace_back(attribute.name);
+        values.emplace_back(vex.getSVAttributeById(m_address, attribute.id, asReader()).toString());
+    }
 }
 
 } // namespace TQ2

@@ -3,9 +3,10 @@
 #include "objects/VexInterface.h"
 #include "scripting/Console.h"
 #include "scripting/ConsolePath.h"
+#include "scripting/ConsoleSubscriptionKey.h"
 #include "scripting/ResolvedPathElement.h"
 #include "scripting/SvValuePathElement.h"
-#include "values/Unbuilt.h"
+#include "statevariables/SVBase.h"
 #include "values/ValueText.h"
 
 #include <sstream>
@@ -59,13 +60,18 @@ void SvPathElement::copyTo(ConsolePath& path) const
     path.pushSv(getDeviceId(), m_address, getName());
 }
 
-void SvPathElement::get(const VexString&, bool asynchronous, VexString& reply, const VexString& format)
+ConsoleSubscriptionKey SvPathElement::key() const
 {
-    if (asynchronous)
-        unbuilt("SvPathElement::get asynchronous");
-    ControlLawStringFormat shown = defaultFormat();
-    if (!format.empty())
-        shown.parse(format);
+    return ConsoleSubscriptionKey(m_address.objectAddress, getDeviceId(), m_address.svId, 0, 0);
+}
+
+void SvPathElement::get(const VexString& path, bool asynchronous, VexString& reply, const VexString& format)
+{
+    const ControlLawStringFormat shown = formatOf(format);
+    if (asynchronous) {
+        getAsynchronously(path, m_address, 0, shown, true);
+        return;
+    }
     const std::string& quote = getConsole()->getQuote();
     reply += quote;
     reply += device().getSVValueString(m_address, asConsole(), shown);
@@ -80,7 +86,7 @@ bool SvPathElement::set(const VexString& value)
 
 void SvPathElement::acknowledge(const VexString&)
 {
-    unbuilt("SvPathElement::acknowledge");
+    acknowledgeKey(key());
 }
 
 bool SvPathElement::bump(const VexString& amount)
@@ -89,24 +95,28 @@ bool SvPathElement::bump(const VexString& amount)
     return true;
 }
 
-void SvPathElement::subscribe(const VexString&, bool, const VexString&)
+void SvPathElement::subscribe(const VexString& path, bool throttled, const VexString& format)
 {
-    unbuilt("SvPathElement::subscribe");
+    const ControlLawStringFormat shown = formatOf(format);
+    subscribeSv(path, m_address, 0, throttled, &shown);
 }
 
 void SvPathElement::unsubscribe(const VexString&)
 {
-    unbuilt("SvPathElement::unsubscribe");
+    unsubscribeKey(key());
 }
 
-bool SvPathElement::lock(const VexString&)
+bool SvPathElement::lock(const VexString& lockName)
 {
-    unbuilt("SvPathElement::lock");
+    if (!device().canSetSV(m_address, asConsole()))
+        return false;
+    lockSvs(lockName, m_address.objectAddress, m_address.svId, false);
+    return true;
 }
 
-void SvPathElement::unlock(const VexString&)
+void SvPathElement::unlock(const VexString& lockName)
 {
-    unbuilt("SvPathElement::unlock");
+    unlockNamed(lockName);
 }
 
 void SvPathElement::getChild(const VexString& token, ConsolePath& path)
@@ -145,8 +155,15 @@ void SvPathElement::listChildren(std::vector<VexString>& names, std::vector<VexS
     add("%", percent);
     add("r", raw.toString());
     add("*", text + " " + display + " " + percent + " " + raw.toString());
-    // The attribute views need SV attributes through the guarded interface.
-    unbuilt("SvPathElement::listChildren Min and Max");
+    for (const VexString* limit : { &SVAttributeNames::min, &SVAttributeNames::max }) {
+        const VexValue value = vex.getSVAttribute(m_address, *limit, reader);
+        add(limit->c_str(), vex.getSVTextOf(m_address, value, reader, defaultFormat()));
+    }
+    add("Sensor", vex.isSVSensor(m_address, reader) ? "true" : "false");
+    add("Enabled", vex.isSVEnabled(m_address, reader) ? "true" : "false");
+    add("Type", getTypeName(static_cast<int>(raw.getType())));
+    add("AT", "");
+    add("EN", "");
 }
 
 } // namespace TQ2

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/ConsolePathElement.h"
+#include "scripting/ConsoleSubscriptionKey.h"
 #include "values/LocalSVAddress.h"
 
 #include <cstdint>
@@ -35,6 +36,8 @@ public:
     const LocalSVAddress& getAddress() const { return m_address; }
 
 private:
+    ConsoleSubscriptionKey key() const;
+
     LocalSVAddress m_address;
 };
 

@@ -3,7 +3,8 @@
 #include "objects/VexInterface.h"
 #include "scripting/Console.h"
 #include "scripting/ConsolePath.h"
-#include "values/Unbuilt.h"
+#include "scripting/ConsoleSubscriptionKey.h"
+#include "statevariables/SVBase.h"
 #include "values/ValueText.h"
 
 namespace TQ2 {
@@ -44,13 +45,18 @@ void SvValuePathElement::copyTo(ConsolePath& path) const
     path.pushSvValue(getDeviceId(), m_address, m_view);
 }
 
-void SvValuePathElement::get(const VexString&, bool asynchronous, VexString& reply, const VexString& format)
+ConsoleSubscriptionKey SvValuePathElement::key() const
 {
-    if (asynchronous)
-        unbuilt("SvValuePathElement::get asynchronous");
-    ControlLawStringFormat shown = defaultFormat();
-    if (!format.empty())
-        shown.parse(format);
+    return ConsoleSubscriptionKey(m_address.objectAddress, getDeviceId(), m_address.svId, 0, m_view);
+}
+
+void SvValuePathElement::get(const VexString& path, bool asynchronous, VexString& reply, const VexString& format)
+{
+    const ControlLawStringFormat shown = formatOf(format);
+    if (asynchronous) {
+        getAsynchronously(path, m_address, m_view, shown, false);
+        return;
+    }
     const std::string& quote = getConsole()->getQuote();
     VexInterface& vex = device();
     const GlobalAddress& reader = asReader();
@@ -89,8 +95,12 @@ void SvValuePathElement::get(const VexString&, bool asynchronous, VexString& rep
         reply += quoted(getTypeName(static_cast<int>(vex.getSVValue(m_address, reader).getType())));
         break;
     case Min:
-    case Max:
-        unbuilt("SvValuePathElement::get Min and Max");
+    case Max: {
+        const VexValue limit
+            = vex.getSVAttribute(m_address, m_view == Min ? SVAttributeNames::min : SVAttributeNames::max, reader);
+        reply += quoted(vex.getSVTextOf(m_address, limit, reader, defaultFormat()));
+        break;
+    }
     default:
         break;
     }
@@ -117,7 +127,9 @@ bool SvValuePathElement::set(const VexString& value)
     }
     case Min:
     case Max:
-        unbuilt("SvValuePathElement::set Min and Max");
+        vex.setSVAttribute(m_address, m_view == Min ? SVAttributeMin : SVAttributeMax,
+            vex.textToSVValue(m_address, value, internalRequester), asConsole());
+        return true;
     case Enabled:
         // With security on, as the console: no switching off SVs without rights.
         vex.setSVEnabled(m_address, value == "true", asReader());
@@ -135,7 +147,7 @@ bool SvValuePathElement::set(const VexString& value)
 
 void SvValuePathElement::acknowledge(const VexString&)
 {
-    unbuilt("SvValuePathElement::acknowledge");
+    acknowledgeKey(key());
 }
 
 bool SvValuePathElement::bump(const VexString& amount)
@@ -159,14 +171,15 @@ bool SvValuePathElement::bump(const VexString& amount)
     }
 }
 
-void SvValuePathElement::subscribe(const VexString&, bool, const VexString&)
+void SvValuePathElement::subscribe(const VexString& path, bool throttled, const VexString& format)
 {
-    unbuilt("SvValuePathElement::subscribe");
+    const ControlLawStringFormat shown = formatOf(format);
+    subscribeSv(path, m_address, m_view, throttled, &shown);
 }
 
 void SvValuePathElement::unsubscribe(const VexString&)
 {
-    unbuilt("SvValuePathElement::unsubscribe");
+    unsubscribeKey(key());
 }
 
 } // namespace TQ2

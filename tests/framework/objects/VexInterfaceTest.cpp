@@ -184,4 +184,35 @@ TEST_F(VexInterfaceTest, SetsGoThroughTheStateVariable)
     EXPECT_EQ(interface.getSVClassId(gainSv, internalRequester), 4000);
 }
 
+TEST_F(VexInterfaceTest, SVAttributesByIdAndNameWithTheWriteRightAsked)
+{
+    EXPECT_EQ(interface.getSVAttributeById(gainSv, 3, internalRequester).toDouble(), 1000.0);
+    EXPECT_EQ(interface.getSVAttribute(gainSv, "Max", internalRequester).toDouble(), 1000.0);
+    EXPECT_THROW(interface.getSVAttribute(gainSv, "Nothing", internalRequester), TQ2Exception);
+
+    letSession5Reach();
+    gain->getObjectRights().setSvRights(Session(5), 1, RightReadSV);
+    const VexValue max(short(500));
+    EXPECT_THROW(interface.setSVAttribute(gainSv, 3, max, session5), SecurityException);
+    EXPECT_THROW(interface.setSVAttributeByName(gainSv, "Max", max, session5), SecurityException);
+    EXPECT_EQ(interface.getSVAttributeById(gainSv, 3, session5).toDouble(), 1000.0);
+    gain->getObjectRights().setSvRights(Session(5), 1, RightReadSV | RightSetSV);
+    interface.setSVAttribute(gainSv, 3, max, session5);
+    EXPECT_EQ(interface.getSVAttribute(gainSv, "Max", session5).toDouble(), 500.0);
+    interface.setSVAttributeByName(gainSv, "Min", VexValue(short(-500)), session5);
+    EXPECT_EQ(interface.getSVAttributeById(gainSv, 2, internalRequester).toDouble(), -500.0);
+}
+
+TEST_F(VexInterfaceTest, ObjectRightsAreAskedOfTheWholeObject)
+{
+    EXPECT_TRUE(interface.hasObjectRights(gainAddress, RightSetSV, internalRequester));
+    letSession5Reach();
+    // A right on one SV is not a right on the object.
+    gain->getObjectRights().setSvRights(Session(5), 1, RightSetSV);
+    EXPECT_FALSE(interface.hasObjectRights(gainAddress, RightSetSV, session5));
+    gain->getObjectRights().setSessionRights(Session(5), RightReach | RightSetSV);
+    EXPECT_TRUE(interface.hasObjectRights(gainAddress, RightSetSV, session5));
+    EXPECT_FALSE(interface.hasObjectRights(gainAddress, RightSetSV, noSessionRequester));
+}
+
 } // namespace

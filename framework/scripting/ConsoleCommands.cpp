@@ -1,0 +1,587 @@
+// The console's command interpreter: tokenising, the commands and the
+// storage transfer.
+#include "scripting/Console.h"
+
+#include "objects/User.h"
+#include "objects/VexInterface.h"
+#include "scripting/ConsoleCallback.h"
+#include "scripting/ConsoleExtension.h"
+#include "scripting/ConsoleLock.h"
+#include "scripting/ConsolePathElement.h"
+#include "scripting/ScriptOutput.h"
+#include "values/DataBlock.h"
+#include "values/DataBlockProvider.h"
+#include "values/DataBlockProviderRegistry.h"
+#include "values/Exceptions.h"
+#include "values/ValueText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace TQ2 {
+
+namespace {
+
+enum Command
+{
+    Exit = 0,
+    List = 1,
+    ListNames = 2,
+    ChangeScope = 3,
+    Get = 4,
+    AsyncGet = 5,
+    Set = 6,
+    Acknowledge = 7,
+    Bump = 8,
+    Subscribe = 9,
+    SubscribeThrottled = 11,
+    Unsubscribe = 13,
+    Subscriptions = 15,
+    Pause = 16,
+    Play = 17,
+    Lock = 18,
+    Unlock = 19,
+    Locks = 20,
+    Help = 21,
+    Connect = 23,
+    Write = 24,
+    Read = 26,
+    Unknown = 28
+};
+
+// A storage write larger than this is refused before a block is made.
+constexpr std::uint32_t largestWrite = 16u * 1024u * 1024u;
+// A storage read hands out at most this much per line.
+constexpr std::uint32_t readChunk = 1000;
+
+const char* const helpLines[]
+    = { "exit  : Exit console", "ls    : List children. Names and values", "lc    : List children. Names only",
+          "cd    : Change scope", "get   : Get value", "set   : Set value", "bump  : Bump value",
+          "sub   : Subscribe to value", "subr  : Subscribe to value with throttling", "unsub : Unsubscribe from value",
+          "subs  : List all subscriptions", "pause : Pause command execution. Validation disabled",
+          "play  : Enable command execution. Validation enabled", "lock  : Lock an SV", "unlock  : Unlock an SV",
+          "locks  : Display SV locks", "asyncget : asynchronous get", "connect : user login" };
+
+enum CharClass
+{
+    Blank,
+    LineFeed,
+    DoubleQuote,
+    SingleQuote,
+    Other
+};
+
+CharClass classOf(char c)
+{
+    switch (c) {
+    case ' ':
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+        return Blank;
+    case '\n':
+        return LineFeed;
+    case '"':
+        return DoubleQuote;
+    case '\'':
+        return SingleQuote;
+    default:
+        return Other;
+    }
+}
+
+// The lowest path-word count of each path command.
+std::size_t wordsNeeded(int code)
+{
+    switch (code) {
+    case Set:
+    case Bump:
+        return 3;
+    default:
+        return 2;
+    }
+}
+
+// A provider refuses a block by giving none or by failing; both read the same
+// to the other side.
+template <typename Open> DataBlock* opened(Open&& open)
+{
+    try {
+        return open();
+    } catch (const TQ2Exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void Console::tokenize(const std::string& line, std::vector<SubStringRef>& tokens)
+{
+    enum State
+    {
+        Between,
+        Plain,
+        InDouble,
+        InSingle,
+        Ended
+    } state
+        = Between;
+    std::size_t start = 0;
+    const auto end = [&](std::size_t at) { tokens.emplace_back(line, start, at - start); };
+    for (std::size_t i = 0; i < line.size() && state != Ended; ++i) {
+        const CharClass c = classOf(line[i]);
+        switch (state) {
+        case Between:
+            if (c == DoubleQuote || c == SingleQuote) {
+                state = c == DoubleQuote ? InDouble : InSingle;
+                start = i + 1;
+            } else if (c == Other) {
+                state = Plain;
+                start = i;
+            } else if (c == LineFeed) {
+                state = Ended;
+            }
+            break;
+        case Plain:
+            if (c == Other)
+                break;
+            end(i);
+            // A quote right after a word opens a quoted word that keeps it.
+            start = i;
+            state = c == Blank ? Between : c == DoubleQuote ? InDouble : c == SingleQuote ? InSingle : Ended;
+            break;
+        case InDouble:
+        case InSingle:
+            if (c == LineFeed) {
+                state = Ended;
+            } else if ((state == InDouble && c == DoubleQuote) || (state == InSingle && c == SingleQuote)) {
+                end(i);
+                state = Between;
+            }
+            break;
+        case Ended:
+            break;
+        }
+    }
+    if (state == Plain)
+        end(line.size());
+}
+
+std::string Console::word(std::size_t index) const
+{
+    return index < m_tokens.size() ? m_tokens[index].toString() : std::string();
+}
+
+void Console::closeBlock()
+{
+    m_block.reset();
+    m_toWrite = 0;
+    m_toRead = 0;
+}
+
+bool Console::runStorageTransfer(const std::string& line, std::string& reply)
+{
+    if (!m_block)
+        return false;
+    reply.clear();
+    try {
+        if (m_toWrite != 0) {
+            m_block->write(line.data(), static_cast<std::uint32_t>(line.size()));
+            if (line.size() < m_toWrite) {
+                m_toWrite -= static_cast<std::uint32_t>(line.size());
+                return true;
+            }
+            closeBlock();
+            reply = "writer Received\n";
+        } else if (m_toRead != 0) {
+            reply.resize(std::min(readChunk, m_toRead));
+            const std::uint32_t count = m_block->read(&reply[0], static_cast<std::uint32_t>(reply.size()));
+            reply.resize(count);
+            // A block that gives nothing more ends the transfer.
+            m_toRead = count == 0 ? 0 : m_toRead - std::min(count, m_toRead);
+            if (m_toRead == 0)
+                closeBlock();
+        } else {
+            closeBlock();
+        }
+    } catch (...) {
+        // A failing block ends the transfer; the caller hears why.
+        closeBlock();
+        throw;
+    }
+    return true;
+}
+
+std::string Console::execute(const std::string& line)
+{
+    std::string transferred;
+    if (runStorageTransfer(line, transferred))
+        return transferred;
+    // A copy: an extension may detach while it answers.
+    const std::list<ConsoleExtension*> extensions = m_extensions;
+    for (ConsoleExtension* extension : extensions)
+        if (extension->handleCommand(this, line, m_reply))
+            return m_reply;
+
+    m_reply.clear();
+    m_tokens.clear();
+    m_pathText.clear();
+    tokenize(line, m_tokens);
+    bool wanted = true;
+    if (!m_tokens.empty()) {
+        m_tokens[0].copyTo(m_word);
+        int code = Unknown;
+        if (m_word == "set") {
+            code = Set;
+        } else if (m_word == "asyncget") {
+            code = AsyncGet;
+        } else {
+            const auto found = m_words.find(m_word);
+            if (found != m_words.end())
+                code = found->second;
+        }
+        if (m_paused && code != Play) {
+            m_pausedLines.push_back(line);
+            wanted = false;
+        } else {
+            try {
+                if (code == Exit) {
+                    clearSubscriptions();
+                    return "bye";
+                }
+                if (code == Pause) {
+                    m_paused = true;
+                    return "paused\n";
+                }
+                runCommand(code, line);
+            } catch (const TQ2Exception& e) {
+                m_reply += "error ";
+                m_reply += e.what();
+            }
+        }
+    }
+    m_reply += "\n";
+    if (m_scopeSaved)
+        restoreScope();
+    return wanted ? m_reply : std::string();
+}
+
+void Console::runCommand(int code, const std::string&)
+{
+    switch (code) {
+    case List:
+    case ListNames:
+    case ChangeScope:
+    case Get:
+    case AsyncGet:
+    case Set:
+    case Bump:
+    case Subscribe:
+    case SubscribeThrottled:
+    case Unsubscribe:
+    case Lock:
+    case Unlock:
+        runPathCommand(code);
+        break;
+    case Acknowledge:
+        if (m_tokens.size() != 2)
+            break;
+        saveScope();
+        changeScope(word(1));
+        m_pathText = getScopeText();
+        m_scope.top()->acknowledge(m_pathText);
+        restoreScope();
+        break;
+    case Subscriptions:
+        listSubscriptions();
+        break;
+    case Play:
+        runPlay();
+        break;
+    case Locks:
+        for (const auto& lock : m_locks)
+            m_reply += "\t" + lock->getName() + "\n";
+        m_reply += "endlocks";
+        break;
+    case Help:
+        runHelp();
+        break;
+    case Connect:
+        runConnect();
+        break;
+    case Write:
+        runWrite();
+        break;
+    case Read:
+        runRead();
+        break;
+    default:
+        // The reply words and unknown words do nothing.
+        break;
+    }
+}
+
+void Console::runPathCommand(int code)
+{
+    const bool listing = code == List || code == ListNames;
+    if (!listing && m_tokens.size() < wordsNeeded(code))
+        return;
+    const std::string path = word(1);
+    try {
+        if (code == ChangeScope) {
+            changeScope(path);
+            m_reply = "cd " + m_quote + getScopeText() + m_quote;
+            return;
+        }
+        saveScope();
+        if (!listing || m_tokens.size() > 1)
+            changeScope(path);
+        ConsolePathElement* top = m_scope.top();
+        m_pathText = getScopeText();
+        const std::string quotedPath = m_quote + m_pathText + m_quote;
+        const std::string format = word(2);
+        switch (code) {
+        case List:
+        case ListNames:
+            listScope(code == List);
+            break;
+        case Get:
+            m_reply = "get " + quotedPath + " ";
+            top->get(m_pathText, false, m_reply, format);
+            break;
+        case AsyncGet:
+            top->get(m_pathText, true, m_reply, format);
+            break;
+        case Set:
+        case Bump: {
+            const bool done = code == Set ? top->set(format) : top->bump(format);
+            m_reply = (code == Set ? "setr " : "bumpr ") + quotedPath;
+            if (done) {
+                m_reply += " ";
+                top->get(m_pathText, false, m_reply, "");
+            }
+            break;
+        }
+        case Subscribe:
+        case SubscribeThrottled:
+            top->subscribe(m_pathText, code == SubscribeThrottled, format);
+            m_reply = (code == Subscribe ? "subr " : "subtr ") + quotedPath + " ";
+            top->get(m_pathText, false, m_reply, format);
+            break;
+        case Unsubscribe:
+            top->unsubscribe(m_pathText);
+            m_reply = "unsubr " + quotedPath;
+            break;
+        case Lock:
+            if (!hasLock(m_pathText) && top->lock(m_pathText))
+                m_reply = "lock " + m_pathText;
+            else
+                m_reply = "error lock " + m_pathText;
+            break;
+        case Unlock:
+            top->unlock(m_pathText);
+            m_reply = "unlock " + quotedPath;
+            break;
+        default:
+            break;
+        }
+        restoreScope();
+    } catch (const TQ2Exception&) {
+        m_reply = "error ";
+        if (!listing || m_tokens.size() > 1)
+            m_reply += m_quote + path + m_quote;
+        if (m_scopeSaved)
+            restoreScope();
+    }
+}
+
+void Console::listScope(bool withValues)
+{
+    std::vector<VexString> names;
+    std::vector<VexString> values;
+    m_scope.top()->listChildren(names, values);
+    const char* command = withValues ? "ls" : "lc";
+    m_reply = command;
+    m_reply += " " + m_quote + m_pathText + m_quote + "\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (withValues) {
+            m_reply += "\t" + names[i] + " : " + values[i] + "\n";
+        } else if (names[i] != "..") {
+            m_reply += "\t" + names[i] + "\n";
+        }
+    }
+    m_reply += "end";
+    m_reply += command;
+}
+
+void Console::listSubscriptions()
+{
+    for (const auto& [key, callback] : m_subscriptions)
+        if (callback->isEnabled())
+            m_reply += std::string("\t") + (callback->isThrottled() ? "subr " : "sub ") + callback->getPath() + "\n";
+    for (const auto& [key, callback] : m_asyncGets)
+        if (callback->isEnabled())
+            m_reply += "\tasyncget " + callback->getPath() + "\n";
+    m_reply += "endsubs";
+}
+
+void Console::runPlay()
+{
+    m_paused = false;
+    // Lines a replayed "pause" queues again wait for the next play.
+    std::deque<std::string> lines;
+    lines.swap(m_pausedLines);
+    m_own->setEnableCheck(false);
+    std::string collected;
+    try {
+        for (const std::string& line : lines)
+            collected += execute(line);
+    } catch (...) {
+        m_own->setEnableCheck(true);
+        throw;
+    }
+    m_own->setEnableCheck(true);
+    m_reply = collected;
+}
+
+void Console::runHelp()
+{
+    for (const char* line : helpLines) {
+        m_reply += "\t";
+        m_reply += line;
+        m_reply += "\n";
+    }
+    m_reply += "end?";
+}
+
+void Console::runConnect()
+{
+    if (m_tokens.size() != 3) {
+        m_reply = "error user name and password required";
+        return;
+    }
+    if (m_userTable == nullptr) {
+        m_reply = "error security is not enabled";
+        return;
+    }
+    const std::string name = word(1);
+    m_userTable->releaseSession(m_address->session);
+    Session session(0);
+    try {
+        session = m_userTable->login(name, word(2));
+    } catch (const UserNotFoundException&) {
+        session = Session(0);
+    }
+    // The released session is never kept, whatever the login gave.
+    m_address->session = session;
+    if (session.id != 0)
+        m_reply = "connect logged in as " + name;
+    else
+        m_reply = "error could not connect as " + name;
+}
+
+DataBlockProvider* Console::storageProvider(std::size_t wordCount, const char* usage, std::string& blockName)
+{
+    if (m_storage == nullptr) {
+        m_reply = "error storage is not enabled";
+        return nullptr;
+    }
+    if (m_tokens.size() != wordCount) {
+        m_reply = usage;
+        return nullptr;
+    }
+    // Provider name, then block name.
+    m_pathTokens.clear();
+    splitPath(m_tokens[1], m_pathTokens);
+    blockName = m_pathTokens.size() > 1 ? m_pathTokens[1].toString() : std::string();
+    return m_storage->getProvider(m_pathTokens.empty() ? std::string() : m_pathTokens[0].toString());
+}
+
+void Console::runWrite()
+{
+    std::string block;
+    DataBlockProvider* store = storageProvider(3, "error resource name and length required", block);
+    if (store == nullptr)
+        return;
+    unsigned int length = 0;
+    fromString(length, word(2));
+    if (length > largestWrite) {
+        m_reply = "error could not write to block";
+        return;
+    }
+    m_block.reset(opened([&] { return store->create(block); }));
+    if (!m_block) {
+        m_reply = "error could not write to block";
+        return;
+    }
+    if (length == 0) {
+        closeBlock();
+        m_reply = "writer Deleted";
+        return;
+    }
+    m_toWrite = length;
+    m_reply = "writer OK";
+}
+
+void Console::runRead()
+{
+    std::string block;
+    DataBlockProvider* store = storageProvider(2, "error provider name required", block);
+    if (store == nullptr)
+        return;
+    m_block.reset(opened([&] { return store->open(block); }));
+    if (!m_block) {
+        m_reply = "error could not read from block";
+        return;
+    }
+    m_toRead = m_block->size();
+    m_reply = "readr " + word(1) + " " + toString(m_toRead);
+}
+
+void Console::runLines(std::istream& in, const std::string& startLine)
+{
+    ConsolePath kept;
+    kept.setConsole(this);
+    for (std::size_t i = 0; i < m_scope.size(); ++i)
+        m_scope.at(i)->copyTo(kept);
+    if (!startLine.empty())
+        execute(startLine);
+    std::string line;
+    while (in.good()) {
+        try {
+            if (!std::getline(in, line))
+                break;
+            line += "\n";
+            execute(line);
+        } catch (const std::exception&) {
+            // A line that fails does not stop the ones after it.
+        }
+    }
+    m_scope.truncate(1);
+    for (std::size_t i = 1; i < kept.size(); ++i)
+        kept.at(i)->copyTo(m_scope);
+}
+
+void Console::runFile(const std::string& fileName, const std::string& startPath)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        scriptOutput("Can't open file for input " + fileName + " " + std::strerror(errno) + "\n");
+        throw VexStreamReadException();
+    }
+    runLines(in, startPath.empty() ? std::string() : "cd " + startPath + "\n");
+}
+
+void Console::runText(const std::string& text, const std::string& startPath)
+{
+    std::istringstream in(text);
+    runLines(in, startPath.empty() ? std::string() : "cd \"" + startPath + "\"\n");
+}
+
+} // namespace TQ2
