@@ -96,15 +96,7 @@ void CAttributeParser::parseAttributeValues(
 template <typename T>
 void CAttributeParser::parseAttributeValue(const ticpp::Element& element, VexObjectSettings& settings)
 {
-    std::string location;
-    getXmlLocation(element, location);
-    guardElement(location, [&] {
-        T read {};
-        element.GetText(&read);
-        VexValue value(read);
-        value.setLocation(location);
-        storeAttributeValue(element, value, settings);
-    });
+    readTypedValue<T>(element, [&](const auto& key, const VexValue& value) { settings.setAttributeValue(key, value); });
 }
 
 #define TQ2_ATTRIBUTE_READERS(T)                                                                                       \

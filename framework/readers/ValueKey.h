@@ -1,9 +1,13 @@
 #pragma once
 
+#include "readers/CParser.h"
+#include "readers/ReaderGuard.h"
 #include "readers/ticpp/Element.h"
 #include "values/VexString.h"
+#include "values/VexValue.h"
 
 #include <cstdint>
+#include <string>
 
 namespace TQ2 {
 
@@ -19,6 +23,22 @@ template <typename Store> void storeUnderValueKey(const ticpp::Element& element,
     } else {
         store(VexString(element.GetAttribute("Name")));
     }
+}
+
+// One typed value element: its required text converted to T, carrying the
+// element's line, handed to store with its key. Any failure leaves as a
+// TQ2Exception ending with that line.
+template <typename T, typename Store> void readTypedValue(const ticpp::Element& element, Store&& store)
+{
+    std::string location;
+    getXmlLocation(element, location);
+    guardElement(location, [&] {
+        T read {};
+        element.GetText(&read);
+        VexValue value(read);
+        value.setLocation(location);
+        storeUnderValueKey(element, [&](const auto& key) { store(key, value); });
+    });
 }
 
 } // namespace TQ2
