@@ -1,23 +1,38 @@
 #include "definitions/DAReferenceDefinition.h"
 
-#include "values/Unbuilt.h"
+#include "definitions/VexObjectStructure.h"
+#include "objects/VexObjectSettings.h"
+#include "scripting/ScriptManager.h"
+#include "values/StreamOperators.h"
 
 namespace TQ2 {
 
-void DAReferenceDefinition::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void DAReferenceDefinition::instantiate(VexObjectStructure& builder, std::int32_t, std::int32_t daIdOffset,
+    std::int32_t, std::int32_t, MemberInfo& info, bool reevaluate)
 {
-    unbuilt("DAReferenceDefinition::instantiate");
+    if (!isToBeBuilt(builder, InstantiationCategory::DAReferences, reevaluate))
+        return;
+    const std::uint32_t daId = builtId(daIdOffset);
+    const VexString fullName = decoratedName(info, getName());
+    // A failing script leaves the name empty, and nothing is entered.
+    VexString referencedName;
+    if (m_referenceIsScript)
+        ScriptManager::getInstance().evaluateString(m_reference, this, referencedName);
+    else
+        referencedName = decoratedName(info, m_reference);
+    builder.bindDeviceAbstractionReference(daId, fullName, referencedName, this);
 }
 
-void DAReferenceDefinition::writeToStream(VexStream&)
+void DAReferenceDefinition::writeToStream(VexStream& stream)
 {
-    unbuilt("DAReferenceDefinition::writeToStream");
+    DeviceAbstractionDefinition::writeToStream(stream);
+    stream << m_reference << m_referenceIsScript;
 }
 
-void DAReferenceDefinition::readFromStream(VexStream&)
+void DAReferenceDefinition::readFromStream(VexStream& stream)
 {
-    unbuilt("DAReferenceDefinition::readFromStream");
+    DeviceAbstractionDefinition::readFromStream(stream);
+    stream >> m_reference >> m_referenceIsScript;
 }
 
 } // namespace TQ2

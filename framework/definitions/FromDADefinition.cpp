@@ -1,28 +1,20 @@
 #include "definitions/FromDADefinition.h"
 
-#include "values/Unbuilt.h"
+#include "objects/VexObjectSettings.h"
 
 namespace TQ2 {
 
-void FromDADefinition::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void FromDADefinition::instantiate(VexObjectStructure& builder, std::int32_t, std::int32_t, std::int32_t xOffset,
+    std::int32_t yOffset, MemberInfo& info, bool reevaluate)
 {
-    unbuilt("FromDADefinition::instantiate");
+    addElement(&VexObjectStructure::addFromDA, this, InstantiationCategory::LayoutFromDAs, builder, xOffset, yOffset,
+        info, reevaluate);
 }
 
-VexString FromDADefinition::describe(const VexString&, const DAParameterIndex&)
+// Unlike the other two DA elements, without a blank after the comma.
+VexString FromDADefinition::describe(const VexString& text, const DAParameterIndex& index)
 {
-    unbuilt("FromDADefinition::describe");
-}
-
-void FromDADefinition::writeToStream(VexStream&)
-{
-    unbuilt("FromDADefinition::writeToStream");
-}
-
-void FromDADefinition::readFromStream(VexStream&)
-{
-    unbuilt("FromDADefinition::readFromStream");
+    return describeAs("From DA", text, index, ",");
 }
 
 } // namespace TQ2

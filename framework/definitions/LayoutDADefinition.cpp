@@ -1,28 +1,32 @@
 #include "definitions/LayoutDADefinition.h"
 
-#include "values/Unbuilt.h"
+#include "objects/VexObjectSettings.h"
+#include "values/StreamOperators.h"
+#include "values/ValueText.h"
 
 namespace TQ2 {
 
-void LayoutDADefinition::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void LayoutDADefinition::instantiate(VexObjectStructure& builder, std::int32_t, std::int32_t, std::int32_t xOffset,
+    std::int32_t yOffset, MemberInfo& info, bool reevaluate)
 {
-    unbuilt("LayoutDADefinition::instantiate");
+    addElement(&VexObjectStructure::addLayoutDA, this, InstantiationCategory::LayoutDAs, builder, xOffset, yOffset,
+        info, reevaluate);
 }
 
-VexString LayoutDADefinition::describe(const VexString&, const DAParameterIndex&)
+VexString LayoutDADefinition::describe(const VexString& text, const DAParameterIndex& index)
 {
-    unbuilt("LayoutDADefinition::describe");
+    const VexString element = "[" + toString(index.x) + ", " + toString(index.y) + "]";
+    return "Via DA : " + text + "(" + m_inPortName + element + m_outPortName + element + ")";
 }
 
-void LayoutDADefinition::writeToStream(VexStream&)
+void LayoutDADefinition::writePorts(VexStream& stream)
 {
-    unbuilt("LayoutDADefinition::writeToStream");
+    stream << m_inPortName << m_outPortName << m_inPortOffset << m_outPortOffset;
 }
 
-void LayoutDADefinition::readFromStream(VexStream&)
+void LayoutDADefinition::readPorts(VexStream& stream)
 {
-    unbuilt("LayoutDADefinition::readFromStream");
+    stream >> m_inPortName >> m_outPortName >> m_inPortOffset >> m_outPortOffset;
 }
 
 } // namespace TQ2

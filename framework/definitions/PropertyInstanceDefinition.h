@@ -19,14 +19,16 @@ public:
 
     std::uint32_t getKind() const override { return 20; }
     virtual VexValueType getValueType() const = 0;
-    void instantiate(VexObjectStructure& builder, std::int32_t svIdOffset, std::int32_t daIdOffset,
-        std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool reevaluate) override;
 
     const VexString& getName() const { return m_name; }
     bool hasScript() const { return m_hasScript; }
     const VexString& getScript() const { return m_script; }
 
 protected:
+    // Name, flag and script, after the member's common part.
+    void writeFields(VexStream& stream);
+    void readFields(VexStream& stream);
+
     VexString m_name;
     bool m_hasScript = false;
     VexString m_script;
@@ -44,6 +46,10 @@ public:
     { }
 
     VexValueType getValueType() const override { return ValueTypeTraits<T>::code; }
+    // Sets the property on what is being built: a number script for the
+    // types with a range, the script's text for the others.
+    void instantiate(VexObjectStructure& builder, std::int32_t svIdOffset, std::int32_t daIdOffset,
+        std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool reevaluate) override;
     void writeToStream(VexStream& stream) override;
     void readFromStream(VexStream& stream) override;
 

@@ -1,28 +1,19 @@
 #include "definitions/ToDADefinition.h"
 
-#include "values/Unbuilt.h"
+#include "objects/VexObjectSettings.h"
 
 namespace TQ2 {
 
-void ToDADefinition::instantiate(
-    VexObjectStructure&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, MemberInfo&, bool)
+void ToDADefinition::instantiate(VexObjectStructure& builder, std::int32_t, std::int32_t, std::int32_t xOffset,
+    std::int32_t yOffset, MemberInfo& info, bool reevaluate)
 {
-    unbuilt("ToDADefinition::instantiate");
+    addElement(&VexObjectStructure::addToDA, this, InstantiationCategory::LayoutToDAs, builder, xOffset, yOffset, info,
+        reevaluate);
 }
 
-VexString ToDADefinition::describe(const VexString&, const DAParameterIndex&)
+VexString ToDADefinition::describe(const VexString& text, const DAParameterIndex& index)
 {
-    unbuilt("ToDADefinition::describe");
-}
-
-void ToDADefinition::writeToStream(VexStream&)
-{
-    unbuilt("ToDADefinition::writeToStream");
-}
-
-void ToDADefinition::readFromStream(VexStream&)
-{
-    unbuilt("ToDADefinition::readFromStream");
+    return describeAs("To DA", text, index, ", ");
 }
 
 } // namespace TQ2

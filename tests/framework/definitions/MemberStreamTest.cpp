@@ -1,14 +1,21 @@
 #include "HexBytes.h"
 #include "VersionedStream.h"
 #include "definitions/BindingDefinition.h"
+#include "definitions/DAParameterValueDefinition.h"
+#include "definitions/DAReferenceDefinition.h"
+#include "definitions/DeviceAbstractionDefinition.h"
 #include "definitions/EnumDefinition.h"
 #include "definitions/ExpandInfoMember.h"
+#include "definitions/FromDADefinition.h"
 #include "definitions/FromInputDefinition.h"
 #include "definitions/IfDefinition.h"
 #include "definitions/InputDefinition.h"
+#include "definitions/LayoutDADefinition.h"
 #include "definitions/LayoutDefinition.h"
 #include "definitions/MemberGroup.h"
 #include "definitions/OutputDefinition.h"
+#include "definitions/PropertyInstanceDefinition.h"
+#include "definitions/ToDADefinition.h"
 #include "definitions/ToOutputDefinition.h"
 #include "definitions/VexObjectDefinition.h"
 #include "values/Exceptions.h"
@@ -45,6 +52,26 @@ template <typename T> std::function<std::string(StructureMember&)> fieldsOf(std:
     return [f](StructureMember& member) { return f(dynamic_cast<T&>(member)); };
 }
 
+std::string daFields(DeviceAbstractionDefinition& d)
+{
+    std::ostringstream out;
+    out << d.getDaId() << ' ' << d.getTypeId() << ' ' << d.getName() << " [" << d.getTypeName() << ']';
+    return out.str();
+}
+
+std::string referenceFields(DAReferenceDefinition& d)
+{
+    return daFields(d) + " " + d.getReference() + " " + std::to_string(d.isReferenceScript());
+}
+
+std::string daPortFields(DAPortElementDefinition& d)
+{
+    std::ostringstream out;
+    out << d.getDaName() << ' ' << d.getPortName() << ' ' << d.getPortOffset() << ' ' << d.getXScript() << ' '
+        << d.getYScript();
+    return out.str();
+}
+
 std::vector<KindCase> kindCases()
 {
     return {
@@ -68,6 +95,25 @@ std::vector<KindCase> kindCases()
                 return out.str();
             }) },
         { 2, [] { return new IfDefinition("A > 1"); }, [](StructureMember&) { return std::string(); } },
+        { 4, [] { return new DeviceAbstractionDefinition(3, 121, "da_Gain"); },
+            fieldsOf<DeviceAbstractionDefinition>(daFields) },
+        { 4, [] { return new DeviceAbstractionDefinition(4, "SystemSources", "da_In"); },
+            fieldsOf<DeviceAbstractionDefinition>(daFields) },
+        { 5, [] { return new DAReferenceDefinition(5, 107, "da_Ref", "'da_' .. id", true); },
+            fieldsOf<DAReferenceDefinition>(referenceFields) },
+        { 5, [] { return new DAReferenceDefinition(6, "Peq", "da_Ref", "da_Gain", false); },
+            fieldsOf<DAReferenceDefinition>(referenceFields) },
+        { 13, [] { return new LayoutDADefinition("da_Gain", "in", "out", 2, 3, "x + 1", "y"); },
+            fieldsOf<LayoutDADefinition>([](LayoutDADefinition& d) {
+                std::ostringstream out;
+                out << d.getDaName() << ' ' << d.getInPort() << ' ' << d.getOutPort() << ' ' << d.getInPortOffset()
+                    << ' ' << d.getOutPortOffset() << ' ' << d.getXScript() << ' ' << d.getYScript();
+                return out.str();
+            }) },
+        { 14, [] { return new ToDADefinition("da_Gain", "in", 7, "1", "2"); },
+            fieldsOf<DAPortElementDefinition>(daPortFields) },
+        { 15, [] { return new FromDADefinition("::da_Gain", "out", 8, "", "NumChans"); },
+            fieldsOf<DAPortElementDefinition>(daPortFields) },
         { 6, [] { return new VexObjectDefinition(321, "Mixer"); },
             fieldsOf<VexObjectDefinition>(
                 [](VexObjectDefinition& d) { return std::to_string(d.getClassId()) + " " + d.getName(); }) },
@@ -99,6 +145,16 @@ std::vector<KindCase> kindCases()
         { 21, [] { return new ExpandInfoMember(ExpandInfoMember::IndexY, "NumChans * 2"); },
             fieldsOf<ExpandInfoMember>([](ExpandInfoMember& d) {
                 return std::to_string(d.getValue()) + " " + std::to_string(d.getTarget()) + " " + d.getExpression();
+            }) },
+        // The typed kinds in one of their types; every type in the typed tests.
+        { 19, [] { return new DAParameterValueDefinition<VexString>("da", "p", DAParameterIndex(1, 2), "v", "s"); },
+            fieldsOf<DAParameterValueDefinitionBase>([](DAParameterValueDefinitionBase& d) {
+                return d.getDaName() + " " + d.getParameterName() + " " + std::to_string(d.getIndex().x) + ","
+                    + std::to_string(d.getIndex().y) + " " + std::to_string(d.hasScript()) + " " + d.getScript();
+            }) },
+        { 20, [] { return new PropertyInstanceDefinition<unsigned char>("channels", 2, "NumChans"); },
+            fieldsOf<PropertyInstanceDefinitionBase>([](PropertyInstanceDefinitionBase& d) {
+                return d.getName() + " " + std::to_string(d.hasScript()) + " " + d.getScript();
             }) },
     };
 }
@@ -135,7 +191,7 @@ void writeBareCommonPart(VexStream& stream, std::uint32_t kind, std::uint32_t ch
 
 } // namespace
 
-TEST(MemberStream, EveryUntypedKindRoundTripsFieldByField)
+TEST(MemberStream, EveryKindRoundTripsFieldByField)
 {
     for (const auto& c : kindCases()) {
         SCOPED_TRACE(c.kind);
@@ -201,6 +257,24 @@ TEST(MemberStream, GoldenBytes)
             "00 00 00 01 63 00 00 00 00 00 00 00 00 " // condition "c", location, children
             "00 00 00 01 47 00 00 00 01 44 00 00 00 01 50 " // SV, DA and parameter names
             "01 00 00 00 00 01 00 00 00 02 00 00 00 00" }, // raw copy, on change, index, script
+        { "a percent parameter value carries a Float64",
+            [] { return new DAParameterValueDefinition<VexPercent>("D", "P", DAParameterIndex(1, 2), VexPercent(50)); },
+            "00 00 00 13 7E " // kind, value type
+            "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 " // properties, texts, children
+            "00 00 00 01 44 00 00 00 01 50 00 00 00 01 00 00 00 02 " // DA, parameter, index
+            "40 49 00 00 00 00 00 00 00 00 00 00 00" }, // 50.0, no script, empty script
+        { "a reference: the definition's fields, then its own",
+            [] { return new DAReferenceDefinition(1, 2, "N", "R", true); },
+            "00 00 00 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 " // kind, common part
+            "00 00 00 01 00 00 00 02 00 00 00 01 4E 00 00 00 00 " // id, type, name, type name
+            "00 00 00 01 52 01" }, // reference, as a script
+        { "a LayoutDA", [] { return new LayoutDADefinition("D", "I", "O", 1, 2, "X", "Y"); },
+            "00 00 00 0D 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 " // kind, common part
+            "00 00 00 01 44 00 00 00 01 49 00 00 00 01 4F " // DA, ports
+            "00 00 00 01 00 00 00 02 00 00 00 01 58 00 00 00 01 59" }, // offsets, scripts
+        { "a property instance", [] { return new PropertyInstanceDefinition<short>("N", -2, "S"); },
+            "00 00 00 14 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 " // kind, type, common part
+            "00 00 00 01 4E 01 00 00 00 01 53 FF FE" }, // name, flag, script, value
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
