@@ -1,9 +1,13 @@
 #include "objects/DALayout.h"
 
+#include "definitions/DAParameterFlags.h"
+#include "definitions/DAPortElementDefinition.h"
+#include "definitions/LayoutDADefinition.h"
 #include "definitions/PortElementDefinition.h"
+#include "objects/DAParameter.h"
+#include "objects/DeviceAbstraction.h"
 #include "objects/VexObject.h"
 #include "values/Exceptions.h"
-#include "values/Unbuilt.h"
 
 namespace TQ2 {
 
@@ -42,10 +46,78 @@ WireEnd portEnd(VexObject& object, const DALayoutElement& element, bool input)
     return WireEnd(object.getLocalAddress(), index, memberType, input);
 }
 
-// The DA input side (ToDA), output side (FromDA) or both (LayoutDA).
-ElementEnds daEnds(VexObject&, const DALayoutElement&)
+// The port parameter the member names, or else the DA's only parameter that
+// carries the side's port flag.
+const DAParameterBase& portParameter(const DeviceAbstraction& da, const VexString& name, std::uint32_t flag)
 {
-    unbuilt("DALayout: device-abstraction ends");
+    if (!name.empty())
+        return *da.getParameter(da.getParameterId(name));
+    std::vector<DAParameterBase*> candidates;
+    da.getParametersWithFlag(flag, candidates);
+    if (candidates.size() != 1)
+        throw TQ2Exception("Ambiguous DA param");
+    return *candidates.front();
+}
+
+// Where a DA end points: the DA's owner, with the id the owner files the DA
+// under. An object that holds the DA by reference may file it under another
+// id, which at the owner's address would name another DA or none.
+struct DAPlace
+{
+    LocalObjectAddress owner;
+    std::uint32_t daId;
+};
+
+DAPlace placeOf(VexObject& object, std::uint32_t daId, const DeviceAbstraction& da)
+{
+    VexObject& owner = *da.getParentPO();
+    if (&owner != &object) {
+        std::vector<std::uint32_t> ids;
+        owner.getDeviceAbstractions(ids);
+        for (std::uint32_t id : ids)
+            if (owner.getDeviceAbstraction(id) == &da)
+                return { owner.getLocalAddress(), id };
+    }
+    return { owner.getLocalAddress(), daId };
+}
+
+WireEnd daEnd(
+    const DAPlace& place, const DAParameterBase& parameter, const DALayoutElement& element, std::uint32_t signalType)
+{
+    return WireEnd(place.owner, DAElementRef(place.daId, parameter.getId(), element.getElement()), signalType);
+}
+
+// The DA input side (ToDA), output side (FromDA) or both (LayoutDA).
+ElementEnds daEnds(VexObject& object, const DALayoutElement& element)
+{
+    const std::uint32_t daId = object.getDeviceAbstractionId(element.getName());
+    const DeviceAbstraction& da = *object.getDeviceAbstraction(daId);
+    const StructureMember& member = *element.getDefinition();
+    ElementEnds ends;
+    switch (element.getKind()) {
+    case ToDA:
+    case FromDA: {
+        const bool input = element.getKind() == ToDA;
+        const DAPlace place = placeOf(object, daId, da);
+        const DAParameterBase& port
+            = portParameter(da, dynamic_cast<const DAPortElementDefinition&>(member).getPortName(),
+                input ? DAParameterInputPort : DAParameterOutputPort);
+        (input ? ends.input : ends.output) = daEnd(place, port, element, port.getPortType());
+        break;
+    }
+    default: {
+        const auto& through = dynamic_cast<const LayoutDADefinition&>(member);
+        const DAParameterBase& input = portParameter(da, through.getInPort(), DAParameterInputPort);
+        const DAParameterBase& output = portParameter(da, through.getOutPort(), DAParameterOutputPort);
+        const DAPlace place = placeOf(object, daId, da);
+        // Each side carries the other parameter's port type; the ports of a
+        // description all have type 1, so the two agree.
+        ends.input = daEnd(place, input, element, output.getPortType());
+        ends.output = daEnd(place, output, element, input.getPortType());
+        break;
+    }
+    }
+    return ends;
 }
 
 } // namespace
