@@ -186,7 +186,7 @@ void Console::splitPath(const SubStringRef& token, std::vector<SubStringRef>& to
         position += m_rootPrefix.size();
     }
     for (;;) {
-        const std::size_t separator = text.find_first_of(m_separator, position);
+        const std::size_t separator = text.find(m_separator, position);
         if (separator == std::string::npos || separator >= end) {
             if (position < end)
                 tokens.emplace_back(text, position, end - position);
@@ -208,10 +208,10 @@ void Console::resolvePath(const std::string& text, ConsolePath& path)
     else
         path.pushDeviceRoot(m_deviceId);
     VexString name;
-    for (const SubStringRef& token : m_pathTokens) {
-        if (token.equals(m_rootPrefix))
-            continue;
-        token.copyTo(name);
+    // Only the first piece can be the root prefix.
+    const std::size_t first = !m_pathTokens.empty() && m_pathTokens[0].equals(m_rootPrefix) ? 1 : 0;
+    for (std::size_t i = first; i < m_pathTokens.size(); ++i) {
+        m_pathTokens[i].copyTo(name);
         path.top()->getChild(name, path);
     }
 }
