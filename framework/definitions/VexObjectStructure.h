@@ -3,11 +3,16 @@
 #include "definitions/StructureMember.h"
 #include "definitions/VexObjectStructureBase.h"
 
+#include <memory>
+#include <set>
+#include <vector>
+
 namespace TQ2 {
 
 class AttributeDefinitionBase;
 class AttributeValueDefinition;
 class BindingDefinition;
+class DALayout;
 class DAParameterValueDefinitionBase;
 class DAReferenceDefinition;
 class DeviceAbstractionDefinition;
@@ -28,7 +33,8 @@ class VexObjectDefinition;
 class VexObjectStructure : public StructureMember, public VexObjectStructureBase
 {
 public:
-    VexObjectStructure() = default;
+    VexObjectStructure();
+    ~VexObjectStructure() override;
 
     std::uint32_t getKind() const override { return 0; }
     ScriptVariableContext* getParentContext() override;
@@ -98,7 +104,28 @@ protected:
     void setSettings(VexObjectSettings* settings) { m_settings = settings; }
 
 private:
+    // The DA of that name of the object or, failing that, of the nearest
+    // object above it that has one; null when none has.
+    static DeviceAbstraction* findDeviceAbstractionOutwards(VexObject* object, const VexString& name);
+    // The next object id above the object's own that its virtual device
+    // does not hold yet.
+    static std::uint32_t nextFreeObjectId(VexObject* object);
+    // The device's DA at the object's address and that DA id, if any.
+    DeviceAbstraction* findExisting(VexObject* object, std::uint32_t daId) const;
+    void resetBuildState();
+
+    // The layout being built.
+    std::unique_ptr<DALayout> m_layout;
+    std::uint16_t m_currentSvId = 0;
+    std::uint32_t m_currentDaId = 0;
+    VexString m_currentPortName;
+    std::vector<VexString> m_enumTexts;
+    std::uint16_t m_currentAttributeId = 0;
     VexObjectSettings* m_settings = nullptr;
+    std::map<LocalDAAddress, DeviceAbstraction*>* m_existing = nullptr;
+    // Children made by the instantiation in progress: a child found under
+    // its name that is not one of them survived a rebuild and is kept.
+    std::set<const VexObject*> m_madeChildren;
     DeviceAbstractionFactory* m_factory = nullptr;
     bool m_buildingSv = false;
     bool m_buildingAttribute = false;

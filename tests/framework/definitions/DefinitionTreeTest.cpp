@@ -106,14 +106,3 @@ TEST(DefinitionTree, PropertiesFallBackOnTheGivenDefault)
     member.setProperties({});
     EXPECT_TRUE(member.getPropertyMap().empty());
 }
-
-TEST(DefinitionTree, OperationsStillToBeBuiltNameThemselves)
-{
-    VexObjectStructure root;
-    try {
-        root.clone();
-        FAIL() << "no exception";
-    } catch (const TQ2Exception& e) {
-        EXPECT_NE(std::string(e.what()).find("VexObjectStructure::clone"), std::string::npos);
-    }
-}

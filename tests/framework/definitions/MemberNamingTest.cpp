@@ -1,3 +1,4 @@
+#include "GroupMaking.h"
 #include "ProbeMember.h"
 #include "RecordingBuilder.h"
 #include "TableEvaluator.h"
@@ -16,21 +17,9 @@
 
 using namespace TQ2;
 using FrameworkTest::ProbeMember;
+using namespace DefinitionTest;
 
 namespace {
-
-// Only the SV ids move, unless a case says otherwise.
-const StartDelta still(0, 0);
-
-MemberGroup* group(std::uint32_t kind, const char* name, std::uint32_t count, StartDelta svIds = StartDelta())
-{
-    return new MemberGroup(kind, 0, name, count, svIds, still, still, still);
-}
-
-MemberGroup* countedBy(std::uint32_t kind, const char* name, const char* expression)
-{
-    return new MemberGroup(kind, 0, name, VexString(expression), StartDelta(), still, still, still);
-}
 
 // Builds a tree under a recording structure and reads what its probes logged.
 class MemberNaming : public testing::Test

@@ -84,11 +84,6 @@ TEST_F(ClassRegistriesTest, UnregisteredClassMustBeRegisteredOrGetsAnEmptyStruct
     } catch (const BadProcessingObjectTypeException& e) {
         EXPECT_STREQ(e.what(), "Unknown processing object type = 300");
     }
-    try {
-        delete VexObjectStructure().clone();
-    } catch (const TQ2Exception&) {
-        GTEST_SKIP() << "an empty class structure cannot be copied yet";
-    }
     std::unique_ptr<VexObject> object(createProcessingObject(7, 300, "Main", false));
     EXPECT_EQ(object->getClassId(), 300);
     EXPECT_NE(object->getStructure(), nullptr);
