@@ -31,7 +31,7 @@ VexObject::VexObject(
     : m_objectId(objectId)
     , m_classId(classId)
     , m_name(name)
-    , m_output(0, objectId)
+    , m_outputId(objectId)
     , m_structure(structure != nullptr ? structure->cloneInterface() : nullptr)
     , m_svCache(m_svs.end())
 {
@@ -71,6 +71,13 @@ VexObject::~VexObject()
         if (ObjectCallbackOwner* owner = callback->getOwner())
             owner->callbackDestroyed(callback);
     }
+}
+
+ObjectOutput& VexObject::output()
+{
+    if (m_output == nullptr)
+        m_output = std::make_unique<ObjectOutput>(0, m_outputId);
+    return *m_output;
 }
 
 void VexObject::setParentPO(VexObject* parent)
@@ -434,10 +441,16 @@ void VexObject::setAllSVsEnabled(bool enabled, bool recursive)
 
 void VexObject::addAttribute(AttributeBase* attribute)
 {
-    if (m_attributes.count(attribute->getId()) != 0 || m_attributeNames.count(attribute->getName()) != 0)
-        throw DuplicateAttributeException(attribute->getId());
-    m_attributes[attribute->getId()] = attribute;
-    m_attributeNames[attribute->getName()] = attribute->getId();
+    // One search per table finds both the clash and the place to file.
+    const std::uint16_t id = attribute->getId();
+    VexString name = attribute->getName();
+    const auto byId = m_attributes.lower_bound(id);
+    const auto byName = m_attributeNames.lower_bound(name);
+    if ((byId != m_attributes.end() && byId->first == id)
+        || (byName != m_attributeNames.end() && byName->first == name))
+        throw DuplicateAttributeException(id);
+    m_attributes.emplace_hint(byId, id, attribute);
+    m_attributeNames.emplace_hint(byName, std::move(name), id);
 }
 
 void VexObject::addAttributeFromSettings(AttributeBase* attribute, const VexObjectSettings& settings)

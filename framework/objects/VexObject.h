@@ -58,7 +58,8 @@ public:
     const VexString& getName() const { return m_name; }
     const NetObjectAddress& getAddress() const { return m_address; }
     void setAddress(const NetObjectAddress& address) { m_address = address; }
-    ObjectOutput& output() { return m_output; }
+    // Made on first use: few objects print, and a stream is costly to make.
+    ObjectOutput& output();
 
     virtual LocalObjectAddress getLocalAddress() const { return m_address.objectAddress; }
     // The device of the tree; the virtual device at its top answers.
@@ -334,7 +335,9 @@ protected:
     std::vector<Wire> m_wires;
     std::map<std::uint32_t, VexObject*> m_childrenById;
     std::map<std::string, VexObject*, NameLess> m_childrenByName;
-    ObjectOutput m_output;
+    std::unique_ptr<ObjectOutput> m_output;
+    // The id the object had when made; its diagnostics keep it.
+    std::uint32_t m_outputId;
     VexObject* m_parent = nullptr;
     bool m_enableCheck = false;
     std::map<VexString, VexValue> m_properties;

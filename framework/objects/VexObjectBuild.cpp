@@ -60,7 +60,7 @@ void VexObject::rebuild()
 
     for (auto& [id, attribute] : m_attributes) {
         settings.setAttributeValue(id, attribute->getValue());
-        m_output << "Deleting attribute" << std::endl;
+        output() << "Deleting attribute" << std::endl;
         delete attribute;
     }
     m_attributes.clear();

@@ -131,7 +131,7 @@ void VexObject::deleteOwnedDeviceAbstractions(bool report)
     for (DeviceAbstraction* da : m_ownedDeviceAbstractions) {
         delete da;
         if (report)
-            m_output << "Deleting da" << std::endl;
+            output() << "Deleting da" << std::endl;
     }
     m_ownedDeviceAbstractions.clear();
 }

@@ -2,13 +2,31 @@
 
 #include "values/Exceptions.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace TQ2 {
 
 VexMemoryStream::VexMemoryStream(unsigned capacity)
+    : m_data(capacity > 0 ? new std::uint8_t[capacity] : nullptr)
+    , m_capacity(capacity)
+{ }
+
+void VexMemoryStream::grow(unsigned count)
 {
-    m_buffer.reserve(capacity);
+    // The sizes are 32-bit, as the stream's counts are.
+    constexpr unsigned limit = std::numeric_limits<unsigned>::max();
+    if (count > limit - m_size)
+        throw VexStreamWriteException();
+    const unsigned needed = m_size + count;
+    const unsigned doubled = m_capacity > limit / 2 ? limit : m_capacity * 2;
+    const unsigned capacity = std::max(needed, doubled);
+    std::unique_ptr<std::uint8_t[]> fresh(new std::uint8_t[capacity]);
+    if (m_size > 0)
+        std::memcpy(fresh.get(), m_data.get(), m_size);
+    m_data = std::move(fresh);
+    m_capacity = capacity;
 }
 
 void VexMemoryStream::failAtEnd()
@@ -28,13 +46,13 @@ void VexMemoryStream::read(void* buffer, unsigned length)
         failAtEnd();
     const unsigned available = size() - m_readPosition;
     if (length <= available) {
-        std::memcpy(buffer, m_buffer.data() + m_readPosition, length);
+        std::memcpy(buffer, m_data.get() + m_readPosition, length);
         m_readPosition += length;
         m_bytesRead += length;
         return;
     }
     if (available > 0)
-        std::memcpy(buffer, m_buffer.data() + m_readPosition, available);
+        std::memcpy(buffer, m_data.get() + m_readPosition, available);
     failAtEnd();
 }
 
@@ -44,15 +62,16 @@ void VexMemoryStream::readBytes(std::string& out, unsigned count)
     // allocating anything.
     if (m_readPosition > size() || count > size() - m_readPosition)
         failAtEnd();
-    out.assign(reinterpret_cast<const char*>(m_buffer.data()) + m_readPosition, count);
+    out.assign(reinterpret_cast<const char*>(m_data.get()) + m_readPosition, count);
     m_readPosition += count;
     m_bytesRead += count;
 }
 
 void VexMemoryStream::write(const void* buffer, unsigned length)
 {
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    m_buffer.insert(m_buffer.end(), bytes, bytes + length);
+    if (length == 0)
+        return;
+    std::memcpy(append(length), buffer, length);
     m_bytesWritten += length;
 }
 
@@ -73,19 +92,28 @@ unsigned char VexMemoryStream::readUByte()
     if (m_readPosition >= size())
         throw VexStreamReadException(static_cast<std::int32_t>(m_readPosition));
     ++m_bytesRead;
-    return m_buffer[m_readPosition++];
+    return m_data[m_readPosition++];
 }
 
 template <unsigned N> std::uint64_t VexMemoryStream::readBigEndian()
 {
     if (m_readPosition > size() || size() - m_readPosition < N)
         failAtEnd();
+    const std::uint8_t* from = m_data.get() + m_readPosition;
     std::uint64_t v = 0;
     for (unsigned i = 0; i < N; ++i)
-        v = (v << 8) | m_buffer[m_readPosition + i];
+        v = (v << 8) | from[i];
     m_readPosition += N;
     m_bytesRead += N;
     return v;
+}
+
+template <unsigned N> void VexMemoryStream::writeBigEndian(std::uint64_t v)
+{
+    std::uint8_t* to = append(N);
+    for (unsigned i = 0; i < N; ++i)
+        to[i] = static_cast<std::uint8_t>(v >> (8 * (N - 1 - i)));
+    m_bytesWritten += N;
 }
 
 short VexMemoryStream::readWord()
@@ -108,6 +136,16 @@ unsigned VexMemoryStream::readULong()
     return static_cast<unsigned>(readBigEndian<4>());
 }
 
+long long VexMemoryStream::readLong64()
+{
+    return static_cast<long long>(readBigEndian<8>());
+}
+
+unsigned long long VexMemoryStream::readULong64()
+{
+    return readBigEndian<8>();
+}
+
 float VexMemoryStream::readFloat32()
 {
     const auto bits = static_cast<std::uint32_t>(readBigEndian<4>());
@@ -116,52 +154,111 @@ float VexMemoryStream::readFloat32()
     return v;
 }
 
+double VexMemoryStream::readFloat64()
+{
+    const std::uint64_t bits = readBigEndian<8>();
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+
+void VexMemoryStream::readString(VexString& text)
+{
+    const int encoding = getProperty(1);
+    if (encoding != 0 && encoding != 2) {
+        VexStream::readString(text);
+        return;
+    }
+    // A cut text leaves the old one, as the base does.
+    const unsigned count = readULong();
+    readBytes(text, count);
+}
+
+void VexMemoryStream::writeByte(signed char v)
+{
+    writeUByte(static_cast<unsigned char>(v));
+}
+
 void VexMemoryStream::writeUByte(unsigned char v)
 {
-    m_buffer.push_back(v);
+    *append(1) = v;
     ++m_bytesWritten;
+}
+
+void VexMemoryStream::writeWord(short v)
+{
+    writeBigEndian<2>(static_cast<unsigned short>(v));
 }
 
 void VexMemoryStream::writeUWord(unsigned short v)
 {
-    const std::uint8_t bytes[2] = { static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v) };
-    m_buffer.insert(m_buffer.end(), bytes, bytes + 2);
-    m_bytesWritten += 2;
+    writeBigEndian<2>(v);
+}
+
+void VexMemoryStream::writeLong(int v)
+{
+    writeBigEndian<4>(static_cast<unsigned>(v));
 }
 
 void VexMemoryStream::writeULong(unsigned v)
 {
-    const std::uint32_t be = swapBytes32(v);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&be);
-    m_buffer.insert(m_buffer.end(), bytes, bytes + 4);
-    m_bytesWritten += 4;
+    writeBigEndian<4>(v);
+}
+
+void VexMemoryStream::writeLong64(long long v)
+{
+    writeBigEndian<8>(static_cast<unsigned long long>(v));
 }
 
 void VexMemoryStream::writeULong64(unsigned long long v)
 {
-    const std::uint64_t be = swapBytes64(v);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&be);
-    m_buffer.insert(m_buffer.end(), bytes, bytes + 8);
-    m_bytesWritten += 8;
+    writeBigEndian<8>(v);
+}
+
+void VexMemoryStream::writeFloat32(float v)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    writeBigEndian<4>(bits);
+}
+
+void VexMemoryStream::writeFloat64(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    writeBigEndian<8>(bits);
+}
+
+void VexMemoryStream::writeString(const VexString& text)
+{
+    if (getProperty(1) != 0 || text.size() > std::numeric_limits<unsigned>::max()) {
+        VexStream::writeString(text);
+        return;
+    }
+    const auto length = static_cast<unsigned>(text.size());
+    writeBigEndian<4>(length);
+    write(text.data(), length);
 }
 
 void VexMemoryStream::clear()
 {
-    m_buffer.clear();
+    m_size = 0;
     m_readPosition = 0;
 }
 
 void VexMemoryStream::writeTo(VexStream& other)
 {
-    other.write(m_buffer.data(), size());
+    other.write(m_data.get(), size());
 }
 
 unsigned VexMemoryStream::readFrom(VexStream& other, unsigned count)
 {
     clear();
-    // No reserve: the count may come from data.
-    for (unsigned i = 0; i < count; ++i)
-        m_buffer.push_back(other.readUByte());
+    // Byte by byte: the count may come from data, so nothing is reserved.
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned char byte = other.readUByte();
+        *append(1) = byte;
+    }
     return count;
 }
 

@@ -336,6 +336,23 @@ TEST(Stream, MemoryStreamBasics)
     EXPECT_EQ(text.setBytesRead(0), 3u);
 }
 
+TEST(Stream, MemoryStreamGrowsFromNoBufferAndKeepsEveryByte)
+{
+    VexMemoryStream stream(0);
+    VexMemoryStream sink(0);
+    stream.writeTo(sink);
+    EXPECT_EQ(sink.size(), 0u);
+    for (unsigned i = 0; i < 300; ++i)
+        stream.writeUWord(static_cast<unsigned short>(i * 257));
+    ASSERT_EQ(stream.size(), 600u);
+    EXPECT_EQ(stream.bytesWritten(), 600u);
+    unsigned mismatches = 0;
+    for (unsigned i = 0; i < 300; ++i)
+        mismatches += stream.readUWord() != static_cast<unsigned short>(i * 257) ? 1 : 0;
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_THROW(stream.readUByte(), VexStreamReadException);
+}
+
 TEST(Stream, PropertyHeader)
 {
     VexStreamProperties properties;
