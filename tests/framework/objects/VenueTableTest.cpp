@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace TQ2;
@@ -124,6 +125,34 @@ TEST_F(VenueTableTest, CountsTheRecordCannotHoldAreRefusedBeforeWriting)
     for (unsigned venue = 0; venue <= 65535; ++venue)
         table.addEntry(static_cast<std::uint16_t>(venue), VenueTableEntry());
     table.addEntry(0, VenueTableEntry(std::uint16_t(1), 0, 0));
+    VexMemoryStream stream(16);
+    EXPECT_THROW(table.writeToStream(stream), VenueTableContentException);
+    EXPECT_EQ(stream.size(), 0u);
+}
+
+TEST_F(VenueTableTest, AVenueWithMoreEntriesThanTheRecordCountsIsRefusedBeforeWriting)
+{
+    // The fullest venue a record holds, read in one go (adding the entries
+    // one by one compares each with all before it), then one entry more.
+    constexpr unsigned most = 65535;
+    VexMemoryStream record(8 + 4 * most);
+    record.writeUWord(1);
+    record.writeUByte(3);
+    record.writeUWord(7);
+    record.writeUWord(most);
+    for (unsigned id = 0; id < most; ++id) {
+        record.writeUWord(static_cast<std::uint16_t>(id));
+        record.writeUByte(0);
+        record.writeUByte(VenueTableEntry::DoNothing);
+    }
+    table.readFromStream(record);
+    ASSERT_EQ(table.getEntries(7)->size(), most);
+    VexMemoryStream full(record.size());
+    table.writeToStream(full);
+    ASSERT_EQ(full.size(), record.size());
+    EXPECT_TRUE(std::equal(full.data(), full.data() + full.size(), record.data()));
+
+    table.addEntry(7, VenueTableEntry(std::uint16_t(most), 0, VenueTableEntry::DoNothing));
     VexMemoryStream stream(16);
     EXPECT_THROW(table.writeToStream(stream), VenueTableContentException);
     EXPECT_EQ(stream.size(), 0u);
