@@ -3,6 +3,8 @@
 
 #include "definitions/AttributeValueDefinition.h"
 #include "definitions/BindingDefinition.h"
+#include "definitions/DA_TarvikParamInterface.h"
+#include "definitions/DeviceAbstractionDefinition.h"
 #include "definitions/EnumDefinition.h"
 #include "definitions/IfDefinition.h"
 #include "definitions/PropertyInstanceDefinition.h"
@@ -11,8 +13,18 @@
 #include "laws/BuiltInControlLaws.h"
 #include "laws/ControlLawRegistry.h"
 #include "laws/vqmControlLaws.h"
+#include "objects/BindingCallback.h"
+#include "objects/ClassRegistries.h"
+#include "objects/Device.h"
+#include "objects/DeviceAbstractionFactory.h"
+#include "objects/Node.h"
+#include "objects/VD.h"
+#include "objects/VexObject.h"
+#include "objects/VexObjectSettings.h"
 #include "readers/CSVParser.h"
 #include "readers/ticpp/Document.h"
+#include "scripting/ScriptManager.h"
+#include "statevariables/SVBase.h"
 #include "values/TQ2Exception.h"
 
 #include <gtest/gtest.h>
@@ -702,4 +714,149 @@ TEST_P(Declarations, APercentLawOfItsOwnReadsAndChecksItsLimitsThenSpansTheWhole
           "flags: 7",
             2 },
         body.xml.location("Wet"));
+}
+
+namespace {
+
+// A device whose virtual device receives objects of classes read here; the
+// parameter type "KtParamControl" is known and scripts run.
+class DeclarationsInObjects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TQ2::registerBuiltInControlLaws();
+        TQ2::ScriptManager::getInstance().initialise();
+        device = std::make_unique<TQ2::Device>(1, 1000, 0, "Speaker");
+        device->getDAFactory().registerInterface(new TQ2::DA_TarvikParamInterface());
+        vd = TQ2::createVD(0, 4321, "Node");
+        device->getNode().addVD(vd);
+        vd->initialise(TQ2::VexObjectSettings());
+    }
+    void TearDown() override
+    {
+        device.reset();
+        TQ2::deleteControlLaws();
+    }
+
+    // Reads every child of the class element as a declaration or a binding,
+    // after a device abstraction "da_Param" the bindings can reach.
+    void read(const std::vector<std::string>& children)
+    {
+        structure.addMember(new TQ2::DeviceAbstractionDefinition(7, "KtParamControl", "da_Param"));
+        const XmlLines xml = XmlLines::around({ "<Class>" }, children, "</Class>");
+        ticpp::Document document;
+        document.Parse(xml.text("\n"));
+        for (const ticpp::Element child : document.FirstChildElement("Class").ChildElements()) {
+            if (child.Value() == "Binding")
+                CSVParser::parseBinding(child, &structure, "");
+            else
+                CSVParser::parseStateVariable(child, &structure);
+        }
+    }
+
+    TQ2::VexObject& build(const TQ2::VexObjectStructure& built, std::uint32_t objectId = 10)
+    {
+        auto* object = new TQ2::VexObject(objectId, 500, "Mixer " + std::to_string(objectId), &built);
+        vd->addChild(object);
+        object->initialise(TQ2::VexObjectSettings());
+        return *object;
+    }
+
+    TQ2::VexObjectStructure structure;
+    std::unique_ptr<TQ2::Device> device;
+    TQ2::VD* vd = nullptr;
+};
+
+TQ2::SVBase& sv(TQ2::VexObject& object, std::uint16_t id)
+{
+    return *object.getSV(id, TQ2::internalRequester);
+}
+
+} // namespace
+
+TEST_F(DeclarationsInObjects, BuildStateVariablesWithTheirLimitsLabelsFlagsAndBindings)
+{
+    read({
+        "<StateVariable ID=\"1\" Name=\"Mode\" Alias=\"M\" ClassName=\"UBYTE\" Min=\"0\" Max=\"3\" Default=\"2\" "
+        "Sensor=\"true\">",
+        "  <Enum>A</Enum>",
+        "  <Enum>B</Enum>",
+        "  <Enum>C</Enum>",
+        "  <Enum>D</Enum>",
+        "  <Binding Param=\"da_Param\" IndexX=\"0\" RawCopy=\"true\"/>",
+        "</StateVariable>",
+        "<Float32StateVariable ID=\"2\" Name=\"Delay\" ClassName=\"FLOAT32\" Min=\"0\" Max=\"10\" Default=\"1\" "
+        "UseMaxOut=\"false\">",
+        "  <AttributeValue Name=\"Max\" Script=\"2*50\"/>",
+        "</Float32StateVariable>",
+        "<StateVariable ID=\"3\" Name=\"Hidden\" ClassName=\"UBYTE\" Default=\"0\" Condition=\"1 == 2\"/>",
+        "<StateVariable ID=\"4\" Name=\"Mix\" ClassName=\"NoSuchLaw\" Default=\"x\"/>",
+        "<UWordStateVariable ID=\"5\" Name=\"Count\" ClassName=\"NoSuchLaw\" InPreset=\"false\"/>",
+        "<Binding StateVariable=\"Delay\" DeviceAbstraction=\"da_Param\" Parameter=\"p_param\" IndexY=\"0\"/>",
+    });
+    // Classes are registered as copies made through the stream form: the
+    // copy must build the same object.
+    const std::unique_ptr<TQ2::VexObjectStructure> copy(structure.clone());
+    std::uint32_t objectId = 10;
+    for (const TQ2::VexObjectStructure* built : { &structure, copy.get() }) {
+        SCOPED_TRACE(built == &structure ? "as read" : "copied");
+        TQ2::VexObject& object = build(*built, objectId++);
+
+        std::vector<std::uint16_t> ids;
+        object.getSVs(ids, TQ2::internalRequester);
+        EXPECT_EQ(ids, (std::vector<std::uint16_t> { 1, 2, 4, 5 })) << "a false Condition builds nothing";
+
+        TQ2::SVBase& mode = sv(object, 1);
+        EXPECT_EQ(mode.getName(), "Mode");
+        EXPECT_EQ(mode.getAlias(), "M");
+        EXPECT_EQ(mode.getClassId(), 1501);
+        EXPECT_EQ(mode.getFlags(), 0x50002u);
+        EXPECT_TRUE(mode.isSensor());
+        ReaderTest::expectSameValue(mode.getVexValue(TQ2::internalRequester, false), VexValue(UB(2)), "Mode");
+        ReaderTest::expectSameValue(mode.getAttributeByName("Max"), VexValue(UB(3)), "Mode max");
+        EXPECT_EQ(mode.getEnumLabels(), (std::vector<VexString> { "A", "B", "C", "D" }));
+
+        TQ2::SVBase& delay = sv(object, 2);
+        ReaderTest::expectSameValue(delay.getAttributeByName("Max"), VexValue(100.0f), "the script's Max");
+        ReaderTest::expectSameValue(delay.getVexValue(TQ2::internalRequester, false), VexValue(1.0f), "Delay");
+
+        TQ2::SVBase& mix = sv(object, 4);
+        EXPECT_EQ(mix.getClassId(), 1514);
+        ReaderTest::expectSameValue(mix.getAttributeByName("Min"), VexValue(TQ2::VexPercent(0.0)), "Mix min");
+        ReaderTest::expectSameValue(mix.getAttributeByName("Max"), VexValue(TQ2::VexPercent(100.0)), "Mix max");
+        ReaderTest::expectSameValue(
+            mix.getVexValue(TQ2::internalRequester, false), VexValue(TQ2::VexPercent(0.0)), "Mix");
+
+        TQ2::SVBase& count = sv(object, 5);
+        EXPECT_EQ(count.getClassId(), 1514);
+        EXPECT_EQ(count.getFlags(), 0x40000u);
+        EXPECT_FALSE(count.isInPreset());
+        ReaderTest::expectSameValue(count.getAttributeByName("Min"), VexValue(static_cast<unsigned short>(0)), "min");
+        ReaderTest::expectSameValue(
+            count.getAttributeByName("Max"), VexValue(static_cast<unsigned short>(65535)), "Count max");
+        ReaderTest::expectSameValue(
+            count.getVexValue(TQ2::internalRequester, false), VexValue(static_cast<unsigned short>(0)), "Count");
+
+        const std::uint32_t daId = object.getDeviceAbstractionId("da_Param");
+        EXPECT_EQ(daId, 7u);
+        std::vector<std::pair<std::uint16_t, bool>> bindings;
+        for (TQ2::BindingCallback* binding : object.getBindings()) {
+            const TQ2::SVBindingInfo& info = binding->getBinding().getInfo();
+            EXPECT_EQ(info.getDAId(), daId);
+            bindings.emplace_back(info.getSvId(), info.isRawCopy());
+        }
+        EXPECT_EQ(bindings, (std::vector<std::pair<std::uint16_t, bool>> { { 1, true }, { 2, false } }));
+    }
+}
+
+TEST_F(DeclarationsInObjects, AFailingBindingNamesItsLineAtInstantiation)
+{
+    read({
+        "<StateVariable ID=\"1\" Name=\"Mode\" ClassName=\"UBYTE\" Default=\"0\">",
+        "  <Binding Param=\"da_Missing\"/>",
+        "</StateVariable>",
+    });
+    const std::string message = FrameworkTest::messageOf([&] { build(structure); });
+    EXPECT_EQ(message.rfind("Missing device abstraction. Id = 0\n@ LINE : 3", 0), 0u) << message;
 }
