@@ -860,3 +860,48 @@ TEST_F(DeclarationsInObjects, AFailingBindingNamesItsLineAtInstantiation)
     const std::string message = FrameworkTest::messageOf([&] { build(structure); });
     EXPECT_EQ(message.rfind("Missing device abstraction. Id = 0\n@ LINE : 3", 0), 0u) << message;
 }
+
+TEST_P(Declarations, EachGenericLawReadsItsOwnTypeUntypedAndTyped)
+{
+    struct Case
+    {
+        const char* className;
+        const char* typedName;
+        const char* defaultText;
+        VexValue defaultValue;
+    };
+    TQ2::VexBigBlock bigBlock;
+    bigBlock.bytes = { 9, 9 };
+    const Case cases[] = {
+        { "BYTE", "ByteStateVariable", "-5", VexValue(SB(-5)) },
+        { "UBYTE", "UByteStateVariable", "300", VexValue(UB(44)) },
+        { "WORD", "WordStateVariable", "-300", VexValue(short(-300)) },
+        { "UWORD", "UWordStateVariable", "60000", VexValue(static_cast<unsigned short>(60000)) },
+        { "LONG", "LongStateVariable", "-70000", VexValue(-70000) },
+        { "ULONG", "ULongStateVariable", "4000000000", VexValue(4000000000u) },
+        { "FLOAT32", "Float32StateVariable", "2.5 dB", VexValue(2.5f) },
+        { "FLOAT64", "Float64StateVariable", "-1e300", VexValue(-1e300) },
+        { "BLOCK", "BlockStateVariable", "1 2 3", VexValue(blockOf({ 1, 2, 3 })) },
+        { "STRING", "StringStateVariable", "a b", VexValue(VexString("a b")) },
+        { "LONG64", "Long64StateVariable", "-9000000000", VexValue(-9000000000LL) },
+        { "ULONG64", "ULong64StateVariable", "18000000000000000000", VexValue(18000000000000000000ULL) },
+        { "BIGBLOCK", "BigBlockStateVariable", "9 9", VexValue(bigBlock) },
+    };
+    for (const Case& c : cases) {
+        for (const std::string& elementName : { std::string("StateVariable"), std::string(c.typedName) }) {
+            SCOPED_TRACE(elementName + " " + c.className);
+            const Body body({ "<" + elementName + " ID=\"3\" Name=\"V\" ClassName=\"" + c.className + "\" Default=\""
+                                + c.defaultText + "\"/>" },
+                GetParam());
+            TQ2::IfDefinition parent;
+            TQ2::SVDefinitionBase* definition = CSVParser::parseStateVariable(body.child(0), &parent);
+            const TQ2::ControlLawBase& law = *TQ2::getControlLawByName(c.className);
+            EXPECT_EQ(static_cast<int>(definition->getValueType()), law.getType());
+            EXPECT_EQ(fieldsOf(definition).getClassId(), TQ2::getControlLawId(c.className));
+            const Limits limits = limitsOf(definition);
+            ReaderTest::expectSameValue(limits.min, law.getMinValue(), "min");
+            ReaderTest::expectSameValue(limits.max, law.getMaxValue(), "max");
+            ReaderTest::expectSameValue(limits.defaultValue, c.defaultValue, "default");
+        }
+    }
+}
