@@ -4,6 +4,7 @@
 #include "definitions/AttributeValueDefinition.h"
 #include "definitions/BindingDefinition.h"
 #include "definitions/DAParameterValueDefinition.h"
+#include "definitions/DefinitionBase.h"
 #include "definitions/DeviceAbstractionDefinition.h"
 #include "definitions/FromDADefinition.h"
 #include "definitions/FromInputDefinition.h"
@@ -34,6 +35,8 @@ namespace {
 
 // Object ids travel in 24 bits of an address.
 constexpr std::uint32_t highestObjectId = 0xFFFFFF;
+constexpr std::uint32_t svDefinitionKind = 3;
+constexpr std::uint32_t attributeDefinitionKind = 17;
 
 } // namespace
 
@@ -144,9 +147,11 @@ SVBase* VexObjectStructure::readSv(VexStream& stream)
 {
     const std::uint32_t definitionId = stream.readULong();
     const std::uint16_t svId = stream.readUWord();
-    auto* definition = dynamic_cast<SVDefinitionBase*>(findDefinition(definitionId));
-    if (definition == nullptr)
+    DefinitionBase* found = findDefinition(definitionId);
+    // Kind 3 is only ever a state-variable definition.
+    if (found == nullptr || found->getKind() != svDefinitionKind)
         throw TQ2Exception("Serialization error : SV definition not found.");
+    auto* definition = static_cast<SVDefinitionBase*>(found);
     std::unique_ptr<SVBase> sv(definition->createSV(svId));
     sv->readFromStream(stream);
     return sv.release();
@@ -171,9 +176,10 @@ AttributeBase* VexObjectStructure::readAttribute(VexStream& stream)
     if (stream.readUByte() == 0)
         return readAttributeRecord(stream);
     const std::uint32_t definitionId = stream.readULong();
-    auto* definition = dynamic_cast<AttributeDefinitionBase*>(findDefinition(definitionId));
-    if (definition == nullptr)
+    DefinitionBase* found = findDefinition(definitionId);
+    if (found == nullptr || found->getKind() != attributeDefinitionKind)
         throw TQ2Exception("Serialization error : Attribute definition not found.");
+    auto* definition = static_cast<AttributeDefinitionBase*>(found);
     // Streams before version 9 carry no attribute id of their own here.
     const std::uint16_t attributeId
         = static_cast<unsigned>(stream.getProperty(0)) < 9 ? definition->getAttributeId() : stream.readUWord();
@@ -221,6 +227,45 @@ void VexObjectStructure::instantiate(VexObjectStructure& builder, std::int32_t s
     expandChildren(builder, offsets, InstanceOffsets {}, info);
 }
 
+void VexObjectStructure::assignIds(VexObject* owner, std::uint32_t& counter)
+{
+    StructureMember::assignIds(owner, counter);
+    m_definitions.clear();
+}
+
+namespace {
+
+void indexDefinitions(const StructureMember& member, std::vector<DefinitionBase*>& index)
+{
+    for (const auto& child : member.getMembers()) {
+        if (auto* definition = dynamic_cast<DefinitionBase*>(child.get())) {
+            const std::uint32_t id = definition->getId();
+            if (id != 0 && id < 0x10000) {
+                if (index.size() <= id)
+                    index.resize(id + 1, nullptr);
+                if (index[id] == nullptr)
+                    index[id] = definition;
+            }
+        }
+        indexDefinitions(*child, index);
+    }
+}
+
+} // namespace
+
+DefinitionBase* VexObjectStructure::findDefinition(std::uint32_t definitionId)
+{
+    if (m_definitions.empty()) {
+        m_definitions.push_back(nullptr);
+        indexDefinitions(*this, m_definitions);
+    }
+    if (definitionId < m_definitions.size() && m_definitions[definitionId] != nullptr
+        && m_definitions[definitionId]->getId() == definitionId)
+        return m_definitions[definitionId];
+    // Members added after the index was made, or not numbered yet.
+    return StructureMember::findDefinition(definitionId);
+}
+
 void VexObjectStructure::writeToStream(VexStream& stream)
 {
     StructureMember::writeToStream(stream);
@@ -231,6 +276,7 @@ void VexObjectStructure::readFromStream(VexStream& stream)
 {
     StructureMember::readFromStream(stream);
     m_nameLookup = stream.readUByte() != 0;
+    m_definitions.clear();
 }
 
 void VexObjectStructure::buildSv(bool begin, std::uint16_t svId, const VexString& fullName, const VexString& alias,

@@ -56,6 +56,9 @@ public:
         std::int32_t xOffset, std::int32_t yOffset, MemberInfo& info, bool reevaluate) override;
     void writeToStream(VexStream& stream) override;
     void readFromStream(VexStream& stream) override;
+    void assignIds(VexObject* owner, std::uint32_t& counter) override;
+    // Through an index of the numbered definitions, built on first use.
+    DefinitionBase* findDefinition(std::uint32_t definitionId) override;
 
     virtual bool isNameLookupEnabled() const { return m_nameLookup; }
     virtual VexObjectStructure* clone() const;
@@ -114,6 +117,9 @@ private:
     DeviceAbstraction* findExisting(VexObject* object, std::uint32_t daId) const;
     void resetBuildState();
 
+    // Definitions by id, for the stream forms of SVs and attributes; empty
+    // until asked after the ids were numbered.
+    std::vector<DefinitionBase*> m_definitions;
     // The layout being built.
     std::unique_ptr<DALayout> m_layout;
     std::uint16_t m_currentSvId = 0;

@@ -1,8 +1,10 @@
 #include "GroupMaking.h"
 #include "StructureFixture.h"
+#include "TestRoot.h"
 
 #include "definitions/AttributeDefinition.h"
 #include "definitions/AttributeValueDefinition.h"
+#include "definitions/DeviceAbstractionDefinition.h"
 #include "definitions/EnumDefinition.h"
 #include "definitions/ExpandInfoMember.h"
 #include "definitions/FromInputDefinition.h"
@@ -11,8 +13,11 @@
 #include "definitions/LayoutDefinition.h"
 #include "definitions/MemberGroup.h"
 #include "definitions/OutputDefinition.h"
+#include "definitions/PropertyInstanceDefinition.h"
 #include "definitions/ToOutputDefinition.h"
 #include "definitions/VexObjectDefinition.h"
+#include "objects/DAParameter.h"
+#include "objects/DeviceAbstractionFactory.h"
 #include "values/Exceptions.h"
 
 #include "ExpectFailure.h"
@@ -414,4 +419,83 @@ TEST_F(ClassStructureBuild, GroupsNameAndNumberTheirSVsWithRealScripts)
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+namespace {
+
+constexpr std::uint32_t gridType = DA_TarvikParamInterface::typeId;
+constexpr std::uint32_t gridParameter = FixtureClasses::PeqParameterId;
+
+std::uint32_t gridWidth(DeviceAbstraction& da)
+{
+    return da.getParameter(gridParameter)->getWidth();
+}
+
+} // namespace
+
+TEST_F(ClassStructureBuild, ASettingsRefSharesAnEnclosingObjectsDAAsItIs)
+{
+    VexObjectStructure outer;
+    outer.addMember(new DeviceAbstractionDefinition(1, gridType, "Shared"));
+    VexObject* parent = build(outer);
+    DeviceAbstraction* shared = parent->getDeviceAbstraction(1);
+    shared->setProperty("width", VexValue(5));
+
+    // The DA's own property script reaches the object: nothing is being built.
+    VexObjectStructure inner;
+    auto* local = new DeviceAbstractionDefinition(2, gridType, "Local");
+    inner.addMember(local);
+    local->addMember(new PropertyInstanceDefinition<int>("width", 0, "3"));
+    VexObjectSettings settings;
+    settings.setDAProperties("Local", { { "ref", VexValue(VexString("Shared")) } });
+    VexObject* child = build(inner, settings, 11, parent);
+    EXPECT_EQ(child->getDeviceAbstraction(2), shared);
+    // Entered under the borrower's id and name; the DA keeps its own name.
+    EXPECT_EQ(describe(*child), (Lines { "da 2 Shared of Mixer" }));
+    EXPECT_EQ(child->getDeviceAbstractionId("Local"), 2u);
+    EXPECT_EQ(child->getProperty("width", VexValue()), VexValue(3));
+    // The end call left the lender's DA unsized. The borrower does not own
+    // it: the device deletes both objects, the DA once.
+    EXPECT_EQ(gridWidth(*shared), 1u);
+
+    // A ref no object answers adds nothing, and later users of the name fail.
+    VexObjectSettings nowhere;
+    nowhere.setDAProperties("Local", { { "ref", VexValue(VexString("Elsewhere")) } });
+    VexObject* alone = build(inner, nowhere, 12, parent, "Alone");
+    EXPECT_FALSE(alone->hasDeviceAbstraction(2));
+}
+
+TEST_F(ClassStructureBuild, ADAOfTheDeviceIsReusedWithTheSettingsProperties)
+{
+    DeviceAbstractionInterface* grid = device->getDAFactory().getInterface(gridType);
+    auto* kept = new DeviceAbstraction(1, "Old", *grid, nullptr);
+    device->getOwnedDeviceAbstractions()[LocalDAAddress(0, 10, 1)] = kept;
+
+    VexObjectStructure structure;
+    auto* eq = new DeviceAbstractionDefinition(1, gridType, "Eq");
+    eq->setProperty("height", VexValue(3));
+    structure.addMember(eq);
+    structure.addMember(new DeviceAbstractionDefinition(2, gridType, "Fresh"));
+    VexObjectSettings settings;
+    settings.setDAProperties("Eq", { { "width", VexValue(4) } });
+    VexObject* object = build(structure, settings);
+    EXPECT_EQ(object->getDeviceAbstraction(1), kept);
+    EXPECT_EQ(describe(*object), (Lines { "da 1 Eq of Mixer", "da 2 Fresh of Mixer" }));
+    EXPECT_EQ(gridWidth(*kept), 4u);
+    // The member's own properties are for DAs it creates.
+    EXPECT_EQ(kept->getParameter(gridParameter)->getHeight(), 1u);
+    EXPECT_EQ(kept->getProperty("height", VexValue()), VexValue(1));
+    EXPECT_NE(object->getDeviceAbstraction(2), kept);
+}
+
+TEST_F(ClassStructureBuild, WithoutAFactoryNoDAIsMade)
+{
+    FrameworkTest::TestRoot root;
+    VexObjectStructure structure;
+    structure.addMember(at(new DeviceAbstractionDefinition(7, gridType, "Eq"), 3));
+    auto* object = new VexObject(10, 500, "Mixer", &structure);
+    root.addChild(object);
+    FrameworkTest::expectFailure(
+        [&] { object->initialise(VexObjectSettings()); }, "Missing device abstraction. Id = 7\n@ LINE : 3\n");
+    EXPECT_FALSE(object->hasDeviceAbstraction(7));
 }

@@ -147,10 +147,11 @@ protected:
     // initialised as a configuration does.
     TQ2::VexObject* build(const TQ2::VexObjectStructure& structure,
         const TQ2::VexObjectSettings& settings = TQ2::VexObjectSettings(), std::uint32_t id = 10,
-        TQ2::VexObject* parent = nullptr)
+        TQ2::VexObject* parent = nullptr, const char* name = "Mixer")
     {
-        auto* object = new TQ2::VexObject(id, 500, "Mixer", &structure);
-        (parent != nullptr ? parent : vd)->addChild(object);
+        auto made = std::make_unique<TQ2::VexObject>(id, 500, name, &structure);
+        (parent != nullptr ? parent : vd)->addChild(made.get());
+        TQ2::VexObject* object = made.release();
         object->initialise(settings);
         return object;
     }
