@@ -19,6 +19,17 @@
 
 namespace ReaderTest {
 
+// The whole file, bytes as they are.
+inline std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // The texts of the ".xml" files of a directory, in file-name order.
 inline std::vector<std::string> descriptionTexts(const std::string& directory)
 {
@@ -34,12 +45,8 @@ inline std::vector<std::string> descriptionTexts(const std::string& directory)
     closedir(dir);
     std::sort(names.begin(), names.end());
     std::vector<std::string> texts;
-    for (const std::string& name : names) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        texts.push_back(text.str());
-    }
+    for (const std::string& name : names)
+        texts.push_back(readText(name));
     return texts;
 }
 
