@@ -193,30 +193,36 @@ public:
     VD* vd = createVD(0, FrameworkTest::FixtureClasses::NodeClass, "Node");
     std::vector<std::string> expressions;
 
-private:
-    // Answers as the class's variables would and writes down what it is asked.
+    // Answers as the class's variables would and, when recording, writes
+    // down what it is asked.
     class Recorder : public TestExpressionEvaluator
     {
     public:
         double evaluateNumber(const VexString& expression, ScriptVariableContext* context, double) override
         {
-            texts.push_back("return " + expression);
+            note("return " + expression);
             return answer(expression, context);
         }
         void evaluateString(const VexString& expression, ScriptVariableContext* context, VexString& text) override
         {
-            texts.push_back("return (" + expression + ")");
+            note("return (" + expression + ")");
             text = std::to_string(answer(expression, context));
         }
         bool evaluate(const VexString& expression, ScriptVariableContext* context, VexString&, double& number) override
         {
-            texts.push_back("return (" + expression + ")");
+            note("return (" + expression + ")");
             number = answer(expression, context);
             return true;
         }
         std::vector<std::string> texts;
+        bool recording = true;
 
     private:
+        void note(const std::string& text)
+        {
+            if (recording)
+                texts.push_back(text);
+        }
         static double answer(const VexString& expression, ScriptVariableContext* context)
         {
             for (ScriptVariableContext* c = context; c != nullptr; c = c->getParentContext())
@@ -248,6 +254,27 @@ void BM_InstantiateIntoAFreshObject(benchmark::State& state)
     state.counters["expressions"] = static_cast<double>(b.expressions.size());
 }
 BENCHMARK(BM_InstantiateIntoAFreshObject);
+
+// The same build with the expressions answered in place of the script host:
+// what the build costs besides its scripts.
+void BM_InstantiateWithoutTheScriptHost(benchmark::State& state)
+{
+    Building& b = building();
+    Building::Recorder answers;
+    answers.recording = false;
+    ScriptManager::getInstance().setTestEvaluator(&answers);
+    std::uint32_t id = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.vd->deleteChildren();
+        VexObject* object = b.makeOne(id++);
+        state.ResumeTiming();
+        object->initialise(VexObjectSettings());
+    }
+    b.vd->deleteChildren();
+    ScriptManager::getInstance().setTestEvaluator(nullptr);
+}
+BENCHMARK(BM_InstantiateWithoutTheScriptHost);
 
 void BM_PlainLuaOfTheSameExpressions(benchmark::State& state)
 {
