@@ -18,7 +18,7 @@ Console::Console(VexInterface* own, bool queueOutput)
     : m_queueOutput(queueOutput)
     , m_own(own)
     , m_deviceId(own->getDevice().getDeviceId())
-    , m_address(std::make_unique<ConsoleAddress>(*this))
+    , m_address(*this)
 {
     m_scope.setConsole(this);
     m_savedScope.setConsole(this);
@@ -29,7 +29,7 @@ Console::Console(VexInterface* own, bool queueOutput)
         { "locks", 20 }, { "?", 21 }, { "connect", 23 }, { "write", 24 }, { "writer", 25 }, { "read", 26 },
         { "readr", 27 } };
     addInterface(own);
-    m_address->session.id = 1;
+    m_address.session.id = 1;
 }
 
 Console::~Console()
@@ -38,7 +38,7 @@ Console::~Console()
         extension->detach(this);
     clearSubscriptions();
     if (m_userTable != nullptr)
-        m_userTable->releaseSession(m_address->session);
+        m_userTable->releaseSession(m_address.session);
 }
 
 void Console::callbackDestroyed(ObjectCallback* callback)
@@ -173,7 +173,7 @@ void Console::setUserTable(UserTable* table)
 {
     m_userTable = table;
     if (table != nullptr)
-        m_address->session.id = 0;
+        m_address.session.id = 0;
 }
 
 void Console::splitPath(const SubStringRef& token, std::vector<SubStringRef>& tokens) const
@@ -218,11 +218,17 @@ void Console::resolvePath(const std::string& text, ConsolePath& path)
 
 void Console::changeScope(const std::string& text)
 {
+    changeScope(SubStringRef(text, 0, text.size()));
+}
+
+void Console::changeScope(const SubStringRef& text)
+{
+    static const std::string parentName = "..";
     m_pathTokens.clear();
-    splitPath(SubStringRef(text, 0, text.size()), m_pathTokens);
+    splitPath(text, m_pathTokens);
     VexString name;
     for (const SubStringRef& token : m_pathTokens) {
-        if (token.equals("..")) {
+        if (token.equals(parentName)) {
             if (m_scope.size() > 1)
                 m_scope.pop();
         } else if (token.equals(m_rootPrefix)) {
@@ -236,13 +242,19 @@ void Console::changeScope(const std::string& text)
 
 std::string Console::printPath(const ConsolePath& path) const
 {
-    std::string text = m_rootPrefix;
+    std::string text;
+    printPath(path, text);
+    return text;
+}
+
+void Console::printPath(const ConsolePath& path, std::string& text) const
+{
+    text = m_rootPrefix;
     for (std::size_t i = 1; i < path.size(); ++i) {
         if (i > 1)
             text += m_separator;
         text += path.at(i)->getName();
     }
-    return text;
 }
 
 void Console::copyScope(const ConsolePath& from, ConsolePath& to)

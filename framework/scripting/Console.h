@@ -54,7 +54,8 @@ public:
     // Ascending device id, the own device included.
     const std::map<std::uint32_t, VexInterface*>& getInterfaces() const { return m_interfaces; }
     std::uint32_t getDeviceId() const { return m_deviceId; }
-    ConsoleAddress* getAddress() const { return m_address.get(); }
+    ConsoleAddress* getAddress() { return &m_address; }
+    const ConsoleAddress* getAddress() const { return &m_address; }
     // A table switches security on: no rights until a login.
     void setUserTable(UserTable* table);
     bool hasUserTable() const { return m_userTable != nullptr; }
@@ -75,8 +76,11 @@ public:
     void splitPath(const SubStringRef& token, std::vector<SubStringRef>& tokens) const;
     // ".." goes up, the root prefix goes to the root, other names go down.
     void changeScope(const std::string& text);
+    void changeScope(const SubStringRef& text);
     std::string getScopeText() const { return printPath(m_scope); }
     std::string printPath(const ConsolePath& path) const;
+    // Into a buffer the caller reuses.
+    void printPath(const ConsolePath& path, std::string& text) const;
     void saveScope();
     void restoreScope();
     ConsolePath& getScope() { return m_scope; }
@@ -121,6 +125,8 @@ private:
     bool runStorageTransfer(const std::string& line, std::string& reply);
     void runCommand(int code, const std::string& line);
     void runPathCommand(int code);
+    // The reply: the command word, then the quoted path text.
+    void quotePathText(const char* command);
     void listScope(bool withValues);
     void runPlay();
     void runConnect();
@@ -148,7 +154,8 @@ private:
     std::map<std::uint32_t, VexInterface*> m_interfaces;
     std::uint32_t m_deviceId;
     UserTable* m_userTable = nullptr;
-    std::unique_ptr<ConsoleAddress> m_address;
+    // The console's requester; held by value, it lives as long as the console.
+    ConsoleAddress m_address;
     std::vector<SubStringRef> m_pathTokens;
     std::list<ConsoleExtension*> m_extensions;
     CallbackMap m_subscriptions;
@@ -159,7 +166,7 @@ private:
     std::map<std::string, int> m_words;
     std::vector<SubStringRef> m_tokens;
     VexString m_reply;
-    std::string m_pathText;
+    VexString m_pathText;
     std::string m_word;
     std::unique_ptr<DataBlock> m_block;
     DataBlockProviderRegistry* m_storage = nullptr;

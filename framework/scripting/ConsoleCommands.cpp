@@ -293,8 +293,8 @@ void Console::runCommand(int code, const std::string&)
         if (m_tokens.size() != 2)
             break;
         saveScope();
-        changeScope(word(1));
-        m_pathText = getScopeText();
+        changeScope(m_tokens[1]);
+        printPath(m_scope, m_pathText);
         m_scope.top()->acknowledge(m_pathText);
         restoreScope();
         break;
@@ -327,32 +327,41 @@ void Console::runCommand(int code, const std::string&)
     }
 }
 
+void Console::quotePathText(const char* command)
+{
+    m_reply = command;
+    m_reply += m_quote;
+    m_reply += m_pathText;
+    m_reply += m_quote;
+}
+
 void Console::runPathCommand(int code)
 {
     const bool listing = code == List || code == ListNames;
     if (!listing && m_tokens.size() < wordsNeeded(code))
         return;
-    const std::string path = word(1);
+    const bool hasPath = m_tokens.size() > 1;
     try {
         if (code == ChangeScope) {
-            changeScope(path);
-            m_reply = "cd " + m_quote + getScopeText() + m_quote;
+            changeScope(m_tokens[1]);
+            printPath(m_scope, m_pathText);
+            quotePathText("cd ");
             return;
         }
         saveScope();
-        if (!listing || m_tokens.size() > 1)
-            changeScope(path);
+        if (hasPath)
+            changeScope(m_tokens[1]);
         ConsolePathElement* top = m_scope.top();
-        m_pathText = getScopeText();
-        const std::string quotedPath = m_quote + m_pathText + m_quote;
-        const std::string format = word(2);
+        printPath(m_scope, m_pathText);
+        const VexString format = word(2);
         switch (code) {
         case List:
         case ListNames:
             listScope(code == List);
             break;
         case Get:
-            m_reply = "get " + quotedPath + " ";
+            quotePathText("get ");
+            m_reply += ' ';
             top->get(m_pathText, false, m_reply, format);
             break;
         case AsyncGet:
@@ -361,9 +370,9 @@ void Console::runPathCommand(int code)
         case Set:
         case Bump: {
             const bool done = code == Set ? top->set(format) : top->bump(format);
-            m_reply = (code == Set ? "setr " : "bumpr ") + quotedPath;
+            quotePathText(code == Set ? "setr " : "bumpr ");
             if (done) {
-                m_reply += " ";
+                m_reply += ' ';
                 top->get(m_pathText, false, m_reply, "");
             }
             break;
@@ -371,22 +380,21 @@ void Console::runPathCommand(int code)
         case Subscribe:
         case SubscribeThrottled:
             top->subscribe(m_pathText, code == SubscribeThrottled, format);
-            m_reply = (code == Subscribe ? "subr " : "subtr ") + quotedPath + " ";
+            quotePathText(code == Subscribe ? "subr " : "subtr ");
+            m_reply += ' ';
             top->get(m_pathText, false, m_reply, format);
             break;
         case Unsubscribe:
             top->unsubscribe(m_pathText);
-            m_reply = "unsubr " + quotedPath;
+            quotePathText("unsubr ");
             break;
         case Lock:
-            if (!hasLock(m_pathText) && top->lock(m_pathText))
-                m_reply = "lock " + m_pathText;
-            else
-                m_reply = "error lock " + m_pathText;
+            m_reply = !hasLock(m_pathText) && top->lock(m_pathText) ? "lock " : "error lock ";
+            m_reply += m_pathText;
             break;
         case Unlock:
             top->unlock(m_pathText);
-            m_reply = "unlock " + quotedPath;
+            quotePathText("unlock ");
             break;
         default:
             break;
@@ -394,8 +402,8 @@ void Console::runPathCommand(int code)
         restoreScope();
     } catch (const TQ2Exception&) {
         m_reply = "error ";
-        if (!listing || m_tokens.size() > 1)
-            m_reply += m_quote + path + m_quote;
+        if (hasPath)
+            m_reply += m_quote + word(1) + m_quote;
         if (m_scopeSaved)
             restoreScope();
     }
@@ -471,7 +479,7 @@ void Console::runConnect()
         return;
     }
     const std::string name = word(1);
-    m_userTable->releaseSession(m_address->session);
+    m_userTable->releaseSession(m_address.session);
     Session session(0);
     try {
         session = m_userTable->login(name, word(2));
@@ -479,7 +487,7 @@ void Console::runConnect()
         session = Session(0);
     }
     // The released session is never kept, whatever the login gave.
-    m_address->session = session;
+    m_address.session = session;
     if (session.id != 0)
         m_reply = "connect logged in as " + name;
     else
@@ -550,18 +558,19 @@ void Console::runLines(std::istream& in, const std::string& startLine)
     kept.setConsole(this);
     for (std::size_t i = 0; i < m_scope.size(); ++i)
         m_scope.at(i)->copyTo(kept);
-    if (!startLine.empty())
-        execute(startLine);
-    std::string line;
+    std::string line = startLine;
+    // A line that fails does not stop the ones after it.
+    try {
+        if (!line.empty())
+            execute(line);
+    } catch (const std::exception&) { }
     while (in.good()) {
         try {
             if (!std::getline(in, line))
                 break;
             line += "\n";
             execute(line);
-        } catch (const std::exception&) {
-            // A line that fails does not stop the ones after it.
-        }
+        } catch (const std::exception&) { }
     }
     m_scope.truncate(1);
     for (std::size_t i = 1; i < kept.size(); ++i)

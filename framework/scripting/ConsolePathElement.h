@@ -28,7 +28,7 @@ public:
 
     virtual void setContext(ConsolePathElement* parent, Console* console, std::uint32_t deviceId);
     virtual void copyTo(ConsolePath& path) const = 0;
-    virtual VexString getName() const { return m_name; }
+    virtual const VexString& getName() const { return m_name; }
     virtual void get(const VexString& path, bool asynchronous, VexString& reply, const VexString& format);
     virtual bool set(const VexString& value);
     virtual void acknowledge(const VexString& path);
