@@ -92,24 +92,24 @@ void VexObjectStructure::instantiate(VexObject* object, DeviceAbstractionFactory
     m_existing = existing;
     // A build that failed before left its flags where it stopped.
     resetBuildState();
+    // The settings and the device's DAs are only lent for this build.
+    struct Forget
+    {
+        VexObjectStructure& structure;
+        ~Forget()
+        {
+            structure.m_settings = nullptr;
+            structure.m_existing = nullptr;
+            structure.m_madeChildren.clear();
+        }
+    } forget { *this };
     MemberInfo info;
     try {
         instantiate(*this, 0, 0, 0, 0, info, true);
     } catch (TQ2Exception& e) {
-        m_settings = nullptr;
-        m_existing = nullptr;
-        m_madeChildren.clear();
         e.appendMessage(getSourceLocation());
         throw;
-    } catch (...) {
-        m_settings = nullptr;
-        m_existing = nullptr;
-        m_madeChildren.clear();
-        throw;
     }
-    m_settings = nullptr;
-    m_existing = nullptr;
-    m_madeChildren.clear();
 }
 
 void VexObjectStructure::getSvName(std::uint16_t svId, VexString& out)
