@@ -241,6 +241,19 @@ TEST_F(DeviceAbstractionInstances, AReferenceAdoptsADeviceAbstractionByNameOrByE
     EXPECT_EQ(ids, (std::vector<std::uint32_t> { 1, 2, 3 })) << "an unfound reference adds nothing";
 }
 
+TEST_F(DeviceAbstractionInstances, SetVariableMovesTheIdsOfTheDeviceAbstractionsAfterIt)
+{
+    VexObject& object = build({ "<DeviceAbstraction Name=\"first\" ID=\"1\" TypeName=\"KtParamControl\"/>",
+        "<SetVariable Variable=\"DAID\">100</SetVariable>",
+        "<DeviceAbstraction Name=\"second\" ID=\"1\" TypeName=\"KtParamControl\"/>",
+        "<PerChannel NumberScript=\"2\" DAIDStart=\"10\">",
+        "  <DeviceAbstraction Name=\"third\" ID=\"1\" TypeName=\"KtParamControl\"/>", "</PerChannel>" });
+    std::vector<std::uint32_t> ids;
+    object.getDeviceAbstractions(ids);
+    EXPECT_EQ(ids, (std::vector<std::uint32_t> { 1, 101, 111, 112 }));
+    EXPECT_EQ(object.getDeviceAbstraction(112)->getName(), "Channel_2_third");
+}
+
 TEST_F(DeviceAbstractionInstances, ParameterValuesSetElementsMovedByTheGroupsAndDropWhatTheyCannotSet)
 {
     VexObject& object = build({ "<DeviceAbstraction Name=\"grid\" ID=\"1\" TypeName=\"KtParamControl\">",
