@@ -42,14 +42,16 @@ function(quillon_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# quillon_fuzzer(NAME SOURCES ... LIBS ...) - a libFuzzer entry point, built
-# only with -DQUILLON_FUZZ=ON and run by hand.
+# quillon_fuzzer(NAME SOURCES ... LIBS ... [INCLUDES ...]) - a libFuzzer entry
+# point, built only with -DQUILLON_FUZZ=ON and run by hand; INCLUDES as for
+# quillon_gtest.
 function(quillon_fuzzer name)
   if(NOT QUILLON_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
   add_executable(${name} ${F_SOURCES})
+  target_include_directories(${name} PRIVATE ${F_INCLUDES})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS} quillon_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
