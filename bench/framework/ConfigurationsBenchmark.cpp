@@ -6,12 +6,9 @@
 // back into a fresh node.
 #include "DescriptionFiles.h"
 
-#include "laws/BuiltInControlLaws.h"
-#include "laws/vqmControlLaws.h"
 #include "objects/ClassRegistries.h"
 #include "objects/Device.h"
 #include "objects/Node.h"
-#include "scripting/ScriptManager.h"
 #include "values/VexMemoryStream.h"
 
 #include <benchmark/benchmark.h>
@@ -36,10 +33,7 @@ const ReaderTest::DescriptionTexts& texts()
 void prepareProcess()
 {
     static const bool prepared = [] {
-        registerBuiltInControlLaws();
-        registerVqmControlLaws();
-        ScriptManager::getInstance().replaceGlobalScript({});
-        ScriptManager::getInstance().initialise();
+        ReaderTest::prepareDescriptionReading();
         return true;
     }();
     (void)prepared;

@@ -1,18 +1,13 @@
 #include "DescriptionFiles.h"
 #include "ExpectFailure.h"
 
-#include "laws/BuiltInControlLaws.h"
-#include "laws/ControlLawRegistry.h"
-#include "laws/vqmControlLaws.h"
 #include "objects/Attribute.h"
 #include "objects/BindingCallback.h"
-#include "objects/ClassRegistries.h"
 #include "objects/DAParameter.h"
 #include "objects/Device.h"
 #include "objects/DeviceAbstraction.h"
 #include "objects/Node.h"
 #include "objects/VD.h"
-#include "scripting/ScriptManager.h"
 #include "statevariables/SVBase.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +30,10 @@ class ConfigurationFilesTest : public ::testing::Test
 protected:
     ConfigurationFilesTest()
     {
-        TQ2::registerBuiltInControlLaws();
-        TQ2::registerVqmControlLaws();
-        TQ2::ScriptManager::getInstance().replaceGlobalScript({});
-        TQ2::ScriptManager::getInstance().initialise();
+        ReaderTest::prepareDescriptionReading();
         ReaderTest::loadDescriptions(ReaderTest::DescriptionTexts(descriptions), factory, parser, design);
     }
-    ~ConfigurationFilesTest() override
-    {
-        TQ2::clearProcessingObjectClasses();
-        TQ2::clearVDClasses();
-        TQ2::deleteControlLaws();
-    }
+    ~ConfigurationFilesTest() override { ReaderTest::releaseDescriptionReading(); }
 
     TQ2::DeviceConfig& configuration(const std::string& name)
     {

@@ -2,11 +2,16 @@
 
 #include "definitions/DA_TarvikParamInterface.h"
 #include "definitions/DA_TarvikSensorInterface.h"
+#include "laws/BuiltInControlLaws.h"
+#include "laws/ControlLawRegistry.h"
+#include "laws/vqmControlLaws.h"
+#include "objects/ClassRegistries.h"
 #include "objects/DeviceAbstractionFactory.h"
 #include "readers/CDesignParser.h"
 #include "readers/CPOClassInfo.h"
 #include "readers/CPOParser.h"
 #include "readers/DAParser.h"
+#include "scripting/ScriptManager.h"
 #include "statevariables/RecallTable.h"
 
 #include <algorithm>
@@ -61,6 +66,23 @@ struct DescriptionTexts
     std::vector<std::string> classes;
     std::vector<std::string> designs;
 };
+
+// The laws the classes name and the script host their expressions need.
+inline void prepareDescriptionReading()
+{
+    TQ2::registerBuiltInControlLaws();
+    TQ2::registerVqmControlLaws();
+    TQ2::ScriptManager::getInstance().replaceGlobalScript({});
+    TQ2::ScriptManager::getInstance().initialise();
+}
+
+// Empties the class registries and the law registry again.
+inline void releaseDescriptionReading()
+{
+    TQ2::clearProcessingObjectClasses();
+    TQ2::clearVDClasses();
+    TQ2::deleteControlLaws();
+}
 
 // Start-up as the application does it: the device abstractions, then the two
 // built-in types, then the classes through one parser and class record, then

@@ -3,14 +3,9 @@
 // the XML layer may leave.
 #include "DescriptionFiles.h"
 
-#include "laws/BuiltInControlLaws.h"
-#include "laws/ControlLawRegistry.h"
-#include "laws/vqmControlLaws.h"
-#include "objects/ClassRegistries.h"
 #include "objects/Device.h"
 #include "objects/Node.h"
 #include "readers/ticpp/Exception.h"
-#include "scripting/ScriptManager.h"
 #include "values/TQ2Exception.h"
 
 #include <cstddef>
@@ -24,10 +19,7 @@ struct Loaded
 {
     Loaded()
     {
-        TQ2::registerBuiltInControlLaws();
-        TQ2::registerVqmControlLaws();
-        TQ2::ScriptManager::getInstance().replaceGlobalScript({});
-        TQ2::ScriptManager::getInstance().initialise();
+        ReaderTest::prepareDescriptionReading();
         ReaderTest::loadDescriptions(ReaderTest::DescriptionTexts(QUILLON_DEVICE_XML_DIR), factory, parser, design);
     }
     TQ2::DeviceAbstractionFactory factory;
@@ -42,9 +34,7 @@ Loaded* loaded = nullptr;
 void release()
 {
     delete loaded;
-    TQ2::clearProcessingObjectClasses();
-    TQ2::clearVDClasses();
-    TQ2::deleteControlLaws();
+    ReaderTest::releaseDescriptionReading();
 }
 
 } // namespace
