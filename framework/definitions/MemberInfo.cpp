@@ -87,58 +87,63 @@ VexString MemberInfo::getGroupName(std::uint32_t kind) const
 }
 
 // Enumerated and loop numbers follow the name, the others precede it.
-void MemberInfo::decorate(
-    std::size_t k, std::array<VexString, slotCount>& prefixes, std::array<VexString, slotCount>& suffixes) const
+bool MemberInfo::isSuffix(std::size_t k) const
 {
-    if (!m_enums[k].empty()) {
-        if (!m_numberTexts[k].empty())
-            suffixes[k] = m_spaces[k] + m_numberTexts[k];
-    } else if (k == loopKind) {
-        suffixes[k] = m_spaces[k] + m_numberTexts[k];
-    } else {
-        prefixes[k] = m_numberTexts[k] + m_delimiters[k];
-    }
+    return !m_enums[k].empty() || k == loopKind;
 }
 
-VexString MemberInfo::assemble(const std::array<VexString, slotCount>& prefixes,
-    const std::array<VexString, slotCount>& suffixes, const VexString& base)
+// Written straight into out, which must not be base: names are composed for
+// every member built, so no piece goes through a string of its own.
+void MemberInfo::assemble(VexString& out, const std::array<bool, slotCount>& decorated, std::string_view base) const
 {
-    VexString out = prefixes[0] + prefixes[1] + prefixes[2];
+    out.clear();
+    for (std::size_t k = 0; k < loopKind; ++k) {
+        if (decorated[k] && !isSuffix(k)) {
+            out += m_numberTexts[k];
+            out += m_delimiters[k];
+        }
+    }
     out += base;
-    out += suffixes[3] + suffixes[2] + suffixes[1] + suffixes[0];
-    return out;
+    for (std::size_t k = memberKind; k-- > 0;) {
+        // An enumerated group past the end of its list adds nothing.
+        if (decorated[k] && isSuffix(k) && !(!m_enums[k].empty() && m_numberTexts[k].empty())) {
+            out += m_spaces[k];
+            out += m_numberTexts[k];
+        }
+    }
 }
 
 void MemberInfo::composeName(VexString& out) const
 {
-    std::array<VexString, slotCount> prefixes;
-    std::array<VexString, slotCount> suffixes;
-    for (std::size_t k = 0; k < memberKind; ++k) {
-        if (!m_names[k].empty())
-            decorate(k, prefixes, suffixes);
+    std::array<bool, slotCount> decorated {};
+    for (std::size_t k = 0; k < memberKind; ++k)
+        decorated[k] = !m_names[k].empty();
+    if (&out == &m_names[memberKind]) {
+        VexString composed;
+        assemble(composed, decorated, m_names[memberKind]);
+        out = std::move(composed);
+        return;
     }
-    out = assemble(prefixes, suffixes, m_names[memberKind]);
+    assemble(out, decorated, m_names[memberKind]);
 }
 
 void MemberInfo::expandReference(VexString& out, const VexString& reference) const
 {
     static const char* const qualifiers[memberKind] = { "channel::", "band::", "slot::", "number::" };
-    std::array<VexString, slotCount> prefixes;
-    std::array<VexString, slotCount> suffixes;
+    std::array<bool, slotCount> decorated {};
     const std::size_t mark = reference.rfind("::");
-    if (mark == VexString::npos) {
-        for (std::size_t k = 0; k < memberKind; ++k) {
-            if (!m_names[k].empty())
-                decorate(k, prefixes, suffixes);
-        }
-        out = assemble(prefixes, suffixes, reference);
-        return;
-    }
+    std::string_view base(reference);
     for (std::size_t k = 0; k < memberKind; ++k) {
-        if (reference.find(qualifiers[k]) != VexString::npos)
-            decorate(k, prefixes, suffixes);
+        if (mark == VexString::npos)
+            decorated[k] = !m_names[k].empty();
+        else
+            decorated[k] = reference.find(qualifiers[k]) != VexString::npos;
     }
-    out = assemble(prefixes, suffixes, VexString(reference.substr(mark + 2)));
+    if (mark != VexString::npos)
+        base.remove_prefix(mark + 2);
+    VexString expanded;
+    assemble(expanded, decorated, base);
+    out = std::move(expanded);
 }
 
 } // namespace TQ2

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace TQ2 {
 
@@ -45,10 +46,8 @@ public:
 
 private:
     static std::size_t slot(std::uint32_t kind);
-    void decorate(
-        std::size_t kind, std::array<VexString, slotCount>& prefixes, std::array<VexString, slotCount>& suffixes) const;
-    static VexString assemble(const std::array<VexString, slotCount>& prefixes,
-        const std::array<VexString, slotCount>& suffixes, const VexString& base);
+    bool isSuffix(std::size_t kind) const;
+    void assemble(VexString& out, const std::array<bool, slotCount>& decorated, std::string_view base) const;
 
     std::array<VexString, slotCount> m_names;
     std::array<VexString, slotCount> m_numberTexts;

@@ -51,11 +51,11 @@ void SVDefinitionBase::instantiate(VexObjectStructure& builder, std::int32_t svI
     VexString fullName;
     info.setGroupName(4, m_svName);
     info.composeName(fullName);
-    VexString fullAlias;
+    VexString alias;
     info.setGroupName(4, m_svAlias);
-    info.composeName(fullAlias);
     // No alias of its own: no alias, whatever the groups would make of one.
-    const VexString alias = m_svAlias.empty() ? VexString() : fullAlias;
+    if (!m_svAlias.empty())
+        info.composeName(alias);
     builder.buildSv(true, svId, fullName, alias, this, info);
     instantiateChildren(builder, InstanceOffsets { svIdOffset, daIdOffset, xOffset, yOffset }, info);
     builder.buildSv(false, svId, fullName, alias, this, info);

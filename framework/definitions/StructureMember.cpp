@@ -265,12 +265,41 @@ void StructureMember::instantiateChild(
     }
 }
 
-void StructureMember::instantiateChildren(
-    VexObjectStructure& builder, const InstanceOffsets& offsets, const MemberInfo& info)
+namespace {
+
+constexpr std::uint32_t memberNameSlot = 4;
+
+// Puts the member's own name back into the naming state when the children
+// are done, however they end.
+class MemberNameRestore
 {
-    MemberInfo copy(info);
+public:
+    explicit MemberNameRestore(MemberInfo& info)
+        : m_info(info)
+        , m_name(info.getGroupName(memberNameSlot))
+    { }
+    ~MemberNameRestore() { m_info.setGroupName(memberNameSlot, m_name); }
+    MemberNameRestore(const MemberNameRestore&) = delete;
+    MemberNameRestore& operator=(const MemberNameRestore&) = delete;
+
+private:
+    MemberInfo& m_info;
+    VexString m_name;
+};
+
+} // namespace
+
+void StructureMember::instantiateChildren(VexObjectStructure& builder, const InstanceOffsets& offsets, MemberInfo& info)
+{
+    if (m_children.empty())
+        return;
+    // A building member changes only the member's own name in the state it
+    // is handed (groups number a copy of their own), so lending the state and
+    // putting that name back leaves it as a copy would, without copying
+    // every slot for each member.
+    const MemberNameRestore restore(info);
     for (auto& child : m_children)
-        instantiateChild(*child, builder, offsets, copy);
+        instantiateChild(*child, builder, offsets, info);
 }
 
 namespace {

@@ -75,8 +75,9 @@ protected:
     // excluded by the instantiation's settings, and its Condition holds.
     bool isToBeBuilt(const VexObjectStructure& builder, InstantiationCategory category, bool reevaluate);
 
-    // Instantiates every child with the offsets unchanged and a copy of info.
-    void instantiateChildren(VexObjectStructure& builder, const InstanceOffsets& offsets, const MemberInfo& info);
+    // Instantiates every child with the offsets unchanged; info comes back
+    // as it was given.
+    void instantiateChildren(VexObjectStructure& builder, const InstanceOffsets& offsets, MemberInfo& info);
 
     // The walk of the containers that expand: each child first changes the
     // container's own offsets (an expansion member), then is built with them

@@ -311,30 +311,35 @@ void VexObject::getChildren(std::vector<std::uint32_t>& ids, const GlobalAddress
             ids.push_back(entry.first);
 }
 
+// One search per table: the place found for the check is where the entry goes.
 void VexObject::addSv(SVBase* sv)
 {
-    if (m_svs.count(sv->getId()) != 0)
+    const auto at = m_svs.lower_bound(sv->getId());
+    if (at != m_svs.end() && at->first == sv->getId())
         throw DuplicateSVException(sv->getId());
-    m_svs[sv->getId()] = sv;
+    m_svs.emplace_hint(at, sv->getId(), sv);
     m_svCache = m_svs.end();
 }
 
 void VexObject::addSv(SVBase* sv, const VexString& name)
 {
-    if (m_svs.count(sv->getId()) != 0)
+    const auto at = m_svs.lower_bound(sv->getId());
+    if (at != m_svs.end() && at->first == sv->getId())
         throw DuplicateSVException(sv->getId());
-    if (m_svNames.count(name) != 0)
+    const auto nameAt = m_svNames.lower_bound(name);
+    if (nameAt != m_svNames.end() && !m_svNames.key_comp()(name, nameAt->first))
         throw DuplicateSVException(name);
-    m_svs[sv->getId()] = sv;
-    m_svNames[name] = sv->getId();
+    m_svs.emplace_hint(at, sv->getId(), sv);
+    m_svNames.emplace_hint(nameAt, name, sv->getId());
     m_svCache = m_svs.end();
 }
 
 void VexObject::addSvAlias(SVBase* sv, const VexString& alias)
 {
-    if (m_svNames.count(alias) != 0)
+    const auto at = m_svNames.lower_bound(alias);
+    if (at != m_svNames.end() && !m_svNames.key_comp()(alias, at->first))
         throw DuplicateSVException(alias);
-    m_svNames[alias] = sv->getId();
+    m_svNames.emplace_hint(at, alias, sv->getId());
 }
 
 SVBase* VexObject::findSv(std::uint16_t svId)
