@@ -186,7 +186,8 @@ void Console::splitPath(const SubStringRef& token, std::vector<SubStringRef>& to
         position += m_rootPrefix.size();
     }
     for (;;) {
-        const std::size_t separator = text.find(m_separator, position);
+        const std::size_t separator
+            = m_separator.size() == 1 ? text.find(m_separator[0], position) : text.find(m_separator, position);
         if (separator == std::string::npos || separator >= end) {
             if (position < end)
                 tokens.emplace_back(text, position, end - position);

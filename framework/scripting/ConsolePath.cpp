@@ -31,7 +31,12 @@ template <typename Kind> Kind& made(std::unique_ptr<Kind>& slot)
 
 } // namespace
 
-ConsolePath::ConsolePath() = default;
+// Room for the usual depth (root, VD, a few objects, SVs, SV, view), so a
+// fresh path grows its stack once.
+ConsolePath::ConsolePath()
+{
+    m_stack.reserve(8);
+}
 
 ConsolePath::~ConsolePath() = default;
 
@@ -63,9 +68,9 @@ void ConsolePath::pushVD(std::uint32_t deviceId, const LocalObjectAddress& addre
 void ConsolePath::pushObject(std::uint32_t deviceId, const LocalObjectAddress& address, const VexString& name)
 {
     const std::size_t depth = m_stack.size() - 1;
-    while (m_objects.size() <= depth)
-        m_objects.push_back(std::make_unique<ObjectPathElement>());
-    ObjectPathElement* element = m_objects[depth].get();
+    if (m_objects.size() <= depth)
+        m_objects.resize(depth + 1);
+    ObjectPathElement* element = &made(m_objects[depth]);
     element->assign(address, name, top(), m_console, deviceId);
     m_stack.push_back(element);
 }

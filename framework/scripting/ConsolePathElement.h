@@ -3,6 +3,7 @@
 #include "laws/ControlLawStringFormat.h"
 #include "values/VexString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,13 @@ public:
 
 protected:
     void setName(const VexString& name) { m_name = name; }
+    void setName(const char* name) { m_name.assign(name); }
+    // Whether a path token is one of the fixed words; the length is compared
+    // first, so the usual names cost no character comparison.
+    template <std::size_t N> static bool isWord(const VexString& token, const char (&word)[N])
+    {
+        return token.size() == N - 1 && token.compare(0, N - 1, word, N - 1) == 0;
+    }
     // The interface of the element's device; "Device not found" when the
     // console no longer knows it.
     VexInterface& device() const;

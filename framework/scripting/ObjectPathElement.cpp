@@ -35,11 +35,11 @@ void ObjectPathElement::copyTo(ConsolePath& path) const
 
 void ObjectPathElement::getChild(const VexString& token, ConsolePath& path)
 {
-    if (token == "SV") {
+    if (isWord(token, "SV")) {
         path.pushSvs(getDeviceId(), m_address);
-    } else if (token == "AT") {
+    } else if (isWord(token, "AT")) {
         path.pushAts(getDeviceId(), m_address);
-    } else if (token == "DA") {
+    } else if (isWord(token, "DA")) {
         path.pushDas(getDeviceId(), m_address);
     } else {
         if (!namesMode())

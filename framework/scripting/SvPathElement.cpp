@@ -127,11 +127,11 @@ void SvPathElement::getChild(const VexString& token, ConsolePath& path)
             return;
         }
     }
-    if (token == "AT")
+    if (isWord(token, "AT"))
         path.pushSvAttribs(getDeviceId(), m_address);
-    else if (token == "EN")
+    else if (isWord(token, "EN"))
         path.pushSvEnums(getDeviceId(), m_address);
-    else if (token == "Sensor")
+    else if (isWord(token, "Sensor"))
         path.pushSvValue(getDeviceId(), m_address, SvValuePathElement::Sensor);
     else
         throw ConsoleException("Error");

@@ -22,7 +22,7 @@ void SvsPathElement::copyTo(ConsolePath& path) const
 
 void SvsPathElement::getChild(const VexString& token, ConsolePath& path)
 {
-    if (token == "*") {
+    if (isWord(token, "*")) {
         path.pushAllSvs(getDeviceId(), m_address);
         return;
     }

@@ -15,7 +15,8 @@ void VdsPathElement::setContext(ConsolePathElement* parent, Console* console, st
 
 void VdsPathElement::assign(const VexString& name, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    setContext(parent, console, deviceId);
+    // The name is given here, so the root name of setContext is not needed.
+    ConsolePathElement::setContext(parent, console, deviceId);
     setName(name);
 }
 
