@@ -239,9 +239,9 @@ Building& building()
     return instance;
 }
 
-void BM_InstantiateIntoAFreshObject(benchmark::State& state)
+// Each round builds into a fresh object; making and filing it is not timed.
+void buildFreshObjects(benchmark::State& state, Building& b)
 {
-    Building& b = building();
     std::uint32_t id = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -251,6 +251,12 @@ void BM_InstantiateIntoAFreshObject(benchmark::State& state)
         object->initialise(VexObjectSettings());
     }
     b.vd->deleteChildren();
+}
+
+void BM_InstantiateIntoAFreshObject(benchmark::State& state)
+{
+    Building& b = building();
+    buildFreshObjects(state, b);
     state.counters["expressions"] = static_cast<double>(b.expressions.size());
 }
 BENCHMARK(BM_InstantiateIntoAFreshObject);
@@ -263,15 +269,7 @@ void BM_InstantiateWithoutTheScriptHost(benchmark::State& state)
     Building::Recorder answers;
     answers.recording = false;
     ScriptManager::getInstance().setTestEvaluator(&answers);
-    std::uint32_t id = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        b.vd->deleteChildren();
-        VexObject* object = b.makeOne(id++);
-        state.ResumeTiming();
-        object->initialise(VexObjectSettings());
-    }
-    b.vd->deleteChildren();
+    buildFreshObjects(state, b);
     ScriptManager::getInstance().setTestEvaluator(nullptr);
 }
 BENCHMARK(BM_InstantiateWithoutTheScriptHost);
