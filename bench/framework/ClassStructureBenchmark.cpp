@@ -200,17 +200,17 @@ public:
     public:
         double evaluateNumber(const VexString& expression, ScriptVariableContext* context, double) override
         {
-            note("return " + expression);
+            note("return ", expression, "");
             return answer(expression, context);
         }
         void evaluateString(const VexString& expression, ScriptVariableContext* context, VexString& text) override
         {
-            note("return (" + expression + ")");
+            note("return (", expression, ")");
             text = std::to_string(answer(expression, context));
         }
         bool evaluate(const VexString& expression, ScriptVariableContext* context, VexString&, double& number) override
         {
-            note("return (" + expression + ")");
+            note("return (", expression, ")");
             number = answer(expression, context);
             return true;
         }
@@ -218,10 +218,10 @@ public:
         bool recording = true;
 
     private:
-        void note(const std::string& text)
+        void note(const char* prefix, const VexString& expression, const char* suffix)
         {
             if (recording)
-                texts.push_back(text);
+                texts.push_back(prefix + expression + suffix);
         }
         static double answer(const VexString& expression, ScriptVariableContext* context)
         {
@@ -273,6 +273,18 @@ void BM_InstantiateWithoutTheScriptHost(benchmark::State& state)
     ScriptManager::getInstance().setTestEvaluator(nullptr);
 }
 BENCHMARK(BM_InstantiateWithoutTheScriptHost);
+
+// The one incremental collector step the script host takes per evaluation,
+// on its own: what it adds to each expression of a build whatever else the
+// host does.
+void BM_CollectorStepOfTheScriptHost(benchmark::State& state)
+{
+    building();
+    lua_State* lua = ScriptManager::getInstance().getMachine().getLuaState();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lua_gc(lua, LUA_GCSTEP, 1));
+}
+BENCHMARK(BM_CollectorStepOfTheScriptHost);
 
 void BM_PlainLuaOfTheSameExpressions(benchmark::State& state)
 {

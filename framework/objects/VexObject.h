@@ -5,6 +5,7 @@
 #include "definitions/ScriptVariableContext.h"
 #include "definitions/VexObjectStructureBase.h"
 #include "objects/DALayout.h"
+#include "objects/FlatMap.h"
 #include "objects/NameLess.h"
 #include "objects/ObjectCallback.h"
 #include "objects/ObjectRights.h"
@@ -321,8 +322,8 @@ protected:
     std::uint32_t m_objectId;
     std::uint16_t m_classId;
     VexString m_name;
-    std::map<std::uint16_t, SVBase*> m_svs;
-    std::map<std::string, std::uint16_t, NameLess> m_svNames;
+    FlatMap<std::uint16_t, SVBase*> m_svs;
+    FlatMap<std::string, std::uint16_t, NameLess> m_svNames;
     std::map<std::uint16_t, AttributeBase*> m_attributes;
     std::map<std::string, std::uint16_t> m_attributeNames;
     std::map<std::uint32_t, DeviceAbstraction*> m_deviceAbstractions;
@@ -352,7 +353,7 @@ protected:
     std::vector<ObjectCallbackRef> m_pendingAdditions;
     std::vector<ObjectCallback*> m_pendingRemovals;
     // The last SV found by id.
-    std::map<std::uint16_t, SVBase*>::iterator m_svCache;
+    FlatMap<std::uint16_t, SVBase*>::iterator m_svCache;
 };
 
 } // namespace TQ2

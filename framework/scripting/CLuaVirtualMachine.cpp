@@ -18,24 +18,6 @@ namespace {
 // Where the sandboxed globals are kept: out of reach of every script.
 const char sandboxKey[] = "quillon.sandbox";
 
-// Compiled chunks by their text, held weakly so that the collector bounds it.
-const char chunkCacheKey[] = "quillon.chunks";
-
-void pushChunkCache(lua_State* state)
-{
-    lua_getfield(state, LUA_REGISTRYINDEX, chunkCacheKey);
-    if (lua_istable(state, -1))
-        return;
-    lua_pop(state, 1);
-    lua_newtable(state);
-    lua_newtable(state);
-    lua_pushliteral(state, "v");
-    lua_setfield(state, -2, "__mode");
-    lua_setmetatable(state, -2);
-    lua_pushvalue(state, -1);
-    lua_setfield(state, LUA_REGISTRYINDEX, chunkCacheKey);
-}
-
 // A Lua error outside every protected call: nothing can be done here.
 int panic(lua_State*)
 {
@@ -92,6 +74,10 @@ bool CLuaVirtualMachine::open()
     openLibrary(m_state, luaopen_bit, "bit");
     lua_register(m_state, "trace", trace);
     lua_atpanic(m_state, panic);
+    lua_newtable(m_state);
+    m_chunkCache = luaL_ref(m_state, LUA_REGISTRYINDEX);
+    m_cachedChunks = 0;
+    m_nextChunkSlot = 1;
     return true;
 }
 
@@ -118,7 +104,7 @@ bool CLuaVirtualMachine::executeCachedText(const char* text, std::size_t length,
     if (!m_open)
         return false;
     const ClassicLocaleScope locale;
-    pushChunkCache(m_state);
+    lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_chunkCache);
     lua_pushlstring(m_state, text, length);
     lua_pushvalue(m_state, -1);
     lua_rawget(m_state, -3);
@@ -127,21 +113,36 @@ bool CLuaVirtualMachine::executeCachedText(const char* text, std::size_t length,
         // As freshly loaded: a chunk may have changed its own environment.
         lua_pushvalue(m_state, LUA_GLOBALSINDEX);
         lua_setfenv(m_state, -2);
-        lua_replace(m_state, -3);
     } else {
         lua_pop(m_state, 1);
         status = luaL_loadbuffer(m_state, text, length, chunkName != nullptr ? chunkName : "Temp");
-        if (status == 0) {
-            // cache, text, chunk -> chunk, cache[text] = chunk
-            lua_pushvalue(m_state, -1);
-            lua_insert(m_state, -4);
-            lua_rawset(m_state, -3);
-        } else {
-            lua_replace(m_state, -3);
-        }
+        if (status == 0 && length <= chunkCacheTextLimit)
+            rememberChunk();
     }
+    // cache, text, chunk (or error) -> chunk
+    lua_replace(m_state, -3);
     lua_pop(m_state, 1);
     return run(status);
+}
+
+void CLuaVirtualMachine::rememberChunk()
+{
+    const int chunk = lua_gettop(m_state);
+    const int text = chunk - 1;
+    const int cache = chunk - 2;
+    if (m_cachedChunks == chunkCacheSize) {
+        lua_rawgeti(m_state, cache, m_nextChunkSlot);
+        lua_pushnil(m_state);
+        lua_rawset(m_state, cache);
+    } else {
+        ++m_cachedChunks;
+    }
+    lua_pushvalue(m_state, text);
+    lua_rawseti(m_state, cache, m_nextChunkSlot);
+    lua_pushvalue(m_state, text);
+    lua_pushvalue(m_state, chunk);
+    lua_rawset(m_state, cache);
+    m_nextChunkSlot = m_nextChunkSlot % chunkCacheSize + 1;
 }
 
 bool CLuaVirtualMachine::executeFile(const char* path)

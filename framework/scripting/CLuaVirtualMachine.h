@@ -31,9 +31,16 @@ public:
     // results on the stack. On failure Lua's error value is left on top.
     bool executeText(const char* text, std::size_t length, const char* chunkName = nullptr);
     bool executeFile(const char* path);
-    // The same, reusing the chunk compiled for an equal text while the
-    // collector has not yet dropped it.
+    // The same, reusing the chunk compiled for an equal text. The cache holds
+    // its chunks strongly, so the collector steps the expression evaluations
+    // take do not empty it; it is bounded instead: at most chunkCacheSize
+    // chunks of texts up to chunkCacheTextLimit bytes (longer texts are
+    // compiled each time), the oldest giving way to a new one. With the
+    // evaluated expressions of the descriptions (short texts) that keeps it
+    // well under 1 MB.
     bool executeCachedText(const char* text, std::size_t length, const char* chunkName = nullptr);
+    static constexpr int chunkCacheSize = 256;
+    static constexpr std::size_t chunkCacheTextLimit = 1024;
     // Runs the text with the sandboxed globals as its environment, so the
     // functions it defines keep them; fails when no sandbox is in place.
     bool executeSandboxedText(const char* text, std::size_t length, const char* chunkName);
@@ -48,10 +55,17 @@ public:
 
 private:
     bool run(int loadStatus);
+    // With the cache, the text and its fresh chunk on top of the stack.
+    void rememberChunk();
 
     lua_State* m_state = nullptr;
     bool m_open = false;
     CLuaDebugger* m_debugger = nullptr;
+    // The cache: text -> chunk, and slot 1..chunkCacheSize -> text in the
+    // order of entry; its registry reference.
+    int m_chunkCache = 0;
+    int m_cachedChunks = 0;
+    int m_nextChunkSlot = 1;
 };
 
 } // namespace TQ2

@@ -17,6 +17,15 @@ namespace TQ2 {
 
 namespace {
 
+// A pointer as Lua sees it: light userdata, or nil for none.
+void pushPointer(lua_State* state, void* pointer)
+{
+    if (pointer != nullptr)
+        lua_pushlightuserdata(state, pointer);
+    else
+        lua_pushnil(state);
+}
+
 const char numberPrefix[] = "setfenv(1, KDN.ExpressionEnvironment)\nreturn ";
 const char textPrefix[] = "setfenv(1, KDN.ExpressionEnvironment)\nreturn (";
 
@@ -27,10 +36,8 @@ class ContextScope
 public:
     ContextScope(ScriptManager& manager, ScriptVariableContext* context)
         : m_manager(manager)
-        , m_previous(ScriptManager::getContext(manager.getMachine().getLuaState()))
-    {
-        m_manager.setContext(context);
-    }
+        , m_previous(manager.swapContext(context))
+    { }
     ~ContextScope() { m_manager.setContext(m_previous); }
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
@@ -237,10 +244,7 @@ void ScriptManager::setKdnField(const char* name, void* pointer)
     lua_getfield(state, LUA_GLOBALSINDEX, "KDN");
     if (lua_istable(state, -1)) {
         lua_pushstring(state, name);
-        if (pointer != nullptr)
-            lua_pushlightuserdata(state, pointer);
-        else
-            lua_pushnil(state);
+        pushPointer(state, pointer);
         lua_rawset(state, -3);
     }
     lua_pop(state, 1);
@@ -276,6 +280,27 @@ Node* ScriptManager::getNode(lua_State* state)
 void ScriptManager::setContext(ScriptVariableContext* context)
 {
     setKdnField("__context__", context);
+}
+
+ScriptVariableContext* ScriptManager::swapContext(ScriptVariableContext* context)
+{
+    if (!m_machine.isOpen())
+        return nullptr;
+    lua_State* state = m_machine.getLuaState();
+    lua_getfield(state, LUA_GLOBALSINDEX, "KDN");
+    void* previous = nullptr;
+    if (lua_istable(state, -1)) {
+        lua_pushliteral(state, "__context__");
+        lua_pushvalue(state, -1);
+        lua_rawget(state, -3);
+        if (lua_islightuserdata(state, -1))
+            previous = lua_touserdata(state, -1);
+        lua_pop(state, 1);
+        pushPointer(state, context);
+        lua_rawset(state, -3);
+    }
+    lua_pop(state, 1);
+    return static_cast<ScriptVariableContext*>(previous);
 }
 
 ScriptVariableContext* ScriptManager::getContext(lua_State* state)

@@ -67,6 +67,8 @@ public:
     static Node* getNode(lua_State* state);
     void setContext(ScriptVariableContext* context);
     static ScriptVariableContext* getContext(lua_State* state);
+    // Sets the context and answers the one set before, in one visit of KDN.
+    ScriptVariableContext* swapContext(ScriptVariableContext* context);
 
     // Test-only: evaluations go to the given evaluator (none: back to Lua).
     void setTestEvaluator(TestExpressionEvaluator* evaluator) { m_testEvaluator = evaluator; }

@@ -186,3 +186,42 @@ TEST_F(LuaMachine, DebuggerIsSilentUntilGivenAMask)
     EXPECT_EQ(machine.getDebugger(), nullptr);
     EXPECT_FALSE(run("error('after')"));
 }
+
+TEST_F(LuaMachine, CachedChunksSurviveCollectionAndStayBounded)
+{
+    lua_State* state = machine.getLuaState();
+    const auto runCached = [&](const std::string& text) {
+        const int before = top();
+        const bool ran = machine.executeCachedText(text.data(), text.size());
+        const double result = ran && top() > before ? lua_tonumber(state, -1) : -1;
+        lua_settop(state, before);
+        return result;
+    };
+    // A chunk that changed its own environment runs from the globals again.
+    ASSERT_TRUE(run("answer = 7"));
+    const std::string text = "local a = answer; setfenv(1, {}); return a";
+    EXPECT_EQ(runCached(text), 7);
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(runCached(text), 7);
+    EXPECT_EQ(runCached("return +"), -1);
+
+    // Three times as many texts as the cache holds: memory stays where one
+    // filling left it, and the texts that gave way compile again.
+    const auto distinct = [](int i) { return "return " + std::to_string(i) + " + 0"; };
+    const int size = CLuaVirtualMachine::chunkCacheSize;
+    for (int i = 0; i < size; ++i)
+        ASSERT_EQ(runCached(distinct(i)), i);
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    const int filled = lua_gc(state, LUA_GCCOUNT, 0);
+    for (int i = size; i < 3 * size; ++i)
+        ASSERT_EQ(runCached(distinct(i)), i);
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    EXPECT_LE(lua_gc(state, LUA_GCCOUNT, 0), filled + 8);
+    for (int i = 0; i < 3 * size; i += 37)
+        EXPECT_EQ(runCached(distinct(i)), i) << i;
+
+    // A text over the limit still runs, compiled each time.
+    const std::string longText = "return 5" + std::string(CLuaVirtualMachine::chunkCacheTextLimit, ' ');
+    EXPECT_EQ(runCached(longText), 5);
+    EXPECT_EQ(runCached(longText), 5);
+}
