@@ -33,6 +33,8 @@ public:
     // A new state variable the caller owns, at the definition's default.
     virtual SVBase* createSV(std::uint16_t svId) = 0;
     virtual SVBase* createSV(std::uint16_t svId, const VexString& name, const VexString& alias) = 0;
+    // createSV followed by the state variable's readFromStream.
+    virtual SVBase* readSV(std::uint16_t svId, VexStream& stream) = 0;
     virtual ControlLawBase& getControlLawBase() const = 0;
 
     // The labels enumeration members collected, kept for later builds.
@@ -63,6 +65,7 @@ public:
     VexValueType getValueType() const override { return ValueTypeTraits<T>::code; }
     SVBase* createSV(std::uint16_t svId) override;
     SVBase* createSV(std::uint16_t svId, const VexString& name, const VexString& alias) override;
+    SVBase* readSV(std::uint16_t svId, VexStream& stream) override;
     void writeToStream(VexStream& stream) override;
     void readFromStream(VexStream& stream) override;
 

@@ -26,6 +26,7 @@
 #include "statevariables/SVBase.h"
 #include "values/Exceptions.h"
 #include "values/VexMemoryStream.h"
+#include "values/VexStreamFields.h"
 
 #include <memory>
 
@@ -138,23 +139,22 @@ bool VexObjectStructure::hasSvName(const VexString& name)
 
 void VexObjectStructure::writeSv(VexStream& stream, SVBase* sv)
 {
-    stream.writeULong(sv->getDefinition().getId());
-    stream.writeUWord(sv->getId());
+    VexStreamFields fields(stream);
+    fields.writeULong(sv->getDefinition().getId());
+    fields.writeUWord(sv->getId());
     sv->writeToStream(stream);
 }
 
 SVBase* VexObjectStructure::readSv(VexStream& stream)
 {
-    const std::uint32_t definitionId = stream.readULong();
-    const std::uint16_t svId = stream.readUWord();
+    VexStreamFields fields(stream);
+    const std::uint32_t definitionId = fields.readULong();
+    const std::uint16_t svId = fields.readUWord();
     DefinitionBase* found = findDefinition(definitionId);
     // Kind 3 is only ever a state-variable definition.
     if (found == nullptr || found->getKind() != svDefinitionKind)
         throw TQ2Exception("Serialization error : SV definition not found.");
-    auto* definition = static_cast<SVDefinitionBase*>(found);
-    std::unique_ptr<SVBase> sv(definition->createSV(svId));
-    sv->readFromStream(stream);
-    return sv.release();
+    return static_cast<SVDefinitionBase*>(found)->readSV(svId, stream);
 }
 
 void VexObjectStructure::writeAttribute(VexStream& stream, AttributeBase* attribute)

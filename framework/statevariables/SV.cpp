@@ -4,7 +4,7 @@
 #include "values/Exceptions.h"
 #include "values/StreamOperators.h"
 #include "values/ValueTypeList.h"
-#include "values/VexStream.h"
+#include "values/VexStreamFields.h"
 
 #include <cmath>
 
@@ -407,19 +407,28 @@ void SV<T>::setAttribute(std::uint16_t attributeId, const VexValue& value, const
 
 template <typename T> void SV<T>::writeToStream(VexStream& stream) const
 {
-    writeBaseToStream(stream);
-    stream << m_value;
-    stream.writeUByte(m_override ? 1 : 0);
+    VexStreamFields fields(stream);
+    writeBaseToStream(fields);
+    fields << m_value;
+    fields.writeUByte(m_override ? 1 : 0);
     if (m_override)
-        m_override->writeToStream(stream);
+        m_override->writeToStream(fields);
 }
 
 template <typename T> void SV<T>::readFromStream(VexStream& stream)
 {
-    readBaseFromStream(stream);
-    stream >> m_value;
-    if (stream.getProperty(0) > 9 && stream.readUByte() != 0)
-        getOrCreateOverride().readFromStream(stream);
+    VexStreamFields fields(stream);
+    const int version = stream.getProperty(0);
+    readBaseFromStream(fields, version);
+    fields >> m_value;
+    if (version > 9 && fields.readUByte() != 0)
+        getOrCreateOverride().readFromStream(fields);
+}
+
+template <typename T> void SV<T>::checkOwnWrite() const
+{
+    if (!m_definition.getOwner()->hasSvRights(ownRequester(), m_id, writeRight))
+        throwCannotSet();
 }
 
 template <typename T> void SV<T>::writeValue(VexStream& stream) const

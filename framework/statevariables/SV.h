@@ -86,6 +86,9 @@ public:
     virtual T getHighest() const;
 
     void initValue(const T& value) { setValue(value, ownRequester(), false); }
+    // What initValue could refuse (no owner; the owner denying the state
+    // variable's own writes), for one whose value is about to be read.
+    void checkOwnWrite() const;
     void initialise(const T& value, const VexString& name, const VexString& alias)
     {
         setNames(name, alias);

@@ -2,7 +2,7 @@
 
 #include "objects/VexObject.h"
 #include "values/Exceptions.h"
-#include "values/VexStream.h"
+#include "values/VexStreamFields.h"
 
 namespace TQ2 {
 
@@ -111,33 +111,50 @@ void SVBase::triggerSensorBinding()
 
 void SVBase::writeBaseToStream(VexStream& stream) const
 {
-    stream.writeUByte(m_name ? 1 : 0);
+    VexStreamFields fields(stream);
+    writeBaseToStream(fields);
+}
+
+void SVBase::writeBaseToStream(VexStreamFields& fields) const
+{
+    fields.writeUByte(m_name ? 1 : 0);
     if (m_name)
-        stream.writeString(*m_name);
-    stream.writeUByte(m_alias ? 1 : 0);
+        fields.writeString(*m_name);
+    fields.writeUByte(m_alias ? 1 : 0);
     if (m_alias)
-        stream.writeString(*m_alias);
-    stream.writeUWord(m_instanceFlags);
+        fields.writeString(*m_alias);
+    fields.writeUWord(m_instanceFlags);
     for (std::uint32_t number : m_groupNumbers)
-        stream.writeULong(number);
+        fields.writeULong(number);
 }
 
 void SVBase::readBaseFromStream(VexStream& stream)
 {
-    if (stream.readUByte() != 0) {
+    VexStreamFields fields(stream);
+    readBaseFromStream(fields, stream.getProperty(0));
+}
+
+void SVBase::readBaseFromStream(VexStreamFields& fields, int version)
+{
+    // Each text is read whole before it replaces the old one, so a cut
+    // stream leaves it, and is then moved in rather than copied.
+    if (fields.readUByte() != 0) {
         VexString name;
-        stream.readString(name);
-        setName(name);
+        fields.readString(name);
+        m_name = std::move(name);
     }
-    if (stream.readUByte() != 0) {
+    if (fields.readUByte() != 0) {
         VexString alias;
-        stream.readString(alias);
-        setAlias(alias);
+        fields.readString(alias);
+        if (alias.empty())
+            m_alias.reset();
+        else
+            m_alias = std::move(alias);
     }
-    m_instanceFlags = stream.readUWord();
-    if (stream.getProperty(0) >= 2)
+    m_instanceFlags = fields.readUWord();
+    if (version >= 2)
         for (std::uint32_t& number : m_groupNumbers)
-            number = stream.readULong();
+            number = fields.readULong();
 }
 
 namespace {

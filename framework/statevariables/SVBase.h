@@ -16,6 +16,7 @@ namespace TQ2 {
 class SVBinding;
 class VexObject;
 class VexStream;
+class VexStreamFields;
 
 // The attributes of a state variable, by id.
 enum SVAttributeId : std::uint16_t
@@ -165,6 +166,10 @@ public:
 
     void writeBaseToStream(VexStream& stream) const;
     void readBaseFromStream(VexStream& stream);
+    // The same, inside a record: the caller has the fields and the stream's
+    // version at hand.
+    void writeBaseToStream(VexStreamFields& fields) const;
+    void readBaseFromStream(VexStreamFields& fields, int version);
 
 protected:
     // The requester that acts on the state variable's own behalf (session 1).

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "definitions/ISVDefinition.h"
-#include "values/StreamOperators.h"
+#include "values/VexStreamFields.h"
 
 #include <vector>
 
@@ -26,8 +26,19 @@ public:
     virtual std::vector<VexString>& getEnumLabels() { return m_enumLabels; }
 
     // Min, max and default; the labels are not part of the record.
-    virtual void writeToStream(VexStream& stream) const { stream << m_min << m_max << m_default; }
-    virtual void readFromStream(VexStream& stream) { stream >> m_min >> m_max >> m_default; }
+    virtual void writeToStream(VexStream& stream) const
+    {
+        VexStreamFields fields(stream);
+        writeToStream(fields);
+    }
+    virtual void readFromStream(VexStream& stream)
+    {
+        VexStreamFields fields(stream);
+        readFromStream(fields);
+    }
+    // The same inside a state variable's record.
+    void writeToStream(VexStreamFields& fields) const { fields << m_min << m_max << m_default; }
+    void readFromStream(VexStreamFields& fields) { fields >> m_min >> m_max >> m_default; }
 
 private:
     template <typename> friend class SV;

@@ -38,6 +38,11 @@ void VexMemoryStream::failAtEnd()
     throw VexStreamReadException(static_cast<std::int32_t>(end));
 }
 
+void VexMemoryStream::failAt(unsigned position)
+{
+    throw VexStreamReadException(static_cast<std::int32_t>(position));
+}
+
 void VexMemoryStream::read(void* buffer, unsigned length)
 {
     if (length == 0)
@@ -84,82 +89,52 @@ unsigned VexMemoryStream::skip(unsigned count)
 
 signed char VexMemoryStream::readByte()
 {
-    return static_cast<signed char>(readUByte());
+    return take<signed char>();
 }
 
 unsigned char VexMemoryStream::readUByte()
 {
-    if (m_readPosition >= size())
-        throw VexStreamReadException(static_cast<std::int32_t>(m_readPosition));
-    ++m_bytesRead;
-    return m_data[m_readPosition++];
-}
-
-template <unsigned N> std::uint64_t VexMemoryStream::readBigEndian()
-{
-    if (m_readPosition > size() || size() - m_readPosition < N)
-        failAtEnd();
-    const std::uint8_t* from = m_data.get() + m_readPosition;
-    std::uint64_t v = 0;
-    for (unsigned i = 0; i < N; ++i)
-        v = (v << 8) | from[i];
-    m_readPosition += N;
-    m_bytesRead += N;
-    return v;
-}
-
-template <unsigned N> void VexMemoryStream::writeBigEndian(std::uint64_t v)
-{
-    std::uint8_t* to = append(N);
-    for (unsigned i = 0; i < N; ++i)
-        to[i] = static_cast<std::uint8_t>(v >> (8 * (N - 1 - i)));
-    m_bytesWritten += N;
+    return take<unsigned char>();
 }
 
 short VexMemoryStream::readWord()
 {
-    return static_cast<short>(readBigEndian<2>());
+    return take<short>();
 }
 
 unsigned short VexMemoryStream::readUWord()
 {
-    return static_cast<unsigned short>(readBigEndian<2>());
+    return take<unsigned short>();
 }
 
 int VexMemoryStream::readLong()
 {
-    return static_cast<int>(readBigEndian<4>());
+    return take<int>();
 }
 
 unsigned VexMemoryStream::readULong()
 {
-    return static_cast<unsigned>(readBigEndian<4>());
+    return take<unsigned>();
 }
 
 long long VexMemoryStream::readLong64()
 {
-    return static_cast<long long>(readBigEndian<8>());
+    return take<long long>();
 }
 
 unsigned long long VexMemoryStream::readULong64()
 {
-    return readBigEndian<8>();
+    return take<unsigned long long>();
 }
 
 float VexMemoryStream::readFloat32()
 {
-    const auto bits = static_cast<std::uint32_t>(readBigEndian<4>());
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
+    return take<float>();
 }
 
 double VexMemoryStream::readFloat64()
 {
-    const std::uint64_t bits = readBigEndian<8>();
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
+    return take<double>();
 }
 
 void VexMemoryStream::readString(VexString& text)
@@ -176,57 +151,52 @@ void VexMemoryStream::readString(VexString& text)
 
 void VexMemoryStream::writeByte(signed char v)
 {
-    writeUByte(static_cast<unsigned char>(v));
+    put(v);
 }
 
 void VexMemoryStream::writeUByte(unsigned char v)
 {
-    *append(1) = v;
-    ++m_bytesWritten;
+    put(v);
 }
 
 void VexMemoryStream::writeWord(short v)
 {
-    writeBigEndian<2>(static_cast<unsigned short>(v));
+    put(v);
 }
 
 void VexMemoryStream::writeUWord(unsigned short v)
 {
-    writeBigEndian<2>(v);
+    put(v);
 }
 
 void VexMemoryStream::writeLong(int v)
 {
-    writeBigEndian<4>(static_cast<unsigned>(v));
+    put(v);
 }
 
 void VexMemoryStream::writeULong(unsigned v)
 {
-    writeBigEndian<4>(v);
+    put(v);
 }
 
 void VexMemoryStream::writeLong64(long long v)
 {
-    writeBigEndian<8>(static_cast<unsigned long long>(v));
+    put(v);
 }
 
 void VexMemoryStream::writeULong64(unsigned long long v)
 {
-    writeBigEndian<8>(v);
+    put(v);
 }
 
 void VexMemoryStream::writeFloat32(float v)
 {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    writeBigEndian<4>(bits);
+    put(v);
 }
 
 void VexMemoryStream::writeFloat64(double v)
 {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    writeBigEndian<8>(bits);
+    put(v);
 }
 
 void VexMemoryStream::writeString(const VexString& text)

@@ -3,7 +3,9 @@
 #include "values/VexStream.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace TQ2 {
 
@@ -21,31 +23,35 @@ public:
     void write(const void* buffer, unsigned length) override;
     unsigned skip(unsigned count) override;
 
-    signed char readByte() override;
-    unsigned char readUByte() override;
-    short readWord() override;
-    unsigned short readUWord() override;
-    int readLong() override;
-    unsigned readULong() override;
-    long long readLong64() override;
-    unsigned long long readULong64() override;
-    float readFloat32() override;
-    double readFloat64() override;
+    // The fixed-width primitives are final: VexStreamFields takes them
+    // inline for any stream that answers asMemoryStream.
+    signed char readByte() final;
+    unsigned char readUByte() final;
+    short readWord() final;
+    unsigned short readUWord() final;
+    int readLong() final;
+    unsigned readULong() final;
+    long long readLong64() final;
+    unsigned long long readULong64() final;
+    float readFloat32() final;
+    double readFloat64() final;
     // The length-prefixed 8-bit forms are read in place; the others are the
     // base's.
     void readString(VexString& text) override;
 
-    void writeByte(signed char v) override;
-    void writeUByte(unsigned char v) override;
-    void writeWord(short v) override;
-    void writeUWord(unsigned short v) override;
-    void writeLong(int v) override;
-    void writeULong(unsigned v) override;
-    void writeLong64(long long v) override;
-    void writeULong64(unsigned long long v) override;
-    void writeFloat32(float v) override;
-    void writeFloat64(double v) override;
+    void writeByte(signed char v) final;
+    void writeUByte(unsigned char v) final;
+    void writeWord(short v) final;
+    void writeUWord(unsigned short v) final;
+    void writeLong(int v) final;
+    void writeULong(unsigned v) final;
+    void writeLong64(long long v) final;
+    void writeULong64(unsigned long long v) final;
+    void writeFloat32(float v) final;
+    void writeFloat64(double v) final;
     void writeString(const VexString& text) override;
+
+    VexMemoryStream* asMemoryStream() final { return this; }
 
     unsigned size() const { return m_size; }
     const std::uint8_t* data() const { return m_data.get(); }
@@ -60,10 +66,62 @@ protected:
     void readBytes(std::string& out, unsigned count) override;
 
 private:
+    friend class VexStreamFields;
+
     // Moves to the end of the data and throws the short-read error there.
     [[noreturn]] void failAtEnd();
-    template <unsigned N> std::uint64_t readBigEndian();
-    template <unsigned N> void writeBigEndian(std::uint64_t v);
+    [[noreturn]] void failAt(unsigned position);
+    template <unsigned N> std::uint64_t readBigEndian()
+    {
+        if (m_readPosition > m_size || m_size - m_readPosition < N)
+            failAtEnd();
+        const std::uint8_t* from = m_data.get() + m_readPosition;
+        std::uint64_t v = 0;
+        for (unsigned i = 0; i < N; ++i)
+            v = (v << 8) | from[i];
+        m_readPosition += N;
+        m_bytesRead += N;
+        return v;
+    }
+    template <unsigned N> void writeBigEndian(std::uint64_t v)
+    {
+        std::uint8_t* to = append(N);
+        for (unsigned i = 0; i < N; ++i)
+            to[i] = static_cast<std::uint8_t>(v >> (8 * (N - 1 - i)));
+        m_bytesWritten += N;
+    }
+    // The bodies of the fixed-width primitives, by value type.
+    template <typename V> V take()
+    {
+        if constexpr (sizeof(V) == 1) {
+            if (m_readPosition >= m_size)
+                failAt(m_readPosition);
+            ++m_bytesRead;
+            return static_cast<V>(m_data[m_readPosition++]);
+        } else if constexpr (std::is_floating_point<V>::value) {
+            using Bits = std::conditional_t<sizeof(V) == 4, std::uint32_t, std::uint64_t>;
+            const auto bits = static_cast<Bits>(readBigEndian<sizeof(V)>());
+            V v;
+            std::memcpy(&v, &bits, sizeof(V));
+            return v;
+        } else {
+            return static_cast<V>(readBigEndian<sizeof(V)>());
+        }
+    }
+    template <typename V> void put(V v)
+    {
+        if constexpr (sizeof(V) == 1) {
+            *append(1) = static_cast<std::uint8_t>(v);
+            ++m_bytesWritten;
+        } else if constexpr (std::is_floating_point<V>::value) {
+            using Bits = std::conditional_t<sizeof(V) == 4, std::uint32_t, std::uint64_t>;
+            Bits bits;
+            std::memcpy(&bits, &v, sizeof(V));
+            writeBigEndian<sizeof(V)>(bits);
+        } else {
+            writeBigEndian<sizeof(V)>(static_cast<std::make_unsigned_t<V>>(v));
+        }
+    }
     // Room for count more bytes at the end; the caller fills them.
     std::uint8_t* append(unsigned count)
     {

@@ -8,6 +8,8 @@
 
 namespace TQ2 {
 
+class VexMemoryStream;
+
 // The big-endian binary stream every framework object is written to and read
 // from. The base moves no data: it counts bytes, so writing an object to a
 // bare VexStream measures its encoded size. Composite operations go through
@@ -57,6 +59,11 @@ public:
 
     // Reads up to and including the delimiter.
     virtual void readUntil(std::string& out, char delimiter);
+
+    // The stream as a memory stream, whose fixed-width primitives are its
+    // own; else null. Records of many small fields reach those primitives
+    // inline through it (VexStreamFields).
+    virtual VexMemoryStream* asMemoryStream() { return nullptr; }
 
     unsigned bytesRead() const { return m_bytesRead; }
     unsigned bytesWritten() const { return m_bytesWritten; }
