@@ -7,6 +7,7 @@
 #include "objects/DALayout.h"
 #include "objects/FlatMap.h"
 #include "objects/NameLess.h"
+#include "objects/NameTable.h"
 #include "objects/ObjectCallback.h"
 #include "objects/ObjectRights.h"
 #include "objects/VexObjectPort.h"
@@ -323,7 +324,7 @@ protected:
     std::uint16_t m_classId;
     VexString m_name;
     FlatMap<std::uint16_t, SVBase*> m_svs;
-    FlatMap<std::string, std::uint16_t, NameLess> m_svNames;
+    NameTable<std::uint16_t> m_svNames;
     std::map<std::uint16_t, AttributeBase*> m_attributes;
     std::map<std::string, std::uint16_t> m_attributeNames;
     std::map<std::uint32_t, DeviceAbstraction*> m_deviceAbstractions;

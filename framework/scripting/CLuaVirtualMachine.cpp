@@ -74,15 +74,14 @@ bool CLuaVirtualMachine::open()
     openLibrary(m_state, luaopen_bit, "bit");
     lua_register(m_state, "trace", trace);
     lua_atpanic(m_state, panic);
-    lua_newtable(m_state);
-    m_chunkCache = luaL_ref(m_state, LUA_REGISTRYINDEX);
-    m_cachedChunks = 0;
-    m_nextChunkSlot = 1;
     return true;
 }
 
 bool CLuaVirtualMachine::close()
 {
+    m_chunks.clear();
+    m_chunkOrder.clear();
+    m_nextChunkSlot = 0;
     if (m_state != nullptr) {
         lua_close(m_state);
         m_state = nullptr;
@@ -99,50 +98,38 @@ bool CLuaVirtualMachine::executeText(const char* text, std::size_t length, const
     return run(luaL_loadbuffer(m_state, text, length, chunkName != nullptr ? chunkName : "Temp"));
 }
 
-bool CLuaVirtualMachine::executeCachedText(const char* text, std::size_t length, const char* chunkName)
+bool CLuaVirtualMachine::executeCachedText(const std::string& text, const char* chunkName)
 {
     if (!m_open)
         return false;
     const ClassicLocaleScope locale;
-    lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_chunkCache);
-    lua_pushlstring(m_state, text, length);
-    lua_pushvalue(m_state, -1);
-    lua_rawget(m_state, -3);
-    int status = 0;
-    if (lua_isfunction(m_state, -1)) {
+    const auto found = m_chunks.find(text);
+    if (found != m_chunks.end()) {
+        lua_rawgeti(m_state, LUA_REGISTRYINDEX, found->second);
         // As freshly loaded: a chunk may have changed its own environment.
         lua_pushvalue(m_state, LUA_GLOBALSINDEX);
         lua_setfenv(m_state, -2);
-    } else {
-        lua_pop(m_state, 1);
-        status = luaL_loadbuffer(m_state, text, length, chunkName != nullptr ? chunkName : "Temp");
-        if (status == 0 && length <= chunkCacheTextLimit)
-            rememberChunk();
+        return run(0);
     }
-    // cache, text, chunk (or error) -> chunk
-    lua_replace(m_state, -3);
-    lua_pop(m_state, 1);
+    const int status = luaL_loadbuffer(m_state, text.data(), text.size(), chunkName != nullptr ? chunkName : "Temp");
+    if (status == 0 && text.size() <= chunkCacheTextLimit)
+        rememberChunk(text);
     return run(status);
 }
 
-void CLuaVirtualMachine::rememberChunk()
+void CLuaVirtualMachine::rememberChunk(const std::string& text)
 {
-    const int chunk = lua_gettop(m_state);
-    const int text = chunk - 1;
-    const int cache = chunk - 2;
-    if (m_cachedChunks == chunkCacheSize) {
-        lua_rawgeti(m_state, cache, m_nextChunkSlot);
-        lua_pushnil(m_state);
-        lua_rawset(m_state, cache);
+    lua_pushvalue(m_state, -1);
+    const int reference = luaL_ref(m_state, LUA_REGISTRYINDEX);
+    if (m_chunkOrder.size() == chunkCacheSize) {
+        const auto oldest = m_chunks.find(*m_chunkOrder[m_nextChunkSlot]);
+        luaL_unref(m_state, LUA_REGISTRYINDEX, oldest->second);
+        m_chunks.erase(oldest);
+        m_chunkOrder[m_nextChunkSlot] = &m_chunks.emplace(text, reference).first->first;
     } else {
-        ++m_cachedChunks;
+        m_chunkOrder.push_back(&m_chunks.emplace(text, reference).first->first);
     }
-    lua_pushvalue(m_state, text);
-    lua_rawseti(m_state, cache, m_nextChunkSlot);
-    lua_pushvalue(m_state, text);
-    lua_pushvalue(m_state, chunk);
-    lua_rawset(m_state, cache);
-    m_nextChunkSlot = m_nextChunkSlot % chunkCacheSize + 1;
+    m_nextChunkSlot = (m_nextChunkSlot + 1) % chunkCacheSize;
 }
 
 bool CLuaVirtualMachine::executeFile(const char* path)

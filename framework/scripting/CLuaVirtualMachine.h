@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 struct lua_State;
 
@@ -38,8 +41,8 @@ public:
     // compiled each time), the oldest giving way to a new one. With the
     // evaluated expressions of the descriptions (short texts) that keeps it
     // well under 1 MB.
-    bool executeCachedText(const char* text, std::size_t length, const char* chunkName = nullptr);
-    static constexpr int chunkCacheSize = 256;
+    bool executeCachedText(const std::string& text, const char* chunkName = nullptr);
+    static constexpr std::size_t chunkCacheSize = 256;
     static constexpr std::size_t chunkCacheTextLimit = 1024;
     // Runs the text with the sandboxed globals as its environment, so the
     // functions it defines keep them; fails when no sandbox is in place.
@@ -55,17 +58,18 @@ public:
 
 private:
     bool run(int loadStatus);
-    // With the cache, the text and its fresh chunk on top of the stack.
-    void rememberChunk();
+    // Files the chunk on top of the stack under its text.
+    void rememberChunk(const std::string& text);
 
     lua_State* m_state = nullptr;
     bool m_open = false;
     CLuaDebugger* m_debugger = nullptr;
-    // The cache: text -> chunk, and slot 1..chunkCacheSize -> text in the
-    // order of entry; its registry reference.
-    int m_chunkCache = 0;
-    int m_cachedChunks = 0;
-    int m_nextChunkSlot = 1;
+    // The cache: texts to the registry references of their chunks, and the
+    // texts in the order of entry (a ring whose next slot is the oldest once
+    // it is full).
+    std::unordered_map<std::string, int> m_chunks;
+    std::vector<const std::string*> m_chunkOrder;
+    std::size_t m_nextChunkSlot = 0;
 };
 
 } // namespace TQ2

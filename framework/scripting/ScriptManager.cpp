@@ -115,7 +115,7 @@ bool ScriptManager::runExpression(const char* prefix, const VexString& expressio
     m_chunk.append(suffix);
     lua_State* state = m_machine.getLuaState();
     const int top = lua_gettop(state);
-    return m_machine.executeCachedText(m_chunk.data(), m_chunk.size()) && lua_gettop(state) > top;
+    return m_machine.executeCachedText(m_chunk) && lua_gettop(state) > top;
 }
 
 double ScriptManager::evaluateNumber(const VexString& expression, ScriptVariableContext* context, double defaultValue)

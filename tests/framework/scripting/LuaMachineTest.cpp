@@ -192,7 +192,7 @@ TEST_F(LuaMachine, CachedChunksSurviveCollectionAndStayBounded)
     lua_State* state = machine.getLuaState();
     const auto runCached = [&](const std::string& text) {
         const int before = top();
-        const bool ran = machine.executeCachedText(text.data(), text.size());
+        const bool ran = machine.executeCachedText(text);
         const double result = ran && top() > before ? lua_tonumber(state, -1) : -1;
         lua_settop(state, before);
         return result;
@@ -208,7 +208,7 @@ TEST_F(LuaMachine, CachedChunksSurviveCollectionAndStayBounded)
     // Three times as many texts as the cache holds: memory stays where one
     // filling left it, and the texts that gave way compile again.
     const auto distinct = [](int i) { return "return " + std::to_string(i) + " + 0"; };
-    const int size = CLuaVirtualMachine::chunkCacheSize;
+    const int size = static_cast<int>(CLuaVirtualMachine::chunkCacheSize);
     for (int i = 0; i < size; ++i)
         ASSERT_EQ(runCached(distinct(i)), i);
     lua_gc(state, LUA_GCCOLLECT, 0);
