@@ -38,9 +38,9 @@ public:
     // its chunks strongly, so the collector steps the expression evaluations
     // take do not empty it; it is bounded instead: at most chunkCacheSize
     // chunks of texts up to chunkCacheTextLimit bytes (longer texts are
-    // compiled each time), the oldest giving way to a new one. With the
-    // evaluated expressions of the descriptions (short texts) that keeps it
-    // well under 1 MB.
+    // compiled each time), the oldest giving way to a new one. An expression
+    // as descriptions write them takes about 0.5 kB (text, chunk, entry), so
+    // a full cache about 130 kB; texts at the limit about 5 kB each, 1.4 MB.
     bool executeCachedText(const std::string& text, const char* chunkName = nullptr);
     static constexpr std::size_t chunkCacheSize = 256;
     static constexpr std::size_t chunkCacheTextLimit = 1024;
