@@ -50,6 +50,7 @@ void Device::setOwnedDeviceAbstractions(
 {
     m_ownedDAs = abstractions;
     m_daFactory = factory;
+    bumpRevision();
 }
 
 UserTable& Device::getUsers() const

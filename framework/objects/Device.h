@@ -43,7 +43,18 @@ public:
     VexInterface& getInterface() { return *m_interface; }
     std::uint32_t getDeviceId() const { return m_deviceId; }
     const VexString& getName() const { return m_name; }
-    void setName(const VexString& name) { m_name = name; }
+    void setName(const VexString& name)
+    {
+        m_name = name;
+        bumpRevision();
+    }
+
+    // Counts the changes that can alter what a name in the device resolves
+    // to or who may reach it: objects, VDs, SVs, attributes and DAs filed,
+    // removed, renamed or given another id, rights and users. Whoever keeps
+    // a resolution keeps it only while the count stays the same.
+    std::uint64_t getRevision() const { return m_revision; }
+    void bumpRevision() { ++m_revision; }
 
     // NoDAFactoryException when none is set.
     DeviceAbstractionFactory& getDAFactory() const;
@@ -57,7 +68,11 @@ public:
     // With generic classes, every object and VD made here is of class 0.
     void setGenericClasses(bool generic) { m_genericClasses = generic; }
     // Not owned; null selects the shared default table.
-    void setUsers(UserTable* users) { m_users = users; }
+    void setUsers(UserTable* users)
+    {
+        m_users = users;
+        bumpRevision();
+    }
     UserTable& getUsers() const;
 
     // A listener is filed once; listeners are not owned.
@@ -93,6 +108,7 @@ private:
     std::unique_ptr<DeviceAbstractionFactory> m_embeddedFactory;
     bool m_genericClasses = false;
     std::vector<DeviceListener*> m_listeners;
+    std::uint64_t m_revision = 0;
 };
 
 } // namespace TQ2

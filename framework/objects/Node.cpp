@@ -58,6 +58,12 @@ void Node::getNetAddress(NetObjectAddress& address) const
     address.objectAddress = LocalObjectAddress(0, 0);
 }
 
+void Node::bumpDeviceRevision()
+{
+    if (m_device != nullptr)
+        m_device->bumpRevision();
+}
+
 void Node::fileVD(VD* vd)
 {
     m_vdsById[vd->getVDId()] = vd;
@@ -71,6 +77,7 @@ void Node::addVD(VD* vd)
         throw BadVDException(vd->getVDId());
     fileVD(vd);
     vd->setNode(this);
+    bumpDeviceRevision();
 }
 
 void Node::removeVD(std::uint8_t vdId)
@@ -85,6 +92,7 @@ void Node::removeVD(std::uint8_t vdId)
     m_vdsById.erase(vdId);
     m_vdTable[vdId] = nullptr;
     delete vd;
+    bumpDeviceRevision();
 }
 
 VD* Node::getNodeVD()
@@ -331,6 +339,9 @@ void Node::writeToStream(VexStream& stream)
 
 void Node::readFromStream(VexStream& stream)
 {
+    // Before anything goes (a failed read leaves the node changed) and again
+    // once every VD is filed.
+    bumpDeviceRevision();
     deleteVDs();
     m_nodeAddress = stream.readUWord();
     m_nodeVDClassId = stream.readUWord();
@@ -358,6 +369,7 @@ void Node::readFromStream(VexStream& stream)
         }
         fileVD(vd.release());
     }
+    bumpDeviceRevision();
 }
 
 void Node::visitSVs(Scene& scene)

@@ -44,6 +44,8 @@ public:
     virtual ~Node();
 
     void setDevice(Device* device) { m_device = device; }
+    // Null while the node belongs to no device.
+    Device* findDevice() const { return m_device; }
     std::uint16_t getNodeAddress() const { return m_nodeAddress; }
     void setNodeAddress(std::uint16_t address) { m_nodeAddress = address; }
     std::uint16_t getNodeVDClassId() const { return m_nodeVDClassId; }
@@ -118,6 +120,7 @@ public:
 private:
     void fileVD(VD* vd);
     void deleteVDs();
+    void bumpDeviceRevision();
 
     Device* m_device = nullptr;
     std::map<std::uint8_t, VD*> m_vdsById;

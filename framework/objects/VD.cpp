@@ -45,6 +45,11 @@ Device* VD::getDevice()
     return &getNode().getDevice();
 }
 
+Device* VD::findDevice()
+{
+    return m_node != nullptr ? m_node->findDevice() : nullptr;
+}
+
 void VD::getNetAddress(NetObjectAddress& address)
 {
     getNode().getNetAddress(address);

@@ -29,6 +29,7 @@ public:
     ScriptVariableContext* getParentContext() override { return nullptr; }
     void printPath(std::ostream& out) override;
     Device* getDevice() override;
+    Device* findDevice() override;
     void getNetAddress(NetObjectAddress& address) override;
     void rebuild() override;
     const std::map<std::string, std::uint16_t>& getClassNames() override;

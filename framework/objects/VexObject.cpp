@@ -4,6 +4,7 @@
 #include "objects/Attribute.h"
 #include "objects/ClassRegistries.h"
 #include "objects/DAParameter.h"
+#include "objects/Device.h"
 #include "objects/VexObjectSettings.h"
 #include "scripting/ScriptManager.h"
 #include "statevariables/SVBase.h"
@@ -99,6 +100,17 @@ Device* VexObject::getDevice()
     return getParentPO()->getDevice();
 }
 
+Device* VexObject::findDevice()
+{
+    return m_parent != nullptr && m_parent != this ? m_parent->findDevice() : nullptr;
+}
+
+void VexObject::bumpDeviceRevision()
+{
+    if (Device* device = findDevice())
+        device->bumpRevision();
+}
+
 void VexObject::getNetAddress(NetObjectAddress& address)
 {
     getParentPO()->getNetAddress(address);
@@ -181,6 +193,7 @@ void VexObject::addChild(VexObject* child)
     m_childrenByName[child->getName()] = child;
     child->setParentPO(this);
     objectAdded(child);
+    bumpDeviceRevision();
     notifyChildAdded(this, child, false);
 }
 
@@ -197,6 +210,7 @@ void VexObject::deleteChildren()
     }
     m_childrenById.clear();
     m_childrenByName.clear();
+    bumpDeviceRevision();
 }
 
 void VexObject::changeChildId(std::uint32_t oldId, std::uint32_t newId)
@@ -209,6 +223,7 @@ void VexObject::changeChildId(std::uint32_t oldId, std::uint32_t newId)
     m_childrenById[newId] = child;
     child->m_objectId = newId;
     childIdChanged(oldId, newId);
+    bumpDeviceRevision();
 }
 
 void VexObject::renameChild(const VexString& oldName, const VexString& newName)
@@ -221,6 +236,7 @@ void VexObject::renameChild(const VexString& oldName, const VexString& newName)
     child->m_name = newName;
     child->updateAddress();
     childRenamed(oldName, newName);
+    bumpDeviceRevision();
 }
 
 void VexObject::childIdChanged(std::uint32_t oldId, std::uint32_t newId)
@@ -253,6 +269,7 @@ void VexObject::removeChild(std::uint32_t objectId)
     m_childrenByName.erase(child->getName());
     objectRemoved(child);
     delete child;
+    bumpDeviceRevision();
 }
 
 VexObject* VexObject::getChild(std::uint32_t objectId, const GlobalAddress& requester)
@@ -319,6 +336,7 @@ void VexObject::addSv(SVBase* sv)
         throw DuplicateSVException(sv->getId());
     m_svs.emplace_hint(at, sv->getId(), sv);
     m_svCache = m_svs.end();
+    bumpDeviceRevision();
 }
 
 void VexObject::addSv(SVBase* sv, const VexString& name)
@@ -332,6 +350,7 @@ void VexObject::addSv(SVBase* sv, const VexString& name)
     m_svs.emplace_hint(at, sv->getId(), sv);
     m_svNames.emplace_hint(nameAt, name, sv->getId());
     m_svCache = m_svs.end();
+    bumpDeviceRevision();
 }
 
 void VexObject::addSvAlias(SVBase* sv, const VexString& alias)
@@ -340,6 +359,7 @@ void VexObject::addSvAlias(SVBase* sv, const VexString& alias)
     if (at != m_svNames.end() && !m_svNames.key_comp()(alias, at->first))
         throw DuplicateSVException(alias);
     m_svNames.emplace_hint(at, alias, sv->getId());
+    bumpDeviceRevision();
 }
 
 SVBase* VexObject::findSv(std::uint16_t svId)
@@ -456,6 +476,7 @@ void VexObject::addAttribute(AttributeBase* attribute)
         throw DuplicateAttributeException(id);
     m_attributes.emplace_hint(byId, id, attribute);
     m_attributeNames.emplace_hint(byName, std::move(name), id);
+    bumpDeviceRevision();
 }
 
 void VexObject::addAttributeFromSettings(AttributeBase* attribute, const VexObjectSettings& settings)

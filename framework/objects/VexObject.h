@@ -66,6 +66,11 @@ public:
     virtual LocalObjectAddress getLocalAddress() const { return m_address.objectAddress; }
     // The device of the tree; the virtual device at its top answers.
     virtual Device* getDevice();
+    // The same without failing: null while the object is in no device's tree.
+    virtual Device* findDevice();
+    // Tells the device that names, ids or rights below it changed; an object
+    // in no device's tree has no one to tell (filing it tells).
+    void bumpDeviceRevision();
     // The parent fills in the address, then the object its own id.
     virtual void getNetAddress(NetObjectAddress& address);
     // Refreshes the stored address of this object and of every descendant.
@@ -231,7 +236,12 @@ public:
     virtual bool hasRights(const GlobalAddress& requester, std::uint32_t mask);
     virtual std::uint32_t getSvRights(const GlobalAddress& requester, std::uint16_t svId);
     virtual bool hasSvRights(const GlobalAddress& requester, std::uint16_t svId, std::uint32_t mask);
-    ObjectRights& getObjectRights() { return m_rights; }
+    // Handed out for change, so the device hears of it.
+    ObjectRights& getObjectRights()
+    {
+        bumpDeviceRevision();
+        return m_rights;
+    }
 
     // Callbacks: attached and detached at any time, also from inside a
     // notification; changes made during one take effect when it has ended.

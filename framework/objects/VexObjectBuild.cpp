@@ -41,6 +41,8 @@ void VexObject::initialiseChildren()
 void VexObject::rebuild()
 {
     updateAddress();
+    // Names go and come back from the class, maybe others.
+    bumpDeviceRevision();
     // Bindings below may listen on the DAs about to go; each child's rebuild
     // makes its own again.
     deleteBindings(true);
@@ -80,6 +82,7 @@ void VexObject::applyUserRights(const std::map<VexString, UserRightsSettings>& r
 {
     if (rights.empty())
         return;
+    bumpDeviceRevision();
     Device* device = getDevice();
     UserTable& users = device != nullptr ? device->getUsers() : sharedDefaultUserTable();
     for (const auto& [userName, userRights] : rights) {

@@ -15,6 +15,7 @@ void VexObject::addDeviceAbstraction(std::uint32_t daId, const VexString& name, 
     m_daNames[name] = daId;
     if (owned)
         m_ownedDeviceAbstractions.push_back(da);
+    bumpDeviceRevision();
 }
 
 DeviceAbstraction* VexObject::getDeviceAbstraction(std::uint32_t daId)

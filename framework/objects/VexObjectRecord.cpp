@@ -133,6 +133,9 @@ void VexObject::readFromStream(VexStream& stream)
 
 void VexObject::readFromStreamFor(VexStream& stream, Device* device)
 {
+    // Before anything changes (a failed read leaves the object partly
+    // filled) and again once it is read.
+    bumpDeviceRevision();
     const int version = stream.getProperty(0);
     m_classId = stream.readUWord();
     m_objectId = stream.readULong();
@@ -242,6 +245,7 @@ void VexObject::readFromStreamFor(VexStream& stream, Device* device)
         m_rights.readFromStream(stream);
         m_address.readFromStream(stream);
     }
+    bumpDeviceRevision();
 }
 
 void VexObject::readFromStreamAs(VexStream& stream, std::uint32_t objectId, const VexString& name, Device* device)
@@ -250,6 +254,7 @@ void VexObject::readFromStreamAs(VexStream& stream, std::uint32_t objectId, cons
     m_objectId = objectId;
     m_address.objectAddress.objectId = objectId;
     m_name = name;
+    bumpDeviceRevision();
 }
 
 } // namespace TQ2

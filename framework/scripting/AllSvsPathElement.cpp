@@ -19,7 +19,6 @@ void AllSvsPathElement::assign(
 {
     setContext(parent, console, deviceId);
     m_address = address;
-    setName("*");
 }
 
 void AllSvsPathElement::copyTo(ConsolePath& path) const

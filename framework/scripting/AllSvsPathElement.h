@@ -11,6 +11,9 @@ namespace TQ2 {
 class AllSvsPathElement : public ConsolePathElement
 {
 public:
+    AllSvsPathElement()
+        : ConsolePathElement("*")
+    { }
     virtual void assign(
         const LocalObjectAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId);
     void copyTo(ConsolePath& path) const override;

@@ -11,7 +11,6 @@ void AtsPathElement::assign(
 {
     setContext(parent, console, deviceId);
     m_address = address;
-    setName("AT");
 }
 
 void AtsPathElement::copyTo(ConsolePath& path) const

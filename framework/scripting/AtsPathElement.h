@@ -11,6 +11,9 @@ namespace TQ2 {
 class AtsPathElement : public ConsolePathElement
 {
 public:
+    AtsPathElement()
+        : ConsolePathElement("AT")
+    { }
     virtual void assign(
         const LocalObjectAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId);
     void copyTo(ConsolePath& path) const override;

@@ -11,8 +11,18 @@
 #include "values/Exceptions.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace TQ2 {
+
+namespace {
+
+// Serials of remembered resolutions are never reused, not even by another
+// console made where a deleted one stood: a path that outlived its console
+// can never pass for one of the new console's resolutions.
+std::atomic<std::uint64_t> lastResolutionSerial { 0 };
+
+} // namespace
 
 Console::Console(VexInterface* own, bool queueOutput)
     : m_queueOutput(queueOutput)
@@ -22,6 +32,7 @@ Console::Console(VexInterface* own, bool queueOutput)
 {
     m_scope.setConsole(this);
     m_savedScope.setConsole(this);
+    m_commandPath.setConsole(this);
     rootScopes();
     m_words = { { "exit", 0 }, { "ls", 1 }, { "lc", 2 }, { "cd", 3 }, { "get", 4 }, { "asyncget", 5 }, { "set", 6 },
         { "setr", 7 }, { "bump", 8 }, { "sub", 9 }, { "subr", 10 }, { "subt", 11 }, { "subtr", 12 }, { "unsub", 13 },
@@ -135,6 +146,7 @@ bool Console::takeOutput(std::string& line)
 void Console::setDevicesRoot(bool on)
 {
     m_devicesRoot = on;
+    bumpRevision();
     rootScopes();
 }
 
@@ -152,10 +164,12 @@ void Console::rootScopes()
 void Console::addInterface(VexInterface* interface)
 {
     m_interfaces[interface->getDevice().getDeviceId()] = interface;
+    bumpRevision();
 }
 
 std::size_t Console::removeInterface(VexInterface* interface)
 {
+    bumpRevision();
     return m_interfaces.erase(interface->getDevice().getDeviceId());
 }
 
@@ -174,6 +188,7 @@ void Console::setUserTable(UserTable* table)
     m_userTable = table;
     if (table != nullptr)
         m_address.session.id = 0;
+    bumpRevision();
 }
 
 void Console::splitPath(const SubStringRef& token, std::vector<SubStringRef>& tokens) const
@@ -200,9 +215,58 @@ void Console::splitPath(const SubStringRef& token, std::vector<SubStringRef>& to
 
 void Console::resolvePath(const std::string& text, ConsolePath& path)
 {
-    m_pathTokens.clear();
-    splitPath(SubStringRef(text, 0, text.size()), m_pathTokens);
+    resolveText(SubStringRef(text, 0, text.size()), path, true);
+}
+
+bool Console::isCurrent(const Remembered& remembered, std::uint64_t deviceRevision) const
+{
+    return remembered.serial != 0 && remembered.deviceRevision == deviceRevision && remembered.revision == m_revision
+        && remembered.session == m_address.session.id;
+}
+
+bool Console::resolveText(const SubStringRef& text, ConsolePath& path, bool allowClimbs)
+{
     path.setConsole(this);
+    // Below the devices root other devices are named, whose changes are not
+    // counted here: every such resolution looks its names up.
+    const bool remembers = !m_devicesRoot;
+    const std::uint64_t deviceRevision = remembers ? m_own->getDevice().getRevision() : 0;
+    if (remembers) {
+        const ConsolePath::Resolution& held = path.getResolution();
+        if (held.console == this) {
+            const Remembered& remembered = m_remembered[held.slot];
+            if (remembered.serial == held.serial && isCurrent(remembered, deviceRevision)
+                && text.equals(remembered.text) && (allowClimbs || !remembered.climbs))
+                return true;
+        }
+        for (std::size_t slot = 0; slot < rememberedCount; ++slot) {
+            const Remembered& remembered = m_remembered[slot];
+            if (!isCurrent(remembered, deviceRevision) || !text.equals(remembered.text))
+                continue;
+            if (remembered.climbs && !allowClimbs)
+                return false;
+            path.clear();
+            path.pushDeviceRoot(m_deviceId);
+            copyScope(*remembered.path, path);
+            path.setResolution({ this, slot, remembered.serial });
+            return true;
+        }
+    }
+    m_pathTokens.clear();
+    splitPath(text, m_pathTokens);
+    static const std::string parentName = "..";
+    const bool climbs = std::any_of(
+        m_pathTokens.begin(), m_pathTokens.end(), [](const SubStringRef& token) { return token.equals(parentName); });
+    if (climbs && !allowClimbs)
+        return false;
+    resolveFromRoot(path);
+    if (remembers)
+        remember(text, path, deviceRevision, climbs);
+    return true;
+}
+
+void Console::resolveFromRoot(ConsolePath& path)
+{
     path.clear();
     if (m_devicesRoot)
         path.pushDevicesRoot();
@@ -215,6 +279,35 @@ void Console::resolvePath(const std::string& text, ConsolePath& path)
         m_pathTokens[i].copyTo(name);
         path.top()->getChild(name, path);
     }
+}
+
+void Console::remember(const SubStringRef& text, ConsolePath& path, std::uint64_t deviceRevision, bool climbs)
+{
+    // A slot that is out of date or empty, else the one longest filled.
+    std::size_t slot = 0;
+    while (slot < rememberedCount && isCurrent(m_remembered[slot], deviceRevision))
+        ++slot;
+    if (slot == rememberedCount) {
+        slot = m_nextRemembered;
+        m_nextRemembered = (m_nextRemembered + 1) % rememberedCount;
+    }
+    Remembered& remembered = m_remembered[slot];
+    // Empty until it is whole.
+    remembered.serial = 0;
+    text.copyTo(remembered.text);
+    if (!remembered.path) {
+        remembered.path = std::make_unique<ConsolePath>();
+        remembered.path->setConsole(this);
+    }
+    remembered.path->clear();
+    remembered.path->pushDeviceRoot(m_deviceId);
+    copyScope(path, *remembered.path);
+    remembered.deviceRevision = deviceRevision;
+    remembered.revision = m_revision;
+    remembered.session = m_address.session.id;
+    remembered.climbs = climbs;
+    remembered.serial = ++lastResolutionSerial;
+    path.setResolution({ this, slot, remembered.serial });
 }
 
 void Console::changeScope(const std::string& text)

@@ -7,6 +7,7 @@
 #include "values/GlobalAddress.h"
 #include "values/VexString.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -63,7 +64,11 @@ public:
     void setStorage(DataBlockProviderRegistry* storage) { m_storage = storage; }
     // 1 finds and lists children by name, 0 by number.
     std::uint8_t getNameMode() const { return m_nameMode; }
-    void setNameMode(std::uint8_t mode) { m_nameMode = mode; }
+    void setNameMode(std::uint8_t mode)
+    {
+        m_nameMode = mode;
+        bumpRevision();
+    }
 
     const std::string& getRootPrefix() const { return m_rootPrefix; }
     const std::string& getSeparator() const { return m_separator; }
@@ -71,7 +76,9 @@ public:
 
     // Fills the path from the text, always from the root; fails with the
     // ConsoleException of the first name it cannot find, leaving the
-    // elements found before it.
+    // elements found before it. A path this console filled from the same
+    // text is kept as it is while neither the device nor the console has
+    // changed since.
     void resolvePath(const std::string& text, ConsolePath& path);
     void splitPath(const SubStringRef& token, std::vector<SubStringRef>& tokens) const;
     // ".." goes up, the root prefix goes to the root, other names go down.
@@ -119,6 +126,31 @@ public:
     static void tokenize(const std::string& line, std::vector<SubStringRef>& tokens);
 
 private:
+    // A successful resolution, kept so that the same text resolves again
+    // without lookups while neither the device nor the console has changed.
+    struct Remembered
+    {
+        std::string text;
+        std::uint64_t deviceRevision = 0;
+        std::uint64_t revision = 0;
+        std::uint16_t session = 0;
+        // A ".." piece: a scope change would go up where a path looks it up.
+        bool climbs = false;
+        // Unique in the process, 0 for an empty slot.
+        std::uint64_t serial = 0;
+        std::unique_ptr<ConsolePath> path;
+    };
+    static constexpr std::size_t rememberedCount = 8;
+
+    // Every change of what the console may name or see: login, session,
+    // name mode, root, registered devices.
+    void bumpRevision() { ++m_revision; }
+    bool isCurrent(const Remembered& remembered, std::uint64_t deviceRevision) const;
+    // The resolution behind resolvePath. Without allowClimbs a text with a
+    // ".." piece is left alone and false returned, the path unchanged.
+    bool resolveText(const SubStringRef& text, ConsolePath& path, bool allowClimbs);
+    void resolveFromRoot(ConsolePath& path);
+    void remember(const SubStringRef& text, ConsolePath& path, std::uint64_t deviceRevision, bool climbs);
     void rootScopes();
     static void copyScope(const ConsolePath& from, ConsolePath& to);
     // The interpreter's parts.
@@ -126,8 +158,10 @@ private:
     void runCommand(int code, const std::string& line);
     void runPathCommand(int code);
     // The reply: the command word, then the quoted path text.
-    void quotePathText(const char* command);
-    void listScope(bool withValues);
+    void quotePathText(const char* command, const std::string& quotedText);
+    void quote(const std::string& text, std::string& quoted) const;
+    void listScope(ConsolePathElement& top, const std::string& text, bool withValues);
+    bool startsAtRoot(const SubStringRef& text) const;
     void runPlay();
     void runConnect();
     // The provider a storage command names, or none with the reply set.
@@ -163,15 +197,24 @@ private:
     std::list<std::unique_ptr<ConsoleLock>> m_locks;
     bool m_paused = false;
     std::deque<std::string> m_pausedLines;
-    std::map<std::string, int> m_words;
+    std::map<std::string, int, std::less<>> m_words;
     std::vector<SubStringRef> m_tokens;
     VexString m_reply;
     VexString m_pathText;
-    std::string m_word;
+    std::string m_quotedPathText;
     std::unique_ptr<DataBlock> m_block;
     DataBlockProviderRegistry* m_storage = nullptr;
     std::uint32_t m_toWrite = 0;
     std::uint32_t m_toRead = 0;
+    std::uint64_t m_revision = 0;
+    std::array<Remembered, rememberedCount> m_remembered;
+    std::size_t m_nextRemembered = 0;
+    // Where path commands with a path from the root resolve, the scope left
+    // alone; its text as printed for the resolution it holds.
+    ConsolePath m_commandPath;
+    ConsolePath::Resolution m_printedResolution;
+    VexString m_commandPathText;
+    std::string m_quotedCommandPathText;
 };
 
 } // namespace TQ2

@@ -123,54 +123,44 @@ template <typename Open> DataBlock* opened(Open&& open)
 
 void Console::tokenize(const std::string& line, std::vector<SubStringRef>& tokens)
 {
-    enum State
-    {
-        Between,
-        Plain,
-        InDouble,
-        InSingle,
-        Ended
-    } state
-        = Between;
-    std::size_t start = 0;
-    const auto end = [&](std::size_t at) { tokens.emplace_back(line, start, at - start); };
-    for (std::size_t i = 0; i < line.size() && state != Ended; ++i) {
-        const CharClass c = classOf(line[i]);
-        switch (state) {
-        case Between:
-            if (c == DoubleQuote || c == SingleQuote) {
-                state = c == DoubleQuote ? InDouble : InSingle;
-                start = i + 1;
-            } else if (c == Other) {
-                state = Plain;
-                start = i;
-            } else if (c == LineFeed) {
-                state = Ended;
+    const std::size_t size = line.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // Between words.
+        CharClass c = classOf(line[i]);
+        if (c == Blank) {
+            ++i;
+            continue;
+        }
+        if (c == LineFeed)
+            return;
+        std::size_t start = i + 1;
+        if (c == Other) {
+            start = i;
+            while (i < size && (c = classOf(line[i])) == Other)
+                ++i;
+            tokens.emplace_back(line, start, i - start);
+            if (i == size || c == LineFeed)
+                return;
+            if (c == Blank) {
+                ++i;
+                continue;
             }
-            break;
-        case Plain:
-            if (c == Other)
-                break;
-            end(i);
             // A quote right after a word opens a quoted word that keeps it.
             start = i;
-            state = c == Blank ? Between : c == DoubleQuote ? InDouble : c == SingleQuote ? InSingle : Ended;
-            break;
-        case InDouble:
-        case InSingle:
-            if (c == LineFeed) {
-                state = Ended;
-            } else if ((state == InDouble && c == DoubleQuote) || (state == InSingle && c == SingleQuote)) {
-                end(i);
-                state = Between;
-            }
-            break;
-        case Ended:
-            break;
         }
+        // Up to the same quote; a line feed ends the line and an unfinished
+        // quoted word is dropped.
+        const char* from = line.data() + i + 1;
+        const std::size_t left = size - i - 1;
+        const void* closing = std::memchr(from, line[i], left);
+        const std::size_t length = closing != nullptr ? static_cast<const char*>(closing) - from : left;
+        if (closing == nullptr || std::memchr(from, '\n', length) != nullptr)
+            return;
+        i += 1 + length;
+        tokens.emplace_back(line, start, i - start);
+        ++i;
     }
-    if (state == Plain)
-        end(line.size());
 }
 
 std::string Console::word(std::size_t index) const
@@ -223,11 +213,13 @@ std::string Console::execute(const std::string& line)
     std::string transferred;
     if (runStorageTransfer(line, transferred))
         return transferred;
-    // A copy: an extension may detach while it answers.
-    const std::list<ConsoleExtension*> extensions = m_extensions;
-    for (ConsoleExtension* extension : extensions)
-        if (extension->handleCommand(this, line, m_reply))
-            return m_reply;
+    if (!m_extensions.empty()) {
+        // A copy: an extension may detach while it answers.
+        const std::list<ConsoleExtension*> extensions = m_extensions;
+        for (ConsoleExtension* extension : extensions)
+            if (extension->handleCommand(this, line, m_reply))
+                return m_reply;
+    }
 
     m_reply.clear();
     m_tokens.clear();
@@ -235,14 +227,16 @@ std::string Console::execute(const std::string& line)
     tokenize(line, m_tokens);
     bool wanted = true;
     if (!m_tokens.empty()) {
-        m_tokens[0].copyTo(m_word);
+        const std::string_view command = m_tokens[0].view();
         int code = Unknown;
-        if (m_word == "set") {
+        if (command == "set") {
             code = Set;
-        } else if (m_word == "asyncget") {
+        } else if (command == "get") {
+            code = Get;
+        } else if (command == "asyncget") {
             code = AsyncGet;
         } else {
-            const auto found = m_words.find(m_word);
+            const auto found = m_words.find(command);
             if (found != m_words.end())
                 code = found->second;
         }
@@ -266,7 +260,7 @@ std::string Console::execute(const std::string& line)
             }
         }
     }
-    m_reply += "\n";
+    m_reply.push_back('\n');
     if (m_scopeSaved)
         restoreScope();
     return wanted ? m_reply : std::string();
@@ -327,12 +321,17 @@ void Console::runCommand(int code, const std::string&)
     }
 }
 
-void Console::quotePathText(const char* command)
+void Console::quote(const std::string& text, std::string& quoted) const
 {
-    m_reply = command;
-    m_reply += m_quote;
-    m_reply += m_pathText;
-    m_reply += m_quote;
+    quoted = m_quote;
+    quoted += text;
+    quoted += m_quote;
+}
+
+void Console::quotePathText(const char* command, const std::string& quotedText)
+{
+    m_reply.assign(command);
+    m_reply += quotedText;
 }
 
 void Console::runPathCommand(int code)
@@ -345,61 +344,87 @@ void Console::runPathCommand(int code)
         if (code == ChangeScope) {
             changeScope(m_tokens[1]);
             printPath(m_scope, m_pathText);
-            quotePathText("cd ");
+            quote(m_pathText, m_quotedPathText);
+            quotePathText("cd ", m_quotedPathText);
             return;
         }
-        saveScope();
-        if (hasPath)
-            changeScope(m_tokens[1]);
-        ConsolePathElement* top = m_scope.top();
-        printPath(m_scope, m_pathText);
-        const VexString format = word(2);
+        // A path from the root names the same as a scope change from the
+        // root, unless it goes up: it resolves beside the scope, which stays.
+        ConsolePath* target = &m_commandPath;
+        if (!hasPath || !startsAtRoot(m_tokens[1]) || !resolveText(m_tokens[1], m_commandPath, false)) {
+            target = &m_scope;
+            saveScope();
+            if (hasPath)
+                changeScope(m_tokens[1]);
+        }
+        const VexString* text = &m_pathText;
+        const std::string* quoted = &m_quotedPathText;
+        if (target != &m_commandPath) {
+            printPath(*target, m_pathText);
+            quote(m_pathText, m_quotedPathText);
+        } else {
+            // Printed again only when the path was resolved again.
+            const ConsolePath::Resolution& held = m_commandPath.getResolution();
+            if (held.console == nullptr || held.console != m_printedResolution.console
+                || held.serial != m_printedResolution.serial) {
+                printPath(m_commandPath, m_commandPathText);
+                quote(m_commandPathText, m_quotedCommandPathText);
+                m_printedResolution = held;
+            }
+            text = &m_commandPathText;
+            quoted = &m_quotedCommandPathText;
+        }
+        ConsolePathElement* top = target->top();
+        VexString format;
+        if (m_tokens.size() > 2)
+            m_tokens[2].copyTo(format);
         switch (code) {
         case List:
         case ListNames:
-            listScope(code == List);
+            listScope(*top, *text, code == List);
             break;
         case Get:
-            quotePathText("get ");
+            quotePathText("get ", *quoted);
             m_reply += ' ';
-            top->get(m_pathText, false, m_reply, format);
+            top->get(*text, false, m_reply, format);
             break;
         case AsyncGet:
-            top->get(m_pathText, true, m_reply, format);
+            top->get(*text, true, m_reply, format);
             break;
         case Set:
         case Bump: {
             const bool done = code == Set ? top->set(format) : top->bump(format);
-            quotePathText(code == Set ? "setr " : "bumpr ");
+            quotePathText(code == Set ? "setr " : "bumpr ", *quoted);
             if (done) {
                 m_reply += ' ';
-                top->get(m_pathText, false, m_reply, "");
+                top->get(*text, false, m_reply, "");
             }
             break;
         }
         case Subscribe:
         case SubscribeThrottled:
-            top->subscribe(m_pathText, code == SubscribeThrottled, format);
-            quotePathText(code == Subscribe ? "subr " : "subtr ");
+            top->subscribe(*text, code == SubscribeThrottled, format);
+            quotePathText(code == Subscribe ? "subr " : "subtr ", *quoted);
             m_reply += ' ';
-            top->get(m_pathText, false, m_reply, format);
+            top->get(*text, false, m_reply, format);
             break;
         case Unsubscribe:
-            top->unsubscribe(m_pathText);
-            quotePathText("unsubr ");
+            top->unsubscribe(*text);
+            quotePathText("unsubr ", *quoted);
             break;
         case Lock:
-            m_reply = !hasLock(m_pathText) && top->lock(m_pathText) ? "lock " : "error lock ";
-            m_reply += m_pathText;
+            m_reply = !hasLock(*text) && top->lock(*text) ? "lock " : "error lock ";
+            m_reply += *text;
             break;
         case Unlock:
-            top->unlock(m_pathText);
-            quotePathText("unlock ");
+            top->unlock(*text);
+            quotePathText("unlock ", *quoted);
             break;
         default:
             break;
         }
-        restoreScope();
+        if (m_scopeSaved)
+            restoreScope();
     } catch (const TQ2Exception&) {
         m_reply = "error ";
         if (hasPath)
@@ -409,14 +434,25 @@ void Console::runPathCommand(int code)
     }
 }
 
-void Console::listScope(bool withValues)
+bool Console::startsAtRoot(const SubStringRef& text) const
+{
+    const std::string_view piece = text.view();
+    if (piece.size() < m_rootPrefix.size())
+        return false;
+    for (std::size_t i = 0; i < m_rootPrefix.size(); ++i)
+        if (piece[i] != m_rootPrefix[i])
+            return false;
+    return true;
+}
+
+void Console::listScope(ConsolePathElement& top, const std::string& text, bool withValues)
 {
     std::vector<VexString> names;
     std::vector<VexString> values;
-    m_scope.top()->listChildren(names, values);
+    top.listChildren(names, values);
     const char* command = withValues ? "ls" : "lc";
     m_reply = command;
-    m_reply += " " + m_quote + m_pathText + m_quote + "\n";
+    m_reply += " " + m_quote + text + m_quote + "\n";
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (withValues) {
             m_reply += "\t" + names[i] + " : " + values[i] + "\n";
@@ -488,6 +524,7 @@ void Console::runConnect()
     }
     // The released session is never kept, whatever the login gave.
     m_address.session = session;
+    bumpRevision();
     if (session.id != 0)
         m_reply = "connect logged in as " + name;
     else

@@ -1,104 +1,157 @@
 #include "scripting/ConsolePath.h"
 
-#include "scripting/AllSvsPathElement.h"
-#include "scripting/AtPathElement.h"
-#include "scripting/AtsPathElement.h"
-#include "scripting/DaPathElement.h"
-#include "scripting/DasPathElement.h"
-#include "scripting/DevicesPathElement.h"
-#include "scripting/ParamPathElement.h"
-#include "scripting/SvAttribValuePathElement.h"
-#include "scripting/SvAttribsPathElement.h"
-#include "scripting/SvEnumsPathElement.h"
-#include "scripting/SvPathElement.h"
-#include "scripting/SvValuePathElement.h"
-#include "scripting/SvsPathElement.h"
-#include "scripting/VDPathElement.h"
-#include "scripting/VdsPathElement.h"
+#include <stdexcept>
 
 namespace TQ2 {
 
 namespace {
 
-// Prototypes are made on their first push: a fresh path allocates only the
-// kinds it holds.
-template <typename Kind> Kind& made(std::unique_ptr<Kind>& slot)
+// The bit of each element in the mask of those made; parameters of the
+// three kinds and objects of the held depths follow their first bit.
+enum MadeBit : unsigned
 {
-    if (!slot)
-        slot = std::make_unique<Kind>();
-    return *slot;
-}
+    DevicesBit,
+    VdsBit,
+    VdBit,
+    SvsBit,
+    DasBit,
+    DaBit,
+    ParamsBit,
+    AllSvsBit = ParamsBit + 3,
+    AtsBit,
+    AtBit,
+    SvBit,
+    SvValueBit,
+    SvAttribsBit,
+    SvAttribValueBit,
+    SvEnumsBit,
+    ObjectsBit
+};
 
 } // namespace
 
-// Room for the usual depth (root, VD, a few objects, SVs, SV, view), so a
-// fresh path grows its stack once.
-ConsolePath::ConsolePath()
+template <typename Kind> Kind& ConsolePath::made(Held<Kind>& held, unsigned bit)
 {
-    m_stack.reserve(8);
+    if ((m_made & (1u << bit)) == 0) {
+        new (held.bytes) Kind;
+        m_made |= 1u << bit;
+    }
+    return *held.get();
 }
 
-ConsolePath::~ConsolePath() = default;
+template <typename Kind> void ConsolePath::unmake(Held<Kind>& held, unsigned bit)
+{
+    if ((m_made & (1u << bit)) != 0)
+        held.get()->~Kind();
+}
+
+ConsolePath::~ConsolePath()
+{
+    static_assert(ObjectsBit + heldObjects <= 32, "every element has its bit");
+    unmake(m_devices, DevicesBit);
+    unmake(m_vds, VdsBit);
+    unmake(m_vd, VdBit);
+    unmake(m_svs, SvsBit);
+    unmake(m_das, DasBit);
+    unmake(m_da, DaBit);
+    for (unsigned kind = 0; kind < 3; ++kind)
+        unmake(m_params[kind], ParamsBit + kind);
+    unmake(m_allSvs, AllSvsBit);
+    unmake(m_ats, AtsBit);
+    unmake(m_at, AtBit);
+    unmake(m_sv, SvBit);
+    unmake(m_svValue, SvValueBit);
+    unmake(m_svAttribs, SvAttribsBit);
+    unmake(m_svAttribValue, SvAttribValueBit);
+    unmake(m_svEnums, SvEnumsBit);
+    for (unsigned depth = 0; depth < heldObjects; ++depth)
+        unmake(m_objects[depth], ObjectsBit + depth);
+}
+
+void ConsolePath::outOfRange()
+{
+    throw std::out_of_range("ConsolePath::at");
+}
+
+void ConsolePath::push(ConsolePathElement* element)
+{
+    if (m_size < heldDepth) {
+        m_held[m_size] = element;
+    } else if (m_size - heldDepth < m_deeper.size()) {
+        m_deeper[m_size - heldDepth] = element;
+    } else {
+        m_deeper.push_back(element);
+    }
+    ++m_size;
+    forget();
+}
 
 void ConsolePath::pushDevicesRoot()
 {
-    made(m_devices).setContext(nullptr, m_console, 0);
-    m_stack.push_back(m_devices.get());
+    made(m_devices, DevicesBit).setContext(nullptr, m_console, 0);
+    push(m_devices.get());
 }
 
 void ConsolePath::pushDeviceRoot(std::uint32_t deviceId)
 {
-    static const VexString rootName = "OB";
-    made(m_vds).assign(rootName, nullptr, m_console, deviceId);
-    m_stack.push_back(m_vds.get());
+    made(m_vds, VdsBit).assignRoot(m_console, deviceId);
+    push(m_vds.get());
 }
 
 void ConsolePath::pushDevice(std::uint32_t deviceId, const VexString& name)
 {
-    made(m_vds).assign(name, &made(m_devices), m_console, deviceId);
-    m_stack.push_back(m_vds.get());
+    made(m_vds, VdsBit).assign(name, &made(m_devices, DevicesBit), m_console, deviceId);
+    push(m_vds.get());
 }
 
 void ConsolePath::pushVD(std::uint32_t deviceId, const LocalObjectAddress& address, const VexString& name)
 {
-    made(m_vd).assign(address, name, top(), m_console, deviceId);
-    m_stack.push_back(m_vd.get());
+    made(m_vd, VdBit).assign(address, name, top(), m_console, deviceId);
+    push(m_vd.get());
 }
 
 void ConsolePath::pushObject(std::uint32_t deviceId, const LocalObjectAddress& address, const VexString& name)
 {
-    const std::size_t depth = m_stack.size() - 1;
-    if (m_objects.size() <= depth)
-        m_objects.resize(depth + 1);
-    ObjectPathElement* element = &made(m_objects[depth]);
+    const std::size_t depth = m_size - 1;
+    ObjectPathElement* element = nullptr;
+    if (depth < heldObjects) {
+        element = &made(m_objects[depth], ObjectsBit + static_cast<unsigned>(depth));
+    } else {
+        if (m_deeperObjects.size() <= depth - heldObjects)
+            m_deeperObjects.resize(depth - heldObjects + 1);
+        std::unique_ptr<ObjectPathElement>& slot = m_deeperObjects[depth - heldObjects];
+        if (!slot)
+            slot = std::make_unique<ObjectPathElement>();
+        element = slot.get();
+    }
     element->assign(address, name, top(), m_console, deviceId);
-    m_stack.push_back(element);
+    push(element);
 }
 
 void ConsolePath::pushSvs(std::uint32_t deviceId, const LocalObjectAddress& address)
 {
-    made(m_svs).assign(address, top(), m_console, deviceId);
-    m_stack.push_back(m_svs.get());
+    made(m_svs, SvsBit).assign(address, top(), m_console, deviceId);
+    push(m_svs.get());
 }
 
 void ConsolePath::pushDas(std::uint32_t deviceId, const LocalObjectAddress& address)
 {
-    made(m_das).assign(address, top(), m_console, deviceId);
-    m_stack.push_back(m_das.get());
+    made(m_das, DasBit).assign(address, top(), m_console, deviceId);
+    push(m_das.get());
 }
 
 void ConsolePath::pushDa(std::uint32_t deviceId, const LocalDAAddress& address, const VexString& name)
 {
-    made(m_da).assign(address, name, top(), m_console, deviceId);
-    m_stack.push_back(m_da.get());
+    made(m_da, DaBit).assign(address, name, top(), m_console, deviceId);
+    push(m_da.get());
 }
 
 void ConsolePath::pushParamOfKind(std::uint32_t deviceId, const LocalDAAddress& address, std::uint32_t parameterId,
     const DAParameterIndex& index, const VexString& name, int kind)
 {
-    ParamPathElement* element = &made(m_params[kind]);
+    ParamPathElement* element = &made(m_params[kind], ParamsBit + static_cast<unsigned>(kind));
     element->assign(address, parameterId, index, name, kind, top(), m_console, deviceId);
-    m_stack.push_back(element);
+    push(element);
 }
 
 void ConsolePath::pushParam(
@@ -121,51 +174,51 @@ void ConsolePath::pushParamKind2(std::uint32_t deviceId, const LocalDAAddress& a
 
 void ConsolePath::pushAllSvs(std::uint32_t deviceId, const LocalObjectAddress& address)
 {
-    made(m_allSvs).assign(address, top(), m_console, deviceId);
-    m_stack.push_back(m_allSvs.get());
+    made(m_allSvs, AllSvsBit).assign(address, top(), m_console, deviceId);
+    push(m_allSvs.get());
 }
 
 void ConsolePath::pushAts(std::uint32_t deviceId, const LocalObjectAddress& address)
 {
-    made(m_ats).assign(address, top(), m_console, deviceId);
-    m_stack.push_back(m_ats.get());
+    made(m_ats, AtsBit).assign(address, top(), m_console, deviceId);
+    push(m_ats.get());
 }
 
 void ConsolePath::pushAt(std::uint32_t deviceId, const LocalAttributeAddress& address)
 {
-    made(m_at).assign(address, top(), m_console, deviceId);
-    m_stack.push_back(m_at.get());
+    made(m_at, AtBit).assign(address, top(), m_console, deviceId);
+    push(m_at.get());
 }
 
 void ConsolePath::pushSv(std::uint32_t deviceId, const LocalSVAddress& address, const VexString& name)
 {
-    made(m_sv).assign(address, name, top(), m_console, deviceId);
-    m_stack.push_back(m_sv.get());
+    made(m_sv, SvBit).assign(address, name, top(), m_console, deviceId);
+    push(m_sv.get());
 }
 
 void ConsolePath::pushSvValue(std::uint32_t deviceId, const LocalSVAddress& address, int viewCode)
 {
-    made(m_svValue).assign(address, viewCode, top(), m_console, deviceId);
-    m_stack.push_back(m_svValue.get());
+    made(m_svValue, SvValueBit).assign(address, viewCode, top(), m_console, deviceId);
+    push(m_svValue.get());
 }
 
 void ConsolePath::pushSvAttribs(std::uint32_t deviceId, const LocalSVAddress& address)
 {
-    made(m_svAttribs).assign(address, top(), m_console, deviceId);
-    m_stack.push_back(m_svAttribs.get());
+    made(m_svAttribs, SvAttribsBit).assign(address, top(), m_console, deviceId);
+    push(m_svAttribs.get());
 }
 
 void ConsolePath::pushSvAttribValue(
     std::uint32_t deviceId, const LocalSVAddress& address, const VexString& attributeName)
 {
-    made(m_svAttribValue).assign(address, attributeName, top(), m_console, deviceId);
-    m_stack.push_back(m_svAttribValue.get());
+    made(m_svAttribValue, SvAttribValueBit).assign(address, attributeName, top(), m_console, deviceId);
+    push(m_svAttribValue.get());
 }
 
 void ConsolePath::pushSvEnums(std::uint32_t deviceId, const LocalSVAddress& address)
 {
-    made(m_svEnums).assign(address, top(), m_console, deviceId);
-    m_stack.push_back(m_svEnums.get());
+    made(m_svEnums, SvEnumsBit).assign(address, top(), m_console, deviceId);
+    push(m_svEnums.get());
 }
 
 } // namespace TQ2

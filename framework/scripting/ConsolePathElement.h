@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace TQ2 {
@@ -52,13 +53,17 @@ public:
     static ControlLawStringFormat formatOf(const VexString& text);
 
 protected:
+    // Kinds with a fixed name are born with it.
+    explicit ConsolePathElement(const char* name)
+        : m_name(name)
+    { }
     void setName(const VexString& name) { m_name = name; }
     void setName(const char* name) { m_name.assign(name); }
     // Whether a path token is one of the fixed words; the length is compared
     // first, so the usual names cost no character comparison.
     template <std::size_t N> static bool isWord(const VexString& token, const char (&word)[N])
     {
-        return token.size() == N - 1 && token.compare(0, N - 1, word, N - 1) == 0;
+        return token.size() == N - 1 && std::char_traits<char>::compare(token.data(), word, N - 1) == 0;
     }
     // The interface of the element's device; "Device not found" when the
     // console no longer knows it.

@@ -10,7 +10,6 @@ void DasPathElement::assign(
 {
     setContext(parent, console, deviceId);
     m_address = address;
-    setName("DA");
 }
 
 void DasPathElement::copyTo(ConsolePath& path) const

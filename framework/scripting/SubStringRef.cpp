@@ -8,11 +8,6 @@ void SubStringRef::copyTo(std::string& target) const
         target.assign(*text, start, length);
 }
 
-bool SubStringRef::equals(const std::string& other) const
-{
-    return text != nullptr && other.size() == length && text->compare(start, length, other) == 0;
-}
-
 VexString SubStringRef::toString() const
 {
     VexString result;

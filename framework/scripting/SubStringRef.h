@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace TQ2 {
 
@@ -22,7 +23,16 @@ public:
     // Assigns the referenced characters; leaves the target alone without a text.
     void copyTo(std::string& target) const;
     // False without a text.
-    bool equals(const std::string& other) const;
+    bool equals(const std::string& other) const
+    {
+        return text != nullptr && other.size() == length
+            && std::char_traits<char>::compare(text->data() + start, other.data(), length) == 0;
+    }
+    // Empty without a text.
+    std::string_view view() const
+    {
+        return text != nullptr ? std::string_view(text->data() + start, length) : std::string_view();
+    }
     VexString toString() const;
 
     const std::string* text = nullptr;

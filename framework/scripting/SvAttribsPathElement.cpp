@@ -23,7 +23,6 @@ void SvAttribsPathElement::assign(
 {
     setContext(parent, console, deviceId);
     m_address = address;
-    setName("AT");
 }
 
 void SvAttribsPathElement::copyTo(ConsolePath& path) const

@@ -12,7 +12,6 @@ void SvEnumsPathElement::assign(
 {
     setContext(parent, console, deviceId);
     m_address = address;
-    setName("EN");
 }
 
 void SvEnumsPathElement::copyTo(ConsolePath& path) const

@@ -11,6 +11,9 @@ namespace TQ2 {
 class SvEnumsPathElement : public ConsolePathElement
 {
 public:
+    SvEnumsPathElement()
+        : ConsolePathElement("EN")
+    { }
     virtual void assign(
         const LocalSVAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId);
     void copyTo(ConsolePath& path) const override;

@@ -12,7 +12,6 @@ void SvsPathElement::assign(
 {
     setContext(parent, console, deviceId);
     m_address = address;
-    setName("SV");
 }
 
 void SvsPathElement::copyTo(ConsolePath& path) const

@@ -20,6 +20,14 @@ void VdsPathElement::assign(const VexString& name, ConsolePathElement* parent, C
     setName(name);
 }
 
+void VdsPathElement::assignRoot(Console* console, std::uint32_t deviceId)
+{
+    ConsolePathElement::setContext(nullptr, console, deviceId);
+    // Named otherwise only below the devices root.
+    if (!isWord(getName(), "OB"))
+        setName("OB");
+}
+
 void VdsPathElement::copyTo(ConsolePath& path) const
 {
     path.pushDevice(getDeviceId(), getName());

@@ -10,8 +10,14 @@ namespace TQ2 {
 class VdsPathElement : public ConsolePathElement
 {
 public:
+    // The root of the own device until named otherwise.
+    VdsPathElement()
+        : ConsolePathElement("OB")
+    { }
     void setContext(ConsolePathElement* parent, Console* console, std::uint32_t deviceId) override;
     virtual void assign(const VexString& name, ConsolePathElement* parent, Console* console, std::uint32_t deviceId);
+    // As the root of the own device.
+    void assignRoot(Console* console, std::uint32_t deviceId);
     void copyTo(ConsolePath& path) const override;
     void getChild(const VexString& token, ConsolePath& path) override;
     void listChildren(std::vector<VexString>& names, std::vector<VexString>& values) override;

@@ -2,6 +2,7 @@
 
 #include "objects/Attribute.h"
 #include "objects/DeviceListener.h"
+#include "objects/User.h"
 #include "objects/VexInterface.h"
 #include "objects/VexObjectSettings.h"
 #include "values/Exceptions.h"
@@ -10,6 +11,8 @@
 #include "ExpectFailure.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace TQ2;
 using FrameworkTest::FixtureClasses;
@@ -331,3 +334,91 @@ TEST_F(DeviceTest, ScenesRecallWhatResolvesAndStoreUntilTheFirstGap)
 }
 
 } // namespace
+
+// Whatever may change what a name resolves to or who may reach it changes the
+// device's revision; values do not.
+TEST_F(DeviceTest, NameAndRightChangesMoveTheRevisionAndValuesDoNot)
+{
+    UserTable users;
+    users.addUser(User("op", "pw"));
+    const auto object = [](Device& device, std::uint32_t id) -> VexObject& {
+        return *device.getNode().getNodeVD()->getChild(id, internalRequester);
+    };
+    const struct
+    {
+        const char* change;
+        std::function<void(Device&)> make;
+        bool moves;
+    } rows[] = {
+        { "object added",
+            [](Device& d) { FixtureClasses::child(*d.getNode().getNodeVD(), 12, FixtureClasses::GainClass, "Extra"); },
+            true },
+        { "object removed", [](Device& d) { d.getNode().getNodeVD()->removeChild(FixtureClasses::GainId); }, true },
+        { "object renamed", [&](Device& d) { object(d, FixtureClasses::GainId).setName("Main Gain"); }, true },
+        { "object given another id", [&](Device& d) { object(d, FixtureClasses::GainId).setId(9); }, true },
+        { "children deleted", [&](Device& d) { object(d, FixtureClasses::PeqId).deleteChildren(); }, true },
+        { "SV added",
+            [&](Device& d) {
+                TestClassStructure structure(FixtureClasses::GainClass);
+                object(d, FixtureClasses::GainId).addSv(structure.makeSv(7, "Trim", VexObjectSettings()));
+            },
+            true },
+        { "SV alias added",
+            [&](Device& d) {
+                VexObject& gain = object(d, FixtureClasses::GainId);
+                gain.addSvAlias(gain.getSV(1, internalRequester), "Gain");
+            },
+            true },
+        { "attribute added",
+            [&](Device& d) {
+                object(d, FixtureClasses::GainId).addAttribute(new Attribute<VexString>(40, "Note", "", "", "x"));
+            },
+            true },
+        { "DA added",
+            [&](Device& d) {
+                TestClassStructure structure(FixtureClasses::GainClass);
+                FixtureClasses::parameterDA(2, "GainDA")(
+                    object(d, FixtureClasses::GainId), structure, VexObjectSettings());
+            },
+            true },
+        { "object rebuilt", [&](Device& d) { object(d, FixtureClasses::PeqId).rebuild(); }, true },
+        { "rights handed out", [&](Device& d) { object(d, FixtureClasses::GainId).getObjectRights(); }, true },
+        { "user rights applied",
+            [&](Device& d) {
+                d.setUsers(&users);
+                const std::uint64_t before = d.getRevision();
+                object(d, FixtureClasses::GainId).applyUserRights({ { "op", UserRightsSettings { RightReach, {} } } });
+                EXPECT_GT(d.getRevision(), before);
+            },
+            true },
+        { "VD added", [](Device& d) { d.getNode().addVD(new VD(1, FixtureClasses::NodeClass, "Second", nullptr)); },
+            true },
+        { "VD removed", [](Device& d) { d.getNode().removeVD(0); }, true },
+        { "device renamed", [](Device& d) { d.setName("Other"); }, true },
+        { "user table set", [&](Device& d) { d.setUsers(&users); }, true },
+        { "DAs handed over", [](Device& d) { d.setOwnedDeviceAbstractions(d.getOwnedDeviceAbstractions(), nullptr); },
+            true },
+        { "SV value set",
+            [](Device& d) {
+                d.getInterface().setSVText(LocalSVAddress(0, FixtureClasses::GainId, 1), "2", internalRequester);
+            },
+            false },
+        { "attribute value set",
+            [](Device& d) {
+                d.getInterface().setAttributeText(
+                    LocalAttributeAddress(0, FixtureClasses::GainId, 2), "1", internalRequester);
+            },
+            false },
+    };
+    for (const auto& row : rows) {
+        auto device = makeFixtureDevice();
+        const std::uint64_t before = device->getRevision();
+        row.make(*device);
+        EXPECT_EQ(device->getRevision() != before, row.moves) << row.change;
+    }
+
+    // An object in no device's tree has no one to tell.
+    VexObject lone(5, FixtureClasses::GainClass, "Lone");
+    EXPECT_EQ(lone.findDevice(), nullptr);
+    lone.addAttribute(new Attribute<VexString>(40, "Note", "", "", "x"));
+}

@@ -270,3 +270,18 @@ TEST(ObjectRecordEmpty, EmptyInputIsAFrameworkError)
 }
 
 } // namespace
+
+// Reading a record replaces names and ids: the device's revision moves, also
+// when the record fails halfway.
+TEST_F(ObjectRecordTest, ReadingANodeRecordMovesTheRevision)
+{
+    const ByteString bytes = write(source->getNode());
+    Device copy(2, 0, 0, "Copy");
+    std::uint64_t before = copy.getRevision();
+    read(copy.getNode(), bytes);
+    EXPECT_NE(copy.getRevision(), before);
+
+    before = copy.getRevision();
+    EXPECT_THROW(read(copy.getNode(), ByteString(bytes.begin(), bytes.begin() + bytes.size() / 2)), TQ2Exception);
+    EXPECT_NE(copy.getRevision(), before);
+}

@@ -1,8 +1,12 @@
 #include "scripting/ConsolePath.h"
 #include "FixtureDevice.h"
+#include "objects/Attribute.h"
 #include "objects/User.h"
 #include "objects/VexInterface.h"
+#include "objects/VexObjectSettings.h"
+#include "scripting/AtPathElement.h"
 #include "scripting/Console.h"
+#include "scripting/DaPathElement.h"
 #include "scripting/ObjectPathElement.h"
 #include "scripting/SubStringRef.h"
 #include "scripting/SvPathElement.h"
@@ -11,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <typeinfo>
 
 using namespace TQ2;
@@ -442,4 +447,221 @@ TEST_F(ConsolePaths, WithAUserTableValuesAreReadAndChangedAsTheConsole)
     std::vector<VexString> values;
     path.top()->listChildren(names, values);
     EXPECT_EQ(names, (std::vector<VexString> { "..", "*" }));
+}
+
+namespace {
+
+std::string addressText(const LocalObjectAddress& address)
+{
+    return std::to_string(address.vdId) + "/" + std::to_string(address.objectId);
+}
+
+// What the text resolves to: the printed path and the address of its end, or
+// the message of the failure.
+std::string outcome(Console& console, const std::string& text, ConsolePath& path)
+{
+    try {
+        console.resolvePath(text, path);
+    } catch (const ConsoleException& e) {
+        return e.what();
+    }
+    std::string address;
+    const ConsolePathElement* top = path.top();
+    if (const auto* sv = dynamic_cast<const SvPathElement*>(top))
+        address = addressText(sv->getAddress().objectAddress) + " SV " + std::to_string(sv->getAddress().svId);
+    else if (const auto* object = dynamic_cast<const ObjectPathElement*>(top))
+        address = addressText(object->getAddress());
+    else if (const auto* at = dynamic_cast<const AtPathElement*>(top))
+        address = addressText(at->getAddress().objectAddress) + " AT " + std::to_string(at->getAddress().attributeId);
+    else if (const auto* da = dynamic_cast<const DaPathElement*>(top))
+        address = addressText(da->getAddress().objectAddress) + " DA " + std::to_string(da->getAddress().daId);
+    return console.printPath(path) + " = " + address;
+}
+
+// A fresh fixture device with its console and a user table the console does
+// not use until a row gives it.
+struct World
+{
+    World()
+    {
+        users.addUser(User("op", "pw"));
+        users.addUser(User("guest", "pw"));
+    }
+    VD& vd() { return *device->getNode().getNodeVD(); }
+    VexObject& object(std::uint32_t id) { return *vd().getChild(id, internalRequester); }
+    // Logged in as op, who may reach the node VD and the gain object.
+    void logInAsOp()
+    {
+        console.setUserTable(&users);
+        const Session op(users.getUserId("op"));
+        vd().getObjectRights().setSessionRights(op, RightReach);
+        object(FixtureClasses::GainId).getObjectRights().setSessionRights(op, RightReach);
+        console.execute("connect op pw");
+    }
+
+    // Before the console, which releases its session when it goes.
+    UserTable users;
+    std::unique_ptr<Device> device = FrameworkTest::makeFixtureDevice();
+    Console console { &device->getInterface(), false };
+};
+
+const std::string gainAttributePath = "\\\\Node\\Output Gain\\AT\\Instance_Name";
+
+} // namespace
+
+// A path resolved again from the same text is kept only while nothing that
+// names or reaches it changed: a path resolved before the change and one made
+// afterwards both see the change.
+TEST(ConsolePathResolution, ResolvingAgainFollowsEveryChangeOfNamesAndRights)
+{
+    FixtureClasses classes;
+    const struct
+    {
+        const char* change;
+        std::string text;
+        std::function<void(World&)> prepare;
+        std::function<void(World&)> make;
+        std::string before;
+        std::string after;
+    } rows[] = {
+        { "object removed", gainPath, nullptr, [](World& w) { w.vd().removeChild(FixtureClasses::GainId); },
+            gainPath + " = 0/1 SV 1", "Child object not found" },
+        { "object renamed", gainPath, nullptr, [](World& w) { w.object(FixtureClasses::GainId).setName("Main Gain"); },
+            gainPath + " = 0/1 SV 1", "Child object not found" },
+        { "object given another id", gainPath, nullptr, [](World& w) { w.object(FixtureClasses::GainId).setId(9); },
+            gainPath + " = 0/1 SV 1", gainPath + " = 0/9 SV 1" },
+        { "children deleted", "\\\\Node\\Peq\\Band 1\\Shelf\\SV\\Slope", nullptr,
+            [](World& w) { w.object(FixtureClasses::PeqId).deleteChildren(); },
+            "\\\\Node\\Peq\\Band 1\\Shelf\\SV\\Slope = 0/5 SV 1", "Child object not found" },
+        { "object added", "\\\\Node\\Extra", nullptr,
+            [](World& w) { FixtureClasses::child(w.vd(), 12, FixtureClasses::GainClass, "Extra"); },
+            "Child object not found", "\\\\Node\\Extra = 0/12" },
+        { "VD removed", gainPath, nullptr, [](World& w) { w.device->getNode().removeVD(0); }, gainPath + " = 0/1 SV 1",
+            "VD not found" },
+        { "VD added", "\\\\Second", nullptr,
+            [](World& w) { w.device->getNode().addVD(new VD(1, FixtureClasses::NodeClass, "Second", nullptr)); },
+            "VD not found", "\\\\Second = 1/0" },
+        { "SV alias added", "\\\\Node\\Output Gain\\SV\\Gain", nullptr,
+            [](World& w) {
+                VexObject& gain = w.object(FixtureClasses::GainId);
+                gain.addSvAlias(gain.getSV(1, internalRequester), "Gain");
+            },
+            "SV not found", "\\\\Node\\Output Gain\\SV\\Gain = 0/1 SV 1" },
+        { "SV added", "\\\\Node\\Output Gain\\SV\\Trim", nullptr,
+            [](World& w) {
+                FrameworkTest::TestClassStructure structure(FixtureClasses::GainClass);
+                w.object(FixtureClasses::GainId).addSv(structure.makeSv(7, "Trim", VexObjectSettings()), "Trim");
+            },
+            "SV not found", "\\\\Node\\Output Gain\\SV\\Trim = 0/1 SV 7" },
+        { "attribute added", "\\\\Node\\Output Gain\\AT\\Note", nullptr,
+            [](World& w) {
+                w.object(FixtureClasses::GainId)
+                    .addAttribute(new Attribute<VexString>(40, "Note", VexString(), VexString(), "x"));
+            },
+            "Attribute not found", "\\\\Node\\Output Gain\\AT\\Note = 0/1 AT 40" },
+        { "DA added", "\\\\Node\\Output Gain\\DA\\GainDA", nullptr,
+            [](World& w) {
+                FrameworkTest::TestClassStructure structure(FixtureClasses::GainClass);
+                FixtureClasses::parameterDA(2, "GainDA")(
+                    w.object(FixtureClasses::GainId), structure, VexObjectSettings());
+            },
+            "DA not found", "\\\\Node\\Output Gain\\DA\\GainDA = 0/1 DA 2" },
+        { "object rights taken", gainAttributePath, [](World& w) { w.logInAsOp(); },
+            [](World& w) {
+                w.object(FixtureClasses::GainId)
+                    .getObjectRights()
+                    .setSessionRights(Session(w.users.getUserId("op")), 0);
+            },
+            gainAttributePath + " = 0/1 AT 1", "Attribute not found" },
+        { "another login", gainAttributePath, [](World& w) { w.logInAsOp(); },
+            [](World& w) { w.console.execute("connect guest pw"); }, gainAttributePath + " = 0/1 AT 1",
+            "Attribute not found" },
+        { "a login that gives rights", gainAttributePath,
+            [](World& w) {
+                w.logInAsOp();
+                w.console.execute("connect guest pw");
+            },
+            [](World& w) { w.console.execute("connect op pw"); }, "Attribute not found",
+            gainAttributePath + " = 0/1 AT 1" },
+        { "user table set", gainAttributePath, nullptr, [](World& w) { w.console.setUserTable(&w.users); },
+            gainAttributePath + " = 0/1 AT 1", "Attribute not found" },
+        { "name mode", gainPath, nullptr, [](World& w) { w.console.setNameMode(0); }, gainPath + " = 0/1 SV 1",
+            "VD not found" },
+    };
+    for (const auto& row : rows) {
+        World world;
+        if (row.prepare)
+            row.prepare(world);
+        ConsolePath kept;
+        EXPECT_EQ(outcome(world.console, row.text, kept), row.before) << row.change;
+        // Resolved a second time: what a kept path answers must not hide the change.
+        EXPECT_EQ(outcome(world.console, row.text, kept), row.before) << row.change;
+        ConsolePath fresh;
+        EXPECT_EQ(outcome(world.console, row.text, fresh), row.before) << row.change;
+        row.make(world);
+        EXPECT_EQ(outcome(world.console, row.text, kept), row.after) << row.change;
+        ConsolePath afterwards;
+        EXPECT_EQ(outcome(world.console, row.text, afterwards), row.after) << row.change;
+    }
+}
+
+TEST_F(ConsolePaths, AFailedResolutionIsNotKept)
+{
+    EXPECT_EQ(outcome(console, gainPath, path), gainPath + " = 0/1 SV 1");
+    EXPECT_EQ(failure("\\\\Node\\Output Gain\\SV\\Nothing"), "SV not found");
+    EXPECT_EQ(path.size(), 4u);
+    EXPECT_EQ(failure("\\\\Node\\Output Gain\\SV\\Nothing"), "SV not found");
+    EXPECT_EQ(outcome(console, gainPath, path), gainPath + " = 0/1 SV 1");
+    EXPECT_EQ(path.size(), 5u);
+}
+
+// Any change of a path forgets what it was resolved from, so the same text
+// fills it again.
+TEST_F(ConsolePaths, ChangingAPathForgetsItsResolution)
+{
+    const std::function<void(ConsolePath&)> changes[] = {
+        [](ConsolePath& changed) { changed.pop(); },
+        [](ConsolePath& changed) { changed.truncate(2); },
+        [](ConsolePath& changed) { changed.clear(); },
+        [](ConsolePath& changed) { changed.top()->getChild("$", changed); },
+    };
+    for (const auto& change : changes) {
+        console.resolvePath(gainPath, path);
+        change(path);
+        EXPECT_EQ(outcome(console, gainPath, path), gainPath + " = 0/1 SV 1");
+        EXPECT_EQ(path.size(), 5u);
+    }
+
+    // The scope: a scope change and a saved scope put back.
+    ConsolePath& scope = console.getScope();
+    console.resolvePath(gainPath, scope);
+    console.changeScope("..");
+    console.resolvePath(gainPath, scope);
+    EXPECT_EQ(console.getScopeText(), gainPath);
+    console.saveScope();
+    console.changeScope("..");
+    console.restoreScope();
+    console.resolvePath(gainPath, scope);
+    EXPECT_EQ(console.getScopeText(), gainPath);
+
+    // Another console never takes the path as its own.
+    Console other(&device->getInterface(), false);
+    console.resolvePath(gainPath, path);
+    other.resolvePath(gainPath, path);
+    EXPECT_EQ(path.getConsole(), &other);
+    EXPECT_EQ(path.top()->getConsole(), &other);
+}
+
+// Commands naming a path from the root resolve beside the scope and follow
+// changes like any resolution.
+TEST_F(ConsolePaths, CommandsWithAPathFromTheRootFollowChanges)
+{
+    const std::string get = "get \"" + gainPath + "\"";
+    EXPECT_EQ(console.execute(get), get + " \"0\"\n");
+    EXPECT_EQ(console.execute(get), get + " \"0\"\n");
+    EXPECT_EQ(console.getScopeText(), "\\\\");
+    device->getNode().getNodeVD()->getChild(FixtureClasses::GainId, internalRequester)->setName("Main Gain");
+    EXPECT_EQ(console.execute(get), "error \"" + gainPath + "\"\n");
+    const std::string renamed = "get \"\\\\Node\\Main Gain\\SV\\Channel_1_Gain\"";
+    EXPECT_EQ(console.execute(renamed), renamed + " \"0\"\n");
 }
