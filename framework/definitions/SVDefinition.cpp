@@ -167,14 +167,9 @@ SVBase* SVDefinition<T>::createSV(std::uint16_t svId, const VexString& name, con
     return sv.release();
 }
 
-template <typename T> SVBase* SVDefinition<T>::readSV(std::uint16_t svId, VexStream& stream)
+template <typename T> SVBase* SVDefinition<T>::readSV(std::uint16_t svId, VexStreamFields& fields)
 {
-    auto sv = std::make_unique<SV<T>>(*this, svId);
-    // The record replaces the default, so the default is not set first;
-    // what setting it could refuse still is.
-    sv->checkOwnWrite();
-    sv->readFromStream(stream);
-    return sv.release();
+    return SV<T>::readNew(*this, svId, fields);
 }
 
 template <typename T> void SVDefinition<T>::writeToStream(VexStream& stream)

@@ -8,6 +8,7 @@
 namespace TQ2 {
 
 class SVBase;
+class VexStreamFields;
 
 // The class-level description of one state variable; builds one state
 // variable per object and group repetition. Its SVs keep referring to it.
@@ -34,7 +35,7 @@ public:
     virtual SVBase* createSV(std::uint16_t svId) = 0;
     virtual SVBase* createSV(std::uint16_t svId, const VexString& name, const VexString& alias) = 0;
     // createSV followed by the state variable's readFromStream.
-    virtual SVBase* readSV(std::uint16_t svId, VexStream& stream) = 0;
+    virtual SVBase* readSV(std::uint16_t svId, VexStreamFields& fields) = 0;
     virtual ControlLawBase& getControlLawBase() const = 0;
 
     // The labels enumeration members collected, kept for later builds.
@@ -65,7 +66,7 @@ public:
     VexValueType getValueType() const override { return ValueTypeTraits<T>::code; }
     SVBase* createSV(std::uint16_t svId) override;
     SVBase* createSV(std::uint16_t svId, const VexString& name, const VexString& alias) override;
-    SVBase* readSV(std::uint16_t svId, VexStream& stream) override;
+    SVBase* readSV(std::uint16_t svId, VexStreamFields& fields) override;
     void writeToStream(VexStream& stream) override;
     void readFromStream(VexStream& stream) override;
 

@@ -142,7 +142,7 @@ void VexObjectStructure::writeSv(VexStream& stream, SVBase* sv)
     VexStreamFields fields(stream);
     fields.writeULong(sv->getDefinition().getId());
     fields.writeUWord(sv->getId());
-    sv->writeToStream(stream);
+    sv->writeToStream(fields);
 }
 
 SVBase* VexObjectStructure::readSv(VexStream& stream)
@@ -154,7 +154,7 @@ SVBase* VexObjectStructure::readSv(VexStream& stream)
     // Kind 3 is only ever a state-variable definition.
     if (found == nullptr || found->getKind() != svDefinitionKind)
         throw TQ2Exception("Serialization error : SV definition not found.");
-    return static_cast<SVDefinitionBase*>(found)->readSV(svId, stream);
+    return static_cast<SVDefinitionBase*>(found)->readSV(svId, fields);
 }
 
 void VexObjectStructure::writeAttribute(VexStream& stream, AttributeBase* attribute)

@@ -408,6 +408,11 @@ void SV<T>::setAttribute(std::uint16_t attributeId, const VexValue& value, const
 template <typename T> void SV<T>::writeToStream(VexStream& stream) const
 {
     VexStreamFields fields(stream);
+    SV::writeToStream(fields);
+}
+
+template <typename T> void SV<T>::writeToStream(VexStreamFields& fields) const
+{
     writeBaseToStream(fields);
     fields << m_value;
     fields.writeUByte(m_override ? 1 : 0);
@@ -418,17 +423,25 @@ template <typename T> void SV<T>::writeToStream(VexStream& stream) const
 template <typename T> void SV<T>::readFromStream(VexStream& stream)
 {
     VexStreamFields fields(stream);
-    const int version = stream.getProperty(0);
+    SV::readFromStream(fields);
+}
+
+template <typename T> void SV<T>::readFromStream(VexStreamFields& fields)
+{
+    const int version = fields.stream().getProperty(0);
     readBaseFromStream(fields, version);
     fields >> m_value;
     if (version > 9 && fields.readUByte() != 0)
         getOrCreateOverride().readFromStream(fields);
 }
 
-template <typename T> void SV<T>::checkOwnWrite() const
+template <typename T> SV<T>* SV<T>::readNew(ISVDefinition<T>& definition, std::uint16_t svId, VexStreamFields& fields)
 {
-    if (!m_definition.getOwner()->hasSvRights(ownRequester(), m_id, writeRight))
+    auto sv = std::make_unique<SV>(definition, svId);
+    if (!definition.getOwner()->hasSvRights(ownRequester(), svId, writeRight))
         throwCannotSet();
+    sv->SV::readFromStream(fields);
+    return sv.release();
 }
 
 template <typename T> void SV<T>::writeValue(VexStream& stream) const

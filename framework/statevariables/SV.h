@@ -65,6 +65,8 @@ public:
     std::map<VexString, VexValue> getProperties() const override { return m_definition.getProperties(); }
     void writeToStream(VexStream& stream) const override;
     void readFromStream(VexStream& stream) override;
+    void writeToStream(VexStreamFields& fields) const override;
+    void readFromStream(VexStreamFields& fields) override;
     void writeValue(VexStream& stream) const override;
     void readValue(VexStream& stream, const GlobalAddress& requester) override;
     VexValue getAttribute(std::uint16_t attributeId) const override;
@@ -86,9 +88,11 @@ public:
     virtual T getHighest() const;
 
     void initValue(const T& value) { setValue(value, ownRequester(), false); }
-    // What initValue could refuse (no owner; the owner denying the state
-    // variable's own writes), for one whose value is about to be read.
-    void checkOwnWrite() const;
+    // A new state variable read from a record. The record replaces the
+    // default, so the default is not set first; what setting it could
+    // refuse (no owner; the owner denying the state variable's own writes)
+    // still is.
+    static SV* readNew(ISVDefinition<T>& definition, std::uint16_t svId, VexStreamFields& fields);
     void initialise(const T& value, const VexString& name, const VexString& alias)
     {
         setNames(name, alias);

@@ -6,11 +6,6 @@
 
 namespace TQ2 {
 
-SVBase::SVBase(std::uint16_t svId, std::uint16_t instanceFlags)
-    : m_id(svId)
-    , m_instanceFlags(instanceFlags)
-{ }
-
 const InternalAddress& SVBase::ownRequester()
 {
     static const InternalAddress requester;

@@ -56,7 +56,10 @@ public:
     // The attribute id under which instance-flag changes are announced.
     static constexpr std::uint16_t instanceFlagsAttribute = 0xffff;
 
-    SVBase(std::uint16_t svId, std::uint16_t instanceFlags);
+    SVBase(std::uint16_t svId, std::uint16_t instanceFlags)
+        : m_id(svId)
+        , m_instanceFlags(instanceFlags)
+    { }
     SVBase(const SVBase&) = delete;
     SVBase& operator=(const SVBase&) = delete;
     virtual ~SVBase() = default;
@@ -123,6 +126,9 @@ public:
     // in-memory copies only.
     virtual void writeToStream(VexStream& stream) const = 0;
     virtual void readFromStream(VexStream& stream) = 0;
+    // The same inside a record whose other fields the caller codes.
+    virtual void writeToStream(VexStreamFields& fields) const = 0;
+    virtual void readFromStream(VexStreamFields& fields) = 0;
     // The value alone as a VexValue; reading sets it through setValue.
     virtual void writeValue(VexStream& stream) const = 0;
     virtual void readValue(VexStream& stream, const GlobalAddress& requester) = 0;

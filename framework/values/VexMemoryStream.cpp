@@ -139,14 +139,7 @@ double VexMemoryStream::readFloat64()
 
 void VexMemoryStream::readString(VexString& text)
 {
-    const int encoding = getProperty(1);
-    if (encoding != 0 && encoding != 2) {
-        VexStream::readString(text);
-        return;
-    }
-    // A cut text leaves the old one, as the base does.
-    const unsigned count = readULong();
-    readBytes(text, count);
+    takeString(text);
 }
 
 void VexMemoryStream::writeByte(signed char v)
@@ -201,13 +194,7 @@ void VexMemoryStream::writeFloat64(double v)
 
 void VexMemoryStream::writeString(const VexString& text)
 {
-    if (getProperty(1) != 0 || text.size() > std::numeric_limits<unsigned>::max()) {
-        VexStream::writeString(text);
-        return;
-    }
-    const auto length = static_cast<unsigned>(text.size());
-    writeBigEndian<4>(length);
-    write(text.data(), length);
+    putString(text);
 }
 
 void VexMemoryStream::clear()

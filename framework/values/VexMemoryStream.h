@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -19,12 +20,12 @@ public:
     explicit VexMemoryStream(unsigned capacity = 100);
     ~VexMemoryStream() override = default;
 
-    void read(void* buffer, unsigned length) override;
-    void write(const void* buffer, unsigned length) override;
+    void read(void* buffer, unsigned length) final;
+    void write(const void* buffer, unsigned length) final;
     unsigned skip(unsigned count) override;
 
-    // The fixed-width primitives are final: VexStreamFields takes them
-    // inline for any stream that answers asMemoryStream.
+    // The primitives are final: VexStreamFields takes the fixed-width ones
+    // and the texts inline for any stream that answers asMemoryStream.
     signed char readByte() final;
     unsigned char readUByte() final;
     short readWord() final;
@@ -37,7 +38,7 @@ public:
     double readFloat64() final;
     // The length-prefixed 8-bit forms are read in place; the others are the
     // base's.
-    void readString(VexString& text) override;
+    void readString(VexString& text) final;
 
     void writeByte(signed char v) final;
     void writeUByte(unsigned char v) final;
@@ -49,7 +50,7 @@ public:
     void writeULong64(unsigned long long v) final;
     void writeFloat32(float v) final;
     void writeFloat64(double v) final;
-    void writeString(const VexString& text) override;
+    void writeString(const VexString& text) final;
 
     VexMemoryStream* asMemoryStream() final { return this; }
 
@@ -63,7 +64,7 @@ public:
     unsigned readFrom(VexStream& other, unsigned count);
 
 protected:
-    void readBytes(std::string& out, unsigned count) override;
+    void readBytes(std::string& out, unsigned count) final;
 
 private:
     friend class VexStreamFields;
@@ -107,6 +108,28 @@ private:
         } else {
             return static_cast<V>(readBigEndian<sizeof(V)>());
         }
+    }
+    // The bodies of readString and writeString.
+    void takeString(VexString& text)
+    {
+        const int encoding = getProperty(1);
+        if (encoding != 0 && encoding != 2) {
+            VexStream::readString(text);
+            return;
+        }
+        // A cut text leaves the old one, as the base does.
+        const unsigned count = take<unsigned>();
+        readBytes(text, count);
+    }
+    void putString(const VexString& text)
+    {
+        if (getProperty(1) != 0 || text.size() > std::numeric_limits<unsigned>::max()) {
+            VexStream::writeString(text);
+            return;
+        }
+        const auto length = static_cast<unsigned>(text.size());
+        writeBigEndian<4>(length);
+        write(text.data(), length);
     }
     template <typename V> void put(V v)
     {

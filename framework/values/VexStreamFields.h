@@ -8,10 +8,10 @@
 namespace TQ2 {
 
 // A stream seen field by field, for records of many small fields. On a
-// memory stream the fixed-width fields are stored and loaded inline, with
-// the memory stream's own primitive bodies; on any other stream, and for
-// texts, blocks and the other compound values, through the stream's
-// operations. Bytes, counts and errors are the same either way.
+// memory stream the fixed-width fields and the texts are stored and loaded
+// inline, with the memory stream's own primitive bodies; on any other
+// stream, and for blocks and the other compound values, through the
+// stream's operations. Bytes, counts and errors are the same either way.
 class VexStreamFields
 {
 public:
@@ -50,11 +50,23 @@ public:
     unsigned char readUByte() { return read<unsigned char>(); }
     unsigned short readUWord() { return read<unsigned short>(); }
     unsigned readULong() { return read<unsigned>(); }
-    void readString(VexString& text) { m_stream.readString(text); }
+    void readString(VexString& text)
+    {
+        if (m_memory != nullptr)
+            m_memory->takeString(text);
+        else
+            m_stream.readString(text);
+    }
     void writeUByte(unsigned char v) { *this << v; }
     void writeUWord(unsigned short v) { *this << v; }
     void writeULong(unsigned v) { *this << v; }
-    void writeString(const VexString& text) { m_stream.writeString(text); }
+    void writeString(const VexString& text)
+    {
+        if (m_memory != nullptr)
+            m_memory->putString(text);
+        else
+            m_stream.writeString(text);
+    }
 
 private:
     template <typename V, typename... Types> static constexpr bool isOneOf = (std::is_same<V, Types>::value || ...);

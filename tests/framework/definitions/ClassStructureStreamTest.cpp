@@ -86,6 +86,13 @@ TEST_F(ClassStructureStream, AStructureReadForAnotherObjectReadsTheFirstOnesSVs)
         FrameworkTest::expectFailure(
             [&] { delete read.readSv(wrong); }, "Serialization error : SV definition not found.");
     }
+
+    // A copy bound to no object makes no SV from a record of its ids.
+    std::unique_ptr<VexObjectStructure> unbound(structureOf(*first).clone());
+    VexMemoryStream one;
+    structureOf(*first).writeSv(one, first->getSV(11, internalRequester));
+    FrameworkTest::expectFailure<OwnerNotSetException>([&] { delete unbound->readSv(one); }, "SV Owner not set");
+    EXPECT_EQ(one.readPosition(), 6u);
 }
 
 TEST_F(ClassStructureStream, AttributesWithAndWithoutADefinition)

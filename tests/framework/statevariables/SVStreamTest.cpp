@@ -1,10 +1,12 @@
 #include "SVTestSupport.h"
 
+#include "ByteStream.h"
 #include "HexBytes.h"
 #include "VersionedStream.h"
 #include "values/VexMemoryStream.h"
 
 using namespace TQ2;
+using FrameworkTest::ByteStream;
 using FrameworkTest::hexBytes;
 using FrameworkTest::VersionedStream;
 
@@ -178,6 +180,37 @@ TEST_F(SVStream, WholeSVGoldenBytes)
     EXPECT_EQ(hexBytes(stream),
         "01 00 00 00 01 47 01 00 00 00 01 41 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
         "40 20 00 00 01 00 00 00 00 41 20 00 00 3F 80 00 00");
+}
+
+TEST_F(SVStream, TheRecordIsTheSameOnAStreamThatIsNotInMemory)
+{
+    SV<short> sv(definition, 3);
+    sv.setNames("A name of more than fifteen bytes", "Alias");
+    sv.setGroupNumber3(6);
+    sv.initValue(42);
+    sv.setMin(2);
+    VexMemoryStream memory;
+    ByteStream other;
+    sv.writeToStream(memory);
+    sv.writeToStream(other);
+    EXPECT_EQ(
+        hexBytes(reinterpret_cast<const unsigned char*>(other.bytes.data()), other.bytes.size()), hexBytes(memory));
+
+    SV<short> back(definition, 3);
+    back.readFromStream(other);
+    EXPECT_EQ(other.at, other.bytes.size());
+    VexMemoryStream again;
+    back.writeToStream(again);
+    EXPECT_EQ(hexBytes(again), hexBytes(memory));
+
+    // Cut inside the group numbers: the texts read before stay.
+    ByteStream cut;
+    cut.bytes = other.bytes.substr(0, 1 + 4 + 33 + 1 + 4 + 5 + 2 + 6);
+    SV<short> partial(definition, 3);
+    EXPECT_THROW(partial.readFromStream(cut), VexStreamReadException);
+    EXPECT_EQ(partial.getName(), "A name of more than fifteen bytes");
+    EXPECT_EQ(partial.getAlias(), "Alias");
+    EXPECT_FALSE(partial.hasOverride());
 }
 
 TEST_F(SVStream, OldVersionsAndShortStreams)

@@ -3,8 +3,10 @@
 #include "values/StreamOperators.h"
 #include "values/VexMemoryPropertyStream.h"
 #include "values/VexMemoryStream.h"
+#include "values/VexStreamFields.h"
 #include "values/VexValue.h"
 
+#include "ByteStream.h"
 #include "HexBytes.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <random>
 
 using namespace TQ2;
+using FrameworkTest::ByteStream;
 using FrameworkTest::hexBytes;
 
 namespace {
@@ -36,6 +39,21 @@ void fill(VexMemoryStream& stream, std::initializer_list<int> bytes)
 {
     for (int b : bytes)
         stream.writeUByte(static_cast<unsigned char>(b));
+}
+
+// A read that must fail short: the error's offset, and where it leaves the
+// stream's position and count.
+void expectShortRead(
+    const VexMemoryStream& stream, const std::function<void()>& read, const char* message, unsigned position)
+{
+    try {
+        read();
+        ADD_FAILURE() << "no failure";
+    } catch (const VexStreamReadException& e) {
+        EXPECT_STREQ(e.what(), message);
+    }
+    EXPECT_EQ(stream.readPosition(), position);
+    EXPECT_EQ(stream.bytesRead(), position);
 }
 
 } // namespace
@@ -286,14 +304,8 @@ TEST(Stream, ShortReadTable)
         SCOPED_TRACE(row.what);
         VexMemoryStream stream;
         fill(stream, row.bytes);
-        try {
-            row.operation(stream);
-            ADD_FAILURE() << "no failure";
-        } catch (const VexStreamReadException& e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
-        EXPECT_EQ(stream.readPosition(), row.position);
-        EXPECT_EQ(stream.bytesRead(), row.position);
+        expectShortRead(
+            stream, [&] { row.operation(stream); }, row.message, row.position);
     }
 
     VexMemoryStream target;
@@ -305,6 +317,121 @@ TEST(Stream, ShortReadTable)
     VexMemoryStream empty;
     char buffer[1];
     EXPECT_NO_THROW(empty.read(buffer, 0));
+}
+
+namespace {
+
+// A field of every fixed width, a text and a compound value.
+struct Fields
+{
+    signed char byte = -2;
+    unsigned char ubyte = 200;
+    short word = -300;
+    unsigned short uword = 60000;
+    int long32 = -70000;
+    unsigned ulong32 = 4000000000u;
+    long long long64 = -5000000000LL;
+    unsigned long long ulong64 = 18000000000000000000ULL;
+    float float32 = 1.5f;
+    double float64 = -2.25;
+    VexString text = "field";
+    VexUnits units = 3.5;
+
+    void write(VexStreamFields& f) const
+    {
+        f << byte << ubyte << word << uword << long32 << ulong32 << long64 << ulong64 << float32 << float64;
+        f.writeString(text);
+        f << units;
+    }
+    void read(VexStreamFields& f)
+    {
+        f >> byte >> ubyte >> word >> uword >> long32 >> ulong32 >> long64 >> ulong64 >> float32 >> float64;
+        f.readString(text);
+        f >> units;
+    }
+    // Through the stream's primitives, for comparison.
+    std::string bytes() const
+    {
+        VexMemoryStream s;
+        s << byte << ubyte << word << uword << long32 << ulong32 << long64 << ulong64 << float32 << float64 << text
+          << units;
+        return hexBytes(s);
+    }
+};
+
+} // namespace
+
+TEST(Stream, FieldsCodeAsThePrimitivesOnEveryStream)
+{
+    const Fields written;
+    VexMemoryStream memory;
+    ByteStream other;
+    for (VexStream* stream : { static_cast<VexStream*>(&memory), static_cast<VexStream*>(&other) }) {
+        VexStreamFields fields(*stream);
+        written.write(fields);
+        EXPECT_EQ(stream->bytesWritten(), 59u);
+    }
+    EXPECT_EQ(hexBytes(memory), written.bytes());
+    EXPECT_EQ(
+        hexBytes(reinterpret_cast<const unsigned char*>(other.bytes.data()), other.bytes.size()), written.bytes());
+
+    for (VexStream* stream : { static_cast<VexStream*>(&memory), static_cast<VexStream*>(&other) }) {
+        Fields read;
+        read.byte = 0;
+        read.text.clear();
+        read.units = 0.0;
+        VexStreamFields fields(*stream);
+        read.read(fields);
+        EXPECT_EQ(read.bytes(), written.bytes());
+        EXPECT_EQ(stream->bytesRead(), 59u);
+    }
+
+    // Short reads end where the memory stream's own primitives end them.
+    const struct
+    {
+        const char* what;
+        std::initializer_list<int> bytes;
+        unsigned skipped;
+        std::function<void(VexStreamFields&)> operation;
+        const char* message;
+        unsigned position;
+    } rows[] = {
+        { "byte from empty", {}, 0, [](VexStreamFields& f) { f.readUByte(); }, "Stream read error at offset 0", 0 },
+        { "long from three", { 1, 2, 3 }, 0, [](VexStreamFields& f) { f.readULong(); }, "Stream read error at offset 3",
+            3 },
+        { "double from four", { 1, 2, 3, 4 }, 0,
+            [](VexStreamFields& f) {
+                double d;
+                f >> d;
+            },
+            "Stream read error at offset 4", 4 },
+        { "huge text count with nothing behind", { 0xFF, 0xFF, 0xFF, 0xFF }, 0,
+            [](VexStreamFields& f) {
+                VexString t;
+                f.readString(t);
+            },
+            "Stream read error at offset 4", 4 },
+        { "word after skip past the end", { 1, 2 }, 10, [](VexStreamFields& f) { f.readUWord(); },
+            "Stream read error at offset 2", 2 },
+        { "byte after skip past the end", { 1, 2 }, 10, [](VexStreamFields& f) { f.readUByte(); },
+            "Stream read error at offset 10", 10 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        VexMemoryStream stream;
+        fill(stream, row.bytes);
+        stream.skip(row.skipped);
+        VexStreamFields fields(stream);
+        expectShortRead(
+            stream, [&] { row.operation(fields); }, row.message, row.position);
+    }
+
+    VexMemoryStream target;
+    fill(target, { 0x00, 0x00, 0x00, 0x09, 'a' });
+    VexString text("kept");
+    VexStreamFields fields(target);
+    EXPECT_THROW(fields.readString(text), VexStreamReadException);
+    EXPECT_EQ(text, "kept");
 }
 
 TEST(Stream, MemoryStreamBasics)
