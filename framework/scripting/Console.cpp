@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <string_view>
 
 namespace TQ2 {
 
@@ -21,6 +23,27 @@ namespace {
 // console made where a deleted one stood: a path that outlived its console
 // can never pass for one of the new console's resolutions.
 std::atomic<std::uint64_t> lastResolutionSerial { 0 };
+
+// Chooses the pair of slots a text goes to from its length and three pieces
+// of eight characters (start, middle, end), so the cost does not grow with
+// the text; texts that share a pair are still told apart by comparing them.
+std::uint64_t hashOf(std::string_view text)
+{
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+    const auto mix = [&hash](std::uint64_t word) { hash = ((hash << 5 | hash >> 59) ^ word) * 0x100000001B3ull; };
+    std::uint64_t word = 0;
+    if (text.size() < 8) {
+        for (const char c : text)
+            word = word << 8 | static_cast<unsigned char>(c);
+        mix(word);
+    } else {
+        for (const std::size_t at : { std::size_t(0), text.size() / 2 - 4, text.size() - 8 }) {
+            std::memcpy(&word, text.data() + at, 8);
+            mix(word);
+        }
+    }
+    return hash ^ hash >> 29;
+}
 
 } // namespace
 
@@ -230,8 +253,10 @@ bool Console::resolveText(const SubStringRef& text, ConsolePath& path, bool allo
     // Below the devices root other devices are named, whose changes are not
     // counted here: every such resolution looks its names up.
     const bool remembers = !m_devicesRoot;
-    const std::uint64_t deviceRevision = remembers ? m_own->getDevice().getRevision() : 0;
+    std::uint64_t deviceRevision = 0;
+    std::uint64_t hash = 0;
     if (remembers) {
+        deviceRevision = m_own->getDevice().getRevision();
         const ConsolePath::Resolution& held = path.getResolution();
         if (held.console == this) {
             const Remembered& remembered = m_remembered[held.slot];
@@ -239,9 +264,11 @@ bool Console::resolveText(const SubStringRef& text, ConsolePath& path, bool allo
                 && text.equals(remembered.text) && (allowClimbs || !remembered.climbs))
                 return true;
         }
-        for (std::size_t slot = 0; slot < rememberedCount; ++slot) {
+        hash = hashOf(text.view());
+        const std::size_t pair = 2 * (hash % rememberedPairs);
+        for (std::size_t slot = pair; slot < pair + 2; ++slot) {
             const Remembered& remembered = m_remembered[slot];
-            if (!isCurrent(remembered, deviceRevision) || !text.equals(remembered.text))
+            if (remembered.hash != hash || !isCurrent(remembered, deviceRevision) || !text.equals(remembered.text))
                 continue;
             if (remembered.climbs && !allowClimbs)
                 return false;
@@ -261,7 +288,7 @@ bool Console::resolveText(const SubStringRef& text, ConsolePath& path, bool allo
         return false;
     resolveFromRoot(path);
     if (remembers)
-        remember(text, path, deviceRevision, climbs);
+        remember(text, hash, path, deviceRevision, climbs);
     return true;
 }
 
@@ -281,16 +308,17 @@ void Console::resolveFromRoot(ConsolePath& path)
     }
 }
 
-void Console::remember(const SubStringRef& text, ConsolePath& path, std::uint64_t deviceRevision, bool climbs)
+void Console::remember(
+    const SubStringRef& text, std::uint64_t hash, ConsolePath& path, std::uint64_t deviceRevision, bool climbs)
 {
-    // A slot that is out of date or empty, else the one longest filled.
-    std::size_t slot = 0;
-    while (slot < rememberedCount && isCurrent(m_remembered[slot], deviceRevision))
-        ++slot;
-    if (slot == rememberedCount) {
-        slot = m_nextRemembered;
-        m_nextRemembered = (m_nextRemembered + 1) % rememberedCount;
-    }
+    // Of the text's pair, a slot that is out of date or empty, else the one
+    // filled longer ago.
+    const std::size_t pair = 2 * (hash % rememberedPairs);
+    std::size_t slot = pair;
+    if (isCurrent(m_remembered[pair], deviceRevision)
+        && (!isCurrent(m_remembered[pair + 1], deviceRevision)
+            || m_remembered[pair + 1].serial < m_remembered[pair].serial))
+        slot = pair + 1;
     Remembered& remembered = m_remembered[slot];
     // Empty until it is whole.
     remembered.serial = 0;
@@ -306,6 +334,7 @@ void Console::remember(const SubStringRef& text, ConsolePath& path, std::uint64_
     remembered.revision = m_revision;
     remembered.session = m_address.session.id;
     remembered.climbs = climbs;
+    remembered.hash = hash;
     remembered.serial = ++lastResolutionSerial;
     path.setResolution({ this, slot, remembered.serial });
 }

@@ -138,9 +138,13 @@ private:
         bool climbs = false;
         // Unique in the process, 0 for an empty slot.
         std::uint64_t serial = 0;
+        std::uint64_t hash = 0;
         std::unique_ptr<ConsolePath> path;
     };
-    static constexpr std::size_t rememberedCount = 8;
+    // Pairs of slots, a text's pair chosen by its hash: a console that names
+    // a few dozen texts over and over keeps most of them.
+    static constexpr std::size_t rememberedPairs = 16;
+    static constexpr std::size_t rememberedCount = 2 * rememberedPairs;
 
     // Every change of what the console may name or see: login, session,
     // name mode, root, registered devices.
@@ -150,7 +154,8 @@ private:
     // ".." piece is left alone and false returned, the path unchanged.
     bool resolveText(const SubStringRef& text, ConsolePath& path, bool allowClimbs);
     void resolveFromRoot(ConsolePath& path);
-    void remember(const SubStringRef& text, ConsolePath& path, std::uint64_t deviceRevision, bool climbs);
+    void remember(
+        const SubStringRef& text, std::uint64_t hash, ConsolePath& path, std::uint64_t deviceRevision, bool climbs);
     void rootScopes();
     static void copyScope(const ConsolePath& from, ConsolePath& to);
     // The interpreter's parts.
@@ -208,7 +213,6 @@ private:
     std::uint32_t m_toRead = 0;
     std::uint64_t m_revision = 0;
     std::array<Remembered, rememberedCount> m_remembered;
-    std::size_t m_nextRemembered = 0;
     // Where path commands with a path from the root resolve, the scope left
     // alone; its text as printed for the resolution it holds.
     ConsolePath m_commandPath;

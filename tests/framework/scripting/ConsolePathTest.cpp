@@ -665,3 +665,38 @@ TEST_F(ConsolePaths, CommandsWithAPathFromTheRootFollowChanges)
     const std::string renamed = "get \"\\\\Node\\Main Gain\\SV\\Channel_1_Gain\"";
     EXPECT_EQ(console.execute(renamed), renamed + " \"0\"\n");
 }
+
+// More texts than the console remembers, in turn: each resolves as a console
+// that never resolved anything else would resolve it.
+TEST_F(ConsolePaths, ManyTextsInTurnEachResolveToTheirOwnEnd)
+{
+    std::vector<std::string> texts;
+    std::vector<VexString> names;
+    std::vector<VexString> values;
+    for (const char* parent : { "\\\\Node", "\\\\Node\\Output Gain", "\\\\Node\\Output Meters", "\\\\Node\\Peq",
+             "\\\\Node\\Peq\\Band 1", "\\\\Node\\Peq\\Band 1\\Shelf" }) {
+        console.resolvePath(std::string(parent) + "\\AT", path);
+        names.clear();
+        path.top()->listChildren(names, values);
+        for (const VexString& name : names)
+            if (name != "..")
+                texts.push_back(std::string(parent) + "\\AT\\" + name);
+    }
+    texts.push_back(gainPath);
+    texts.push_back("\\\\Node\\Output Meters\\SV\\XLR_In2");
+    ASSERT_GT(texts.size(), 40u);
+    std::vector<std::string> alone;
+    for (const std::string& text : texts) {
+        Console once(&device->getInterface(), false);
+        ConsolePath own;
+        alone.push_back(outcome(once, text, own));
+    }
+    ConsolePath reused;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            ConsolePath fresh;
+            EXPECT_EQ(outcome(console, texts[i], reused), alone[i]) << texts[i];
+            EXPECT_EQ(outcome(console, texts[i], fresh), alone[i]) << texts[i];
+        }
+    }
+}
