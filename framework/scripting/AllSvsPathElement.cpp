@@ -17,7 +17,7 @@ const char* const everySvViews[] = { "$", "f", "%", "r", "*" };
 void AllSvsPathElement::assign(
     const LocalObjectAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    setContext(parent, console, deviceId);
+    ConsolePathElement::setContext(parent, console, deviceId);
     m_address = address;
 }
 

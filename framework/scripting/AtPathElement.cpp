@@ -13,7 +13,7 @@ namespace TQ2 {
 void AtPathElement::assign(
     const LocalAttributeAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    setContext(parent, console, deviceId);
+    ConsolePathElement::setContext(parent, console, deviceId);
     m_address = address;
     setName(device().getAttributeName(address, asConsole()));
 }

@@ -9,7 +9,7 @@ namespace TQ2 {
 void AtsPathElement::assign(
     const LocalObjectAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    setContext(parent, console, deviceId);
+    ConsolePathElement::setContext(parent, console, deviceId);
     m_address = address;
 }
 

@@ -48,24 +48,60 @@ template <typename Kind> void ConsolePath::unmake(Held<Kind>& held, unsigned bit
 ConsolePath::~ConsolePath()
 {
     static_assert(ObjectsBit + heldObjects <= 32, "every element has its bit");
-    unmake(m_devices, DevicesBit);
-    unmake(m_vds, VdsBit);
-    unmake(m_vd, VdBit);
-    unmake(m_svs, SvsBit);
-    unmake(m_das, DasBit);
-    unmake(m_da, DaBit);
-    for (unsigned kind = 0; kind < 3; ++kind)
-        unmake(m_params[kind], ParamsBit + kind);
-    unmake(m_allSvs, AllSvsBit);
-    unmake(m_ats, AtsBit);
-    unmake(m_at, AtBit);
-    unmake(m_sv, SvBit);
-    unmake(m_svValue, SvValueBit);
-    unmake(m_svAttribs, SvAttribsBit);
-    unmake(m_svAttribValue, SvAttribValueBit);
-    unmake(m_svEnums, SvEnumsBit);
-    for (unsigned depth = 0; depth < heldObjects; ++depth)
-        unmake(m_objects[depth], ObjectsBit + depth);
+    // Only the elements made are visited.
+    for (std::uint32_t made = m_made; made != 0; made &= made - 1) {
+        const unsigned bit = static_cast<unsigned>(__builtin_ctz(made));
+        switch (bit) {
+        case DevicesBit:
+            unmake(m_devices, bit);
+            break;
+        case VdsBit:
+            unmake(m_vds, bit);
+            break;
+        case VdBit:
+            unmake(m_vd, bit);
+            break;
+        case SvsBit:
+            unmake(m_svs, bit);
+            break;
+        case DasBit:
+            unmake(m_das, bit);
+            break;
+        case DaBit:
+            unmake(m_da, bit);
+            break;
+        case AllSvsBit:
+            unmake(m_allSvs, bit);
+            break;
+        case AtsBit:
+            unmake(m_ats, bit);
+            break;
+        case AtBit:
+            unmake(m_at, bit);
+            break;
+        case SvBit:
+            unmake(m_sv, bit);
+            break;
+        case SvValueBit:
+            unmake(m_svValue, bit);
+            break;
+        case SvAttribsBit:
+            unmake(m_svAttribs, bit);
+            break;
+        case SvAttribValueBit:
+            unmake(m_svAttribValue, bit);
+            break;
+        case SvEnumsBit:
+            unmake(m_svEnums, bit);
+            break;
+        default:
+            if (bit < AllSvsBit)
+                unmake(m_params[bit - ParamsBit], bit);
+            else
+                unmake(m_objects[bit - ObjectsBit], bit);
+            break;
+        }
+    }
 }
 
 void ConsolePath::outOfRange()

@@ -10,13 +10,6 @@
 
 namespace TQ2 {
 
-void ConsolePathElement::setContext(ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
-{
-    m_parent = parent;
-    m_console = console;
-    m_deviceId = deviceId;
-}
-
 ControlLawStringFormat ConsolePathElement::defaultFormat()
 {
     return ControlLawStringFormat(

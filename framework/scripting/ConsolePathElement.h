@@ -28,7 +28,12 @@ public:
     ConsolePathElement& operator=(const ConsolePathElement&) = delete;
     virtual ~ConsolePathElement() = default;
 
-    virtual void setContext(ConsolePathElement* parent, Console* console, std::uint32_t deviceId);
+    virtual void setContext(ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
+    {
+        m_parent = parent;
+        m_console = console;
+        m_deviceId = deviceId;
+    }
     virtual void copyTo(ConsolePath& path) const = 0;
     virtual const VexString& getName() const { return m_name; }
     virtual void get(const VexString& path, bool asynchronous, VexString& reply, const VexString& format);

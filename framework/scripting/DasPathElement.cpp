@@ -8,7 +8,7 @@ namespace TQ2 {
 void DasPathElement::assign(
     const LocalObjectAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    setContext(parent, console, deviceId);
+    ConsolePathElement::setContext(parent, console, deviceId);
     m_address = address;
 }
 

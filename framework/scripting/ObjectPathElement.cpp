@@ -23,7 +23,7 @@ ObjectPathElement::ObjectPathElement(Console& console, const std::string& text)
 void ObjectPathElement::assign(const LocalObjectAddress& address, const VexString& name, ConsolePathElement* parent,
     Console* console, std::uint32_t deviceId)
 {
-    setContext(parent, console, deviceId);
+    ConsolePathElement::setContext(parent, console, deviceId);
     m_address = address;
     setName(name);
 }

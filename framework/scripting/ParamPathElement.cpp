@@ -10,7 +10,7 @@ namespace TQ2 {
 void ParamPathElement::assign(const LocalDAAddress& address, std::uint32_t parameterId, const DAParameterIndex& index,
     const VexString& name, int kind, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    setContext(parent, console, deviceId);
+    ConsolePathElement::setContext(parent, console, deviceId);
     m_address = address;
     m_parameterId = parameterId;
     m_index = index;

@@ -21,7 +21,7 @@ const SvAttributeName svAttributes[] = { { "Min", 2 }, { "Max", 3 }, { "Instance
 void SvAttribsPathElement::assign(
     const LocalSVAddress& address, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    setContext(parent, console, deviceId);
+    ConsolePathElement::setContext(parent, console, deviceId);
     m_address = address;
 }
 

@@ -50,7 +50,7 @@ SvPathElement::SvPathElement(Console& console, const std::string& text)
 void SvPathElement::assign(const LocalSVAddress& address, const VexString& name, ConsolePathElement* parent,
     Console* console, std::uint32_t deviceId)
 {
-    setContext(parent, console, deviceId);
+    ConsolePathElement::setContext(parent, console, deviceId);
     m_address = address;
     setName(name);
 }

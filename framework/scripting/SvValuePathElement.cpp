@@ -33,7 +33,7 @@ int steps(const VexString& text)
 void SvValuePathElement::assign(
     const LocalSVAddress& address, int view, ConsolePathElement* parent, Console* console, std::uint32_t deviceId)
 {
-    setContext(parent, console, deviceId);
+    ConsolePathElement::setContext(parent, console, deviceId);
     m_address = address;
     m_view = view;
     if (view >= Value && view <= EverySvAll)
