@@ -8,7 +8,7 @@
 namespace TQ2 {
 
 // Every state variable of an object and of the objects below it ("*").
-class AllSvsPathElement : public ConsolePathElement
+class AllSvsPathElement final : public ConsolePathElement
 {
 public:
     AllSvsPathElement()

@@ -9,7 +9,7 @@
 namespace TQ2 {
 
 // One attribute of an object; named by what the device calls it.
-class AtPathElement : public ConsolePathElement
+class AtPathElement final : public ConsolePathElement
 {
 public:
     virtual void assign(

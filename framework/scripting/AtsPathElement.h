@@ -8,7 +8,7 @@
 namespace TQ2 {
 
 // The attributes of an object ("AT").
-class AtsPathElement : public ConsolePathElement
+class AtsPathElement final : public ConsolePathElement
 {
 public:
     AtsPathElement()

@@ -41,8 +41,9 @@ template <typename Kind> Kind& ConsolePath::made(Held<Kind>& held, unsigned bit)
 
 template <typename Kind> void ConsolePath::unmake(Held<Kind>& held, unsigned bit)
 {
+    // Named, so no call goes through the table: the room holds exactly a Kind.
     if ((m_made & (1u << bit)) != 0)
-        held.get()->~Kind();
+        held.get()->Kind::~Kind();
 }
 
 ConsolePath::~ConsolePath()
@@ -160,7 +161,7 @@ void ConsolePath::pushObject(std::uint32_t deviceId, const LocalObjectAddress& a
             slot = std::make_unique<ObjectPathElement>();
         element = slot.get();
     }
-    element->assign(address, name, top(), m_console, deviceId);
+    element->ObjectPathElement::assign(address, name, top(), m_console, deviceId);
     push(element);
 }
 

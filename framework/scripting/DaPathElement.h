@@ -8,7 +8,7 @@
 namespace TQ2 {
 
 // One device abstraction; its children are its parameters.
-class DaPathElement : public ConsolePathElement
+class DaPathElement final : public ConsolePathElement
 {
 public:
     virtual void assign(const LocalDAAddress& address, const VexString& name, ConsolePathElement* parent,

@@ -8,7 +8,7 @@
 namespace TQ2 {
 
 // The device abstractions of an object ("DA").
-class DasPathElement : public ConsolePathElement
+class DasPathElement final : public ConsolePathElement
 {
 public:
     DasPathElement()

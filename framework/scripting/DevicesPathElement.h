@@ -7,7 +7,7 @@
 namespace TQ2 {
 
 // The root that names the devices a console knows.
-class DevicesPathElement : public ConsolePathElement
+class DevicesPathElement final : public ConsolePathElement
 {
 public:
     void setContext(ConsolePathElement* parent, Console* console, std::uint32_t deviceId) override;

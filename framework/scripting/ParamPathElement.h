@@ -9,7 +9,7 @@
 namespace TQ2 {
 
 // One parameter of a device abstraction; a leaf.
-class ParamPathElement : public ConsolePathElement
+class ParamPathElement final : public ConsolePathElement
 {
 public:
     virtual void assign(const LocalDAAddress& address, std::uint32_t parameterId, const DAParameterIndex& index,

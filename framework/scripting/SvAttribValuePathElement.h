@@ -8,7 +8,7 @@
 namespace TQ2 {
 
 // One attribute of a state variable, by name.
-class SvAttribValuePathElement : public ConsolePathElement
+class SvAttribValuePathElement final : public ConsolePathElement
 {
 public:
     virtual void assign(const LocalSVAddress& address, const VexString& name, ConsolePathElement* parent,

@@ -8,7 +8,7 @@
 namespace TQ2 {
 
 // The attributes of a state variable ("AT").
-class SvAttribsPathElement : public ConsolePathElement
+class SvAttribsPathElement final : public ConsolePathElement
 {
 public:
     SvAttribsPathElement()

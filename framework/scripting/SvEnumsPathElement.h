@@ -8,7 +8,7 @@
 namespace TQ2 {
 
 // The enumeration labels of a state variable ("EN").
-class SvEnumsPathElement : public ConsolePathElement
+class SvEnumsPathElement final : public ConsolePathElement
 {
 public:
     SvEnumsPathElement()

@@ -10,7 +10,7 @@
 namespace TQ2 {
 
 // One state variable.
-class SvPathElement : public ConsolePathElement
+class SvPathElement final : public ConsolePathElement
 {
 public:
     SvPathElement() = default;

@@ -9,7 +9,7 @@
 namespace TQ2 {
 
 // One view of a state variable, or of every state variable of an object.
-class SvValuePathElement : public ConsolePathElement
+class SvValuePathElement final : public ConsolePathElement
 {
 public:
     enum View

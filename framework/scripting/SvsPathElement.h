@@ -8,7 +8,7 @@
 namespace TQ2 {
 
 // The state variables of an object ("SV").
-class SvsPathElement : public ConsolePathElement
+class SvsPathElement final : public ConsolePathElement
 {
 public:
     SvsPathElement()

@@ -7,7 +7,7 @@
 namespace TQ2 {
 
 // A virtual device: an object element whose address has object id 0.
-class VDPathElement : public ObjectPathElement
+class VDPathElement final : public ObjectPathElement
 {
 public:
     void assign(const LocalObjectAddress& address, const VexString& name, ConsolePathElement* parent, Console* console,

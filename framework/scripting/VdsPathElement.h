@@ -7,7 +7,7 @@
 namespace TQ2 {
 
 // One device: the root of a console, or a device below the devices root.
-class VdsPathElement : public ConsolePathElement
+class VdsPathElement final : public ConsolePathElement
 {
 public:
     // The root of the own device until named otherwise.
