@@ -22,14 +22,23 @@ endif()
 
 quillon_require_pkg(JSONCPP jsoncpp libjsoncpp-dev)
 
-if(NOT QUILLON_SANITIZE STREQUAL "thread")
-  quillon_require_pkg(TINYXML tinyxml libtinyxml-dev)
-  quillon_require_pkg(LUA lua5.1 liblua5.1-0-dev)
-  quillon_require_pkg(LUABITOP lua5.1-bitop lua-bitop-dev)
-  find_package(Qt5 5.15 COMPONENTS Core Gui Network Qml Quick Widgets Xml XmlPatterns Test)
-  if(NOT Qt5_FOUND)
-    message(FATAL_ERROR "Qt 5.15 not found: install qtbase5-dev, qtdeclarative5-dev and libqt5xmlpatterns5-dev (scripts/setup-deps)")
-  endif()
+quillon_require_pkg(TINYXML tinyxml libtinyxml-dev)
+quillon_require_pkg(LUA lua5.1 liblua5.1-0-dev)
+quillon_require_pkg(LUABITOP lua5.1-bitop lua-bitop-dev)
+
+# Qt serves the framework's tests and the application in every build, the
+# ThreadSanitizer one included (Qt itself is not instrumented).
+find_package(Qt5 5.15 COMPONENTS Core Gui Network Qml Quick QuickControls2 Widgets Xml XmlPatterns Test)
+if(NOT Qt5_FOUND)
+  message(FATAL_ERROR "Qt 5.15 not found: install qtbase5-dev, qtdeclarative5-dev, qtquickcontrols2-5-dev and libqt5xmlpatterns5-dev (scripts/setup-deps)")
+endif()
+find_package(Qt5Svg 5.15)
+if(NOT Qt5Svg_FOUND)
+  message(FATAL_ERROR "Qt SVG not found: install the Debian package 'libqt5svg5-dev' (scripts/setup-deps)")
+endif()
+find_package(Qt5Keychain)
+if(NOT Qt5Keychain_FOUND)
+  message(FATAL_ERROR "QtKeychain not found: install the Debian package 'qtkeychain-qt5-dev' (scripts/setup-deps)")
 endif()
 
 if(QUILLON_BUILD_TESTS OR QUILLON_FUZZ)

@@ -17,6 +17,9 @@ if(QUILLON_SANITIZE STREQUAL "address")
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 elseif(QUILLON_SANITIZE STREQUAL "thread")
   set(_san -fsanitize=thread -fno-omit-frame-pointer)
+  # Boost.Asio's std::atomic_thread_fence calls draw -Wtsan from every
+  # translation unit; TSan sees the fences' effects through the atomics anyway.
+  add_compile_options(-Wno-tsan)
 elseif(NOT QUILLON_SANITIZE STREQUAL "")
   message(FATAL_ERROR "QUILLON_SANITIZE must be empty, 'address' or 'thread', not '${QUILLON_SANITIZE}'")
 endif()

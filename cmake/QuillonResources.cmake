@@ -1,0 +1,19 @@
+# quillon_resource_tree(TARGET QRC_NAME DIR PREFIX) - compiles every file below
+# DIR into TARGET as the Qt resource QRC_NAME, each under PREFIX followed by its
+# path relative to DIR. The list is read again whenever a file is added, so
+# nobody maintains a .qrc by hand; Q_INIT_RESOURCE(QRC_NAME) registers it.
+function(quillon_resource_tree target qrc_name dir prefix)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE ${dir} ${dir}/*)
+  list(FILTER files EXCLUDE REGEX "(^|/)(CMakeLists\\.txt|README\\.md|[^/]*\\.(cpp|h))$")
+  list(SORT files)
+  set(qrc "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"${prefix}\">\n")
+  foreach(f IN LISTS files)
+    string(REPLACE "&" "&amp;" alias "${f}")
+    string(APPEND qrc "  <file alias=\"${alias}\">${dir}/${alias}</file>\n")
+  endforeach()
+  string(APPEND qrc "</qresource>\n</RCC>\n")
+  set(qrc_file ${CMAKE_CURRENT_BINARY_DIR}/${qrc_name}.qrc)
+  file(CONFIGURE OUTPUT ${qrc_file} CONTENT "${qrc}")
+  qt5_add_resources(compiled ${qrc_file})
+  target_sources(${target} PRIVATE ${compiled})
+endfunction()

@@ -1,0 +1,117 @@
+#include "QmlScene.h"
+
+#include <QtGui/QScreen>
+#include <QtQml/QQmlComponent>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace QuillonAppTest {
+
+namespace {
+
+QmlScene* g_current = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+} // namespace
+
+QmlScene::QmlScene()
+{
+    m_engine.addImportPath(QStringLiteral("qrc:/qml"));
+    m_engine.setOutputWarningsToStandardError(false);
+    connect(&m_engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError>& errors) {
+        for (const QQmlError& error : errors)
+            record(error.toString());
+    });
+    connect(&m_engine, &QQmlEngine::quit, this, [] { });
+    g_current = this;
+    g_previous = qInstallMessageHandler(&QmlScene::handleMessage);
+}
+
+QmlScene::~QmlScene()
+{
+    qInstallMessageHandler(g_previous);
+    g_current = nullptr;
+    delete m_root;
+    m_ownWindow.reset();
+    for (const QString& warning : qAsConst(m_warnings))
+        ADD_FAILURE() << "QML warning: " << warning.toStdString();
+}
+
+void QmlScene::handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    // console.warn and console.error come as messages of the "qml" and "js" categories.
+    const QByteArray category(context.category ? context.category : "");
+    if (g_current && (type == QtWarningMsg || type == QtCriticalMsg) && (category == "qml" || category == "js"))
+        g_current->record(text);
+    if (g_previous)
+        g_previous(type, context, text);
+}
+
+void QmlScene::record(const QString& warning)
+{
+    m_warnings.append(warning);
+}
+
+QObject* QmlScene::load(const QUrl& url)
+{
+    QQmlComponent component(&m_engine, url);
+    return show(component.create());
+}
+
+QObject* QmlScene::loadText(const QByteArray& qml)
+{
+    QQmlComponent component(&m_engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/qml/TestComponent.qml")));
+    QObject* root = component.create();
+    for (const QQmlError& error : component.errors())
+        record(error.toString());
+    return show(root);
+}
+
+QObject* QmlScene::show(QObject* root)
+{
+    if (!root) {
+        ADD_FAILURE() << "QML component did not load";
+        return nullptr;
+    }
+    m_root = root;
+    m_window = qobject_cast<QQuickWindow*>(root);
+    if (!m_window) {
+        auto* item = qobject_cast<QQuickItem*>(root);
+        if (!item) {
+            ADD_FAILURE() << "QML root is neither an Item nor a Window";
+            return root;
+        }
+        m_ownWindow = std::make_unique<QQuickWindow>();
+        item->setParentItem(m_ownWindow->contentItem());
+        m_ownWindow->resize(qMax(1, int(item->width())), qMax(1, int(item->height())));
+        m_window = m_ownWindow.get();
+    }
+    connect(m_window, &QQuickWindow::frameSwapped, this, [this] { m_framed = true; });
+    m_window->show();
+    return root;
+}
+
+bool QmlScene::waitForFirstFrame(int timeoutMs)
+{
+    if (!m_window)
+        return false;
+    if (m_framed)
+        return true;
+    QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
+    return swapped.wait(timeoutMs) || m_framed;
+}
+
+QImage QmlScene::grab() const
+{
+    // QQuickWindow::grabWindow() gives an empty image with the offscreen
+    // platform; the screen reads the window's backing store instead.
+    if (!m_window || !m_window->screen())
+        return {};
+    return m_window->screen()->grabWindow(m_window->winId()).toImage();
+}
+
+} // namespace QuillonAppTest

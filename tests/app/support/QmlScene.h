@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
+#include <QtQml/QQmlEngine>
+
+#include <memory>
+
+class QQuickWindow;
+
+namespace QuillonAppTest {
+
+// Loads one QML component as the scene does (same import paths), shows it in
+// a window and fails the current test on any QML warning or error seen while
+// it lives: load errors, binding and type errors, console.warn and console.error.
+// An Item root is placed in a window of its own size; a Window root is used as
+// it is. Grab pixels only after waitForFirstFrame().
+class QmlScene : public QObject
+{
+    Q_OBJECT
+
+public:
+    QmlScene();
+    ~QmlScene() override;
+
+    QQmlEngine& engine() { return m_engine; }
+
+    // Returns the root object, or null after failing the test.
+    QObject* load(const QUrl& url);
+    // The component's text, resolved relative to "qrc:/qml/".
+    QObject* loadText(const QByteArray& qml);
+
+    QObject* root() const { return m_root; }
+    QQuickWindow* window() const { return m_window; }
+    bool waitForFirstFrame(int timeoutMs = 5000);
+    QImage grab() const;
+
+    QStringList warnings() const { return m_warnings; }
+
+private:
+    QObject* show(QObject* root);
+    void record(const QString& warning);
+    static void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);
+
+    QQmlEngine m_engine;
+    QPointer<QObject> m_root;
+    QPointer<QQuickWindow> m_window;
+    std::unique_ptr<QQuickWindow> m_ownWindow;
+    QStringList m_warnings;
+    bool m_framed = false;
+};
+
+} // namespace QuillonAppTest
