@@ -46,11 +46,18 @@ function(quillon_gtest name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
 endfunction()
 
-# quillon_benchmark(NAME SOURCES ... LIBS ...)
+# quillon_benchmark(NAME SOURCES ... LIBS ... [QT_APP]) - QT_APP gives the
+# program a main that makes the application object first (bench/app/support).
 function(quillon_benchmark name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "QT_APP" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main quillon_warnings)
+  if(B_QT_APP)
+    set(main quillon_qt_bench_main)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  else()
+    set(main benchmark::benchmark_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark ${main} quillon_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

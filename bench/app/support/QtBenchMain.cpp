@@ -1,0 +1,19 @@
+// Benchmark main of the application's benchmarks: the application object and
+// the embedded resources exist before the first benchmark runs.
+#include "QuillonResources.h"
+
+#include <QtGui/QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    Vorp::initResources();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
