@@ -9,7 +9,7 @@ TEST(ExecutableTest, StartsOffscreenAndExitsCleanly)
 {
     QProcess application;
     application.setProcessEnvironment(QuillonAppTest::childEnvironment());
-    application.start(QStringLiteral(QUILLON_EXECUTABLE), {});
+    application.start(QStringLiteral(QUILLON_EXECUTABLE), QStringList());
     ASSERT_TRUE(application.waitForStarted()) << application.errorString().toStdString();
     ASSERT_TRUE(application.waitForFinished(60000)) << "the application did not end by itself";
 

@@ -40,5 +40,8 @@ TEST(LeakDetectionTest, OurLeaksAreStillReported)
     EXPECT_NE(probe.exitCode(), 0);
     EXPECT_TRUE(report.contains("LeakSanitizer")) << report.toStdString();
     EXPECT_TRUE(report.contains("DeliberatelyLeakedObject")) << report.toStdString();
-    EXPECT_FALSE(report.contains("createPlatformIntegration")) << report.toStdString();
+    // Qt's exit leak is named only among the suppressions used, not as a leak.
+    const int suppressions = report.indexOf("Suppressions used");
+    EXPECT_GT(suppressions, 0) << report.toStdString();
+    EXPECT_FALSE(report.left(suppressions).contains("createPlatformIntegration")) << report.toStdString();
 }

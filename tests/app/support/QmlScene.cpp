@@ -36,8 +36,8 @@ QmlScene::~QmlScene()
     g_current = nullptr;
     delete m_root;
     m_ownWindow.reset();
-    for (const QString& warning : qAsConst(m_warnings))
-        ADD_FAILURE() << "QML warning: " << warning.toStdString();
+    if (!m_warnings.isEmpty())
+        ADD_FAILURE() << "QML warnings:\n" << m_warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 void QmlScene::handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -58,25 +58,30 @@ void QmlScene::record(const QString& warning)
 QObject* QmlScene::load(const QUrl& url)
 {
     QQmlComponent component(&m_engine, url);
-    return show(component.create());
+    return create(component);
 }
 
 QObject* QmlScene::loadText(const QByteArray& qml)
 {
     QQmlComponent component(&m_engine);
     component.setData(qml, QUrl(QStringLiteral("qrc:/qml/TestComponent.qml")));
+    return create(component);
+}
+
+QObject* QmlScene::create(QQmlComponent& component)
+{
     QObject* root = component.create();
     for (const QQmlError& error : component.errors())
         record(error.toString());
+    if (!root) {
+        record(QStringLiteral("the component did not load"));
+        return nullptr;
+    }
     return show(root);
 }
 
 QObject* QmlScene::show(QObject* root)
 {
-    if (!root) {
-        ADD_FAILURE() << "QML component did not load";
-        return nullptr;
-    }
     m_root = root;
     m_window = qobject_cast<QQuickWindow*>(root);
     if (!m_window) {

@@ -6,10 +6,11 @@
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickWindow>
 
 #include <memory>
 
-class QQuickWindow;
+class QQmlComponent;
 
 namespace QuillonAppTest {
 
@@ -41,6 +42,7 @@ public:
     QStringList warnings() const { return m_warnings; }
 
 private:
+    QObject* create(QQmlComponent& component);
     QObject* show(QObject* root);
     void record(const QString& warning);
     static void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);

@@ -35,7 +35,16 @@ int main(int argc, char** argv)
 {
     QuillonAppTest::isolateUserFolders();
     testing::InitGoogleTest(&argc, argv);
+    // ctest lists the cases at test time: no application object for that.
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
 #ifdef QUILLON_GUI_TEST_MAIN
+    // Offscreen, Qt Quick needs the software scene graph ("Failed to create
+    // OpenGL context" otherwise); a test under Xvfb chooses its own platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication application(argc, argv);
     // Platforms pick different default fonts; text metrics must not depend on it.
     QGuiApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 10));
