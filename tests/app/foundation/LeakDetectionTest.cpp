@@ -33,7 +33,8 @@ TEST(LeakDetectionTest, OurLeaksAreStillReported)
     environment.insert(QStringLiteral("QUILLON_LEAK_PROBE"), QStringLiteral("1"));
     QProcess probe;
     probe.setProcessEnvironment(environment);
-    probe.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=LeakDetectionTest.LeakProbe") });
+    probe.start(
+        QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=LeakDetectionTest.LeakProbe") });
     ASSERT_TRUE(probe.waitForFinished(120000));
 
     const QByteArray report = probe.readAllStandardError();

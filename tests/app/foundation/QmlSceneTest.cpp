@@ -14,8 +14,7 @@ TEST(QmlSceneTest, AnyQmlWarningFailsTheTest)
         const char* qml;
     } rows[] = {
         { "unknown name in a binding", "import QtQuick 2.15\nItem { width: noSuchName }" },
-        { "type error in a handler",
-            "import QtQuick 2.15\nItem { Component.onCompleted: { var o = null; o.x = 1 } }" },
+        { "type error in a handler", "import QtQuick 2.15\nItem { Component.onCompleted: { var o = null; o.x = 1 } }" },
         { "console.warn", "import QtQuick 2.15\nItem { Component.onCompleted: console.warn('careful') }" },
         { "component that does not load", "import QtQuick 2.15\nItem { noSuchProperty: 1 }" },
     };

@@ -11,8 +11,10 @@ TEST(ResourceTest, EmbeddedFilesResolveByteForByte)
         const char* resource;
         const char* source;
     } rows[] = {
-        { ":/Device Xml/ConfigurationFiles/KWD312Config.xml", QUILLON_RESOURCES_DIR "/Device Xml/ConfigurationFiles/KWD312Config.xml" },
-        { ":/Device Xml/ConfigurationFiles/KWD318SBWConfig.xml", QUILLON_RESOURCES_DIR "/Device Xml/ConfigurationFiles/KWD318SBWConfig.xml" },
+        { ":/Device Xml/ConfigurationFiles/KWD312Config.xml",
+            QUILLON_RESOURCES_DIR "/Device Xml/ConfigurationFiles/KWD312Config.xml" },
+        { ":/Device Xml/ConfigurationFiles/KWD318SBWConfig.xml",
+            QUILLON_RESOURCES_DIR "/Device Xml/ConfigurationFiles/KWD318SBWConfig.xml" },
         { ":/qml/main.qml", QUILLON_RESOURCES_DIR "/../app/qml/main.qml" },
     };
     for (const auto& row : rows) {

@@ -25,7 +25,7 @@ QmlScene::QmlScene()
         for (const QQmlError& error : errors)
             record(error.toString());
     });
-    connect(&m_engine, &QQmlEngine::quit, this, [] { });
+    connect(&m_engine, &QQmlEngine::quit, this, [] {});
     g_current = this;
     g_previous = qInstallMessageHandler(&QmlScene::handleMessage);
 }

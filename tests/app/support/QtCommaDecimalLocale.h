@@ -26,6 +26,6 @@ private:
     ::QuillonAppTest::QtCommaDecimalLocale quillonQtCommaLocale;                                                       \
     if (!quillonQtCommaLocale.active()) {                                                                              \
         if (std::getenv("CI") != nullptr)                                                                              \
-            FAIL() << "locale de_DE.UTF-8 missing: run scripts/setup-deps";                                           \
+            FAIL() << "locale de_DE.UTF-8 missing: run scripts/setup-deps";                                            \
         GTEST_SKIP() << "locale de_DE.UTF-8 missing: run scripts/setup-deps";                                          \
     }
