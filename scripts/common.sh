@@ -4,6 +4,9 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${QUILLON_JOBS:-$(nproc)}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_BASEDIR=$top
+# Debug builds would otherwise hash the build folder into every object, so
+# clones and worktrees of the project could never share the cache.
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 # configure_and_build DIR [CMAKE ARGS...]
 configure_and_build() {
