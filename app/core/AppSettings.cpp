@@ -1,0 +1,107 @@
+#include "AppSettings.h"
+
+#include "SecretStore.h"
+
+#include <QtCore/QSettings>
+
+namespace Vorp {
+
+const QString AppSettings::ssidKey = QStringLiteral("SSID");
+const QString AppSettings::securityTypeKey = QStringLiteral("SECURITYKEY");
+const QString AppSettings::mixerOnBoardingKey = QStringLiteral("MIXONBOARDING");
+const QString AppSettings::speakerOnBoardingKey = QStringLiteral("SPKONBOARDING");
+const QString AppSettings::systemOnBoardingKey = QStringLiteral("SYSTEMONBOARDING");
+const QString AppSettings::firmwareWarningKey = QStringLiteral("SPKFIRMWARNING");
+
+namespace {
+
+QVariant readKey(const QString& key, const QVariant& fallback)
+{
+    return QSettings().value(key, fallback);
+}
+
+void writeKey(const QString& key, const QVariant& value)
+{
+    QSettings().setValue(key, value);
+}
+
+// Writes first, so a slot of the change signal that opens the settings
+// reads the new value.
+template <class T, class Signal>
+void storeAndAnnounce(AppSettings* settings, T& field, const T& value, const QString& key, Signal changed)
+{
+    if (field == value)
+        return;
+    writeKey(key, value);
+    field = value;
+    emit(settings->*changed)(value);
+}
+
+} // namespace
+
+AppSettings::AppSettings(QObject* parent)
+    : QObject(parent)
+    , m_ssid(readKey(ssidKey, QString()).toString())
+    , m_securityType(readKey(securityTypeKey, 0).toInt())
+    , m_showMixerOnBoarding(readKey(mixerOnBoardingKey, true).toBool())
+    , m_showSpeakerOnBoarding(readKey(speakerOnBoardingKey, true).toBool())
+    , m_showSystemOnBoarding(readKey(systemOnBoardingKey, true).toBool())
+    , m_showFirmwareWarning(readKey(firmwareWarningKey, true).toBool())
+{
+    SecretStore& secrets = SecretStore::shared();
+    m_password = secrets.passPhrase();
+    if (!secrets.isLoaded())
+        connect(&secrets, &SecretStore::loaded, this, &AppSettings::passwordLoaded);
+}
+
+void AppSettings::passwordLoaded(const QString& password)
+{
+    disconnect(&SecretStore::shared(), &SecretStore::loaded, this, &AppSettings::passwordLoaded);
+    if (password == m_password)
+        return;
+    m_password = password;
+    emit passwordChanged(m_password);
+}
+
+void AppSettings::setSsid(const QString& ssid)
+{
+    storeAndAnnounce(this, m_ssid, ssid, ssidKey, &AppSettings::ssidChanged);
+}
+
+void AppSettings::setPassword(const QString& password)
+{
+    if (password == m_password)
+        return;
+    SecretStore::shared().setPassPhrase(password);
+    m_password = password;
+    emit passwordChanged(m_password);
+}
+
+void AppSettings::setSecurityType(int securityType)
+{
+    storeAndAnnounce(this, m_securityType, securityType, securityTypeKey, &AppSettings::securityTypeChanged);
+}
+
+void AppSettings::setShowMixerOnBoarding(bool show)
+{
+    storeAndAnnounce(this, m_showMixerOnBoarding, show, mixerOnBoardingKey, &AppSettings::showMixerOnBoardingChanged);
+}
+
+void AppSettings::setShowSpeakerOnBoarding(bool show)
+{
+    storeAndAnnounce(
+        this, m_showSpeakerOnBoarding, show, speakerOnBoardingKey, &AppSettings::showSpeakerOnBoardingChanged);
+}
+
+void AppSettings::setShowSystemOnBoarding(bool show)
+{
+    storeAndAnnounce(
+        this, m_showSystemOnBoarding, show, systemOnBoardingKey, &AppSettings::showSystemOnBoardingChanged);
+}
+
+void AppSettings::setShowFirmwareWarning(bool show)
+{
+    storeAndAnnounce(this, m_showFirmwareWarning, show, firmwareWarningKey, &AppSettings::showFirmwareWarningChanged);
+}
+
+} // namespace Vorp

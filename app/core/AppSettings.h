@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+namespace Vorp {
+
+// The user's preferences that the scene reads and writes directly, each one
+// key of the default settings store: the Wi-Fi network handed to
+// loudspeakers and four show-once flags. A write reaches the store before
+// the change is announced. The pass phrase lives in the SecretStore, never
+// in the settings; while the store is still loading it reads empty and is
+// announced when it arrives.
+class AppSettings : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ssid READ ssid WRITE setSsid NOTIFY ssidChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(int securityType READ securityType WRITE setSecurityType NOTIFY securityTypeChanged)
+    Q_PROPERTY(bool showMixerOnBoarding READ showMixerOnBoarding WRITE setShowMixerOnBoarding NOTIFY
+            showMixerOnBoardingChanged)
+    Q_PROPERTY(bool showSpeakerOnBoarding READ showSpeakerOnBoarding WRITE setShowSpeakerOnBoarding NOTIFY
+            showSpeakerOnBoardingChanged)
+    Q_PROPERTY(bool showSystemOnBoarding READ showSystemOnBoarding WRITE setShowSystemOnBoarding NOTIFY
+            showSystemOnBoardingChanged)
+    Q_PROPERTY(bool showFirmwareWarning READ showFirmwareWarning WRITE setShowFirmwareWarning NOTIFY
+            showFirmwareWarningChanged)
+
+public:
+    static const QString ssidKey;
+    static const QString securityTypeKey;
+    static const QString mixerOnBoardingKey;
+    static const QString speakerOnBoardingKey;
+    static const QString systemOnBoardingKey;
+    static const QString firmwareWarningKey;
+
+    explicit AppSettings(QObject* parent = nullptr);
+
+    QString ssid() const { return m_ssid; }
+    QString password() const { return m_password; }
+    int securityType() const { return m_securityType; }
+    bool showMixerOnBoarding() const { return m_showMixerOnBoarding; }
+    bool showSpeakerOnBoarding() const { return m_showSpeakerOnBoarding; }
+    bool showSystemOnBoarding() const { return m_showSystemOnBoarding; }
+    bool showFirmwareWarning() const { return m_showFirmwareWarning; }
+
+public slots:
+    void setSsid(const QString& ssid);
+    void setPassword(const QString& password);
+    void setSecurityType(int securityType);
+    void setShowMixerOnBoarding(bool show);
+    void setShowSpeakerOnBoarding(bool show);
+    void setShowSystemOnBoarding(bool show);
+    void setShowFirmwareWarning(bool show);
+
+signals:
+    void ssidChanged(const QString& ssid);
+    void passwordChanged(const QString& password);
+    void securityTypeChanged(int securityType);
+    void showMixerOnBoardingChanged(bool showMixerOnBoarding);
+    void showSpeakerOnBoardingChanged(bool showSpeakerOnBoarding);
+    void showSystemOnBoardingChanged(bool showSystemOnBoarding);
+    void showFirmwareWarningChanged(bool showFirmwareWarning);
+
+private:
+    void passwordLoaded(const QString& password);
+
+    QString m_ssid;
+    QString m_password;
+    int m_securityType;
+    bool m_showMixerOnBoarding;
+    bool m_showSpeakerOnBoarding;
+    bool m_showSystemOnBoarding;
+    bool m_showFirmwareWarning;
+};
+
+} // namespace Vorp

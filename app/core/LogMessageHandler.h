@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+namespace Vorp {
+
+// Qt's message handler for the whole process: one line per message on the
+// standard output, "hh:mm:ss:zzz: Level  : function: line [text]". A fatal
+// message throws std::runtime_error with its text and writes nothing. Keeps
+// no state, so any thread may log.
+void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+// The line the handler writes for a message at a given time of day.
+QString logLine(QtMsgType type, const QMessageLogContext& context, const QString& message, const QString& time);
+
+} // namespace Vorp

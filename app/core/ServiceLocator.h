@@ -1,0 +1,92 @@
+#pragma once
+
+#include "transport/ConnectionHandle.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+
+class QQmlEngine;
+class QQuickItem;
+
+namespace TQ2 {
+class Device;
+}
+
+namespace Vexlink3 {
+class IVexlinkCommandResponse;
+class Vexlink3GuiApplication;
+} // namespace Vexlink3
+
+namespace Vorp {
+
+class ApplicationState;
+class FileService;
+class MixerModel;
+class NetworkingLink;
+class SpeakerModel;
+class SpeakersModeModel;
+
+// The one object through which the models reach the shared objects the
+// entry function builds: the mixer model, the application state, the file
+// service, the application object with its live link, and the QML engine.
+// It marks the system changed when a venue loudspeaker or the mixer changes,
+// and saves the system when the application quits (again when it is
+// deleted, which then finds nothing left to save).
+class ServiceLocator : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The loudspeaker system model is not kept: it is its own single
+    // instance. Any of them may be null in tests.
+    ServiceLocator(MixerModel* mixerModel, Vexlink3::Vexlink3GuiApplication* application, SpeakersModeModel* speakers,
+        ApplicationState* applicationState, FileService* fileService);
+    ~ServiceLocator() override;
+
+    // The locator being built or alive; null before and after.
+    static ServiceLocator* instance();
+
+    MixerModel* mixerModel() const { return m_mixerModel; }
+    ApplicationState* applicationState() const { return m_applicationState; }
+    FileService* fileService() const { return m_fileService; }
+    Vexlink3::Vexlink3GuiApplication* guiApplication() const { return m_application; }
+
+    // The application object's live link, or the one a test set.
+    NetworkingLink* networkingLink() const { return m_link; }
+    void setNetworkingLink(NetworkingLink* link) { m_link = link; }
+    // Null without a link or while networking is stopped.
+    Vexlink3::IVexlinkCommandResponse* commandResponse() const;
+    // Null without a link or a device, or when that loudspeaker is not connected.
+    Vexlink3::ConnectionHandle connectionHandle(TQ2::Device* device) const;
+
+    void setEngine(QQmlEngine* engine) { m_engine = engine; }
+    // Creates an item of the component at url in a context of its own, which
+    // goes with the item; null when the component cannot be created or makes
+    // no item. The component is a child of parent.
+    QQuickItem* createComponent(const QUrl& url, QObject* parent);
+
+public slots:
+    void newDevice(Vorp::SpeakerModel* devModel);
+    void removingDevice(Vorp::SpeakerModel* devModel);
+    void quitSlot();
+
+signals:
+    // The system has been saved on quitting; the firmware jobs stop.
+    void aboutToQuit();
+
+private:
+    MixerModel* m_mixerModel;
+    ApplicationState* m_applicationState;
+    FileService* m_fileService;
+    Vexlink3::Vexlink3GuiApplication* m_application;
+    NetworkingLink* m_link;
+    QQmlEngine* m_engine = nullptr;
+};
+
+// A protocol parameter path ("Node/Output Gain/Channel_1_Gain") as the
+// framework's state-variable path ("\\Node\Output Gain\SV\Channel_1_Gain").
+QString vexlinkPathToSvPath(const char* path);
+// The other way; every "/SV/" goes, also one naming an object.
+QString svPathToVexlinkPath(const char* path);
+
+} // namespace Vorp

@@ -1,0 +1,45 @@
+#include "Vexlink3GuiApplication.h"
+
+namespace Vexlink3 {
+
+Vexlink3GuiApplication::Vexlink3GuiApplication(int& argc, char** argv, ShutdownCallback shutdown)
+    : QApplication(argc, argv)
+    , m_shutdown(shutdown)
+{
+    connect(this, &QCoreApplication::aboutToQuit, this, &Vexlink3GuiApplication::quitSlot);
+}
+
+IVexlinkCommandResponse* Vexlink3GuiApplication::GetCommandResponse()
+{
+    return nullptr;
+}
+
+ConnectionHandle Vexlink3GuiApplication::GetConnectionHandle(std::uint32_t)
+{
+    return ConnectionHandle();
+}
+
+CVexlink3DLL* Vexlink3GuiApplication::GetCVexlink3DLL()
+{
+    return nullptr;
+}
+
+void Vexlink3GuiApplication::StartNetworking(int) { }
+
+void Vexlink3GuiApplication::StopNetworking()
+{
+    emit closingNetworking();
+}
+
+void Vexlink3GuiApplication::quitSlot()
+{
+    emit closingVexlink3();
+    StopNetworking();
+    if (m_shutdown == nullptr)
+        return;
+    try {
+        m_shutdown();
+    } catch (...) { }
+}
+
+} // namespace Vexlink3

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "GroupDelayModel.h"
+#include "GroupModel.h"
+#include "SpeakerListModel.h"
+#include "SpeakerModel.h"
+#include "core/Singleton.h"
+#include "equaliser/EqModel.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <array>
+
+namespace Vorp {
+
+class WaypostInformation;
+
+// The root of the loudspeaker side: the lists of loudspeakers, the groups,
+// the selection and the edit mode. Declared early with what the application
+// state and the locator use; its lists can be filled, its selection is kept
+// but drives nothing yet.
+class SpeakersModeModel : public QObject, public Singleton<SpeakersModeModel>
+{
+    Q_OBJECT
+    Q_PROPERTY(bool editSpeakers READ editSpeakers WRITE setEditSpeakers NOTIFY editSpeakersChanged)
+    Q_PROPERTY(int selectedGroupType READ selectedGroupType WRITE setSelectedGroupType NOTIFY selectedGroupTypeChanged)
+    Q_PROPERTY(
+        Vorp::SpeakerModel* selectedSpeaker READ selectedSpeaker WRITE setSelectedSpeaker NOTIFY selectedSpeakerChanged)
+    Q_PROPERTY(Vorp::EqModel* eqModel READ eqModel NOTIFY eqModelChanged)
+
+public:
+    explicit SpeakersModeModel(WaypostInformation* info);
+
+    // The locator's set-up step: group types and sizes.
+    void initialise();
+
+    WaypostInformation* waypostInformation() const { return m_waypostInformation; }
+    SpeakerListModel* speakerProducts() { return &m_speakerProducts; }
+    SpeakerListModel* foundSpeakers() { return &m_foundSpeakers; }
+    SpeakerListModel* venueDevices() { return &m_venueDevices; }
+    GroupDelayModel* mainsDelayModel() { return &m_mainsDelayModel; }
+    GroupDelayModel* subsDelayModel() { return &m_subsDelayModel; }
+
+    bool editSpeakers() const { return m_editSpeakers; }
+    int selectedGroupType() const { return m_selectedGroupType; }
+    SpeakerModel* selectedSpeaker() const { return m_selectedSpeaker; }
+    // The selected loudspeaker's equaliser; null without one.
+    EqModel* eqModel() const;
+
+    // Whether a state-variable path may be exchanged with the loudspeakers
+    // now: while editing only LanBus and locate-sweep values are.
+    bool allowsDeviceValue(const QString& path) const;
+
+public slots:
+    void setEditSpeakers(bool editSpeakers);
+    void setSelectedGroupType(int type);
+    void setSelectedSpeaker(Vorp::SpeakerModel* speaker);
+    void unselectSpeaker();
+    // Writes the venue's loudspeakers into the system folder.
+    void saveSystemData();
+    void clearVenue();
+    void stopDiags();
+
+signals:
+    void createdDevice(Vorp::SpeakerModel* devModel);
+    void changedList();
+    void editSpeakersChanged();
+    void selectedGroupTypeChanged();
+    void selectedGroupChanged();
+    void selectedSpeakerChanged();
+    void eqModelChanged();
+
+private:
+    WaypostInformation* m_waypostInformation;
+    SpeakerListModel m_speakerProducts;
+    SpeakerListModel m_venueDevices;
+    SpeakerListModel m_foundSpeakers;
+    GroupModel m_systemGroup;
+    GroupModel m_mainsLeftGroup;
+    GroupModel m_mainsRightGroup;
+    GroupModel m_subsLeftGroup;
+    GroupModel m_subsRightGroup;
+    std::array<GroupModel*, 8> m_monitorGroups;
+    bool m_editSpeakers = true;
+    int m_selectedGroupType = 0;
+    QPointer<SpeakerModel> m_selectedSpeaker;
+    GroupDelayModel m_subsDelayModel;
+    GroupDelayModel m_mainsDelayModel;
+};
+
+} // namespace Vorp

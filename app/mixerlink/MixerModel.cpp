@@ -1,0 +1,109 @@
+#include "MixerModel.h"
+
+#include "core/ApplicationState.h"
+#include "core/ServiceLocator.h"
+#include "mixerchannels/MixerChModel.h"
+
+namespace Vorp {
+
+namespace {
+
+struct MixerType
+{
+    const char* word;
+    int inputs;
+};
+
+// By WMModel.
+const MixerType mixerTypes[] = { { "", 0 }, { "wm12", 8 }, { "wm16", 12 }, { "wm24", 20 } };
+
+} // namespace
+
+MixerModel::MixerModel(QObject* parent)
+    : QAbstractListModel(parent)
+{ }
+
+int MixerModel::rowCount(const QModelIndex&) const
+{
+    return 0;
+}
+
+QVariant MixerModel::data(const QModelIndex&, int) const
+{
+    return QVariant();
+}
+
+MixerModel::WMModel MixerModel::wmModelFromString(const QString& text)
+{
+    for (int type = WM12; type <= WM24; ++type)
+        if (text == QLatin1String(mixerTypes[type].word))
+            return static_cast<WMModel>(type);
+    return WMNone;
+}
+
+QString MixerModel::wmModelString() const
+{
+    return QString::fromLatin1(mixerTypes[m_wmModel].word);
+}
+
+QByteArray MixerModel::wmModelKey() const
+{
+    return QByteArray(mixerTypes[m_wmModel].word);
+}
+
+int MixerModel::count() const
+{
+    return mixerTypes[m_wmModel].inputs;
+}
+
+MixerChModel* MixerModel::channelByKey(const QUuid&) const
+{
+    return nullptr;
+}
+
+void MixerModel::setWmModelString(const QString& text)
+{
+    m_wmModel = wmModelFromString(text);
+    emit wmModelStringChanged(text);
+    emit wmModelChanged(m_wmModel);
+}
+
+void MixerModel::setIsDisconnected(bool isDisconnected)
+{
+    if (isDisconnected == m_isDisconnected)
+        return;
+    m_isDisconnected = isDisconnected;
+    if (isDisconnected) {
+        m_wmModel = WMNone;
+        emit wmModelStringChanged(wmModelString());
+        emit wmModelChanged(m_wmModel);
+    }
+    emit isDisconnectedChanged(isDisconnected);
+}
+
+void MixerModel::setMode(MasterModes mode)
+{
+    m_mode = mode;
+    emit modeChanged();
+    emit showPrePostChanged();
+}
+
+void MixerModel::setEditMixer(bool editMixer)
+{
+    m_editMixer = editMixer;
+    if (editMixer)
+        unSelectAllChannels();
+    setMode(ModeMainLR);
+    emit editMixerChanged();
+    if (ServiceLocator* locator = ServiceLocator::instance(); locator != nullptr && locator->applicationState())
+        emit locator->applicationState()->showLeftColumnChanged();
+}
+
+void MixerModel::unSelectAllChannels()
+{
+    emit selectedChannelCountChanged(0);
+}
+
+void MixerModel::reportInstrumentAnalytics() { }
+
+} // namespace Vorp

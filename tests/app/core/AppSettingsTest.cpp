@@ -1,0 +1,100 @@
+#include "core/AppSettings.h"
+#include "ApplicationSettingsTest.h"
+#include "core/SecretStore.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QSettings>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppSettingsTest : public QuillonAppTest::ApplicationSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ApplicationSettingsTest::SetUp();
+        // No keychain here: the pass phrase goes to its file at once.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+};
+
+} // namespace
+
+TEST_F(AppSettingsTest, FirstRunGivesTheDefaultsAndWritesNothing)
+{
+    Vorp::AppSettings settings;
+    EXPECT_EQ(settings.ssid(), QString());
+    EXPECT_EQ(settings.password(), QString());
+    EXPECT_EQ(settings.securityType(), 0);
+    EXPECT_TRUE(settings.showMixerOnBoarding());
+    EXPECT_TRUE(settings.showSpeakerOnBoarding());
+    EXPECT_TRUE(settings.showSystemOnBoarding());
+    EXPECT_TRUE(settings.showFirmwareWarning());
+    EXPECT_TRUE(QSettings().allKeys().isEmpty());
+}
+
+TEST_F(AppSettingsTest, WritesTheKeyBeforeAnnouncingAndNothingForAnEqualValue)
+{
+    Vorp::AppSettings settings;
+    QStringList seen;
+    QObject::connect(&settings, &Vorp::AppSettings::ssidChanged,
+        [&](const QString& ssid) { seen << ssid << QSettings().value(QStringLiteral("SSID")).toString(); });
+    QObject::connect(&settings, &Vorp::AppSettings::showSpeakerOnBoardingChanged, [&](bool show) {
+        seen << QString::number(show) << QSettings().value(QStringLiteral("SPKONBOARDING")).toString();
+    });
+    QObject::connect(&settings, &Vorp::AppSettings::securityTypeChanged, [&](int type) {
+        seen << QString::number(type) << QSettings().value(QStringLiteral("SECURITYKEY")).toString();
+    });
+
+    settings.setSsid(QStringLiteral("Stage"));
+    settings.setShowSpeakerOnBoarding(false);
+    settings.setSecurityType(2);
+    EXPECT_EQ(seen, (QStringList { "Stage", "Stage", "0", "false", "2", "2" }));
+
+    seen.clear();
+    QSettings().clear();
+    settings.setSsid(QStringLiteral("Stage"));
+    settings.setShowSpeakerOnBoarding(false);
+    settings.setSecurityType(2);
+    settings.setShowMixerOnBoarding(true);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_TRUE(QSettings().allKeys().isEmpty());
+}
+
+TEST_F(AppSettingsTest, StoredValuesComeBackInTheNextRun)
+{
+    {
+        Vorp::AppSettings settings;
+        settings.setSsid(QStringLiteral("Hall"));
+        settings.setPassword(QStringLiteral("pass phrase"));
+        settings.setSecurityType(1);
+        settings.setShowSystemOnBoarding(false);
+        settings.setShowFirmwareWarning(false);
+    }
+    Vorp::SecretStore fresh;
+    fresh.load();
+    EXPECT_EQ(fresh.passPhrase(), QStringLiteral("pass phrase"));
+
+    Vorp::AppSettings settings;
+    EXPECT_EQ(settings.ssid(), QStringLiteral("Hall"));
+    EXPECT_EQ(settings.securityType(), 1);
+    EXPECT_FALSE(settings.showSystemOnBoarding());
+    EXPECT_FALSE(settings.showFirmwareWarning());
+    EXPECT_TRUE(settings.showMixerOnBoarding());
+}
+
+TEST_F(AppSettingsTest, ThePassPhraseNeverReachesTheSettings)
+{
+    QSettings().setValue(QStringLiteral("PASSWORD"), QStringLiteral("old secret"));
+    Vorp::AppSettings settings;
+    EXPECT_EQ(settings.password(), QStringLiteral("old secret"));
+    QSignalSpy changed(&settings, &Vorp::AppSettings::passwordChanged);
+    settings.setPassword(QStringLiteral("new secret"));
+    settings.setPassword(QStringLiteral("new secret"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("PASSWORD")));
+    EXPECT_EQ(Vorp::SecretStore::shared().passPhrase(), QStringLiteral("new secret"));
+}
