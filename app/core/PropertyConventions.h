@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Vorp {
+
+// The write accessors of the models come in three plain kinds: store and
+// notify (every call announces), store only (nothing announces), and
+// compare first: an equal value changes nothing, a new one is stored and
+// announced with the value. This is the last kind.
+template <class Owner, class T, class Value>
+bool compareAndStore(Owner* owner, T& field, const T& value, void (Owner::*changed)(Value))
+{
+    if (field == value)
+        return false;
+    field = value;
+    emit(owner->*changed)(field);
+    return true;
+}
+
+} // namespace Vorp
