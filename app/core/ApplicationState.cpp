@@ -2,6 +2,7 @@
 
 #include "FileService.h"
 #include "NetworkingLink.h"
+#include "PropertyConventions.h"
 #include "ProtocolLibrary.h"
 #include "QmlEnums.h"
 #include "SecretStore.h"
@@ -247,10 +248,7 @@ void ApplicationState::setMinimumMouseSide(double side)
 
 void ApplicationState::setInMixerMode(bool inMixerMode)
 {
-    if (inMixerMode == m_inMixerMode)
-        return;
-    m_inMixerMode = inMixerMode;
-    emit inMixerModeChanged(inMixerMode);
+    compareAndStore(this, m_inMixerMode, inMixerMode, &ApplicationState::inMixerModeChanged);
 }
 
 void ApplicationState::setDelayModel(GroupDelayModel* delayModel)
@@ -280,42 +278,27 @@ void ApplicationState::setAllowMixers(bool allowMixers)
 
 void ApplicationState::setWapSSID(const QString& ssid)
 {
-    if (ssid == m_wapSSID)
-        return;
-    m_wapSSID = ssid;
-    emit wapSSIDChanged();
+    compareAndStore(this, m_wapSSID, ssid, &ApplicationState::wapSSIDChanged);
 }
 
 void ApplicationState::setWapPwd(const QString& pwd)
 {
-    if (pwd == m_wapPwd)
-        return;
-    m_wapPwd = pwd;
-    emit wapPwdChanged();
+    compareAndStore(this, m_wapPwd, pwd, &ApplicationState::wapPwdChanged);
 }
 
 void ApplicationState::setShowPwd(bool showPwd)
 {
-    if (showPwd == m_showPwd)
-        return;
-    m_showPwd = showPwd;
-    emit showPwdChanged();
+    compareAndStore(this, m_showPwd, showPwd, &ApplicationState::showPwdChanged);
 }
 
 void ApplicationState::setWapSecurity(int security)
 {
-    if (security == m_wapSecurity)
-        return;
-    m_wapSecurity = security;
-    emit wapSecurityChanged();
+    compareAndStore(this, m_wapSecurity, security, &ApplicationState::wapSecurityChanged);
 }
 
 void ApplicationState::setBandName(const QString& bandName)
 {
-    if (bandName == m_bandName)
-        return;
-    m_bandName = bandName;
-    emit bandNameChanged();
+    compareAndStore(this, m_bandName, bandName, &ApplicationState::bandNameChanged);
 }
 
 void ApplicationState::setVenueName(const QString& venueName)
@@ -327,18 +310,12 @@ void ApplicationState::setVenueName(const QString& venueName)
 
 void ApplicationState::setAudibleLocate(bool audibleLocate)
 {
-    if (audibleLocate == m_audibleLocate)
-        return;
-    m_audibleLocate = audibleLocate;
-    emit audibleLocateChanged();
+    compareAndStore(this, m_audibleLocate, audibleLocate, &ApplicationState::audibleLocateChanged);
 }
 
 void ApplicationState::setSlowMeters(bool slowMeters)
 {
-    if (slowMeters == m_slowMeters)
-        return;
-    m_slowMeters = slowMeters;
-    emit slowMetersChanged();
+    compareAndStore(this, m_slowMeters, slowMeters, &ApplicationState::slowMetersChanged);
 }
 
 void ApplicationState::setShowHelp(bool showHelp)
@@ -387,10 +364,7 @@ void ApplicationState::adjustKeepAliveTimeout()
 
 void ApplicationState::setSubscribeMeters(bool subscribeMeters)
 {
-    if (subscribeMeters == m_subscribeMeters)
-        return;
-    m_subscribeMeters = subscribeMeters;
-    emit subscribeMetersChanged();
+    compareAndStore(this, m_subscribeMeters, subscribeMeters, &ApplicationState::subscribeMetersChanged);
 }
 
 void ApplicationState::setAppMode(AppMode mode)
@@ -441,10 +415,7 @@ void ApplicationState::clearDirty()
 
 void ApplicationState::setDirty(bool dirty)
 {
-    if (dirty == m_modelDirty)
-        return;
-    m_modelDirty = dirty;
-    emit dirtyChanged();
+    compareAndStore(this, m_modelDirty, dirty, &ApplicationState::dirtyChanged);
 }
 
 void ApplicationState::setAppOffline()

@@ -1,23 +1,19 @@
 #include "NotificationReceiver.h"
 
+#include "PropertyConventions.h"
+
 NotificationReceiver::NotificationReceiver(QObject* parent)
     : QObject(parent)
 { }
 
 void NotificationReceiver::setGcmSenderId(const QString& senderId)
 {
-    if (senderId == m_gcmSenderId)
-        return;
-    m_gcmSenderId = senderId;
-    emit gcmSenderIdChanged(m_gcmSenderId);
+    Vorp::compareAndStore(this, m_gcmSenderId, senderId, &NotificationReceiver::gcmSenderIdChanged);
 }
 
 void NotificationReceiver::setGcmRegistrationId(const QString& registrationId)
 {
-    if (registrationId == m_gcmRegistrationId)
-        return;
-    m_gcmRegistrationId = registrationId;
-    emit gcmRegistrationIdChanged(m_gcmRegistrationId);
+    Vorp::compareAndStore(this, m_gcmRegistrationId, registrationId, &NotificationReceiver::gcmRegistrationIdChanged);
 }
 
 void NotificationReceiver::init() { }

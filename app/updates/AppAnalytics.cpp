@@ -1,5 +1,7 @@
 #include "AppAnalytics.h"
 
+#include "core/PropertyConventions.h"
+
 #include <QtCore/QPointer>
 #include <QtCore/QSettings>
 
@@ -24,18 +26,12 @@ AppAnalytics* AppAnalytics::instance(QObject* parent)
 
 void AppAnalytics::setTrackingID(const QString& trackingID)
 {
-    if (trackingID == m_trackingID)
-        return;
-    m_trackingID = trackingID;
-    emit trackingIDChanged();
+    Vorp::compareAndStore(this, m_trackingID, trackingID, &AppAnalytics::trackingIDChanged);
 }
 
 void AppAnalytics::setSendInterval(int interval)
 {
-    if (interval == m_sendInterval)
-        return;
-    m_sendInterval = interval;
-    emit sendIntervalChanged();
+    Vorp::compareAndStore(this, m_sendInterval, interval, &AppAnalytics::sendIntervalChanged);
 }
 
 void AppAnalytics::sendEvent(const QString&, const QString&, const QString&, const QVariant&, const QVariantMap&) { }
