@@ -1,0 +1,92 @@
+#include "NetworkSandbox.h"
+#include "SimulatedMixer.h"
+
+#include <QtNetwork/QTcpSocket>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using SimMixer::SimulatedMixer;
+
+// The simulated mixer that the link's tests (and later the mixer models')
+// talk to, driven here through a plain socket.
+class SimulatedMixerTest : public QuillonTest::NetworkTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        ASSERT_TRUE(mixer.listen());
+        socket.connectToHost(QStringLiteral("127.0.0.1"), mixer.port());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write("GET /raw HTTP1.1\n\n");
+        ASSERT_TRUE(readUntil("SETS^model^wm16\n"));
+    }
+
+    void send(const QByteArray& lines)
+    {
+        socket.write(lines);
+        socket.flush();
+    }
+
+    // Reads until the text has arrived; what came is kept in received.
+    bool readUntil(const QByteArray& text)
+    {
+        return QTest::qWaitFor([&] {
+            received += socket.readAll();
+            return received.contains(text);
+        });
+    }
+
+    SimulatedMixer mixer;
+    QTcpSocket socket;
+    QByteArray received;
+};
+
+TEST_F(SimulatedMixerTest, KeepsItsParametersReportsThemAndReplaysThemOnInit)
+{
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 200 OK\r\n\r\n"));
+    mixer.setReportBack(true);
+    send("SETD^i.1.mix^0.5\nSETS^i.1.name^Kick\nSETD^i.1.mix^0.6\n");
+    ASSERT_TRUE(readUntil("SETD^i.1.mix^0.6\n"));
+    EXPECT_TRUE(received.contains("SETS^i.1.name^Kick\n"));
+    EXPECT_EQ(mixer.parameters().value("i.1.mix"), QByteArray("0.6"));
+    received.clear();
+    send("INIT\n");
+    ASSERT_TRUE(readUntil("SETS^i.1.name^Kick\n"));
+    EXPECT_EQ(received, QByteArray("SETD^i.1.mix^0.6\nSETS^i.1.name^Kick\n"));
+    EXPECT_EQ(mixer.lines().front(), QByteArray("GET /raw HTTP1.1"));
+    EXPECT_TRUE(mixer.waitForLine("INIT"));
+}
+
+TEST_F(SimulatedMixerTest, AnswersPresetRequestsFromTheFactoryPresetsAndItsUserPresets)
+{
+    send("WRITEPRESET^fxcho^u:Mine^{\".par1\":0.5}\nRENAMEPRESET^fxcho^Mine^Ours\nPRESETLIST^fxcho\n");
+    ASSERT_TRUE(readUntil("^u:Ours\n"));
+    EXPECT_TRUE(received.contains("PRESETLIST^fxcho^f:Add Density^f:Alien Encounter^f:Ambience^f:Broken Piano"
+                                  "^f:Default Chorus^f:Wide Stereo^u:Ours\n"));
+    send("READPRESET^fxcho^u:Ours\nREADPRESET^fxcho^f:Default Chorus\n");
+    ASSERT_TRUE(readUntil("READPRESET^fxcho^f:Default Chorus^{"));
+    EXPECT_TRUE(received.contains("READPRESET^fxcho^u:Ours^{\".par1\":0.5}\n"));
+    received.clear();
+    send("DELETEPRESET^fxcho^Ours\nPRESETLIST^fxcho\n");
+    ASSERT_TRUE(readUntil("^f:Wide Stereo\n"));
+}
+
+TEST_F(SimulatedMixerTest, ScriptsCrlfSplitOutputClosingAndRefusal)
+{
+    mixer.setLineEnd("\r\n");
+    mixer.setChunkSize(3);
+    mixer.sendLine("SETD^i.2.mute^1");
+    ASSERT_TRUE(readUntil("SETD^i.2.mute^1\r\n"));
+    mixer.closeConnections();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(mixer.setRefusing(true));
+    socket.connectToHost(QStringLiteral("127.0.0.1"), mixer.port());
+    EXPECT_FALSE(socket.waitForConnected(5000));
+    EXPECT_EQ(socket.error(), QAbstractSocket::ConnectionRefusedError);
+    ASSERT_TRUE(mixer.setRefusing(false));
+    socket.abort();
+    socket.connectToHost(QStringLiteral("127.0.0.1"), mixer.port());
+    EXPECT_TRUE(socket.waitForConnected(5000));
+}

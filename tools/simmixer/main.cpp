@@ -1,0 +1,103 @@
+// Runs a simulated mixer, or the answer of a mixer to discovery, until
+// interrupted (Ctrl-C). Start it inside the network sandbox, never on a real LAN:
+//
+//   scripts/netns-run build/release/tools/simmixer/quillon-simmixer [--port 80] [--model wm16] [--report-back]
+//   scripts/netns-run --lan 1 ip netns exec host1 build/release/tools/simmixer/quillon-simmixer
+//       --responder [--port 8088] [--json '{"model":"wm16","serial":"SIM1"}']
+//
+// The mixer listens on 127.0.0.1; the responder answers "hellowm-v1!" on every
+// address of its host (probes on loopback are never sent, so it belongs on a
+// LAN host of the sandbox). Either refuses to start outside the sandbox.
+#include "MixerDiscoveryResponder.h"
+#include "SimulatedMixer.h"
+
+#include "QuillonResources.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+
+#include <cstdlib>
+#include <iostream>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The sandbox of scripts/netns-run leaves its namespace's inode in
+// QUILLON_NETNS; its LAN hosts are the namespaces named under /run/netns, a
+// folder the sandbox mounts for itself.
+bool insideSandbox()
+{
+    const char* sandbox = std::getenv("QUILLON_NETNS");
+    struct stat own;
+    if (!sandbox || stat("/proc/self/ns/net", &own) != 0)
+        return false;
+    if (std::to_string(own.st_ino) == sandbox)
+        return true;
+    const QFileInfoList hosts = QDir(QStringLiteral("/run/netns")).entryInfoList(QDir::Files | QDir::System);
+    return std::any_of(hosts.begin(), hosts.end(), [&](const QFileInfo& host) {
+        struct stat status;
+        return stat(QFile::encodeName(host.filePath()).constData(), &status) == 0 && status.st_ino == own.st_ino
+            && status.st_dev == own.st_dev;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    Vorp::initResources();
+    bool responder = false, reportBack = false;
+    QByteArray model = "wm16", json;
+    int port = -1;
+    const QStringList arguments = application.arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& option = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (option == QLatin1String("--responder"))
+            responder = true;
+        else if (option == QLatin1String("--report-back"))
+            reportBack = true;
+        else if (option == QLatin1String("--port") && hasValue)
+            port = arguments[++i].toInt();
+        else if (option == QLatin1String("--model") && hasValue)
+            model = arguments[++i].toUtf8();
+        else if (option == QLatin1String("--json") && hasValue)
+            json = arguments[++i].toUtf8();
+        else {
+            std::cerr << "unknown option " << option.toStdString() << "\n";
+            return 2;
+        }
+    }
+    if (!insideSandbox()) {
+        std::cerr << "run it through scripts/netns-run: it must not reach a real network\n";
+        return 2;
+    }
+    if (port < 0)
+        port = responder ? 8088 : 80;
+    if (port == 0 || port > 0xFFFF) {
+        std::cerr << "bad port\n";
+        return 2;
+    }
+    if (responder) {
+        if (json.isEmpty())
+            json = "{\"model\":\"" + model + "\",\"serial\":\"SIM1\"}";
+        SimMixer::MixerDiscoveryResponder answer(json);
+        if (!answer.bind(static_cast<quint16>(port))) {
+            std::cerr << "could not bind UDP port " << port << "\n";
+            return 1;
+        }
+        std::cout << "mixer discovery responder on UDP port " << port << std::endl;
+        return application.exec();
+    }
+    SimMixer::SimulatedMixer mixer;
+    mixer.setModelWord(model);
+    mixer.setReportBack(reportBack);
+    if (!mixer.listen(QHostAddress::LocalHost, static_cast<quint16>(port))) {
+        std::cerr << "could not listen on 127.0.0.1:" << port << "\n";
+        return 1;
+    }
+    std::cout << "simulated " << model.constData() << " mixer on 127.0.0.1:" << port << std::endl;
+    return application.exec();
+}
