@@ -1,0 +1,577 @@
+#include "MixerConnect.h"
+
+#include "LanBusPacer.h"
+#include "MixerLine.h"
+#include "MixerLineHandOver.h"
+#include "MixerSimulation.h"
+#include "TcpClientThread.h"
+
+#include <QtCore/QDebug>
+
+namespace Vorp {
+
+namespace {
+
+std::atomic<MixerConnect*> currentInstance { nullptr };
+
+// Lines that still count during the window in which the application keeps its
+// own state, in the order they are taken.
+const QList<QByteArray> syncWords
+    = { "USBMOUNTS", "SETD^var", "PLISTS^", "PLIST_TRACKS^", "UPDATE_PLAYLIST", "MSG^", "PRESETLIST^", "READPRESET^" };
+
+const QList<QByteArray> modelLines = { "SETS^model^wm12\n", "SETS^model^wm16\n", "SETS^model^wm24\n" };
+
+} // namespace
+
+MixerConnect::MixerConnect(QString hostAddress, MixerModel* mixerModel, MixerLinkSettings settings)
+    : m_settings(std::move(settings))
+    , m_socketThread(new TcpClientThread(m_settings))
+    , m_mixerModel(mixerModel)
+    , m_handOver(std::make_unique<MixerLineHandOver>())
+    , m_lanBusPacer(std::make_unique<LanBusPacer>(m_settings.clock, m_settings.lanBusMsPerByte))
+    , m_hostAddress(std::move(hostAddress))
+    , m_queue(m_settings.parkedRecallLimit)
+{
+    qRegisterMetaType<SIMULATE_TYPE>("SIMULATE_TYPE");
+    qRegisterMetaType<SIMULATE_TYPE>("Vorp::MixerConnect::SIMULATE_TYPE");
+    currentInstance = this;
+    moveToThread(this);
+
+    connect(m_socketThread, &TcpClientThread::connected, this, &MixerConnect::onConnected);
+    connect(m_socketThread, &TcpClientThread::disconnected, this, &MixerConnect::onDisconnected);
+    connect(m_socketThread, &TcpClientThread::messageSent, this, &MixerConnect::onMessageSent);
+    connect(m_socketThread, &TcpClientThread::messageReceived, this, &MixerConnect::parseData);
+    connect(m_socketThread, &TcpClientThread::error, this, &MixerConnect::onError);
+    connect(this, &MixerConnect::requestConnectToHost, m_socketThread, &TcpClientThread::connectToHost);
+    connect(this, &MixerConnect::requestDisconnectFromHost, m_socketThread, &TcpClientThread::disconnectFromHost);
+    connect(this, &MixerConnect::requestStartKeepAliveTimer, m_socketThread, &TcpClientThread::startKeepAliveTimer);
+    connect(this, &MixerConnect::requestSendMessage, m_socketThread, &TcpClientThread::sendMessage);
+    m_socketThread->start();
+
+    connect(this, &QThread::started, this, &MixerConnect::onStarted, Qt::DirectConnection);
+    connect(this, &QThread::finished, this, &MixerConnect::onFinished, Qt::DirectConnection);
+    // Relayed on the pacer's (the user-interface) thread.
+    connect(m_lanBusPacer.get(), &LanBusPacer::done, this, &MixerConnect::lanBusLinesDone, Qt::DirectConnection);
+}
+
+MixerConnect::~MixerConnect()
+{
+    MixerConnect* self = this;
+    currentInstance.compare_exchange_strong(self, nullptr);
+    // Stopping the protocol thread hands what is still queued to the socket
+    // thread (onFinished), which sends it before it closes.
+    quit();
+    wait();
+    QMetaObject::invokeMethod(
+        m_socketThread,
+        [socketThread = m_socketThread, boundMs = m_settings.closeFlushMs] {
+            socketThread->closeAfterSending(boundMs);
+        },
+        Qt::BlockingQueuedConnection);
+    disconnect();
+    delete m_socketThread;
+}
+
+MixerConnect* MixerConnect::instance()
+{
+    return currentInstance;
+}
+
+MixerConnect::SIMULATE_TYPE MixerConnect::simulateTypeForModel(const QString& modelWord)
+{
+    if (modelWord == QLatin1String("wm12"))
+        return SIMULATE_WM12;
+    if (modelWord == QLatin1String("wm16"))
+        return SIMULATE_WM16;
+    if (modelWord == QLatin1String("wm24"))
+        return SIMULATE_WM24;
+    return SIMULATE_NONE;
+}
+
+void MixerConnect::setLineSink(MixerLineSink* sink)
+{
+    m_handOver->setSink(sink);
+}
+
+// Work handed to the protocol thread ---------------------------------------
+
+void MixerConnect::post(std::function<void()> call)
+{
+    post(InboxItem { QByteArray(), std::move(call) });
+}
+
+void MixerConnect::post(InboxItem item)
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_inboxMutex);
+        wake = m_inbox.empty();
+        m_inbox.push_back(std::move(item));
+    }
+    // One wake-up per empty inbox: a burst of commands crosses as one batch.
+    if (wake)
+        QMetaObject::invokeMethod(this, &MixerConnect::drainInbox, Qt::QueuedConnection);
+}
+
+void MixerConnect::drainInbox()
+{
+    std::vector<InboxItem> items;
+    {
+        std::lock_guard<std::mutex> lock(m_inboxMutex);
+        items.swap(m_inbox);
+    }
+    for (InboxItem& item : items) {
+        if (item.call) {
+            sendQueued();
+            item.call();
+        } else {
+            handleCommand(item.command);
+        }
+    }
+    sendQueued();
+    flushLines();
+}
+
+void MixerConnect::appendCommand(QByteArray command)
+{
+    if (!m_shouldSend)
+        return;
+    if (MixerLine::holdsLineBreak(command)) {
+        // Only the word: the rest may be a user's text or a password.
+        qWarning().noquote() << "Mixer command" << QString::fromUtf8(command.left(command.indexOf('^')))
+                             << "not sent: it holds a line break";
+        return;
+    }
+    post(InboxItem { std::move(command), nullptr });
+}
+
+void MixerConnect::connectToMixer(QString address, QString modelWord)
+{
+    post([this, address, modelWord] { changeMixer(address, modelWord); });
+}
+
+void MixerConnect::setShouldSendCommand(bool shouldSend)
+{
+    m_shouldSend = shouldSend;
+}
+
+void MixerConnect::setSimulateType(SIMULATE_TYPE simulateType)
+{
+    m_simulateType = simulateType;
+    post([this, simulateType] { changeSimulateType(simulateType); });
+}
+
+void MixerConnect::setOfflineMode(bool offlineMode)
+{
+    post([this, offlineMode] { changeOfflineMode(offlineMode); });
+}
+
+void MixerConnect::setDisconnected(bool disconnected)
+{
+    post([this, disconnected] { changeDisconnected(disconnected); });
+}
+
+void MixerConnect::setSyncSend(bool syncSend)
+{
+    post([this, syncSend] { m_syncSend = syncSend; });
+}
+
+void MixerConnect::onOfflineTimerTimeout()
+{
+    post([this] { offlineTimerExpired(); });
+}
+
+int MixerConnect::sendLanBusLine(int bus, const QString& modelWord, const LanBusNetwork& network)
+{
+    const std::optional<QByteArray> line = LanBusLine::build(bus, modelWord, network);
+    if (!line)
+        return 0;
+    appendCommand(*line);
+    return line->size();
+}
+
+void MixerConnect::sendLanBusLines(
+    int numAux, const QString& modelWord, const LanBusNetwork& network, std::function<bool()> stop)
+{
+    m_lanBusPacer->start(
+        numAux + 2, [this, modelWord, network](int bus) { return sendLanBusLine(bus, modelWord, network); },
+        std::move(stop));
+}
+
+// Protocol thread -------------------------------------------------------------
+
+void MixerConnect::onStarted()
+{
+    MixerClock& clock = *m_settings.clock;
+    m_allCommandsTimer = clock.createTimer(
+        QStringLiteral("all-commands window"), false, this, [this] { onAllCommandReceviedTimeout(); });
+    m_offlineTimer = clock.createTimer(QStringLiteral("offline"), false, this, [this] { offlineTimerExpired(); });
+    m_handshakeTimer = clock.createTimer(QStringLiteral("handshake delay"), false, this, [this] {
+        completeHandshake();
+        processBuffer();
+        flushLines();
+    });
+    m_reconnectTimer = clock.createTimer(QStringLiteral("reconnect delay"), false, this, [this] { reconnect(); });
+    m_recallTimer
+        = clock.createTimer(QStringLiteral("preset recall time-out"), false, this, [this] { onRecallTimeout(); });
+    m_simulationTimer
+        = clock.createTimer(QStringLiteral("simulation start"), false, this, [this] { finishSimulationStart(); });
+    emit disconnectedChanged(m_disconnected);
+}
+
+void MixerConnect::onFinished()
+{
+    // What the models gave last still goes out; the socket thread sends it
+    // before it closes.
+    drainInbox();
+    m_allCommandsTimer.reset();
+    m_offlineTimer.reset();
+    m_handshakeTimer.reset();
+    m_reconnectTimer.reset();
+    m_recallTimer.reset();
+    m_simulationTimer.reset();
+}
+
+void MixerConnect::changeMixer(const QString& address, const QString& modelWord)
+{
+    if (address == m_hostAddress && modelWord == m_modelWord && m_socketConnected)
+        return;
+    m_hostAddress = address;
+    m_modelWord = modelWord;
+    if (m_socketOpen) {
+        // The connection to the new address follows the loss of this one.
+        emit requestDisconnectFromHost();
+        m_reconnectPending = true;
+    } else if (!address.isEmpty()) {
+        requestConnect();
+    }
+}
+
+void MixerConnect::requestConnect()
+{
+    m_socketOpen = true;
+    emit requestConnectToHost(m_hostAddress, m_settings.port);
+}
+
+void MixerConnect::reconnect()
+{
+    if (!m_hostAddress.isEmpty() && !m_socketOpen)
+        requestConnect();
+}
+
+void MixerConnect::onConnected()
+{
+    m_socketConnected = true;
+    m_disconnectHandled = false;
+    m_simulateType = SIMULATE_NONE;
+    m_offlineMode = false;
+    m_simulationTimer->stop();
+    m_handshakeTimer->stop();
+    m_recallTimer->stop();
+    m_queue.clear();
+    m_buffer.clear();
+    m_discarding = false;
+    m_handshakeDone = false;
+    m_awaitingHeader = true;
+    flushLines();
+    emit offlineModeChanged(false);
+    emit requestSendMessage(QByteArrayLiteral("GET /raw HTTP1.1\n\n"));
+}
+
+void MixerConnect::onDisconnected()
+{
+    m_socketOpen = false;
+    m_socketConnected = false;
+    m_discarding = false;
+    m_buffer.clear();
+    m_handshakeTimer->stop();
+    emit connectingToMixer(false);
+    if (!m_disconnectHandled) {
+        if (!m_reconnectPending && !m_offlineElapsed)
+            m_offlineTimer->start(m_settings.offlineMs);
+        else
+            m_offlineTimer->stop();
+        m_disconnectHandled = true;
+    }
+    if (!m_offlineMode) {
+        m_allCommandsTimer->stop();
+        // A lost mixer carries on as its simulation.
+        changeSimulateType(simulateTypeForModel(m_modelWord));
+        changeDisconnected(m_modelWord.isEmpty());
+    }
+    m_reconnectTimer->start(m_settings.reconnectDelayMs);
+}
+
+void MixerConnect::onError(const QString& text)
+{
+    qWarning().noquote() << "Mixer" << peer() << "link error:" << text;
+}
+
+void MixerConnect::handleCommand(const QByteArray& command)
+{
+    if (m_offlineMode) {
+        answerOffline(command);
+        return;
+    }
+    // Commands before the mixer's header, or without a connection, have nowhere to go.
+    if (m_socketConnected && !m_awaitingHeader)
+        m_queue.append(command);
+}
+
+void MixerConnect::answerOffline(const QByteArray& command)
+{
+    const MixerSimulation::Answer answer = MixerSimulation::answer(command);
+    // Without a simulated mixer (a system without one) nothing takes lines.
+    if (!answer.lines.isEmpty() && m_handshakeDone)
+        receive(answer.lines);
+    if (answer.reloadUserPresets) {
+        flushLines();
+        emit loadOfflineUserPresetList();
+    }
+}
+
+void MixerConnect::sendQueued()
+{
+    MixerCommandQueue::Batch batch = m_queue.takeSendable();
+    if (batch.recallSent)
+        m_recallTimer->start(m_settings.recallTimeoutMs);
+    if (!batch.bytes.isEmpty())
+        emit requestSendMessage(batch.bytes);
+}
+
+void MixerConnect::endRecall()
+{
+    m_recallTimer->stop();
+    if (std::optional<QByteArray> next = m_queue.endRecall()) {
+        // Later, not inside the cutting of lines that holds the answer.
+        QMetaObject::invokeMethod(
+            this,
+            [this, command = *next] {
+                handleCommand(command);
+                sendQueued();
+                flushLines();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void MixerConnect::onRecallTimeout()
+{
+    if (!m_queue.recallOutstanding())
+        return;
+    qWarning() << "Preset load timedout.";
+    endRecall();
+}
+
+void MixerConnect::onMessageSent(const QByteArray& message)
+{
+    int start = 0;
+    for (int end = message.indexOf('\n'); end >= 0; start = end + 1, end = message.indexOf('\n', start)) {
+        const QByteArray line = message.mid(start, end - start);
+        if (MixerLine::isEchoed(line))
+            dispatch(line);
+    }
+    flushLines();
+}
+
+void MixerConnect::parseData(QByteArray chunk)
+{
+    if (m_discarding)
+        return;
+    receive(chunk);
+    flushLines();
+}
+
+void MixerConnect::receive(const QByteArray& bytes)
+{
+    m_buffer.append(bytes);
+    processBuffer();
+    if (m_buffer.size() > m_settings.receiveLimit) {
+        qWarning().noquote() << "Mixer" << peer() << "sent" << m_buffer.size()
+                             << "bytes that the link cannot cut into lines; dropping the connection";
+        dropConnection();
+    }
+}
+
+void MixerConnect::processBuffer()
+{
+    if (m_awaitingHeader) {
+        switch (m_buffer.takeHeader(m_settings.headerLimit)) {
+        case MixerReceiveBuffer::Header::Incomplete:
+            return;
+        case MixerReceiveBuffer::Header::TooLong:
+            qWarning().noquote() << "Mixer" << peer() << "sent" << m_buffer.size()
+                                 << "bytes without ending its header; dropping the connection";
+            dropConnection();
+            return;
+        case MixerReceiveBuffer::Header::Complete:
+            m_awaitingHeader = false;
+            emit requestStartKeepAliveTimer();
+            break;
+        }
+    }
+    // Bytes arriving during the pause before the handshake completes wait for it.
+    if (m_handshakeTimer->isActive())
+        return;
+    while (m_buffer.hasLine()) {
+        if (!m_handshakeDone) {
+            if (m_buffer.startsWith("RTA^") || m_buffer.startsWith("VU2^")) {
+                m_buffer.dropLine();
+                continue;
+            }
+            if (std::none_of(modelLines.begin(), modelLines.end(),
+                    [this](const QByteArray& line) { return m_buffer.contains(line); }))
+                break;
+            if (!m_buffer.contains("SETS^model^" + m_modelWord.toUtf8() + '\n')) {
+                qWarning().noquote() << "Mixer" << peer() << "is not the expected"
+                                     << m_modelWord + QStringLiteral("; dropping the connection");
+                dropConnection();
+                return;
+            }
+            if (m_offlineMode) {
+                completeHandshake();
+                continue;
+            }
+            decideSyncDirection();
+            m_handshakeTimer->start(m_settings.handshakeDelayMs);
+            return;
+        }
+        if (m_allCommandsTimer->isActive() && m_syncSend) {
+            for (QByteArray& line : m_buffer.takeSyncLines(syncWords))
+                dispatch(std::move(line));
+            break;
+        }
+        QByteArray line;
+        m_buffer.takeLine(line);
+        dispatch(std::move(line));
+    }
+}
+
+void MixerConnect::dispatch(QByteArray line)
+{
+    if (MixerCommandQueue::isRecall(line))
+        endRecall();
+    m_lines.append(std::move(line));
+}
+
+void MixerConnect::flushLines()
+{
+    if (m_lines.isEmpty())
+        return;
+    m_handOver->post(std::move(m_lines));
+    m_lines = QList<QByteArray>();
+}
+
+void MixerConnect::dropConnection()
+{
+    m_buffer.clear();
+    m_discarding = true;
+    emit requestDisconnectFromHost();
+}
+
+void MixerConnect::decideSyncDirection()
+{
+    flushLines();
+    if (m_offlineElapsed) {
+        // The mixer was away too long: the application's state is the valid one.
+        m_syncSend = true;
+        m_offlineElapsed = false;
+        emit receiveFromMixer(false);
+    } else if (m_offlineTimer->isActive()) {
+        m_offlineTimer->stop();
+        m_syncSend = false;
+        emit receiveFromMixer(true);
+    }
+}
+
+void MixerConnect::completeHandshake()
+{
+    flushLines();
+    m_handshakeDone = true;
+    changeDisconnected(false);
+    emit mixerWMTypeChanged(m_modelWord);
+    if (!m_offlineMode) {
+        emit connectingToMixer(true);
+        m_allCommandsTimer->start(m_settings.allCommandsMs);
+    }
+}
+
+void MixerConnect::offlineTimerExpired()
+{
+    if (m_allCommandsTimer->isActive() && !m_offlineElapsed) {
+        m_syncSend = true;
+        emit receiveFromMixer(false);
+    } else {
+        m_offlineElapsed = true;
+    }
+}
+
+void MixerConnect::onAllCommandReceviedTimeout()
+{
+    flushLines();
+    emit connectingToMixer(false);
+    emit allCommandsReceived();
+}
+
+void MixerConnect::changeSimulateType(SIMULATE_TYPE simulateType)
+{
+    m_simulateType = simulateType;
+    emit simulateTypeChanged(simulateType);
+    changeOfflineMode(simulateType != SIMULATE_NONE);
+}
+
+void MixerConnect::changeOfflineMode(bool offlineMode)
+{
+    m_offlineMode = offlineMode;
+    onOffliModeChanged(offlineMode);
+    flushLines();
+    emit offlineModeChanged(offlineMode);
+}
+
+void MixerConnect::changeDisconnected(bool disconnected)
+{
+    if (disconnected == m_disconnected)
+        return;
+    flushLines();
+    qWarning() << "Mixer link disconnected:" << disconnected;
+    m_disconnected = disconnected;
+    emit disconnectedChanged(disconnected);
+    if (!disconnected)
+        m_reconnectPending = false;
+}
+
+void MixerConnect::onOffliModeChanged(bool offlineMode)
+{
+    if (!offlineMode) {
+        m_simulationTimer->stop();
+        m_reconnectPending = true;
+        changeDisconnected(true);
+        return;
+    }
+    const MixerSimulation::Model model = MixerSimulation::model(m_simulateType);
+    m_modelWord = QString::fromLatin1(model.word);
+    m_simulatedFxTypes = model.fxTypes;
+    m_buffer.clear();
+    m_awaitingHeader = true;
+    m_handshakeDone = false;
+    receive(QByteArrayLiteral("HTTP/1.1 200 OK\r\n\r\n"));
+    if (!model.word.isEmpty())
+        receive("SETS^model^" + model.word + '\n');
+    m_simulationTimer->start(m_settings.simulationStartMs);
+}
+
+void MixerConnect::finishSimulationStart()
+{
+    for (int index = 0; index < m_simulatedFxTypes.size(); ++index)
+        receive(
+            "SETD^f." + QByteArray::number(index) + ".fxtype^" + QByteArray::number(m_simulatedFxTypes[index]) + '\n');
+    flushLines();
+    changeDisconnected(m_modelWord.isEmpty());
+}
+
+QString MixerConnect::peer() const
+{
+    return m_hostAddress + QLatin1Char(':') + QString::number(m_settings.port);
+}
+
+} // namespace Vorp

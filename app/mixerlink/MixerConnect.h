@@ -1,0 +1,260 @@
+#pragma once
+
+#include "LanBusLine.h"
+#include "MixerCommandQueue.h"
+#include "MixerLinkSettings.h"
+#include "MixerReceiveBuffer.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Vorp {
+
+class LanBusPacer;
+class MixerLineHandOver;
+class MixerLineSink;
+class MixerModel;
+class MixerTimer;
+class TcpClientThread;
+
+// The one connection between the application and the mixer: the protocol
+// thread. It owns the command queue, the receive buffer, the handshake, the
+// connection state machine and the offline simulation; the socket thread
+// (TcpClientThread) owns the socket. The object lives in its own thread; the
+// operations below that say "any thread" hand their work to it, in the order
+// they were called. Received, echoed and simulated lines reach the line sink
+// on the thread that made the link (the user-interface thread).
+class MixerConnect : public QThread
+{
+    Q_OBJECT
+    Q_PROPERTY(bool disconnected READ disconnected WRITE setDisconnected NOTIFY disconnectedChanged)
+    Q_PROPERTY(SIMULATE_TYPE simulateType READ simulateType WRITE setSimulateType NOTIFY simulateTypeChanged)
+    Q_PROPERTY(bool offlineMode READ offlineMode WRITE setOfflineMode NOTIFY offlineModeChanged)
+
+public:
+    enum SIMULATE_TYPE
+    {
+        SIMULATE_KWD = 0, // a system without mixer
+        SIMULATE_WM12 = 1,
+        SIMULATE_WM16 = 2,
+        SIMULATE_WM24 = 3,
+        SIMULATE_NONE = 4
+    };
+    Q_ENUM(SIMULATE_TYPE)
+
+    // The root model passes an empty address; connectToMixer names the mixer.
+    MixerConnect(QString hostAddress, MixerModel* mixerModel, MixerLinkSettings settings = {});
+    ~MixerConnect() override;
+
+    // The most recently made link; null when it is gone.
+    static MixerConnect* instance();
+    // "wm12", "wm16" and "wm24" to their simulation, anything else SIMULATE_NONE.
+    static SIMULATE_TYPE simulateTypeForModel(const QString& modelWord);
+
+    MixerModel* mixerModel() const { return m_mixerModel; }
+    // On the user-interface thread.
+    void setLineSink(MixerLineSink* sink);
+
+    // The one way to send a command line (without its "\n"); any thread.
+    // Dropped while sending is switched off, and refused when it holds CR or LF.
+    void appendCommand(QByteArray command);
+    // Any thread. An empty address ends a live connection without a new one.
+    void connectToMixer(QString address, QString modelWord);
+    // Any thread; the root model switches sending off while it rebuilds its channels.
+    void setShouldSendCommand(bool shouldSend);
+
+    bool disconnected() const { return m_disconnected; }
+    SIMULATE_TYPE simulateType() const { return static_cast<SIMULATE_TYPE>(m_simulateType.load()); }
+    bool offlineMode() const { return m_offlineMode; }
+
+    // Sends the LanBus line of one output bus; returns its length in bytes, 0
+    // when the line was refused.
+    int sendLanBusLine(int bus, const QString& modelWord, const LanBusNetwork& network);
+    // Sends the lines of buses 0 to numAux + 1 on the user-interface thread,
+    // paced by their length, asking stop before each; then emits lanBusLinesDone.
+    void sendLanBusLines(
+        int numAux, const QString& modelWord, const LanBusNetwork& network, std::function<bool()> stop);
+
+public slots:
+    // Any thread. A type other than SIMULATE_NONE starts the offline simulation.
+    void setSimulateType(Vorp::MixerConnect::SIMULATE_TYPE simulateType);
+    void setOfflineMode(bool offlineMode);
+    void setDisconnected(bool disconnected);
+    // While set during the window after a handshake, received state is not taken over.
+    void setSyncSend(bool syncSend);
+    // The offline timer's expiry; also the root model's disconnectTimeElapsed().
+    void onOfflineTimerTimeout();
+    // Protocol thread: bytes from the socket thread.
+    void parseData(QByteArray chunk);
+
+signals:
+    // Emitted by the mixer model's line dispatcher; the root model connects.
+    void presetNameList(QString dir, QStringList presetNameList);
+    // Emitted by the line dispatcher; the channel, equaliser, dynamics, gate
+    // and effect presets connect.
+    void chPresetData(QString presetName, QString presetJsonData, bool factory);
+    void eqChPresetData(QString presetName, QString presetJsonData, bool factory);
+    void dynChPresetData(QString presetName, QString presetJsonData, bool factory);
+    void gateChPresetData(QString presetName, QString presetJsonData, bool factory);
+    void fxPresetData(QString presetName, QString presetJsonData, bool factory);
+    // Emitted by the line dispatcher; the presets and the root model's channel files connect.
+    void eqParamChanged(int chIndex, QString param, QString val);
+    void dynParamChanged(int chIndex, QString param, QString val);
+    void gateParamChanged(int chIndex, QString param, QString val);
+    // Emitted by the line dispatcher; the media player connects.
+    void PlayListUpdated(QStringList PlayListData);
+    void TracksUpdated(QStringList TracksData);
+    void PlayerMetersUpdated(int LR, double vuPre, double vuPost, double vuPostFader, double vuGateIn, double vuCompOut,
+        double vuCompMeter, bool gated);
+    void playerCommandRecieved(QByteArray cmd);
+    void UpdatePlayList();
+    void VarCmdReceived(QByteArray varCmd);
+    void usbMounted(QByteArray usb);
+    void usbUnMounted(QByteArray usb);
+    void usbMounts(QByteArray usbMounts);
+    // Each handshake, with the model word; the root model, the input channels and the aux masters connect.
+    void mixerWMTypeChanged(QString wmType);
+    // Emitted by the line dispatcher; the aux masters connect.
+    void auxChannelCommands(int auxIndex, QString param, QString value);
+    void auxMeterCommands(int numAux, QByteArray auxMeterData);
+    // Emitted by the line dispatcher; the effect return channels connect.
+    void fxMeterCommands(int nFx, QByteArray fxMeterData);
+    void updateFxChannelParams(int fxChannelindex, QByteArray cmd);
+    // Emitted by the line dispatcher; the root model (and for parameters the effect returns) connect.
+    void updateFxModel(int modelType, int index);
+    void updateFxParam(QString paramName, int index, double value);
+    // Emitted by the line dispatcher; the root model connects.
+    void showFirmwareVersionWarning(QString firmwareVersion);
+    void stereoIndexCommandRecieved(int channel, int stereoindex);
+    void vcaCommandRecieved(int channel, int vcaIndex);
+    // Emitted by the line dispatcher; every input channel connects.
+    void setInstrumentTextFromDevice(int index, QString instrumentText);
+    // The root model and the onboarding wizard connect; emitted once at start.
+    void disconnectedChanged(bool disconnected);
+    // The root model and the media player connect; false on every new connection.
+    void offlineModeChanged(bool offlineMode);
+    void simulateTypeChanged(Vorp::MixerConnect::SIMULATE_TYPE simulateType);
+    // Offline preset lists and stores; the channel and effect presets connect.
+    void loadOfflineUserPresetList();
+    // True after an online handshake, false when its window ends and on every
+    // loss; the root model relays it.
+    void connectingToMixer(bool connecting);
+    // End of the window after an online handshake; the root model relays it.
+    void allCommandsReceived();
+    // Whether the application takes the mixer's state (true) or pushes its own;
+    // the root model relays it.
+    void receiveFromMixer(bool receive);
+    // Declared for the root model's wiring; the link never emits them.
+    void showHideMixerOfflineWarning();
+    void syncSendWaitTimerStarted(bool started);
+    // The LanBus lines of sendLanBusLines are sent or stopped; the LanBus mode connects.
+    void lanBusLinesDone();
+
+    // Internal: to the socket thread.
+    void requestConnectToHost(QString hostAddress, quint16 messagePort);
+    void requestDisconnectFromHost();
+    void requestStartKeepAliveTimer();
+    void requestSendMessage(QByteArray message);
+
+private:
+    struct InboxItem
+    {
+        QByteArray command;
+        std::function<void()> call;
+    };
+
+    // Any thread: runs call on the protocol thread, after the work handed over before.
+    void post(std::function<void()> call);
+    void post(InboxItem item);
+    void drainInbox();
+
+    // Protocol thread from here on.
+    void onStarted();
+    void onFinished();
+    void onConnected();
+    void onDisconnected();
+    void onMessageSent(const QByteArray& message);
+    void onError(const QString& text);
+
+    void handleCommand(const QByteArray& command);
+    void answerOffline(const QByteArray& command);
+    void sendQueued();
+    void endRecall();
+    void onRecallTimeout();
+
+    void receive(const QByteArray& bytes);
+    void processBuffer();
+    void dispatch(QByteArray line);
+    void flushLines();
+    void dropConnection();
+
+    void decideSyncDirection();
+    void completeHandshake();
+    void offlineTimerExpired();
+    void onAllCommandReceviedTimeout();
+
+    void changeSimulateType(SIMULATE_TYPE simulateType);
+    void changeOfflineMode(bool offlineMode);
+    void changeDisconnected(bool disconnected);
+    void onOffliModeChanged(bool offlineMode);
+    void finishSimulationStart();
+
+    void requestConnect();
+    void reconnect();
+    void changeMixer(const QString& address, const QString& modelWord);
+    QString peer() const;
+
+    const MixerLinkSettings m_settings;
+    TcpClientThread* m_socketThread;
+    MixerModel* const m_mixerModel;
+    // Live on the thread that made the link.
+    std::unique_ptr<MixerLineHandOver> m_handOver;
+    std::unique_ptr<LanBusPacer> m_lanBusPacer;
+
+    std::mutex m_inboxMutex;
+    // Guarded by m_inboxMutex: work handed to the protocol thread, in order.
+    std::vector<InboxItem> m_inbox;
+
+    // Read from any thread, written by the protocol thread (simulate type and
+    // should-send also by the callers of their setters).
+    std::atomic<bool> m_disconnected { true };
+    std::atomic<int> m_simulateType { SIMULATE_NONE };
+    std::atomic<bool> m_offlineMode { false };
+    std::atomic<bool> m_shouldSend { true };
+
+    // Protocol thread only.
+    bool m_awaitingHeader = false;
+    bool m_handshakeDone = false;
+    QString m_hostAddress;
+    QString m_modelWord;
+    MixerReceiveBuffer m_buffer;
+    MixerCommandQueue m_queue;
+    QList<QByteArray> m_lines;
+    bool m_disconnectHandled = true;
+    bool m_reconnectPending = false;
+    bool m_syncSend = false;
+    bool m_offlineElapsed = false;
+    // A connection is asked for or open, and its loss not yet reported.
+    bool m_socketOpen = false;
+    bool m_socketConnected = false;
+    // The link dropped the connection itself; its remaining bytes are ignored.
+    bool m_discarding = false;
+    QList<int> m_simulatedFxTypes;
+    std::unique_ptr<MixerTimer> m_allCommandsTimer;
+    std::unique_ptr<MixerTimer> m_offlineTimer;
+    std::unique_ptr<MixerTimer> m_handshakeTimer;
+    std::unique_ptr<MixerTimer> m_reconnectTimer;
+    std::unique_ptr<MixerTimer> m_recallTimer;
+    std::unique_ptr<MixerTimer> m_simulationTimer;
+};
+
+} // namespace Vorp

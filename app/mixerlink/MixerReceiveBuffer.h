@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+
+namespace Vorp {
+
+// The bytes received from the mixer and not yet cut into lines. Carriage
+// returns are dropped wherever they stand; lines are cut at "\n" with a read
+// offset, so cutting a line does not move the rest.
+class MixerReceiveBuffer
+{
+public:
+    enum class Header
+    {
+        Incomplete,
+        Complete,
+        TooLong
+    };
+
+    void append(const QByteArray& chunk);
+    // Drops the header block, everything through the first empty line. An
+    // incomplete header is kept until it passes limit bytes.
+    Header takeHeader(int limit);
+
+    // The first line without its "\n"; false when no line is complete.
+    bool takeLine(QByteArray& line);
+    bool dropLine();
+    bool startsWith(const QByteArray& prefix) const;
+    bool contains(const QByteArray& text) const;
+    bool hasLine() const { return m_data.indexOf('\n', m_read) >= 0; }
+
+    // The filter of the window in which the application keeps its own state:
+    // for each word in turn, the text from each of its occurrences up to the
+    // next "\n" is cut out and returned; every other complete line is dropped.
+    QList<QByteArray> takeSyncLines(const QList<QByteArray>& words);
+
+    // Bytes not yet cut into lines.
+    int size() const { return m_data.size() - m_read; }
+    void clear();
+
+private:
+    QByteArray m_data;
+    int m_read = 0;
+};
+
+} // namespace Vorp

@@ -1,0 +1,370 @@
+#include "CapturedLog.h"
+#include "MixerLinkFixture.h"
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Vorp;
+using namespace MixerLinkTest;
+
+namespace {
+
+const QString localhost = QStringLiteral("127.0.0.1");
+
+} // namespace
+
+class MixerLinkTestCase : public MixerLinkFixture
+{
+protected:
+    void SetUp() override
+    {
+        MixerLinkFixture::SetUp();
+        // Long tests move the clock far; only the watchdog tests want it.
+        settings.watchdogMs = 24 * 3600 * 1000;
+    }
+
+    // Sends a marker line and waits for its echo: everything the link handed
+    // over before it has arrived.
+    void settle()
+    {
+        const QByteArray marker = "SETD^i.19.mix^0.123";
+        link->appendCommand(marker);
+        ASSERT_TRUE(recorder.waitForLine(marker));
+    }
+};
+
+TEST_F(MixerLinkTestCase, HandshakeSkipsMetersAndDispatchesEarlierLinesAfterTheModelLineInOrder)
+{
+    for (const QByteArray& lineEnd : { QByteArray("\n"), QByteArray("\r\n") }) {
+        mixer.setLineEnd(lineEnd);
+        mixer.setLinesBeforeModel({ "RTA^1^2", "VU2^AAAA", "SETD^i.1.mix^0.3", "VU2^BBBB" });
+        mixer.setLinesAfterModel({ "SETD^i.2.mix^0.4" });
+        connectAndHandshake();
+        ASSERT_TRUE(recorder.waitForLine("SETD^i.2.mix^0.4"));
+        EXPECT_EQ(recorder.lines,
+            QList<QByteArray>({ "SETD^i.1.mix^0.3", "VU2^BBBB", "SETS^model^wm16", "SETD^i.2.mix^0.4" }));
+        EXPECT_TRUE(recorder.inOrder({ "disconnected 0", "model wm16", "connecting 1", "line SETD^i.1.mix^0.3" }));
+        EXPECT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+        link.reset();
+        recorder.clear();
+        mixer.clearLines();
+    }
+}
+
+TEST_F(MixerLinkTestCase, HeaderCutAtEveryByteIsNeverDispatched)
+{
+    const QByteArray stream = "HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\nSETD^i.0.mix^0.5\n";
+    mixer.setSilent(true);
+    for (int cut = 0; cut <= stream.size(); ++cut) {
+        startLink();
+        link->connectToMixer(localhost, QStringLiteral("wm16"));
+        ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+        // Chunks exactly as cut, through the link's own receive slot.
+        for (const QByteArray& chunk : { stream.left(cut), stream.mid(cut) }) {
+            QMetaObject::invokeMethod(
+                link.get(), [l = link.get(), chunk] { l->parseData(chunk); }, Qt::QueuedConnection);
+        }
+        fire(QStringLiteral("handshake delay"));
+        ASSERT_TRUE(recorder.waitForLine("SETD^i.0.mix^0.5")) << cut;
+        EXPECT_EQ(recorder.lines, QList<QByteArray>({ "SETS^model^wm16", "SETD^i.0.mix^0.5" })) << cut;
+        link.reset();
+        recorder.clear();
+        mixer.clearLines();
+    }
+}
+
+TEST_F(MixerLinkTestCase, AnotherModelIsDroppedAndRetriedWhileTheExpectedModelIsSimulated)
+{
+    mixer.setModelWord("wm24");
+    startLink();
+    link->connectToMixer(localhost, QStringLiteral("wm16"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+    EXPECT_TRUE(recorder.inOrder({ "connecting 0", "simulate 2", "model wm16", "offline 1" }));
+    EXPECT_EQ(recorder.count(QStringLiteral("model wm24")), 0);
+    mixer.clearLines();
+    fire(QStringLiteral("reconnect delay"));
+    EXPECT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+}
+
+TEST_F(MixerLinkTestCase, APeerThatNeverEndsItsHeaderOrItsLinesIsDropped)
+{
+    settings.headerLimit = 100;
+    settings.receiveLimit = 1000;
+    mixer.setSilent(true);
+    const QByteArray peer = QStringLiteral("127.0.0.1:%1").arg(mixer.port()).toUtf8();
+    struct
+    {
+        QByteArray bytes;
+        QString logged;
+    } cases[] = {
+        { QByteArray(101, 'h'), QStringLiteral("without ending its header") },
+        // Lines before the model line pile up until the limit.
+        { "HTTP/1.1 200 OK\n\n" + QByteArray(900, 'x') + "\n" + QByteArray(200, 'y') + "\n",
+            QStringLiteral("cannot cut into lines") },
+        // One line without its end.
+        { "HTTP/1.1 200 OK\n\nSETS^model^wm16\n" + QByteArray(1200, 'z'), QStringLiteral("cannot cut into lines") },
+    };
+    for (const auto& c : cases) {
+        CapturedLog log;
+        startLink();
+        link->connectToMixer(localhost, QStringLiteral("wm16"));
+        ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+        QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
+        mixer.send(c.bytes);
+        ASSERT_TRUE(closed.wait(5000)) << c.logged.toStdString();
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_TRUE(log.contains(QString::fromUtf8(peer)));
+        link.reset();
+        recorder.clear();
+        mixer.clearLines();
+    }
+}
+
+TEST_F(MixerLinkTestCase, ASilentPeerIsDroppedByTheWatchdog)
+{
+    settings.watchdogMs = 8000;
+    mixer.setSilent(true);
+    startLink();
+    link->connectToMixer(localhost, QStringLiteral("wm16"));
+    ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+    QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
+    clock->advance(7999);
+    EXPECT_FALSE(closed.wait(100));
+    clock->advance(1);
+    ASSERT_TRUE(closed.wait(5000));
+    EXPECT_TRUE(recorder.waitFor(QStringLiteral("connecting 0")));
+}
+
+TEST_F(MixerLinkTestCase, AMixerThatFallsSilentAfterTheHandshakeIsDropped)
+{
+    settings.watchdogMs = 8000;
+    settings.keepAliveMs = 60000;
+    connectAndHandshake();
+    QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
+    clock->advance(8000 - settings.handshakeDelayMs);
+    ASSERT_TRUE(closed.wait(5000));
+    EXPECT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+}
+
+TEST_F(MixerLinkTestCase, SentSetdLinesAreEchoedExceptVcaAndStereoIndex)
+{
+    connectAndHandshake();
+    recorder.clear();
+    const QList<QByteArray> commands = { "SETD^i.4.mute^1", "SETD^i.4.vca^2", "SETD^i.4.stereoIndex^1",
+        "SETS^i.4.name^Kick", "MEDIA_PLAY", "SETD^i.5.eq.b1.gain^0.25" };
+    for (const QByteArray& command : commands)
+        link->appendCommand(command);
+    settle();
+    EXPECT_EQ(
+        recorder.lines, QList<QByteArray>({ "SETD^i.4.mute^1", "SETD^i.5.eq.b1.gain^0.25", "SETD^i.19.mix^0.123" }));
+    const QList<QByteArray> received = mixer.lines();
+    for (const QByteArray& command : commands)
+        EXPECT_TRUE(received.contains(command)) << command.constData();
+    EXPECT_FALSE(mixer.sawCarriageReturn());
+}
+
+TEST_F(MixerLinkTestCase, CommandsWithoutAConnectionBeforeTheHeaderOrWhileSendingIsOffAreDropped)
+{
+    mixer.setSilent(true);
+    startLink();
+    link->appendCommand("SETD^i.0.mix^0.1"); // no connection yet
+    link->connectToMixer(localhost, QStringLiteral("wm16"));
+    ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+    link->appendCommand("SETD^i.0.mix^0.2"); // the header has not come
+    mixer.send("HTTP/1.1 200 OK\n\nSETS^model^wm16\n");
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("model wm16")));
+    link->setShouldSendCommand(false);
+    link->appendCommand("SETD^i.0.mix^0.3");
+    link->setShouldSendCommand(true);
+    link->appendCommand("SETD^i.0.mix^0.4");
+    CapturedLog log;
+    link->appendCommand("SETS^i.0.name^evil\nSETD^i.0.mix^1");
+    settle();
+    EXPECT_TRUE(mixer.waitForLine("SETD^i.0.mix^0.4"));
+    for (const char* dropped : { "SETD^i.0.mix^0.1", "SETD^i.0.mix^0.2", "SETD^i.0.mix^0.3", "SETD^i.0.mix^1" })
+        EXPECT_FALSE(mixer.lines().contains(dropped)) << dropped;
+    EXPECT_TRUE(log.contains(QStringLiteral("line break")));
+    EXPECT_FALSE(log.contains(QStringLiteral("evil")));
+}
+
+TEST_F(MixerLinkTestCase, ASecondRecallWaitsForTheAnswerOrTheTimeOutWhileALaterSetdOvertakesIt)
+{
+    connectAndHandshake();
+    CapturedLog log;
+    // The simulated mixer has no such preset and never answers the first recall.
+    link->appendCommand("READPRESET^ch^f:Nothing");
+    link->appendCommand("READPRESET^ch^f:Kick Drum");
+    link->appendCommand("SETD^i.0.mix^0.2");
+    link->appendCommand("READPRESET^ch^f:Piano");
+    ASSERT_TRUE(mixer.waitForLine("SETD^i.0.mix^0.2"));
+    settle();
+    EXPECT_TRUE(mixer.lines().contains("READPRESET^ch^f:Nothing"));
+    EXPECT_FALSE(mixer.lines().contains("READPRESET^ch^f:Kick Drum"));
+    fire(QStringLiteral("preset recall time-out"));
+    ASSERT_TRUE(mixer.waitForLine("READPRESET^ch^f:Kick Drum"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Preset load timedout.")));
+    // The answer to the second recall lets the third go, without the clock.
+    ASSERT_TRUE(mixer.waitForLine("READPRESET^ch^f:Piano"));
+    EXPECT_TRUE(std::any_of(recorder.lines.begin(), recorder.lines.end(),
+        [](const QByteArray& line) { return line.startsWith("READPRESET^ch^f:Kick Drum^{"); }));
+    const QList<QByteArray> received = mixer.lines();
+    EXPECT_LT(received.indexOf("SETD^i.0.mix^0.2"), received.indexOf("READPRESET^ch^f:Kick Drum"));
+}
+
+TEST_F(MixerLinkTestCase, ARecallWaitingOnALostConnectionIsNotSentOnTheNext)
+{
+    connectAndHandshake();
+    link->appendCommand("READPRESET^ch^f:Nothing");
+    link->appendCommand("READPRESET^ch^f:Piano");
+    ASSERT_TRUE(mixer.waitForLine("READPRESET^ch^f:Nothing"));
+    settle();
+    mixer.closeConnections();
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+    mixer.clearLines();
+    fire(QStringLiteral("reconnect delay"));
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+    link->appendCommand("READPRESET^ch^f:Bass Gtr");
+    ASSERT_TRUE(mixer.waitForLine("READPRESET^ch^f:Bass Gtr"));
+    EXPECT_FALSE(mixer.lines().contains("READPRESET^ch^f:Piano"));
+}
+
+TEST_F(MixerLinkTestCase, KeepAliveSendsAliveAndTheSnapshotQuery)
+{
+    connectAndHandshake();
+    mixer.clearLines();
+    fire(QStringLiteral("keep-alive"));
+    ASSERT_TRUE(mixer.waitForLine("SNAPSHOTLIST^Default"));
+    EXPECT_EQ(mixer.lines().mid(0, 2), QList<QByteArray>({ "ALIVE", "SNAPSHOTLIST^Default" }));
+}
+
+TEST_F(MixerLinkTestCase, AMixerBackWithinTheOfflineWindowGivesItsState)
+{
+    connectAndHandshake();
+    mixer.closeConnections();
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+    EXPECT_TRUE(clock->isArmed(QStringLiteral("offline")));
+    EXPECT_FALSE(link->disconnected());
+    fire(QStringLiteral("reconnect delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("receive 1")));
+    EXPECT_TRUE(recorder.inOrder({ "offline 0", "receive 1" }));
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("connecting 1")));
+    // Without sync send everything the mixer says is taken over.
+    mixer.sendLine("SETD^i.1.mix^0.9");
+    ASSERT_TRUE(recorder.waitForLine("SETD^i.1.mix^0.9"));
+}
+
+TEST_F(MixerLinkTestCase, AMixerBackAfterTheOfflineWindowTakesTheApplicationsStateThroughTheSyncFilter)
+{
+    connectAndHandshake();
+    fire(QStringLiteral("all-commands window"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("all commands")));
+    mixer.setRefusing(true);
+    mixer.closeConnections();
+    ASSERT_TRUE(clock->waitUntilArmed(QStringLiteral("reconnect delay")));
+    const int reconnections = clock->starts(QStringLiteral("reconnect delay"));
+    clock->advance(settings.offlineMs);
+    // The reconnection tried meanwhile was refused and is due again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->starts(QStringLiteral("reconnect delay")) > reconnections; }));
+    ASSERT_TRUE(mixer.setRefusing(false));
+    recorder.clear();
+    fire(QStringLiteral("reconnect delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("receive 0")));
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("connecting 1")));
+    mixer.send("SETD^i.1.mix^0.9\nMSG^[LANBUS].3:ABC\nVU2^AAAA\nPRESETLIST^ch^f:A\n");
+    ASSERT_TRUE(recorder.waitForLine("PRESETLIST^ch^f:A"));
+    EXPECT_EQ(recorder.linesAfter(QStringLiteral("connecting 1")),
+        QList<QByteArray>({ "MSG^[LANBUS].3:ABC", "PRESETLIST^ch^f:A" }));
+    fire(QStringLiteral("all-commands window"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("all commands")));
+    EXPECT_TRUE(recorder.inOrder({ "connecting 1", "connecting 0", "all commands" }));
+    mixer.sendLine("SETD^i.1.mix^0.8");
+    ASSERT_TRUE(recorder.waitForLine("SETD^i.1.mix^0.8"));
+}
+
+TEST_F(MixerLinkTestCase, AfterTheRootModelsOfflineSignalTheNextMixerTakesTheApplicationsState)
+{
+    startLink();
+    link->onOfflineTimerTimeout(); // the root model's "the mixer was away too long"
+    link->connectToMixer(localhost, QStringLiteral("wm16"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("receive 0")));
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("model wm16")));
+    EXPECT_TRUE(recorder.inOrder({ "receive 0", "disconnected 0", "model wm16", "connecting 1" }));
+}
+
+TEST_F(MixerLinkTestCase, ANewAddressDisconnectsFirstAndConnectsAfterTheLoss)
+{
+    connectAndHandshake();
+    link->connectToMixer(localhost, QStringLiteral("wm16")); // unchanged: nothing happens
+    SimMixer::SimulatedMixer second;
+    ASSERT_TRUE(second.listen(QHostAddress(QStringLiteral("127.0.0.2")), mixer.port()));
+    link->connectToMixer(QStringLiteral("127.0.0.2"), QStringLiteral("wm16"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("connecting 0")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mixer.connectionCount() == 0; }));
+    fire(QStringLiteral("reconnect delay"));
+    ASSERT_TRUE(second.waitForLine("GET /raw HTTP1.1"));
+}
+
+TEST_F(MixerLinkTestCase, LanBusLinesArePacedByTheirLengthAndStopWhenAsked)
+{
+    connectAndHandshake();
+    CapturedLog log;
+    bool stop = false;
+    link->sendLanBusLines(
+        4, QStringLiteral("wm16"), { QStringLiteral("Stage"), QStringLiteral("Secr3tPass"), 2 }, [&] { return stop; });
+    const QByteArray first = "LANBUS^0:\xC2\x80wm16:0\xC2\x81Stage,Secr3tPass,wpa";
+    ASSERT_TRUE(mixer.waitForLine(first));
+    ASSERT_TRUE(clock->waitUntilArmed(QStringLiteral("LanBus pacing")));
+    EXPECT_EQ(clock->interval(QStringLiteral("LanBus pacing")), first.size() * settings.lanBusMsPerByte);
+    for (int bus = 1; bus < 6; ++bus) {
+        fire(QStringLiteral("LanBus pacing"));
+        const QByteArray prefix = "LANBUS^" + QByteArray::number(bus) + ":";
+        ASSERT_TRUE(mixer.waitFor([&](const QList<QByteArray>& lines) {
+            return std::any_of(
+                lines.begin(), lines.end(), [&](const QByteArray& line) { return line.startsWith(prefix); });
+        })) << bus;
+    }
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("lanbus done")));
+    EXPECT_FALSE(clock->isArmed(QStringLiteral("LanBus pacing")));
+
+    recorder.clear();
+    link->sendLanBusLines(
+        4, QStringLiteral("wm16"), { QStringLiteral("Stage"), QStringLiteral("Secr3tPass"), 2 }, [&] { return stop; });
+    stop = true;
+    fire(QStringLiteral("LanBus pacing"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("lanbus done")));
+    settle();
+    int lanBusLines = 0;
+    for (const QByteArray& line : mixer.lines())
+        lanBusLines += line.startsWith("LANBUS^");
+    EXPECT_EQ(lanBusLines, 7);
+    for (const QString& message : log.messages())
+        EXPECT_FALSE(message.contains(QLatin1String("Secr3tPass"))) << message.toStdString();
+}
+
+TEST_F(MixerLinkTestCase, WhatIsQueuedAtCloseStillReachesTheMixer)
+{
+    connectAndHandshake();
+    for (int i = 0; i < 200; ++i)
+        link->appendCommand("SETD^i.0.mix^" + QByteArray::number(i));
+    link.reset();
+    EXPECT_TRUE(mixer.waitForLine("SETD^i.0.mix^199"));
+    EXPECT_EQ(mixer.parameters().value("i.0.mix"), QByteArray("199"));
+}
+
+TEST_F(MixerLinkTestCase, TheInstanceIsTheLatestLink)
+{
+    EXPECT_EQ(MixerConnect::instance(), nullptr);
+    startLink();
+    EXPECT_EQ(MixerConnect::instance(), link.get());
+    link.reset();
+    EXPECT_EQ(MixerConnect::instance(), nullptr);
+    EXPECT_EQ(MixerConnect::simulateTypeForModel(QStringLiteral("wm24")), MixerConnect::SIMULATE_WM24);
+    EXPECT_EQ(MixerConnect::simulateTypeForModel(QStringLiteral("WM24")), MixerConnect::SIMULATE_NONE);
+}

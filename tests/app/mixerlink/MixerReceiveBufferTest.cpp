@@ -1,0 +1,114 @@
+#include "mixerlink/MixerReceiveBuffer.h"
+#include "mixerlink/MixerCommandQueue.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vorp;
+
+namespace {
+
+QList<QByteArray> takeLines(MixerReceiveBuffer& buffer)
+{
+    QList<QByteArray> lines;
+    QByteArray line;
+    while (buffer.takeLine(line))
+        lines.append(line);
+    return lines;
+}
+
+} // namespace
+
+TEST(MixerReceiveBufferTest, HeaderSplitAtAnyByteIsFoundAndNeverReturned)
+{
+    const QByteArray stream = "HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\n";
+    for (int cut = 0; cut <= stream.size(); ++cut) {
+        MixerReceiveBuffer buffer;
+        buffer.append(stream.left(cut));
+        MixerReceiveBuffer::Header header = buffer.takeHeader(16 * 1024);
+        if (header != MixerReceiveBuffer::Header::Complete) {
+            ASSERT_EQ(header, MixerReceiveBuffer::Header::Incomplete) << cut;
+            buffer.append(stream.mid(cut));
+            ASSERT_EQ(buffer.takeHeader(16 * 1024), MixerReceiveBuffer::Header::Complete) << cut;
+        } else {
+            buffer.append(stream.mid(cut));
+        }
+        EXPECT_EQ(takeLines(buffer), QList<QByteArray>({ "SETS^model^wm16" })) << cut;
+    }
+}
+
+TEST(MixerReceiveBufferTest, AHeaderWithoutItsEmptyLineIsKeptUpToTheLimit)
+{
+    MixerReceiveBuffer buffer;
+    buffer.append(QByteArray(100, 'x'));
+    EXPECT_EQ(buffer.takeHeader(100), MixerReceiveBuffer::Header::Incomplete);
+    buffer.append("y");
+    EXPECT_EQ(buffer.takeHeader(100), MixerReceiveBuffer::Header::TooLong);
+}
+
+TEST(MixerReceiveBufferTest, CarriageReturnsAnywhereAreDropped)
+{
+    const QByteArray stream = "SETD^i.2.mix^0.5\n";
+    for (int at = 0; at <= stream.size(); ++at) {
+        MixerReceiveBuffer buffer;
+        QByteArray withCr = stream;
+        withCr.insert(at, "\r\r");
+        buffer.append(withCr.left(at + 1));
+        buffer.append(withCr.mid(at + 1));
+        EXPECT_EQ(takeLines(buffer), QList<QByteArray>({ "SETD^i.2.mix^0.5" })) << at;
+    }
+}
+
+TEST(MixerReceiveBufferTest, LinesAreCutAcrossChunksInOrder)
+{
+    MixerReceiveBuffer buffer;
+    buffer.append("SETD^a^1\nSETD^b");
+    EXPECT_EQ(takeLines(buffer), QList<QByteArray>({ "SETD^a^1" }));
+    EXPECT_EQ(buffer.size(), 6);
+    buffer.append("^2\n\nSETD^c^3\nSE");
+    EXPECT_EQ(takeLines(buffer), QList<QByteArray>({ "SETD^b^2", "", "SETD^c^3" }));
+    EXPECT_TRUE(buffer.startsWith("SE"));
+    EXPECT_FALSE(buffer.hasLine());
+}
+
+TEST(MixerReceiveBufferTest, SyncFilterKeepsTheSyncLinesByWordAndDropsTheRest)
+{
+    MixerReceiveBuffer buffer;
+    buffer.append("SETD^i.1.mix^0.5\n"
+                  "READPRESET^ch^f:Kick^{}\n"
+                  "VU2^AAAA\n"
+                  "MSG^$MOUNT sda\n"
+                  "SETD^var.playing^1\n"
+                  "RTA^x\n"
+                  "PRESETLIST^ch^f:A\n"
+                  "MSG^[LANBUS].3:ABC\n"
+                  "SETD^i.2.mix^0.7\n"
+                  "USBMOUNTS^sda");
+    const QList<QByteArray> lines = buffer.takeSyncLines({ "USBMOUNTS", "SETD^var", "PLISTS^", "PLIST_TRACKS^",
+        "UPDATE_PLAYLIST", "MSG^", "PRESETLIST^", "READPRESET^" });
+    EXPECT_EQ(lines,
+        QList<QByteArray>({ "SETD^var.playing^1", "MSG^$MOUNT sda", "MSG^[LANBUS].3:ABC", "PRESETLIST^ch^f:A",
+            "READPRESET^ch^f:Kick^{}" }));
+    // The incomplete line stays for the next chunk.
+    EXPECT_EQ(buffer.size(), 13);
+    EXPECT_TRUE(buffer.startsWith("USBMOUNTS"));
+}
+
+TEST(MixerCommandQueueTest, ASecondRecallWaitsWhileLaterCommandsFlowOn)
+{
+    MixerCommandQueue queue(2);
+    queue.append("READPRESET^ch^f:A");
+    queue.append("READPRESET^ch^f:B");
+    queue.append("SETD^i.0.mix^0.5");
+    MixerCommandQueue::Batch batch = queue.takeSendable();
+    EXPECT_EQ(batch.bytes, QByteArray("READPRESET^ch^f:A\nSETD^i.0.mix^0.5\n"));
+    EXPECT_TRUE(batch.recallSent);
+    queue.append("READPRESET^ch^f:C");
+    queue.append("READPRESET^ch^f:D"); // past the limit of two waiting
+    EXPECT_TRUE(queue.takeSendable().bytes.isEmpty());
+    EXPECT_EQ(queue.endRecall(), QByteArray("READPRESET^ch^f:B"));
+    EXPECT_FALSE(queue.recallOutstanding());
+    queue.append("READPRESET^ch^f:B");
+    EXPECT_EQ(queue.takeSendable().bytes, QByteArray("READPRESET^ch^f:B\n"));
+    EXPECT_EQ(queue.endRecall(), QByteArray("READPRESET^ch^f:C"));
+    EXPECT_EQ(queue.endRecall(), std::nullopt);
+}

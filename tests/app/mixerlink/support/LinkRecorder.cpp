@@ -1,0 +1,86 @@
+#include "LinkRecorder.h"
+
+#include "mixerlink/MixerConnect.h"
+
+#include <QtCore/QThread>
+#include <QtTest/QTest>
+
+using Vorp::MixerConnect;
+
+namespace MixerLinkTest {
+
+void LinkRecorder::watch(MixerConnect& link)
+{
+    auto record = [this](const QString& event) {
+        if (QThread::currentThread() != thread())
+            offThread = true;
+        events.append(event);
+    };
+    connect(&link, &MixerConnect::disconnectedChanged, this,
+        [record](bool value) { record(QStringLiteral("disconnected %1").arg(value)); });
+    connect(&link, &MixerConnect::offlineModeChanged, this,
+        [record](bool value) { record(QStringLiteral("offline %1").arg(value)); });
+    connect(&link, &MixerConnect::simulateTypeChanged, this,
+        [record](MixerConnect::SIMULATE_TYPE type) { record(QStringLiteral("simulate %1").arg(type)); });
+    connect(&link, &MixerConnect::mixerWMTypeChanged, this,
+        [record](const QString& word) { record(QStringLiteral("model ") + word); });
+    connect(&link, &MixerConnect::connectingToMixer, this,
+        [record](bool value) { record(QStringLiteral("connecting %1").arg(value)); });
+    connect(&link, &MixerConnect::allCommandsReceived, this, [record] { record(QStringLiteral("all commands")); });
+    connect(&link, &MixerConnect::receiveFromMixer, this,
+        [record](bool value) { record(QStringLiteral("receive %1").arg(value)); });
+    connect(
+        &link, &MixerConnect::loadOfflineUserPresetList, this, [record] { record(QStringLiteral("user presets")); });
+    connect(&link, &MixerConnect::lanBusLinesDone, this, [record] { record(QStringLiteral("lanbus done")); });
+}
+
+void LinkRecorder::dispatchLine(const QByteArray& line)
+{
+    if (QThread::currentThread() != thread())
+        offThread = true;
+    lines.append(line);
+    events.append(QStringLiteral("line ") + QString::fromUtf8(line));
+}
+
+bool LinkRecorder::waitFor(const QString& event, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return events.contains(event); }, timeoutMs);
+}
+
+bool LinkRecorder::waitForLine(const QByteArray& line, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return lines.contains(line); }, timeoutMs);
+}
+
+bool LinkRecorder::inOrder(const QStringList& expected) const
+{
+    int from = 0;
+    for (const QString& event : expected) {
+        from = events.indexOf(event, from);
+        if (from < 0)
+            return false;
+        ++from;
+    }
+    return true;
+}
+
+QList<QByteArray> LinkRecorder::linesAfter(const QString& event) const
+{
+    QList<QByteArray> after;
+    const int from = events.indexOf(event);
+    if (from < 0)
+        return after;
+    for (int i = from + 1; i < events.size(); ++i) {
+        if (events[i].startsWith(QLatin1String("line ")))
+            after.append(events[i].mid(5).toUtf8());
+    }
+    return after;
+}
+
+void LinkRecorder::clear()
+{
+    events.clear();
+    lines.clear();
+}
+
+} // namespace MixerLinkTest

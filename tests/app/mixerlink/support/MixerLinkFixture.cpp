@@ -1,0 +1,45 @@
+#include "MixerLinkFixture.h"
+
+namespace MixerLinkTest {
+
+void MixerLinkFixture::SetUp()
+{
+    NetworkTest::SetUp();
+    ASSERT_TRUE(mixer.listen());
+    settings.port = mixer.port();
+    settings.clock = clock;
+}
+
+void MixerLinkFixture::TearDown()
+{
+    link.reset();
+    EXPECT_FALSE(recorder.offThread);
+}
+
+Vorp::MixerConnect& MixerLinkFixture::startLink()
+{
+    link = std::make_unique<Vorp::MixerConnect>(QString(), nullptr, settings);
+    link->setLineSink(&recorder);
+    recorder.watch(*link);
+    link->start();
+    return *link;
+}
+
+void MixerLinkFixture::connectAndHandshake(const QString& modelWord)
+{
+    if (!link)
+        startLink();
+    link->connectToMixer(QStringLiteral("127.0.0.1"), modelWord);
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("model ") + modelWord));
+    // The opening's model line is handed over right after the handshake.
+    ASSERT_TRUE(recorder.waitForLine("SETS^model^" + modelWord.toUtf8()));
+}
+
+void MixerLinkFixture::fire(const QString& timer)
+{
+    ASSERT_TRUE(clock->waitUntilArmed(timer)) << timer.toStdString();
+    clock->advance(clock->interval(timer));
+}
+
+} // namespace MixerLinkTest
