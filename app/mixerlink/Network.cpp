@@ -1,0 +1,144 @@
+#include "Network.h"
+
+#include "MixerClock.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtNetwork/QNetworkDatagram>
+#include <QtNetwork/QNetworkProxy>
+#include <QtNetwork/QUdpSocket>
+
+namespace Vorp {
+
+namespace {
+
+const QByteArray mixerProbe = QByteArrayLiteral("hellowm-v1!");
+const QByteArray classProbe = QByteArrayLiteral("disco^IP^classname");
+
+bool canBroadcast(const DiscoveryInterface& iface)
+{
+    const QNetworkInterface::InterfaceFlags needed
+        = QNetworkInterface::IsUp | QNetworkInterface::IsRunning | QNetworkInterface::CanBroadcast;
+    return iface.isValid && (iface.flags & needed) == needed && !(iface.flags & QNetworkInterface::IsLoopBack)
+        && !(iface.flags & QNetworkInterface::IsPointToPoint);
+}
+
+} // namespace
+
+Network::Network(MixerDiscoverySettings settings, QObject* parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+{
+    qRegisterMetaType<DeviceInfo>();
+    qRegisterMetaType<DeviceInfoMap>("QMap<QString,Vorp::DeviceInfo>");
+    m_timer
+        = m_settings.clock->createTimer(QStringLiteral("discovery cycle"), true, this, [this] { startDiscovery(); });
+    m_timer->start(m_settings.cycleMs);
+}
+
+Network::~Network()
+{
+    closeProbes();
+}
+
+QList<QHostAddress> Network::probeAddresses() const
+{
+    QList<QHostAddress> addresses;
+    for (const Probe& probe : m_probes)
+        addresses.append(probe.broadcast);
+    return addresses;
+}
+
+void Network::startDiscovery()
+{
+    emit deviceList(m_found);
+    m_found.clear();
+    closeProbes();
+
+    for (const DiscoveryInterface& iface : m_settings.interfaces()) {
+        if (!canBroadcast(iface))
+            continue;
+        for (const QNetworkAddressEntry& entry : iface.addressEntries) {
+            const QHostAddress ip = entry.ip();
+            const QHostAddress broadcast = entry.broadcast();
+            if (ip.isNull() || ip.isLoopback() || ip.protocol() != QAbstractSocket::IPv4Protocol || broadcast.isNull())
+                continue;
+            if (std::any_of(
+                    m_probes.begin(), m_probes.end(), [&](const Probe& probe) { return probe.broadcast == broadcast; }))
+                continue;
+            auto* socket = new QUdpSocket(this);
+            // Mixers are on the local network, whatever proxy the system names.
+            socket->setProxy(QNetworkProxy::NoProxy);
+            if (!socket->bind(ip, 0)) {
+                qWarning().noquote() << "Mixer discovery cannot use" << ip.toString() << "on" << iface.name << ":"
+                                     << socket->errorString();
+                delete socket;
+                continue;
+            }
+            const QNetworkInterface networkInterface = QNetworkInterface::interfaceFromIndex(iface.index);
+            if (networkInterface.isValid())
+                socket->setMulticastInterface(networkInterface);
+            connect(socket, &QUdpSocket::readyRead, this, [this, socket] { processPendingDatagrams(socket); });
+            m_probes.push_back({ socket, broadcast, entry });
+        }
+    }
+
+    for (const Probe& probe : m_probes) {
+        probe.socket->writeDatagram(mixerProbe, probe.broadcast, m_settings.mixerProbePort);
+        probe.socket->writeDatagram(classProbe, probe.broadcast, m_settings.classProbePort);
+    }
+}
+
+void Network::processPendingDatagrams(QUdpSocket* socket)
+{
+    const auto probe
+        = std::find_if(m_probes.begin(), m_probes.end(), [socket](const Probe& p) { return p.socket == socket; });
+    if (probe == m_probes.end())
+        return;
+    m_timer->stop();
+    while (socket->hasPendingDatagrams()) {
+        const qint64 size = socket->pendingDatagramSize();
+        const QNetworkDatagram datagram = socket->receiveDatagram(qMin<qint64>(size, m_settings.answerLimit));
+        if (size > m_settings.answerLimit) {
+            qWarning().noquote() << "Mixer discovery ignores an answer of" << size << "bytes from"
+                                 << datagram.senderAddress().toString();
+            continue;
+        }
+        bool isIPv4 = false;
+        const QHostAddress sender(datagram.senderAddress().toIPv4Address(&isIPv4));
+        if (!isIPv4 || sender.isNull() || !sender.isInSubnet(probe->entry.ip(), probe->entry.prefixLength()))
+            continue;
+        const QString address = sender.toString();
+        if (m_found.contains(address))
+            continue;
+        DeviceInfo deviceInfo;
+        deviceInfo.ipAddress = address;
+        if (parseDatagram(datagram.data(), deviceInfo))
+            m_found.insert(address, deviceInfo);
+    }
+    m_timer->start(m_settings.cycleMs);
+}
+
+bool Network::parseDatagram(const QByteArray& datagram, DeviceInfo& deviceInfo)
+{
+    const QJsonObject answer = QJsonDocument::fromJson(datagram).object();
+    const QJsonValue model = answer.value(QLatin1String("model"));
+    const QJsonValue serial = answer.value(QLatin1String("serial"));
+    deviceInfo.model = model.isString() ? model.toString() : QString();
+    deviceInfo.serial = serial.isString() ? serial.toString() : QString();
+    return deviceInfo.model == QLatin1String("wm12") || deviceInfo.model == QLatin1String("wm16")
+        || deviceInfo.model == QLatin1String("wm24");
+}
+
+void Network::closeProbes()
+{
+    for (const Probe& probe : m_probes) {
+        probe.socket->disconnect(this);
+        probe.socket->close();
+        delete probe.socket;
+    }
+    m_probes.clear();
+}
+
+} // namespace Vorp
