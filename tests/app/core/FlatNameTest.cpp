@@ -1,0 +1,47 @@
+#include "core/FlatName.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(FlatNameTest, OnlyOneEntryOfTheFolderIsAName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString root = QDir(folder.path()).absolutePath();
+    const struct
+    {
+        QString name;
+        bool flat;
+    } cases[] = {
+        { QStringLiteral("Main Hall"), true },
+        { QStringLiteral("Hall 2.5"), true },
+        { QStringLiteral("...."), true },
+        { QStringLiteral(".hidden"), true },
+        { QStringLiteral("Bühne – groß"), true },
+        { QString(), false },
+        { QStringLiteral("."), false },
+        { QStringLiteral(".."), false },
+        { QStringLiteral("a/b"), false },
+        { QStringLiteral("../x"), false },
+        { QStringLiteral("/etc"), false },
+        { QStringLiteral("a\\b"), false },
+        { QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false },
+        { QStringLiteral("line\nbreak"), false },
+        { QStringLiteral("tab\tname"), false },
+        { QStringLiteral("del") + QChar(0x7f), false },
+        { QStringLiteral("c1") + QChar(0x85), false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Vorp::isFlatName(c.name), c.flat) << c.name.toStdString();
+        const QString path = Vorp::flatNamePath(folder.path(), c.name);
+        EXPECT_EQ(path, c.flat ? root + QLatin1Char('/') + c.name : QString()) << c.name.toStdString();
+    }
+}
+
+TEST(FlatNameTest, ARelativeFolderGivesAnAbsoluteChild)
+{
+    const QString path = Vorp::flatNamePath(QStringLiteral("relative/../folder"), QStringLiteral("x"));
+    EXPECT_EQ(path, QDir::current().absoluteFilePath(QStringLiteral("folder/x")));
+}

@@ -1,0 +1,126 @@
+#include "core/JsonFile.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using Vorp::JsonFile;
+
+class JsonFileTest : public testing::Test
+{
+protected:
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+    void writeRaw(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readRaw(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_folder;
+};
+
+// Lets writes beyond a size fail as on a full disk, for one scope.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
+
+private:
+    rlimit m_previous {};
+};
+
+} // namespace
+
+TEST_F(JsonFileTest, WrittenDocumentReadsBack)
+{
+    const QJsonDocument document(QJsonObject { { "name", "Gig" }, { "rows", QJsonArray { 1, 2 } } });
+    ASSERT_EQ(JsonFile::write(path("a.json"), document), JsonFile::WriteStatus::Written);
+    const auto result = JsonFile::read(path("a.json"));
+    EXPECT_EQ(result.status, JsonFile::ReadStatus::Read);
+    EXPECT_EQ(result.document, document);
+    EXPECT_TRUE(readRaw("a.json").contains("\n    \"name\": \"Gig\""));
+}
+
+TEST_F(JsonFileTest, FilesThatCannotBeUsedAreRefusedWithTheirReason)
+{
+    writeRaw("empty.json", {});
+    writeRaw("damaged.json", "{\"a\": ");
+    writeRaw("array.json", "[1]");
+    QDir(m_folder.path()).mkdir("folder.json");
+    {
+        QFile big(path("big.json"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(JsonFile::largestFile + 1));
+    }
+    const struct
+    {
+        const char* name;
+        JsonFile::ReadStatus status;
+        bool hasError;
+    } cases[] = {
+        { "missing.json", JsonFile::ReadStatus::Missing, false },
+        { "empty.json", JsonFile::ReadStatus::Empty, false },
+        { "damaged.json", JsonFile::ReadStatus::Damaged, true },
+        { "folder.json", JsonFile::ReadStatus::Unreadable, true },
+        { "big.json", JsonFile::ReadStatus::TooLarge, true },
+        // Not an object is for the reader to judge: the document is whole.
+        { "array.json", JsonFile::ReadStatus::Read, false },
+    };
+    for (const auto& c : cases) {
+        const auto result = JsonFile::read(path(c.name));
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(!result.error.isEmpty(), c.hasError) << c.name;
+        if (c.status != JsonFile::ReadStatus::Read) {
+            EXPECT_TRUE(result.document.isNull()) << c.name;
+        }
+    }
+}
+
+TEST_F(JsonFileTest, FailedWriteLeavesThePreviousFileWhole)
+{
+    const QJsonDocument previous(QJsonObject { { "kept", true } });
+    ASSERT_EQ(JsonFile::write(path("a.json"), previous), JsonFile::WriteStatus::Written);
+    const QByteArray before = readRaw("a.json");
+
+    QJsonArray rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.append(QStringLiteral("row %1").arg(i));
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_EQ(JsonFile::write(path("a.json"), QJsonDocument(QJsonObject { { "rows", rows } })),
+            JsonFile::WriteStatus::NotCommitted);
+    }
+    EXPECT_EQ(readRaw("a.json"), before);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList { "a.json" });
+}
+
+TEST_F(JsonFileTest, FolderThatCannotHoldTheFileIsReported)
+{
+    writeRaw("plain", "x");
+    EXPECT_EQ(JsonFile::write(path("plain/a.json"), QJsonDocument(QJsonObject {})), JsonFile::WriteStatus::NotOpened);
+}

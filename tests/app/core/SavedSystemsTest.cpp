@@ -1,0 +1,435 @@
+#include "LogCapture.h"
+#include "SavedSystemsFixture.h"
+
+#include <QtCore/QFileInfo>
+#include <QtTest/QSignalSpy>
+
+namespace {
+
+using QuillonAppTest::LogCapture;
+
+class SavedSystemsTest : public QuillonAppTest::SavedSystemsFixture
+{
+};
+
+} // namespace
+
+TEST_F(SavedSystemsTest, CreatedSystemsComeBackFromTheIndex)
+{
+    {
+        auto list = makeList();
+        EXPECT_EQ(names(*list), QStringList { "Create New System" });
+        const int a = addSystem(*list, "A", 1);
+        addSystem(*list, "B");
+        list->setIndexData(a, "TESSALY Wm12", List::SystemTypeRole);
+        list->setIndexData(a, "SMALL VENUE\nUp to 100 Occupancy", List::VenueTypeRole);
+        list->setIndexData(a, 1, List::VenueTypeIndexRole);
+        list->setIndexData(a, "JAZZ", List::GenreRole);
+        EXPECT_EQ(list->systemCount(), 3);
+    }
+    EXPECT_EQ(indexNames(), (QStringList { "A", "B" }));
+    EXPECT_EQ(folders(), (QStringList { "A", "B" }));
+    const QJsonObject a = index().value("lobbySystems").toArray().at(0).toObject();
+    EXPECT_EQ(a.keys(),
+        (QStringList { "date", "genre", "systemName", "systemType", "systemTypeIndex", "venueLoaded", "venueType",
+            "venueTypeIndex" }));
+
+    auto list = makeList();
+    ASSERT_EQ(names(*list), (QStringList { "Create New System", "A", "B" }));
+    EXPECT_EQ(list->getIndexData(1, List::SystemTypeRole), QVariant("TESSALY Wm12"));
+    EXPECT_EQ(list->getIndexData(1, List::SystemTypeIndexRole), QVariant(1));
+    EXPECT_EQ(list->getIndexData(1, List::VenueTypeRole), QVariant("SMALL VENUE\nUp to 100 Occupancy"));
+    EXPECT_EQ(list->getIndexData(1, List::VenueTypeIndexRole), QVariant(1));
+    EXPECT_EQ(list->getIndexData(1, List::GenreRole), QVariant("JAZZ"));
+    EXPECT_EQ(list->systemCount(), 3);
+}
+
+TEST_F(SavedSystemsTest, EachRoleEditsItsFieldAndDatesTheChange)
+{
+    auto list = makeList();
+    const int row = addSystem(*list, "A");
+    const struct
+    {
+        int role;
+        QVariant value;
+        bool dated;
+        bool written;
+    } cases[] = {
+        { List::NameRole, "B", true, true },
+        { List::SystemTypeRole, "TESSALY Wm16", true, true },
+        { List::SystemTypeIndexRole, 2, true, true },
+        { List::VenueTypeRole, "NONE", true, true },
+        { List::VenueTypeIndexRole, 3, true, true },
+        // A genre alone waits for the next write of the index.
+        { List::GenreRole, "ROCK", false, false },
+    };
+    for (const auto& c : cases) {
+        // Mark the date so any change shows.
+        const QString undated = QStringLiteral("never");
+        list->setEditingLobbySystem(row);
+        list->editingLobbySystem()->setDate(undated);
+        QSignalSpy changed(list.get(), &List::dataChanged);
+        EXPECT_TRUE(list->setIndexData(row, c.value, c.role)) << c.role;
+        EXPECT_EQ(list->getIndexData(row, c.role), c.value) << c.role;
+        EXPECT_EQ(list->getIndexData(row, List::DateRole) != QVariant(undated), c.dated) << c.role;
+        EXPECT_EQ(changed.size(), c.dated ? 2 : 0) << c.role;
+        const QJsonObject stored = index().value("lobbySystems").toArray().at(0).toObject();
+        const QString key = QString::fromLatin1(list->roleNames().value(c.role));
+        const QString jsonKey = key == QLatin1String("name") ? QStringLiteral("systemName") : key;
+        EXPECT_EQ(stored.value(jsonKey).toVariant() == c.value, c.written) << c.role;
+        // An unchanged value is accepted and changes nothing.
+        QSignalSpy again(list.get(), &List::dataChanged);
+        EXPECT_TRUE(list->setIndexData(row, c.value, c.role));
+        EXPECT_TRUE(again.isEmpty());
+    }
+    EXPECT_FALSE(list->setIndexData(7, "X", List::NameRole));
+    EXPECT_FALSE(list->setIndexData(-1, "X", List::NameRole));
+    EXPECT_FALSE(list->getIndexData(7).isValid());
+    EXPECT_FALSE(list->getIndexData(row, Qt::DisplayRole).isValid());
+}
+
+TEST_F(SavedSystemsTest, CopiesAreNumberedAndTakeTheFiles)
+{
+    auto list = makeList();
+    const int a = addSystem(*list, "A", 2);
+    addSystem(*list, "A - Copy");
+    list->setIndexData(a, "POP", List::GenreRole);
+    writeFile(folder("A") + "/ch1", "channel");
+    writeFile(folder("A") + "/sub/deep", "deep");
+
+    list->duplicateSystem(a);
+    list->duplicateSystem(a);
+    EXPECT_EQ(names(*list), (QStringList { "Create New System", "A", "A - Copy", "A - Copy (1)", "A - Copy (2)" }));
+    EXPECT_EQ(list->getIndexData(3, List::SystemTypeIndexRole), QVariant(2));
+    EXPECT_EQ(list->getIndexData(3, List::GenreRole), QVariant("POP"));
+    EXPECT_EQ(readFile(folder("A - Copy (2)") + "/ch1"), "channel");
+    EXPECT_EQ(readFile(folder("A - Copy (2)") + "/sub/deep"), "deep");
+    EXPECT_EQ(indexNames(), (QStringList { "A", "A - Copy", "A - Copy (1)", "A - Copy (2)" }));
+    EXPECT_EQ(list->systemCount(), 5);
+    // A row outside the list copies nothing.
+    list->duplicateSystem(9);
+    EXPECT_EQ(list->systemCount(), 5);
+}
+
+TEST_F(SavedSystemsTest, CopyingOverridesExistingFilesOnlyWhenAsked)
+{
+    auto list = makeList();
+    writeFile(folder("src") + "/a", "new");
+    writeFile(folder("src") + "/b", "new");
+    writeFile(folder("tgt") + "/a", "old");
+    QFile::setPermissions(folder("tgt") + "/a", QFileDevice::ReadOwner);
+
+    list->copyRecursively(folder("src"), folder("tgt"));
+    EXPECT_EQ(readFile(folder("tgt") + "/a"), "old");
+    EXPECT_EQ(readFile(folder("tgt") + "/b"), "new");
+    list->copyRecursively(folder("src"), folder("tgt"), true);
+    EXPECT_EQ(readFile(folder("tgt") + "/a"), "new");
+}
+
+TEST_F(SavedSystemsTest, RemovalTakesTheFolderAndMovesRememberedRows)
+{
+    auto list = makeList();
+    addSystem(*list, "A");
+    const int b = addSystem(*list, "B", 1);
+    const int c = addSystem(*list, "C");
+    models.setConnected(1);
+    list->setCurrentLobbySystem(c);
+    list->setCurrentLobbySystem(b);
+    ASSERT_EQ(list->lastLobbySystem(), 2);
+    ASSERT_EQ(list->lastLobbySystemSpeaker(), 3);
+    QSignalSpy removed(list.get(), &List::systemRemoved);
+
+    list->removeSystemFromExistingList(1);
+    EXPECT_EQ(removed.size(), 1);
+    settle();
+    EXPECT_EQ(names(*list), (QStringList { "Create New System", "B", "C" }));
+    EXPECT_EQ(folders(), (QStringList { "B", "C" }));
+    EXPECT_EQ(list->lastLobbySystem(), 1);
+    EXPECT_EQ(list->lastLobbySystemWm12(), 1);
+    EXPECT_EQ(list->lastLobbySystemSpeaker(), 2);
+    EXPECT_EQ(list->currentSystemIndex(), 1);
+    EXPECT_EQ(list->systemCount(), 3);
+    EXPECT_EQ(indexNames(), (QStringList { "B", "C" }));
+    EXPECT_EQ(index().value("lastLobbySystemSpeaker").toInt(), 2);
+    // The placeholder is no saved system.
+    list->removeSystemFromExistingList(0);
+    EXPECT_EQ(list->systemCount(), 3);
+}
+
+TEST_F(SavedSystemsTest, RemovingTheCurrentSystemClearsItAfterTheWait)
+{
+    auto list = makeList();
+    const int a = addSystem(*list, "A", 3);
+    models.setConnected(3);
+    list->setIndexData(a, "ROCK", List::GenreRole);
+    list->setCurrentLobbySystem(a);
+    models.calls.clear();
+    QSignalSpy current(list.get(), &List::currentLobbySystemChanged);
+
+    list->removeSystemFromExistingList(a);
+    EXPECT_EQ(list->currentSystemIndex(), -1);
+    EXPECT_TRUE(current.isEmpty());
+    settle();
+    ASSERT_EQ(current.size(), 1);
+    EXPECT_EQ(current.at(0).at(0).value<Vorp::LobbySystemDataModel*>(), nullptr);
+    EXPECT_EQ(list->currentLobbySystem(), nullptr);
+    EXPECT_EQ(list->currentSystemName(), QString());
+    EXPECT_EQ(list->currentSystemType(), QString());
+    EXPECT_EQ(list->currentVenueType(), QString());
+    EXPECT_EQ(list->currentGenre(), QString());
+    EXPECT_EQ(list->currentSystemTypeIndex(), -1);
+    EXPECT_EQ(list->currentVenueTypeIndex(), -1);
+    // The data of a removed system are not saved.
+    EXPECT_TRUE(models.calls.isEmpty()) << models.calls.join('\n').toStdString();
+}
+
+TEST_F(SavedSystemsTest, RemovedSystemsStayRemovedAfterARestart)
+{
+    {
+        auto list = makeList();
+        addSystem(*list, "A");
+        list->removeSystemFromExistingList(1);
+        settle();
+    }
+    EXPECT_TRUE(index().contains("lobbySystems"));
+    EXPECT_TRUE(indexNames().isEmpty());
+    auto list = makeList();
+    EXPECT_EQ(names(*list), QStringList { "Create New System" });
+    EXPECT_FALSE(QFileInfo::exists(folder("A")));
+}
+
+TEST_F(SavedSystemsTest, DefaultNameTakesTheFirstFreeNumber)
+{
+    auto list = makeList();
+    QSignalSpy changed(list.get(), &List::lobbySystemDefaultNameChanged);
+    EXPECT_EQ(list->lobbySystemDefaultName(), QStringLiteral("New System 1"));
+    addSystem(*list, "New System 1");
+    addSystem(*list, "New System 3");
+    EXPECT_EQ(list->lobbySystemDefaultName(), QStringLiteral("New System 2"));
+    EXPECT_EQ(list->lobbySystemDefaultName(), QStringLiteral("New System 2"));
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_TRUE(list->lobbySystemExists("Create New System"));
+    EXPECT_FALSE(list->lobbySystemExists("new system 1"));
+}
+
+TEST_F(SavedSystemsTest, RememberedRowsThatDoNotFitAreResetAtLoad)
+{
+    const QJsonArray systems { QJsonObject { { "systemName", "S" }, { "systemTypeIndex", 0 } },
+        QJsonObject { { "systemName", "M12" }, { "systemTypeIndex", 1 } },
+        QJsonObject { { "systemName", "M16" }, { "systemTypeIndex", 2 } } };
+    const struct
+    {
+        const char* key;
+        int stored;
+        int loaded;
+    } cases[] = {
+        { "lastLobbySystem", 3, 3 },
+        { "lastLobbySystem", 0, 0 },
+        { "lastLobbySystem", 4, -1 },
+        { "lastLobbySystem", -7, -1 },
+        { "lastLobbySystemSpeaker", 1, 1 },
+        { "lastLobbySystemSpeaker", 2, -1 },
+        { "lastLobbySystemWm12", 2, 2 },
+        { "lastLobbySystemWm12", 1, -1 },
+        { "lastLobbySystemWm16", 1, -1 },
+        { "lastLobbySystemWm16", 3, 3 },
+        { "lastLobbySystemWm24", 3, -1 },
+        { "lastLobbySystemWm24", 9, -1 },
+    };
+    for (const auto& c : cases) {
+        writeFile(
+            indexPath(), QJsonDocument(QJsonObject { { "lobbySystems", systems }, { c.key, c.stored } }).toJson());
+        auto list = makeList();
+        const int loaded = QString(c.key) == "lastLobbySystem" ? list->lastLobbySystem()
+            : QString(c.key) == "lastLobbySystemSpeaker"       ? list->lastLobbySystemSpeaker()
+            : QString(c.key) == "lastLobbySystemWm12"          ? list->lastLobbySystemWm12()
+            : QString(c.key) == "lastLobbySystemWm16"          ? list->lastLobbySystemWm16()
+                                                               : list->lastLobbySystemWm24();
+        EXPECT_EQ(loaded, c.loaded) << c.key << " " << c.stored;
+    }
+}
+
+TEST_F(SavedSystemsTest, ChangingAMixerTypeWipesTheFolderButLeavingLoudspeakersOnlyKeepsIt)
+{
+    auto list = makeList();
+    const int mixer = addSystem(*list, "M", 1);
+    const int speakers = addSystem(*list, "S", 0);
+    writeFile(folder("M") + "/ch1", "x");
+    writeFile(folder("S") + "/speakers.json", "{}");
+
+    EXPECT_TRUE(list->setIndexData(mixer, 3, List::SystemTypeIndexRole));
+    EXPECT_TRUE(list->setIndexData(speakers, 2, List::SystemTypeIndexRole));
+    EXPECT_TRUE(QFileInfo(folder("M")).isDir());
+    EXPECT_TRUE(QDir(folder("M")).isEmpty());
+    EXPECT_EQ(readFile(folder("S") + "/speakers.json"), "{}");
+}
+
+TEST_F(SavedSystemsTest, FirstEmptySystemPassesOverFoldersWithData)
+{
+    auto list = makeList();
+    addSystem(*list, "Used", 2);
+    const int presetsOnly = addSystem(*list, "PresetsOnly", 2);
+    const int gone = addSystem(*list, "Gone", 3);
+    writeFile(folder("Used") + "/ch1", "x");
+    writeFile(folder("PresetsOnly") + "/fxPreset", "x");
+    writeFile(folder("PresetsOnly") + "/auxAndMaster", "x");
+    writeFile(folder("PresetsOnly") + "/groupAndPair", "x");
+    QDir(folder("Gone")).removeRecursively();
+
+    list->setEditingLobbySystem(presetsOnly);
+    EXPECT_EQ(list->firstEmptySystem(2), list->editingLobbySystem());
+    list->setEditingLobbySystem(gone);
+    EXPECT_EQ(list->firstEmptySystem(3), list->editingLobbySystem());
+    EXPECT_TRUE(QFileInfo(folder("Gone")).isDir());
+    EXPECT_EQ(list->firstEmptySystem(1), nullptr);
+}
+
+// Names become folders only as one flat name of their own.
+TEST_F(SavedSystemsTest, NamesThatAreNoFolderOfTheirOwnAreRefused)
+{
+    auto list = makeList();
+    const int a = addSystem(*list, "A");
+    const QStringList refused = { "", ".", "..", "../A", "a/b", "/tmp", "a\\b", "default", "mySystems.json",
+        QStringLiteral("line\nbreak"), QStringLiteral("nul") + QChar(0), "Create New System" };
+    LogCapture log;
+    for (const QString& name : refused) {
+        EXPECT_FALSE(list->setIndexData(a, name, List::NameRole)) << name.toStdString();
+        EXPECT_FALSE(list->createNewSystemAndSync(name, "wm12")) << name.toStdString();
+        EXPECT_EQ(list->editingLobbySystem(), nullptr);
+    }
+    EXPECT_EQ(names(*list), (QStringList { "Create New System", "A" }));
+    EXPECT_EQ(folders(), QStringList { "A" });
+    EXPECT_EQ(indexNames(), QStringList { "A" });
+    EXPECT_TRUE(log.contains("Refused system name"));
+}
+
+TEST_F(SavedSystemsTest, EntriesOfInvalidMissingOrRepeatedNameAreSkipped)
+{
+    writeFile(folder("Other") + "/keep", "x");
+    const QJsonArray systems { QJsonObject { { "systemType", "no name" } },
+        QJsonObject { { "systemName", "A" }, { "systemTypeIndex", 1 } }, QJsonObject { { "systemName", "A" } },
+        QJsonObject { { "systemName", ".." } }, QJsonObject { { "systemName", "" } },
+        QJsonObject { { "systemName", 5 } }, QJsonObject { { "systemName", "B" } } };
+    writeFile(indexPath(),
+        QJsonDocument(
+            QJsonObject { { "lobbySystems", systems }, { "lastLobbySystem", 7 }, { "lastLobbySystemWm12", 2 } })
+            .toJson());
+    {
+        LogCapture log;
+        auto list = makeList();
+        EXPECT_TRUE(log.contains("Skipped a saved system"));
+        EXPECT_EQ(names(*list), (QStringList { "Create New System", "A", "B" }));
+        // Remembered rows follow their entries past the skipped ones.
+        EXPECT_EQ(list->lastLobbySystem(), 2);
+        EXPECT_EQ(list->lastLobbySystemWm12(), 1);
+        list->removeSystemFromExistingList(2);
+        list->removeSystemFromExistingList(1);
+        settle();
+    }
+    EXPECT_TRUE(QFileInfo(indexPath()).isFile());
+    EXPECT_EQ(readFile(folder("Other") + "/keep"), "x");
+    EXPECT_EQ(folders(), QStringList { "Other" });
+}
+
+TEST_F(SavedSystemsTest, DamagedIndexIsSetAsideBeforeANewOneIsWritten)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        { "not JSON", "{\"lobbySystems\": [" },
+        { "array root", "[{\"systemName\": \"A\"}]" },
+        { "empty", "" },
+    };
+    for (const auto& c : cases) {
+        QDir(systemsFolder()).removeRecursively();
+        writeFile(indexPath(), c.text);
+        LogCapture log;
+        auto list = makeList();
+        EXPECT_EQ(names(*list), QStringList { "Create New System" }) << c.name;
+        EXPECT_EQ(readFile(indexPath() + ".damaged"), c.text) << c.name;
+        EXPECT_TRUE(log.contains("Damaged saved-systems index")) << c.name;
+        addSystem(*list, "New");
+        EXPECT_EQ(indexNames(), QStringList { "New" }) << c.name;
+        EXPECT_EQ(readFile(indexPath() + ".damaged"), c.text) << c.name;
+    }
+}
+
+TEST_F(SavedSystemsTest, OversizedIndexIsRefusedLikeADamagedOne)
+{
+    writeFile(indexPath(), {});
+    {
+        QFile file(indexPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(16 * 1024 * 1024 + 1));
+    }
+    writeFile(indexPath() + ".damaged", "earlier");
+    auto list = makeList();
+    EXPECT_EQ(list->systemCount(), 1);
+    EXPECT_EQ(readFile(indexPath() + ".damaged"), "earlier");
+    EXPECT_EQ(QFileInfo(indexPath() + ".damaged.1").size(), 16 * 1024 * 1024 + 1);
+}
+
+TEST_F(SavedSystemsTest, FailedRenameKeepsTheName)
+{
+    auto list = makeList();
+    const int a = addSystem(*list, "A");
+    QDir().mkpath(folder("Taken"));
+    LogCapture log;
+    EXPECT_FALSE(list->setIndexData(a, "Taken", List::NameRole));
+    EXPECT_TRUE(log.contains("Failed to rename directory"));
+    EXPECT_EQ(list->getIndexData(a), QVariant("A"));
+    EXPECT_TRUE(QFileInfo(folder("A")).isDir());
+    EXPECT_EQ(indexNames(), QStringList { "A" });
+}
+
+TEST_F(SavedSystemsTest, RenamingTheCurrentSystemMovesItsDataWithoutReloadingOrSending)
+{
+    for (const int type : { 0, 2 }) {
+        QDir(systemsFolder()).removeRecursively();
+        auto list = makeList();
+        const int a = addSystem(*list, "A", type);
+        models.setConnected(type);
+        list->setCurrentLobbySystem(a);
+        writeFile(folder("A") + "/speakers.json", "{}");
+        models.calls.clear();
+
+        ASSERT_TRUE(list->setIndexData(a, "B", List::NameRole));
+        QStringList expected;
+        if (type != 0)
+            expected << "mixer.saveSystemData()";
+        expected << "speakers.saveSystemData()";
+        if (type != 0)
+            expected << "mixer.setSystemPath(" + folder("B") + ")";
+        expected << "speakers.saveSystemData(" + folder("B") + ")";
+        EXPECT_EQ(models.calls, expected) << type;
+        EXPECT_EQ(list->systemPath(), folder("B"));
+        EXPECT_EQ(list->currentSystemName(), QStringLiteral("B"));
+        EXPECT_EQ(readFile(folder("B") + "/speakers.json"), "{}");
+        EXPECT_FALSE(QFileInfo::exists(folder("A")));
+        EXPECT_EQ(indexNames(), QStringList { "B" });
+    }
+}
+
+TEST_F(SavedSystemsTest, CancelledSystemIsDroppedAndAddedOneLoads)
+{
+    auto list = makeList();
+    QSignalSpy editing(list.get(), &List::editingLobbySystemChanged);
+    list->createNewSystem("X");
+    EXPECT_EQ(editing.size(), 2);
+    ASSERT_NE(list->editingLobbySystem(), nullptr);
+    EXPECT_TRUE(list->editingLobbySystem()->isNew());
+    list->cancelCreatedSystem();
+    EXPECT_EQ(list->editingLobbySystem(), nullptr);
+    EXPECT_FALSE(list->addSystemToExistingList());
+
+    models.setDisconnected();
+    ASSERT_TRUE(list->createNewSystemAndSync("Y", "wm16"));
+    EXPECT_EQ(list->getIndexData(1, List::SystemTypeRole), QVariant("TESSALY Wm16"));
+    EXPECT_EQ(list->getIndexData(1, List::SystemTypeIndexRole), QVariant(2));
+    EXPECT_EQ(list->getIndexData(1, List::VenueTypeRole), QVariant("NONE"));
+    EXPECT_EQ(models.calls, QStringList { "mixer.simulateWmType(2)" });
+    EXPECT_EQ(list->lastLobbySystemWm16(), 1);
+    EXPECT_EQ(list->editingLobbySystem(), nullptr);
+}
