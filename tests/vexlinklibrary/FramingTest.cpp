@@ -116,6 +116,11 @@ TEST_F(FramingTest, MalformedLengthsCloseTheConnection)
         write(row.bytes);
         EXPECT_TRUE(closedByPeer());
     }
+    // The trace names the peer of the accepted connection.
+    std::lock_guard<std::mutex> lock(traceMutex);
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
+                  [](const std::string& t) { return t.rfind("TCP connection to 127.0.0.9 closed: ", 0) == 0; }),
+        4);
 }
 
 TEST_F(FramingTest, FewerBytesThanAHeaderWait)

@@ -380,3 +380,41 @@ TEST_F(NodesTest, LimitedBroadcastOnLoopbackDoesNotReachTheLanInstance)
     // Lo's bursts left on lo: the LAN instance's broadcast receivers dropped them.
     EXPECT_EQ(onIo([this] { return a->nodes->nodeCount(); }), 0u);
 }
+
+TEST_F(NodesTest, AnnouncedKeepAliveBelowTheFloorIsRaised)
+{
+    // A peer at 127.0.0.9 announcing a keep-alive period of 0 ms, and a
+    // well-behaved B beside it.
+    boost::asio::io_context context;
+    tcp::acceptor listener(context, tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.9"), vexlinkPort));
+    RawUdp peer("127.0.0.9");
+    startBoth(false);
+    NetworkInfoRecord info(false, ip("127.0.0.9"), 0xFF000000, 0);
+    DiscoInfo announce(VexlinkAddressImpl(0x33), VexlinkAddressImpl(0x0A), BLOCK(), info, 0);
+    announce.setInformation(true);
+    announce.updateMessageLength();
+    peer.sendTo(encodedMessage(announce), "127.0.0.2");
+    tcp::socket accepted = listener.accept();
+
+    const auto period = [this] {
+        return onIo([this] {
+            const Node* node = a->nodes->findNode(VexlinkAddressImpl(0x33));
+            return node != nullptr ? node->keepAlivePeriod() : std::uint16_t(0xFFFF);
+        });
+    };
+    EXPECT_EQ(period(), 250);
+    // Later announcements of the same 0 keep the floor; the trace came once.
+    peer.sendTo(encodedMessage(announce), "127.0.0.2");
+    peer.sendTo(encodedMessage(announce), "127.0.0.2");
+    ByteBuffer marker = percentSet(0x33, 0x0A, 1);
+    peer.sendTo(marker, "127.0.0.2");
+    arrived(a->sink, idMultiSVSetPercent);
+    EXPECT_EQ(period(), 250);
+    EXPECT_EQ(onIo([this] {
+        std::lock_guard<std::mutex> lock(traceMutex);
+        return std::count(
+            traces.begin(), traces.end(), std::string("Node 51 announced a keep-alive period of 0 ms: 250 ms used\n"));
+    }),
+        1);
+    EXPECT_TRUE(bothStarted());
+}

@@ -7,6 +7,8 @@
 #include "messages/SessionMessages.h"
 #include "nodes/DatagramSender.h"
 
+#include <algorithm>
+
 namespace vexlinklibrary {
 
 Node::Node(boost::asio::io_service& ioService, DatagramSender& datagramSender, const VexlinkAddress& ownAddress,
@@ -78,7 +80,15 @@ void Node::applyDiscoInfo(const DiscoInfo& discoInfo, std::uint16_t hostSessionN
     peerSerialNumber_ = discoInfo.serialNumber();
     peerCost_ = discoInfo.cost();
     peerMaxMessageSize_ = discoInfo.maxMessageSize();
-    keepAlivePeriod_ = discoInfo.keepAlivePeriod();
+    // A peer announcing a tiny period would have us flood it with DiscoInfo:
+    // the first period has the same floor as later adjustments.
+    const std::uint16_t floor = options_.minKeepAlivePeriodMs;
+    keepAlivePeriod_ = std::max(discoInfo.keepAlivePeriod(), floor);
+    if (discoInfo.keepAlivePeriod() < floor && !keepAliveFloorTraced_) {
+        keepAliveFloorTraced_ = true;
+        debugTrace("Node " + std::to_string(peerAddress_.device()) + " announced a keep-alive period of "
+            + std::to_string(discoInfo.keepAlivePeriod()) + " ms: " + std::to_string(floor) + " ms used\n");
+    }
     hostSessionNumber_ = hostSessionNumber;
     hasPeerInfo_ = true;
     notifyChanged();
@@ -96,6 +106,7 @@ void Node::discoInfoRefresh(const DiscoInfo& discoInfo)
 void Node::resetPeer()
 {
     hasPeerInfo_ = false;
+    keepAliveFloorTraced_ = false;
     hostSessionNumber_ = 0;
     keepAlivePeriod_ = 0;
     peerMaxMessageSize_ = 0;
@@ -150,7 +161,8 @@ void Node::restartWatchdog(std::uint16_t period, bool update)
 {
     watchdog_.restart(watchdogPeriodMs);
     if (update && period != keepAlivePeriod_) {
-        keepAlivePeriod_ = period >= 750 ? static_cast<std::uint16_t>(period - 500) : 250;
+        const std::uint16_t floor = options_.minKeepAlivePeriodMs;
+        keepAlivePeriod_ = period >= floor + 500 ? static_cast<std::uint16_t>(period - 500) : floor;
         keepAlive_.restart(keepAlivePeriod_);
     }
 }

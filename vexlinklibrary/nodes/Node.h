@@ -216,6 +216,7 @@ private:
     std::uint16_t peerSessionNumber_ = 0;
     const NodeSessionState* state_;
     bool hasPeerInfo_ = false;
+    bool keepAliveFloorTraced_ = false;
     bool timersRunning_ = false;
     bool connected_ = false;
     bool outgoing_ = false;

@@ -16,6 +16,9 @@ struct NodesOptions
     // Peers beyond this many are not taken: their DiscoInfos and connections
     // are dropped with a trace.
     std::size_t maxNodes = 1024;
+    // The shortest keep-alive period a peer's DiscoInfo can make a node use
+    // (milliseconds, before the time scale); a shorter one is raised to it.
+    std::uint16_t minKeepAlivePeriodMs = 250;
 };
 
 // Sleeps the calling (io) thread for a scaled pause, as the bursts and the

@@ -119,6 +119,13 @@ void TcpSocket::connectionEstablished()
     ++generation_;
     framer_.clear();
     framer_.resetMode();
+    // An accepted connection learns its peer here; traces name it.
+    if (peerAddress_.empty()) {
+        boost::system::error_code error;
+        const auto peer = socket_.remote_endpoint(error);
+        if (!error)
+            peerAddress_ = peer.address().to_string();
+    }
     state_ = State::Started;
     startReceive();
     flush();

@@ -7,6 +7,10 @@
 
 #include <boost/asio/error.hpp>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 using namespace Vexlink3;
 
 namespace {
@@ -250,4 +254,36 @@ TEST(Signal, ObserverMayDisconnectItselfDuringAnEmission)
     signal.Emit(data);
     EXPECT_EQ(first.received.size(), 1u);
     EXPECT_TRUE(second.received.empty());
+}
+
+TEST(Signal, DisconnectWaitsForACallUnderWayOnAnotherThread)
+{
+    Signal<MessageSignalData> signal;
+    Recorder observer;
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::atomic<bool> finished { false };
+    observer.action = [&](MessageSignalData&) {
+        entered.set_value();
+        release.get_future().wait();
+        finished = true;
+    };
+    const SignalConnection connection = signal.Connect(&observer);
+    std::thread emitter([&] {
+        MessageSignalData data(ConnectionHandle::Next(), true, "Get", new Vexlink3::GetValue(), nullptr);
+        signal.Emit(data);
+    });
+    entered.get_future().wait();
+    bool finishedWhenDisconnected = false;
+    std::thread disconnector([&] {
+        connection.Disconnect();
+        finishedWhenDisconnected = finished;
+    });
+    // Released once the disconnection has begun: it must not return before the call does.
+    while (connection.IsConnected())
+        std::this_thread::yield();
+    release.set_value();
+    disconnector.join();
+    emitter.join();
+    EXPECT_TRUE(finishedWhenDisconnected);
 }
