@@ -48,6 +48,9 @@ endfunction()
 
 # quillon_benchmark(NAME SOURCES ... LIBS ... [QT_APP]) - QT_APP gives the
 # program a main that makes the application object first (bench/app/support).
+# In a test build each benchmark also runs once, briefly, as a ctest case
+# (bench.NAME), so a broken benchmark fails the tests; its figures mean
+# nothing there.
 function(quillon_benchmark name)
   cmake_parse_arguments(B "QT_APP" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
@@ -59,19 +62,36 @@ function(quillon_benchmark name)
   endif()
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark ${main} quillon_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  if(QUILLON_BUILD_TESTS)
+    add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.000001)
+    # Benchmarks share the sandbox's network (tests have private ones): one
+    # at a time. A benchmark that gives up with an error fails.
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench RESOURCE_LOCK bench_network
+      FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
 
-# quillon_fuzzer(NAME SOURCES ... LIBS ... [INCLUDES ...]) - a libFuzzer entry
-# point, built only with -DQUILLON_FUZZ=ON and run by hand; INCLUDES as for
-# quillon_gtest.
+# quillon_fuzzer(NAME SOURCES ... LIBS ... [INCLUDES ...] [CORPUS DIR]) - a
+# libFuzzer entry point: with -DQUILLON_FUZZ=ON (clang) linked with libFuzzer
+# and run by hand. An entry point with a seed corpus is also built in a test
+# build, with a plain driver main, and runs there as a ctest case (fuzz.NAME):
+# every seed, then QUILLON_FUZZ_MUTATIONS mutated inputs from a fixed seed.
+# INCLUDES as for quillon_gtest.
+set(QUILLON_FUZZ_MUTATIONS 300 CACHE STRING "Mutated inputs each fuzz entry point runs as a test")
 function(quillon_fuzzer name)
-  if(NOT QUILLON_FUZZ)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  if(QUILLON_FUZZ)
+    add_executable(${name} ${F_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  elseif(QUILLON_BUILD_TESTS AND F_CORPUS)
+    add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzDriver.cpp)
+    add_test(NAME fuzz.${name}
+      COMMAND ${name} -runs=${QUILLON_FUZZ_MUTATIONS} -seed=1 ${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  else()
     return()
   endif()
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
-  add_executable(${name} ${F_SOURCES})
   target_include_directories(${name} PRIVATE ${F_INCLUDES})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS} quillon_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
