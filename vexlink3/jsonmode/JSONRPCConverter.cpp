@@ -14,6 +14,9 @@ namespace Vexlink3 {
 
 namespace {
 
+// Made before and gone after any library object (see the owner's parser).
+const Json::Value NullValue;
+
 std::string Compact(const Json::Value& value)
 {
     Json::StreamWriterBuilder builder;
@@ -49,7 +52,6 @@ const Json::Value* Member(const Json::Value& object, const char* name)
 
 std::string JSONRPCConverter::ToLine(const Json::Value& object, IJSONMessageInfo& info)
 {
-    static const Json::Value null;
     const Json::Value* id = Member(object, "id");
     std::string line;
     if (const Json::Value* error = Member(object, "error")) {
@@ -72,7 +74,7 @@ std::string JSONRPCConverter::ToLine(const Json::Value& object, IJSONMessageInfo
     } else {
         return line;
     }
-    info.SetId(id != nullptr ? *id : null);
+    info.SetId(id != nullptr ? *id : NullValue);
     return line;
 }
 

@@ -12,6 +12,10 @@ namespace Vexlink3 {
 
 namespace {
 
+// Made before and gone after any library object: one still running while
+// the program ends keeps a parser.
+const CommandLineParser LineParser;
+
 std::vector<std::uint8_t> Bytes(const std::string& line)
 {
     return std::vector<std::uint8_t>(line.begin(), line.end());
@@ -272,8 +276,7 @@ void VexlinkLibraryOwner::CompleteTextBlock(const std::shared_ptr<TextBlockRecei
 
 void VexlinkLibraryOwner::Dispatch(ConnectionHandle connection, bool arrivedOverTcp, const std::string& line)
 {
-    static const CommandLineParser parser;
-    LinePacket packet(connection, arrivedOverTcp, line, parser);
+    LinePacket packet(connection, arrivedOverTcp, line, LineParser);
     m_producer.Produce(packet);
     if (packet.textBlockSize != 0) {
         if (packet.textBlockSize > MaxBlockSize)
