@@ -62,6 +62,7 @@ MixerConnect::~MixerConnect()
     // thread (onFinished), which sends it before it closes.
     quit();
     wait();
+    m_finished.load(std::memory_order_acquire);
     QMetaObject::invokeMethod(
         m_socketThread,
         [socketThread = m_socketThread, boundMs = m_settings.closeFlushMs] {
@@ -230,6 +231,7 @@ void MixerConnect::onFinished()
     m_reconnectTimer.reset();
     m_recallTimer.reset();
     m_simulationTimer.reset();
+    m_finished.store(true, std::memory_order_release);
 }
 
 void MixerConnect::changeMixer(const QString& address, const QString& modelWord)

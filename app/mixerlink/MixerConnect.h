@@ -230,6 +230,10 @@ private:
     std::atomic<int> m_simulateType { SIMULATE_NONE };
     std::atomic<bool> m_offlineMode { false };
     std::atomic<bool> m_shouldSend { true };
+    // Set last by the finishing protocol thread and read after wait(): orders
+    // its work before the destructor for ThreadSanitizer, which does not see
+    // Qt's own synchronisation.
+    std::atomic<bool> m_finished { false };
 
     // Protocol thread only.
     bool m_awaitingHeader = false;

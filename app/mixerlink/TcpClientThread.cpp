@@ -19,6 +19,7 @@ TcpClientThread::~TcpClientThread()
 {
     quit();
     wait();
+    m_finished.load(std::memory_order_acquire);
 }
 
 void TcpClientThread::onStarted()
@@ -47,6 +48,7 @@ void TcpClientThread::onFinished()
         m_socket = nullptr;
     }
     m_connected = false;
+    m_finished.store(true, std::memory_order_release);
 }
 
 void TcpClientThread::connectToHost(QString hostAddress, quint16 messagePort)

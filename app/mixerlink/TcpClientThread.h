@@ -68,6 +68,10 @@ private:
     // A connection or attempt is open and its loss not yet reported.
     bool m_open = false;
     std::atomic<bool> m_connected { false };
+    // Set last by the finishing thread and read after wait(): orders its work
+    // before the destructor for ThreadSanitizer, which does not see Qt's own
+    // synchronisation.
+    std::atomic<bool> m_finished { false };
 };
 
 } // namespace Vorp

@@ -294,7 +294,7 @@ TEST_F(MixerLinkTestCase, AfterTheRootModelsOfflineSignalTheNextMixerTakesTheApp
     link->connectToMixer(localhost, QStringLiteral("wm16"));
     ASSERT_TRUE(recorder.waitFor(QStringLiteral("receive 0")));
     fire(QStringLiteral("handshake delay"));
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("model wm16")));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("connecting 1")));
     EXPECT_TRUE(recorder.inOrder({ "receive 0", "disconnected 0", "model wm16", "connecting 1" }));
 }
 
