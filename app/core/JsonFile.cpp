@@ -45,8 +45,9 @@ JsonFile::WriteStatus JsonFile::write(const QString& path, const QJsonDocument& 
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return WriteStatus::NotOpened;
     const QByteArray text = document.toJson(QJsonDocument::Indented);
-    // A short write (a full disk) sets no error of its own: the file must not be committed.
-    if (file.write(text) != text.size())
+    // A short write or a failed flush (a full disk) is not seen by commit():
+    // the file must not replace the old one.
+    if (file.write(text) != text.size() || !file.flush())
         file.cancelWriting();
     return file.commit() ? WriteStatus::Written : WriteStatus::NotCommitted;
 }

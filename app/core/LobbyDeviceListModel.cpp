@@ -1,5 +1,7 @@
 #include "LobbyDeviceListModel.h"
 
+#include "mixerlink/DiscoveredDeviceListModel.h"
+
 namespace Vorp {
 
 namespace {
@@ -28,13 +30,15 @@ const QString LobbyDeviceListModel::wm24Key = QStringLiteral("0.0.0.4");
 
 LobbyDeviceListModel* LobbyDeviceListModel::instance(QObject* parent)
 {
-    static auto* list = new LobbyDeviceListModel(parent);
+    static auto* list = new LobbyDeviceListModel(DiscoveredDeviceListModel::instance(nullptr), parent);
     return list;
 }
 
-LobbyDeviceListModel::LobbyDeviceListModel(QObject* parent)
+LobbyDeviceListModel::LobbyDeviceListModel(DiscoveredDeviceListModel* discovered, QObject* parent)
     : QAbstractListModel(parent)
 {
+    if (discovered != nullptr)
+        connect(discovered, &DiscoveredDeviceListModel::deviceList, this, &LobbyDeviceListModel::onDeviceList);
     beginInsertRows(QModelIndex(), 0, 3);
     m_rows.insert(speakersOnlyKey, { QStringLiteral("VKT KWD300 SPEAKERS ONLY"), false, {}, {} });
     m_rows.insert(wm12Key, { deviceName(wm12), false, deviceInfoText(wm12), deviceImage(wm12) });
@@ -98,6 +102,29 @@ QString LobbyDeviceListModel::deviceImage(const QString& model)
 {
     return byModel(model, QStringLiteral("qrc:///Icons/Wm12.png"), QStringLiteral("qrc:///Icons/Wm16.png"),
         QStringLiteral("qrc:///Icons/Wm24.png"));
+}
+
+void LobbyDeviceListModel::onDeviceList(const QMap<QString, DeviceInfo>& devices)
+{
+    bool online[3] = { false, false, false };
+    for (const DeviceInfo& device : devices) {
+        const QString name = deviceName(device.model);
+        if (name == deviceName(wm12))
+            online[0] = true;
+        else if (name == deviceName(wm16))
+            online[1] = true;
+        else if (name == deviceName(wm24))
+            online[2] = true;
+    }
+    for (int row = 1; row <= 3; ++row)
+        setOnline(row, online[row - 1]);
+}
+
+void LobbyDeviceListModel::setOnline(int row, bool online)
+{
+    std::next(m_rows.begin(), row)->online = online;
+    const QModelIndex changed = index(row, 0);
+    emit dataChanged(changed, changed, { Online });
 }
 
 } // namespace Vorp

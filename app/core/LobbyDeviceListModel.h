@@ -1,9 +1,13 @@
 #pragma once
 
+#include "mixerlink/DeviceInfo.h"
+
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QMap>
 
 namespace Vorp {
+
+class DiscoveredDeviceListModel;
 
 // The four kinds of primary component a saved system can have: loudspeakers
 // only (row 0) and the three mixer models (rows 1 to 3, the type index stored
@@ -27,10 +31,12 @@ public:
     static const QString wm16Key;
     static const QString wm24Key;
 
-    // The single list, made with parent on the first call.
+    // The single list, made with parent on the first call; it follows the
+    // single discovered-mixer list.
     static LobbyDeviceListModel* instance(QObject* parent);
 
-    explicit LobbyDeviceListModel(QObject* parent = nullptr);
+    // Follows discovered when one is given.
+    explicit LobbyDeviceListModel(DiscoveredDeviceListModel* discovered = nullptr, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -44,6 +50,10 @@ public:
     static QString deviceInfoText(const QString& model);
     static QString deviceImage(const QString& model);
 
+public slots:
+    // Marks each mixer row online exactly when devices holds a mixer of its model.
+    void onDeviceList(const QMap<QString, Vorp::DeviceInfo>& devices);
+
 private:
     struct Row
     {
@@ -52,6 +62,8 @@ private:
         QString info;
         QString image;
     };
+    void setOnline(int row, bool online);
+
     // Keyed by the row keys, whose order is the row order.
     QMap<QString, Row> m_rows;
 };

@@ -1,5 +1,6 @@
 #include "SpeakersModeModel.h"
 
+#include "core/FileService.h"
 #include "core/QmlEnums.h"
 
 namespace Vorp {
@@ -41,6 +42,17 @@ void SpeakersModeModel::initialise()
 EqModel* SpeakersModeModel::eqModel() const
 {
     return m_selectedSpeaker != nullptr ? m_selectedSpeaker->eqModel() : nullptr;
+}
+
+QVariant SpeakersModeModel::toVariant() const
+{
+    return QVariantMap { { QStringLiteral("FileVersion"), FileService::fileVersion() },
+        { QStringLiteral("Speakers"), QVariantList {} } };
+}
+
+void SpeakersModeModel::fromVariant(const QVariant&)
+{
+    clearVenue();
 }
 
 bool SpeakersModeModel::allowsDeviceValue(const QString& path) const

@@ -4,6 +4,7 @@
 #include "GroupModel.h"
 #include "SpeakerListModel.h"
 #include "SpeakerModel.h"
+#include "core/Serializable.h"
 #include "core/Singleton.h"
 #include "equaliser/EqModel.h"
 
@@ -20,7 +21,7 @@ class WaypostInformation;
 // the selection and the edit mode. Declared early with what the application
 // state and the locator use; its lists can be filled, its selection is kept
 // but drives nothing yet.
-class SpeakersModeModel : public QObject, public Singleton<SpeakersModeModel>
+class SpeakersModeModel : public QObject, public Singleton<SpeakersModeModel>, public Serializable
 {
     Q_OBJECT
     Q_PROPERTY(bool editSpeakers READ editSpeakers WRITE setEditSpeakers NOTIFY editSpeakersChanged)
@@ -47,6 +48,12 @@ public:
     SpeakerModel* selectedSpeaker() const { return m_selectedSpeaker; }
     // The selected loudspeaker's equaliser; null without one.
     EqModel* eqModel() const;
+
+    // The venue as the show and loudspeaker files hold it: "FileVersion" and
+    // the "Speakers" list (empty until the loudspeakers write their maps).
+    QVariant toVariant() const override;
+    // Restores the venue from such a map; the venue is cleared first.
+    void fromVariant(const QVariant& variant) override;
 
     // Whether a state-variable path may be exchanged with the loudspeakers
     // now: while editing only LanBus and locate-sweep values are.

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "core/JsonFile.h"
 
 #include <QtCore/QDir>
@@ -8,11 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
+using QuillonAppTest::FileSizeLimit;
 using Vorp::JsonFile;
 
 class JsonFileTest : public testing::Test
@@ -20,38 +20,10 @@ class JsonFileTest : public testing::Test
 protected:
     QString path(const QString& name) const { return m_folder.filePath(name); }
 
-    void writeRaw(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QByteArray readRaw(const QString& name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void writeRaw(const QString& name, const QByteArray& bytes) { QuillonAppTest::writeFile(path(name), bytes); }
+    QByteArray readRaw(const QString& name) const { return QuillonAppTest::readFile(path(name)); }
 
     QTemporaryDir m_folder;
-};
-
-// Lets writes beyond a size fail as on a full disk, for one scope.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-
-private:
-    rlimit m_previous {};
 };
 
 } // namespace
@@ -101,22 +73,25 @@ TEST_F(JsonFileTest, FilesThatCannotBeUsedAreRefusedWithTheirReason)
     }
 }
 
+// Small documents fail when they are flushed, large ones while written.
 TEST_F(JsonFileTest, FailedWriteLeavesThePreviousFileWhole)
 {
     const QJsonDocument previous(QJsonObject { { "kept", true } });
-    ASSERT_EQ(JsonFile::write(path("a.json"), previous), JsonFile::WriteStatus::Written);
-    const QByteArray before = readRaw("a.json");
-
-    QJsonArray rows;
-    for (int i = 0; i < 1000; ++i)
-        rows.append(QStringLiteral("row %1").arg(i));
-    {
-        FileSizeLimit limit(4096);
-        EXPECT_EQ(JsonFile::write(path("a.json"), QJsonDocument(QJsonObject { { "rows", rows } })),
-            JsonFile::WriteStatus::NotCommitted);
+    for (const int rowCount : { 2, 1000 }) {
+        ASSERT_EQ(JsonFile::write(path("a.json"), previous), JsonFile::WriteStatus::Written);
+        const QByteArray before = readRaw("a.json");
+        QJsonArray rows;
+        for (int i = 0; i < rowCount; ++i)
+            rows.append(QStringLiteral("row %1").arg(i));
+        {
+            FileSizeLimit limit(8);
+            EXPECT_EQ(JsonFile::write(path("a.json"), QJsonDocument(QJsonObject { { "rows", rows } })),
+                JsonFile::WriteStatus::NotCommitted)
+                << rowCount;
+        }
+        EXPECT_EQ(readRaw("a.json"), before) << rowCount;
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList { "a.json" });
     }
-    EXPECT_EQ(readRaw("a.json"), before);
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList { "a.json" });
 }
 
 TEST_F(JsonFileTest, FolderThatCannotHoldTheFileIsReported)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingLobbySystemModels.h"
+#include "TestFiles.h"
 
 #include "core/ApplicationFolders.h"
 #include "core/LobbySystemListModel.h"
@@ -59,13 +60,7 @@ protected:
         return list.systemCount() - 1;
     }
 
-    static QJsonObject index()
-    {
-        QFile file(indexPath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object();
-    }
+    static QJsonObject index() { return QJsonDocument::fromJson(readFile(indexPath())).object(); }
 
     static QStringList indexNames()
     {
@@ -75,19 +70,8 @@ protected:
         return names;
     }
 
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    static QByteArray readFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static void writeFile(const QString& path, const QByteArray& bytes) { QuillonAppTest::writeFile(path, bytes); }
+    static QByteArray readFile(const QString& path) { return QuillonAppTest::readFile(path); }
 
     static QStringList names(const List& list)
     {
