@@ -1,6 +1,7 @@
 #include "OnBoardingWizard.h"
 
 #include "PropertyConventions.h"
+#include "mixerlink/MixerConnect.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -140,6 +141,8 @@ OnBoardingWizard* OnBoardingWizard::instance()
 OnBoardingWizard::OnBoardingWizard(QObject* parent)
     : QObject(parent)
 {
+    if (MixerConnect* link = MixerConnect::instance())
+        connect(link, &MixerConnect::disconnectedChanged, this, &OnBoardingWizard::handleMixerDisconnect);
     for (const StepRow& row : stepTable)
         m_steps.emplace(text(row.stepId),
             std::make_unique<WizardStep>(text(row.stepId), text(row.text), text(row.icon), text(row.next),

@@ -37,7 +37,8 @@ public:
     // The one wizard, made on the first call as a child of the application object.
     static OnBoardingWizard* instance();
 
-    // The whole table is built, each step reading its flag.
+    // The whole table is built, each step reading its flag; the mixer link,
+    // when there is one, closes the tip when the mixer goes away.
     explicit OnBoardingWizard(QObject* parent = nullptr);
     ~OnBoardingWizard() override;
 

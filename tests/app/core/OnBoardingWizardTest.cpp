@@ -1,5 +1,7 @@
 #include "core/OnBoardingWizard.h"
 #include "ApplicationSettingsTest.h"
+#include "NetworkSandbox.h"
+#include "mixerlink/MixerConnect.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSettings>
@@ -211,6 +213,21 @@ TEST_F(OnBoardingWizardTest, LosingTheMixerClosesTheTip)
     wizard->handleMixerDisconnect(false);
     wizard->handleMixerDisconnect(true);
     EXPECT_EQ(hidden.count(), 1);
+}
+
+// The link's thread announces its state once when it starts: disconnected,
+// as no mixer has been named.
+class OnBoardingWizardLinkTest : public QuillonTest::NetworkTest
+{
+};
+
+TEST_F(OnBoardingWizardLinkTest, TheMixerLinksStateReachesTheWizard)
+{
+    Vorp::MixerConnect link(QString(), nullptr);
+    OnBoardingWizard wizard;
+    QSignalSpy hidden(&wizard, &OnBoardingWizard::hideOnBoarding);
+    link.start();
+    EXPECT_TRUE(hidden.wait(5000));
 }
 
 TEST_F(OnBoardingWizardTest, SettersFollowTheirConventions)
