@@ -6,6 +6,7 @@
 #include "JsonFile.h"
 #include "LobbyDeviceListModel.h"
 #include "LobbySystemModels.h"
+#include "LobbySystemModelsAdapter.h"
 #include "PropertyConventions.h"
 #include "ServiceLocator.h"
 #include "mixerlink/MixerModel.h"
@@ -47,6 +48,13 @@ QString now()
 }
 
 } // namespace
+
+LobbySystemListModel* LobbySystemListModel::instance(MixerModel* mixerModel, SpeakersModeModel* speakersModel)
+{
+    static LobbySystemModelsAdapter models(mixerModel, speakersModel);
+    static LobbySystemListModel list(&models);
+    return &list;
+}
 
 LobbySystemListModel::LobbySystemListModel(LobbySystemModels* models, QObject* parent)
     : QAbstractListModel(parent)

@@ -9,6 +9,8 @@
 namespace Vorp {
 
 class LobbySystemModels;
+class MixerModel;
+class SpeakersModeModel;
 
 // The saved systems ("My Systems"): the index file "mySystems.json" and one
 // folder per system below the data folder's "MySystems", the system being
@@ -59,6 +61,9 @@ public:
         SyncNew = 3
     };
     Q_ENUM(SyncAction)
+
+    // The single list over the real models, made on the first call.
+    static LobbySystemListModel* instance(MixerModel* mixerModel, SpeakersModeModel* speakersModel);
 
     // Drives the mixer and loudspeakers through models (which it does not
     // own) and loads the index.

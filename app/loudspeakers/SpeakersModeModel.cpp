@@ -100,6 +100,24 @@ void SpeakersModeModel::unselectSpeaker()
 
 void SpeakersModeModel::saveSystemData() { }
 
+void SpeakersModeModel::saveSystemData(const QString& systemPath)
+{
+    m_systemPath = systemPath;
+    saveSystemData();
+}
+
+void SpeakersModeModel::loadSystemData(const QString& systemPath)
+{
+    clearVenue();
+    m_systemPath = systemPath;
+}
+
+void SpeakersModeModel::finishLoading(const QString& systemPath)
+{
+    clearVenue();
+    m_systemPath = systemPath;
+}
+
 void SpeakersModeModel::clearVenue()
 {
     m_venueDevices.removeAll();

@@ -55,6 +55,9 @@ public:
     // Restores the venue from such a map; the venue is cleared first.
     void fromVariant(const QVariant& variant) override;
 
+    // The saved system's folder "speakers.json" is read from and saved into.
+    QString systemPath() const { return m_systemPath; }
+
     // Whether a state-variable path may be exchanged with the loudspeakers
     // now: while editing only LanBus and locate-sweep values are.
     bool allowsDeviceValue(const QString& path) const;
@@ -66,6 +69,12 @@ public slots:
     void unselectSpeaker();
     // Writes the venue's loudspeakers into the system folder.
     void saveSystemData();
+    // systemPath becomes the system folder, then saveSystemData().
+    void saveSystemData(const QString& systemPath);
+    // Clears the venue and takes systemPath as the system folder; loading
+    // restores the venue from its "speakers.json".
+    void loadSystemData(const QString& systemPath);
+    void finishLoading(const QString& systemPath);
     void clearVenue();
     void stopDiags();
 
@@ -94,6 +103,7 @@ private:
     QPointer<SpeakerModel> m_selectedSpeaker;
     GroupDelayModel m_subsDelayModel;
     GroupDelayModel m_mainsDelayModel;
+    QString m_systemPath;
 };
 
 } // namespace Vorp

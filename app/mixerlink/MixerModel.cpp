@@ -1,6 +1,7 @@
 #include "MixerModel.h"
 
 #include "core/ApplicationState.h"
+#include "core/PropertyConventions.h"
 #include "core/ServiceLocator.h"
 #include "mixerchannels/MixerChModel.h"
 
@@ -105,5 +106,44 @@ void MixerModel::unSelectAllChannels()
 }
 
 void MixerModel::reportInstrumentAnalytics() { }
+
+void MixerModel::setInOfflineMode(bool inOfflineMode)
+{
+    compareAndStore(this, m_inOfflineMode, inOfflineMode, &MixerModel::inOfflineModeChanged);
+}
+
+void MixerModel::loadSystemData(const QString& systemPath)
+{
+    emit loadingSystem(true);
+    m_systemPath = systemPath;
+    emit loadingSystem(false);
+}
+
+void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool)
+{
+    m_systemPath = systemPath;
+    m_wmModel = wmModel >= WMNone && wmModel <= WM24 ? static_cast<WMModel>(wmModel) : WMNone;
+    emit loadingSystem(false);
+}
+
+void MixerModel::saveSystemData() { }
+
+void MixerModel::sendSystemData(const QString& systemPath)
+{
+    m_systemPath = systemPath;
+}
+
+void MixerModel::setSystemPath(const QString& systemPath)
+{
+    m_systemPath = systemPath;
+}
+
+void MixerModel::connectToDevice(const QString&, const QString&) { }
+
+void MixerModel::connectToLastDeviceConnected() { }
+
+void MixerModel::simulateWmType(int) { }
+
+void MixerModel::setFxVenueType(int) { }
 
 } // namespace Vorp

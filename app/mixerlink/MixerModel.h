@@ -27,6 +27,7 @@ class MixerModel : public QAbstractListModel
     Q_PROPERTY(bool inGroupSetup READ inGroupSetup NOTIFY modeChanged)
     Q_PROPERTY(bool editMixer READ editMixer WRITE setEditMixer NOTIFY editMixerChanged)
     Q_PROPERTY(bool isDisconnected READ isDisconnected WRITE setIsDisconnected NOTIFY isDisconnectedChanged)
+    Q_PROPERTY(bool inOfflineMode READ inOfflineMode NOTIFY inOfflineModeChanged)
 
 public:
     enum MasterModes
@@ -73,6 +74,9 @@ public:
     bool inGroupSetup() const { return m_mode == ModeGroupSetup; }
     bool editMixer() const { return m_editMixer; }
     bool isDisconnected() const { return m_isDisconnected; }
+    bool inOfflineMode() const { return m_inOfflineMode; }
+    // The saved system's folder the data files are read from and saved into.
+    QString systemPath() const { return m_systemPath; }
 
     // The strip with that key; null when none has it.
     MixerChModel* channelByKey(const QUuid& key) const;
@@ -85,6 +89,21 @@ public slots:
     void unSelectAllChannels();
     // Reports the instruments of the used inputs to usage analytics.
     void reportInstrumentAnalytics();
+    void setInOfflineMode(bool inOfflineMode);
+
+    // A saved system's data files. Declared early for the saved-systems list:
+    // the folder and type are kept; no strip is read, written or sent yet.
+    void loadSystemData(const QString& systemPath);
+    void finishLoading(const QString& systemPath, int wmModel, bool resetAllChannels = false);
+    void saveSystemData();
+    void sendSystemData(const QString& systemPath);
+    // Only remembers the folder a renamed system has now: nothing is read or sent.
+    void setSystemPath(const QString& systemPath);
+    // The mixer link's connection and offline simulation (early: no link yet).
+    void connectToDevice(const QString& ipAddress, const QString& wmModel);
+    void connectToLastDeviceConnected();
+    void simulateWmType(int type);
+    void setFxVenueType(int venueType);
 
 signals:
     void wmModelChanged(Vorp::MixerModel::WMModel wmModel);
@@ -96,12 +115,25 @@ signals:
     void isDisconnectedChanged(bool isDisconnected);
     void selectedChannelCountChanged(int selectedChannelCount);
     void selectedAuxIndexChanged(int selectedAuxIndex);
+    void inOfflineModeChanged(bool inOfflineMode);
+    void loadingSystem(bool loading);
+    // The mixer link's events the saved-systems list follows.
+    void allCommandsReceived();
+    void receiveFromMixer(bool receive);
+    void dataSent();
+    void fxModel1Changed();
+    void fxModel2Changed();
+    // The saved-systems list's, for the mixer link.
+    void syncSend(bool send);
+    void disconnectTimeElapsed();
 
 private:
     WMModel m_wmModel = WMNone;
     MasterModes m_mode = ModeMainLR;
     bool m_editMixer = true;
     bool m_isDisconnected = true;
+    bool m_inOfflineMode = false;
+    QString m_systemPath;
 };
 
 } // namespace Vorp
