@@ -13,6 +13,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
+#include <QtCore/QStandardPaths>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -331,6 +332,16 @@ TEST_F(FileServiceTest, DeletingTheSelectedEntriesDeletesTheirFiles)
     list->deleteSelected();
     EXPECT_EQ(showFiles(), QStringList { "b.js" });
     EXPECT_EQ(listed(*list), QStringList { "b" });
+}
+
+TEST(FileServiceFolderTest, FoldersAreMadeOnFirstUse)
+{
+    EXPECT_EQ(FileService::appDataPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    EXPECT_TRUE(QFileInfo(FileService::appDataPath()).isDir());
+    EXPECT_EQ(FileService::venueFolder(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/KWD"));
+    EXPECT_TRUE(QFileInfo(FileService::venueFolder()).isDir());
+    EXPECT_EQ(FileService::fileVersion(), QStringLiteral("1.0"));
 }
 
 TEST(FileServiceNameTest, TrailingNumbersSplitOffOnlyAfterAnotherWord)
