@@ -14,23 +14,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace Vexlink3Test {
 
-// The embedding application as the client side expects it: class "VYDE", a
-// node number drawn from 60000 to 65533, a random GUID, wanted nodes of the
-// class prefix "VKTKWD", the eight subscription messages in its own map, and
-// interface keys that read the version as a number.
-class FakeApplication : public Vexlink3::AppProducerConsumer,
-                        public Vexlink3::IAppDiscoInfoProvider,
-                        public Vexlink3::IInterfaceKeyProvider,
-                        public Vexlink3::IModifyStorage,
-                        public Vexlink3::ISubscriptionServiceSignals,
-                        public Vexlink3::IGiveMessageMapToMessageReceiver
+// The library interfaces an embedding application implements, answered as
+// the application does: class "VYDE", a node number drawn from 60000 to
+// 65533, a random GUID, the eight subscription messages in its own map, and
+// interface keys that read the version as a number. The host name and the
+// version text are the test's.
+class FakeApplicationInterfaces : public Vexlink3::IAppDiscoInfoProvider,
+                                  public Vexlink3::IInterfaceKeyProvider,
+                                  public Vexlink3::IModifyStorage,
+                                  public Vexlink3::ISubscriptionServiceSignals,
+                                  public Vexlink3::IGiveMessageMapToMessageReceiver
 {
 public:
-    FakeApplication()
-        : m_node(std::to_string(std::uniform_int_distribution<int>(60000, 65533)(m_random)))
+    explicit FakeApplicationInterfaces(std::string name = "test-host", std::string firmwareVersion = "0.0.0")
+        : m_name(std::move(name))
+        , m_firmwareVersion(std::move(firmwareVersion))
+        , m_node(std::to_string(std::uniform_int_distribution<int>(60000, 65533)(m_random)))
     {
         const boost::uuids::uuid guid = boost::uuids::random_generator()();
         std::memcpy(m_guid.data(), guid.data, m_guid.size());
@@ -46,11 +49,11 @@ public:
     }
 
     std::string GetClassname() override { return "VYDE"; }
-    std::string GetName() override { return "test-host"; }
+    std::string GetName() override { return m_name; }
     std::string GetNode() override { return m_node; }
     std::string GetDeviceState() override { return "Running"; }
     std::array<std::uint8_t, 16> GetGuid() override { return m_guid; }
-    std::string GetFirmwareVersion() override { return "0.0.0"; }
+    std::string GetFirmwareVersion() override { return m_firmwareVersion; }
 
     std::string GetInterfaceKey(const std::string& name, const std::string& version) override
     {
@@ -80,6 +83,23 @@ public:
             combiner.AddItem(item);
     }
 
+    const Vexlink3::MessageSignalMap& GetMap() const { return m_map; }
+
+private:
+    std::string m_name;
+    std::string m_firmwareVersion;
+    std::mt19937 m_random { std::random_device()() };
+    std::string m_node;
+    std::array<std::uint8_t, 16> m_guid {};
+    Vexlink3::Signal<Vexlink3::MessageSignalData> m_signals[9];
+    Vexlink3::MessageSignalMap m_map;
+};
+
+// The embedding application as the client side expects it: the interfaces
+// above, and wanted nodes of the class prefix "VKTKWD".
+class FakeApplication : public Vexlink3::AppProducerConsumer, public FakeApplicationInterfaces
+{
+public:
     bool IsWantedClass(
         const std::string* classname, const Vexlink3::ConnectionGuid&, Vexlink3::MessageSignalData&) override
     {
@@ -89,15 +109,6 @@ public:
     {
         return AppProducerConsumer::IsDiscoReply(data) && data.GetMessage()->GetValue("Classname") != nullptr;
     }
-
-    const Vexlink3::MessageSignalMap& GetMap() const { return m_map; }
-
-private:
-    std::mt19937 m_random { std::random_device()() };
-    std::string m_node;
-    std::array<std::uint8_t, 16> m_guid {};
-    Vexlink3::Signal<Vexlink3::MessageSignalData> m_signals[9];
-    Vexlink3::MessageSignalMap m_map;
 };
 
 } // namespace Vexlink3Test
