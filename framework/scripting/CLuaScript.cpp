@@ -32,8 +32,10 @@ template <typename Load> bool CLuaScript::compileWith(Load&& load)
         return false;
     const int top = lua_gettop(m_machine->getLuaState());
     const bool compiled = load();
-    if (!compiled)
+    if (!compiled) {
+        m_machine->reportStop(m_owner);
         lua_settop(m_machine->getLuaState(), top);
+    }
     return compiled;
 }
 
@@ -111,6 +113,8 @@ bool CLuaScript::call(int resultCount)
     const int argumentCount = m_argumentCount;
     m_argumentCount = 0;
     if (!m_machine->callFunction(argumentCount, resultCount)) {
+        if (m_machine->getStop() != CLuaVirtualMachine::Stop::None)
+            m_machine->reportStop(std::string(m_functionName) + " of " + m_owner);
         if (below >= 0)
             lua_settop(state, below);
         return false;

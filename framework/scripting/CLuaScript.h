@@ -2,18 +2,21 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace TQ2 {
 
 class CLuaVirtualMachine;
 
 // Calls functions of the KDN table with pushed arguments and hands their
-// results to the subclass while they are on the stack.
+// results to the subclass while they are on the stack. The owner names the
+// script in the log line of a run stopped by the host's limits.
 class CLuaScript
 {
 public:
-    explicit CLuaScript(CLuaVirtualMachine& machine)
+    explicit CLuaScript(CLuaVirtualMachine& machine, std::string owner = "a script")
         : m_machine(&machine)
+        , m_owner(std::move(owner))
     { }
     CLuaScript(const CLuaScript&) = delete;
     CLuaScript& operator=(const CLuaScript&) = delete;
@@ -48,6 +51,7 @@ private:
     bool pushArgumentSlot();
 
     CLuaVirtualMachine* m_machine;
+    std::string m_owner;
     int m_argumentCount = 0;
     const char* m_functionName = nullptr;
 };

@@ -193,51 +193,46 @@ function KDN.RemoveEvent(object, sv, event)
 end
 
 -- What code from device descriptions may reach: no files, programs, loaders
--- or environments. Libraries are copies, so no script changes ours.
+-- or environments, and nothing it can change for the code that runs after
+-- it. Libraries and the string metatable are seen through read-only views,
+-- which no raw access, metatable call or table function opens.
+local function readOnly(target)
+    local view = newproxy(true)
+    local metatable = getmetatable(view)
+    metatable.__index = target
+    metatable.__newindex = function()
+        error("read-only", 2)
+    end
+    metatable.__metatable = false
+    return view
+end
 local sandbox = {}
-for _, name in ipairs({ "assert", "collectgarbage", "error", "gcinfo", "getmetatable", "ipairs", "next", "pairs",
-    "pcall", "rawequal", "rawget", "rawset", "select", "setmetatable", "tonumber", "tostring", "type", "unpack",
-    "xpcall", "_VERSION", "CsetSv", "CenableSv", "CgetSv", "CsetParameter", "CgetParameter", "CstartSensorRead",
-    "Cbind", "CfindPO", "CgetVariable", "Cprint", "trace", "print", "KDN" }) do
+for _, name in ipairs({ "assert", "error", "gcinfo", "getmetatable", "ipairs", "next", "pairs", "pcall", "rawequal",
+    "rawget", "rawset", "select", "setmetatable", "tonumber", "tostring", "type", "unpack", "xpcall", "_VERSION",
+    "CsetSv", "CenableSv", "CgetSv", "CsetParameter", "CgetParameter", "CstartSensorRead", "Cbind", "CfindPO",
+    "CgetVariable", "Cprint", "trace", "print" }) do
     sandbox[name] = _G[name]
 end
-local function copyOf(library)
-    local copy = {}
-    for key, value in pairs(library) do
-        copy[key] = value
+sandbox.math = readOnly(math)
+sandbox.string = readOnly(string)
+sandbox.table = readOnly(table)
+sandbox.bit = readOnly(bit)
+getmetatable("").__metatable = readOnly({ __index = sandbox.string })
+-- The collector may be asked to work, not to stop or slow down for others.
+local collect = collectgarbage
+function sandbox.collectgarbage(option, argument)
+    if option == nil or option == "collect" or option == "count" or option == "step" then
+        return collect(option, argument)
     end
-    return copy
+    error("collectgarbage option not allowed: " .. tostring(option), 2)
 end
-sandbox.math = copyOf(math)
-sandbox.string = copyOf(string)
-sandbox.table = copyOf(table)
-sandbox.bit = copyOf(bit)
-sandbox._G = sandbox
 
--- Expressions read the variables of their context chain first, then the bit
--- and math functions by their bare names, then the sandboxed globals.
-local getVariable, bitLibrary, mathLibrary = CgetVariable, sandbox.bit, sandbox.math
-KDN.ExpressionEnvironmentMt = {
-    _G = sandbox,
-    __index = function(_, key)
-        local value = getVariable(key)
-        if value ~= nil then
-            return value
-        end
-        value = bitLibrary[key]
-        if value ~= nil then
-            return value
-        end
-        value = mathLibrary[key]
-        if value ~= nil then
-            return value
-        end
-        return sandbox[key]
-    end,
-}
-KDN.ExpressionEnvironment = setmetatable({}, KDN.ExpressionEnvironmentMt)
-
-return sandbox
+-- Class scripts keep their globals between calls and reach KDN, where their
+-- classes and objects live. Expressions each run in a table of their own
+-- that the host makes in front of the sandbox.
+local classGlobals = setmetatable({ KDN = KDN }, { __index = sandbox, __metatable = false })
+classGlobals._G = classGlobals
+return classGlobals, sandbox
 )lua";
 
 } // namespace

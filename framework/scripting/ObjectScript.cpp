@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include <cstring>
+#include <string>
 
 namespace TQ2 {
 
@@ -20,7 +21,7 @@ const char callObjectValidateSvChange[] = "CallObjectValidateSvChange";
 } // namespace
 
 ObjectScript::ObjectScript(std::uint16_t classId, CLuaVirtualMachine& machine)
-    : CLuaScript(machine)
+    : CLuaScript(machine, "class " + std::to_string(classId))
     , m_classId(classId)
 { }
 

@@ -4,6 +4,7 @@
 #include "scripting/CLuaDebugger.h"
 #include "scripting/CLuaRestoreStack.h"
 #include "scripting/ClassicLocaleScope.h"
+#include "scripting/ExpressionOwner.h"
 #include "scripting/GlobalScript.h"
 #include "scripting/ScriptNatives.h"
 #include "scripting/ScriptOutput.h"
@@ -17,52 +18,69 @@ namespace TQ2 {
 
 namespace {
 
-// A pointer as Lua sees it: light userdata, or nil for none.
-void pushPointer(lua_State* state, void* pointer)
-{
-    if (pointer != nullptr)
-        lua_pushlightuserdata(state, pointer);
-    else
-        lua_pushnil(state);
-}
+const char numberPrefix[] = "return ";
+const char textPrefix[] = "return (";
 
-const char numberPrefix[] = "setfenv(1, KDN.ExpressionEnvironment)\nreturn ";
-const char textPrefix[] = "setfenv(1, KDN.ExpressionEnvironment)\nreturn (";
+} // namespace
 
-// Sets the evaluation's context and gives back the one set before, so that
-// an evaluation run from inside another leaves the outer one's context.
-class ContextScope
+// What every evaluation does around its chunk: one collector step, the stack
+// put back, and for as long as it runs, its context set and an environment
+// of its own.
+class ScriptManager::Evaluation
 {
 public:
-    ContextScope(ScriptManager& manager, ScriptVariableContext* context)
+    Evaluation(ScriptManager& manager, ScriptVariableContext* context)
         : m_manager(manager)
-        , m_previous(manager.swapContext(context))
-    { }
-    ~ContextScope() { m_manager.setContext(m_previous); }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
+        , m_restore((lua_gc(manager.m_machine.getLuaState(), LUA_GCSTEP, 1), manager.m_machine))
+        , m_outerContext(manager.m_context)
+        , m_depth(manager.m_depth++)
+    {
+        manager.m_context = context;
+    }
+    ~Evaluation()
+    {
+        // An environment written to gives way to a fresh one, and the cached
+        // chunk that last ran in it goes too, so nothing it holds outlives
+        // the evaluation.
+        if (m_environment != 0
+            && m_manager.m_environment.release(m_manager.m_machine.getLuaState(), m_depth, m_environment)
+            && m_depth == 0)
+            m_manager.m_machine.forgetCachedText(m_manager.m_chunk);
+        m_manager.m_context = m_outerContext;
+        --m_manager.m_depth;
+    }
+    Evaluation(const Evaluation&) = delete;
+    Evaluation& operator=(const Evaluation&) = delete;
+
+    // Runs the expression chunk; true with its topmost result on the stack.
+    bool run(const char* prefix, const VexString& expression, const char* suffix)
+    {
+        CLuaVirtualMachine& machine = m_manager.m_machine;
+        lua_State* state = machine.getLuaState();
+        m_manager.m_environment.push(state, m_depth);
+        m_environment = lua_gettop(state);
+        // The outermost evaluation's chunk is cached; one inside another
+        // compiles its own, so that the chunk running outside keeps its
+        // environment.
+        std::string& text = m_depth == 0 ? m_manager.m_chunk : m_nestedText;
+        text.assign(prefix);
+        text.append(expression);
+        text.append(suffix);
+        const bool ran = m_depth == 0 ? machine.executeCachedText(text, m_environment)
+                                      : machine.executeTextIn(text.data(), text.size(), "Temp", m_environment);
+        if (!ran && machine.getStop() != CLuaVirtualMachine::Stop::None)
+            machine.reportStop(describeExpressionOwner(expression, m_manager.m_context));
+        return ran && lua_gettop(state) > m_environment;
+    }
 
 private:
     ScriptManager& m_manager;
-    ScriptVariableContext* m_previous;
-};
-
-// What every evaluation does around its chunk: one collector step, the stack
-// put back and the context set for as long as it runs.
-class ExpressionScope
-{
-public:
-    ExpressionScope(ScriptManager& manager, ScriptVariableContext* context)
-        : m_restore((lua_gc(manager.getMachine().getLuaState(), LUA_GCSTEP, 1), manager.getMachine()))
-        , m_context(manager, context)
-    { }
-
-private:
     CLuaRestoreStack m_restore;
-    ContextScope m_context;
+    ScriptVariableContext* m_outerContext;
+    std::size_t m_depth;
+    int m_environment = 0;
+    std::string m_nestedText;
 };
-
-} // namespace
 
 ScriptManager& ScriptManager::getInstance()
 {
@@ -71,7 +89,7 @@ ScriptManager& ScriptManager::getInstance()
 }
 
 ScriptManager::ScriptManager()
-    : m_calls(m_machine)
+    : m_calls(m_machine, "the script host")
 { }
 
 ScriptManager::~ScriptManager()
@@ -83,6 +101,7 @@ ScriptManager::~ScriptManager()
 
 void ScriptManager::initialise()
 {
+    m_environment.close();
     if (!m_machine.open())
         return;
     lua_State* state = m_machine.getLuaState();
@@ -97,9 +116,11 @@ void ScriptManager::initialise()
         const CLuaRestoreStack restore(m_machine);
         const int top = lua_gettop(state);
         if (m_machine.executeText(script.data(), script.size(), "GlobalScript.lua")) {
-            // The script's answer is the sandbox for code from descriptions.
-            if (lua_gettop(state) > top && lua_istable(state, -1)) {
-                lua_pushvalue(state, -1);
+            // Its two answers, for code from descriptions: the globals of the
+            // class scripts, and those behind every expression's own.
+            if (lua_gettop(state) == top + 2 && lua_istable(state, top + 1) && lua_istable(state, top + 2)) {
+                m_environment.open(state, &m_context);
+                lua_pushvalue(state, top + 1);
                 m_machine.setSandbox();
             }
             scriptOutput("Global script compiled ok! \n");
@@ -108,25 +129,15 @@ void ScriptManager::initialise()
     setNode(nullptr);
 }
 
-bool ScriptManager::runExpression(const char* prefix, const VexString& expression, const char* suffix)
-{
-    m_chunk.assign(prefix);
-    m_chunk.append(expression);
-    m_chunk.append(suffix);
-    lua_State* state = m_machine.getLuaState();
-    const int top = lua_gettop(state);
-    return m_machine.executeCachedText(m_chunk) && lua_gettop(state) > top;
-}
-
 double ScriptManager::evaluateNumber(const VexString& expression, ScriptVariableContext* context, double defaultValue)
 {
     if (m_testEvaluator != nullptr)
         return m_testEvaluator->evaluateNumber(expression, context, defaultValue);
-    if (!m_machine.isOpen())
+    if (!m_environment.isOpen())
         return defaultValue;
-    const ExpressionScope scope(*this, context);
+    Evaluation evaluation(*this, context);
     lua_State* state = m_machine.getLuaState();
-    if (!runExpression(numberPrefix, expression, ""))
+    if (!evaluation.run(numberPrefix, expression, ""))
         return defaultValue;
     const ClassicLocaleScope locale;
     if (lua_isnumber(state, -1))
@@ -142,11 +153,11 @@ void ScriptManager::evaluateString(const VexString& expression, ScriptVariableCo
         m_testEvaluator->evaluateString(expression, context, text);
         return;
     }
-    if (!m_machine.isOpen())
+    if (!m_environment.isOpen())
         return;
-    const ExpressionScope scope(*this, context);
+    Evaluation evaluation(*this, context);
     lua_State* state = m_machine.getLuaState();
-    if (!runExpression(textPrefix, expression, ")"))
+    if (!evaluation.run(textPrefix, expression, ")"))
         return;
     const ClassicLocaleScope locale;
     if (lua_isboolean(state, -1)) {
@@ -163,11 +174,11 @@ bool ScriptManager::evaluate(
 {
     if (m_testEvaluator != nullptr)
         return m_testEvaluator->evaluate(expression, context, text, number);
-    if (!m_machine.isOpen())
+    if (!m_environment.isOpen())
         return false;
-    const ExpressionScope scope(*this, context);
+    Evaluation evaluation(*this, context);
     lua_State* state = m_machine.getLuaState();
-    if (!runExpression(textPrefix, expression, ")"))
+    if (!evaluation.run(textPrefix, expression, ")"))
         return false;
     const ClassicLocaleScope locale;
     switch (lua_type(state, -1)) {
@@ -234,78 +245,6 @@ VexObject* ScriptManager::findObject(std::intptr_t objectId) const
 {
     const auto found = m_objects.find(objectId);
     return found != m_objects.end() ? found->second : nullptr;
-}
-
-void ScriptManager::setKdnField(const char* name, void* pointer)
-{
-    if (!m_machine.isOpen())
-        return;
-    lua_State* state = m_machine.getLuaState();
-    lua_getfield(state, LUA_GLOBALSINDEX, "KDN");
-    if (lua_istable(state, -1)) {
-        lua_pushstring(state, name);
-        pushPointer(state, pointer);
-        lua_rawset(state, -3);
-    }
-    lua_pop(state, 1);
-}
-
-void* ScriptManager::getKdnField(lua_State* state, const char* name)
-{
-    if (state == nullptr)
-        return nullptr;
-    lua_getfield(state, LUA_GLOBALSINDEX, "KDN");
-    void* pointer = nullptr;
-    if (lua_istable(state, -1)) {
-        lua_pushstring(state, name);
-        lua_rawget(state, -2);
-        if (lua_islightuserdata(state, -1))
-            pointer = lua_touserdata(state, -1);
-        lua_pop(state, 1);
-    }
-    lua_pop(state, 1);
-    return pointer;
-}
-
-void ScriptManager::setNode(Node* node)
-{
-    setKdnField("__node__", node);
-}
-
-Node* ScriptManager::getNode(lua_State* state)
-{
-    return static_cast<Node*>(getKdnField(state, "__node__"));
-}
-
-void ScriptManager::setContext(ScriptVariableContext* context)
-{
-    setKdnField("__context__", context);
-}
-
-ScriptVariableContext* ScriptManager::swapContext(ScriptVariableContext* context)
-{
-    if (!m_machine.isOpen())
-        return nullptr;
-    lua_State* state = m_machine.getLuaState();
-    lua_getfield(state, LUA_GLOBALSINDEX, "KDN");
-    void* previous = nullptr;
-    if (lua_istable(state, -1)) {
-        lua_pushliteral(state, "__context__");
-        lua_pushvalue(state, -1);
-        lua_rawget(state, -3);
-        if (lua_islightuserdata(state, -1))
-            previous = lua_touserdata(state, -1);
-        lua_pop(state, 1);
-        pushPointer(state, context);
-        lua_rawset(state, -3);
-    }
-    lua_pop(state, 1);
-    return static_cast<ScriptVariableContext*>(previous);
-}
-
-ScriptVariableContext* ScriptManager::getContext(lua_State* state)
-{
-    return static_cast<ScriptVariableContext*>(getKdnField(state, "__context__"));
 }
 
 } // namespace TQ2

@@ -2,7 +2,9 @@
 
 #include "scripting/CLuaScript.h"
 #include "scripting/CLuaVirtualMachine.h"
+#include "scripting/ExpressionEnvironment.h"
 #include "scripting/ScriptInterpreter.h"
+#include "scripting/ScriptLimits.h"
 
 #include <cstdint>
 #include <map>
@@ -32,7 +34,8 @@ public:
 // The process's one Lua host: evaluates the expressions of the device
 // descriptions against their variable contexts, runs the global script and
 // keeps the objects that scripts may address. Until initialise runs, every
-// evaluation answers as a failed one.
+// evaluation answers as a failed one. Expressions run sandboxed: they change
+// nothing that a later one sees, and reach no table of the host's.
 class ScriptManager : public ScriptInterpreter
 {
 public:
@@ -45,6 +48,10 @@ public:
     void initialise();
     void shutdown() { }
     CLuaVirtualMachine& getMachine() { return m_machine; }
+    // Past either limit an evaluation fails with a log line naming its owner
+    // and gives its default.
+    void setLimits(const ScriptLimits& limits) { m_machine.setLimits(limits); }
+    const ScriptLimits& getLimits() const { return m_machine.getLimits(); }
 
     using ScriptInterpreter::evaluateNumber;
     double evaluateNumber(const VexString& expression, ScriptVariableContext* context, double defaultValue) override;
@@ -61,14 +68,14 @@ public:
     bool isRegistered(const VexObject* object) const { return m_objects.count(objectId(object)) != 0; }
     static std::intptr_t objectId(const VexObject* object) { return reinterpret_cast<std::intptr_t>(object); }
 
-    // KDN.__node__ and KDN.__context__. The readers run inside native
-    // functions and leave the stack as they found it.
-    void setNode(Node* node);
-    static Node* getNode(lua_State* state);
-    void setContext(ScriptVariableContext* context);
-    static ScriptVariableContext* getContext(lua_State* state);
-    // Sets the context and answers the one set before, in one visit of KDN.
-    ScriptVariableContext* swapContext(ScriptVariableContext* context);
+    // The node that CfindPO searches, and the context of the evaluation under
+    // way (none outside one). Held by the host alone: no script can read or
+    // change them. Each evaluation sets its context and puts back the one
+    // before when it ends.
+    void setNode(Node* node) { m_node = node; }
+    Node* getNode() const { return m_node; }
+    void setContext(ScriptVariableContext* context) { m_context = context; }
+    ScriptVariableContext* getContext() const { return m_context; }
 
     // Test-only: evaluations go to the given evaluator (none: back to Lua).
     void setTestEvaluator(TestExpressionEvaluator* evaluator) { m_testEvaluator = evaluator; }
@@ -78,6 +85,8 @@ public:
 
 private:
     ScriptManager();
+
+    class Evaluation;
 
     // Calls into the KDN table for the manager itself; no results wanted.
     class KdnCalls : public CLuaScript
@@ -89,15 +98,16 @@ private:
         void onResults(CLuaVirtualMachine&, const char*) override { }
     };
 
-    // Runs the expression chunk; true with its topmost result on the stack.
-    bool runExpression(const char* prefix, const VexString& expression, const char* suffix);
-    void setKdnField(const char* name, void* pointer);
-    static void* getKdnField(lua_State* state, const char* name);
-
     CLuaVirtualMachine m_machine;
     std::unique_ptr<CLuaDebugger> m_debugger;
     std::map<std::intptr_t, VexObject*> m_objects;
     KdnCalls m_calls;
+    Node* m_node = nullptr;
+    ScriptVariableContext* m_context = nullptr;
+    ExpressionEnvironment m_environment;
+    // Evaluations under way, one inside another.
+    std::size_t m_depth = 0;
+    // The chunk text of the outermost evaluation.
     std::string m_chunk;
     TestExpressionEvaluator* m_testEvaluator = nullptr;
     std::string m_globalScriptReplacement;

@@ -39,6 +39,27 @@ VexObject* objectArgument(lua_State* state)
     return ScriptManager::getInstance().findObject(static_cast<std::intptr_t>(id));
 }
 
+bool pushVariable(lua_State* state, ScriptVariableContext* context, const char* text, std::size_t length)
+{
+    const CLuaVirtualMachine::HostAllocations host(state);
+    try {
+        const VexString name(text, length);
+        for (; context != nullptr; context = context->getParentContext()) {
+            if (!context->hasVariable(name))
+                continue;
+            const VexValue value = context->getVariable(name);
+            if (value.getType() == VexValueType::String) {
+                const VexString& result = value.get<VexString>();
+                lua_pushlstring(state, result.data(), result.size());
+            } else {
+                lua_pushnumber(state, value.toDouble());
+            }
+            return true;
+        }
+    } catch (...) { }
+    return false;
+}
+
 } // namespace ScriptNatives
 
 namespace {
@@ -71,7 +92,7 @@ int setSv(lua_State* state)
     VexObject* object = objectArgument(state);
     if (object == nullptr || !isSvSelector(state))
         return 0;
-    return guarded([&] {
+    return guarded(state, [&] {
         SVBase* sv = svArgument(state, *object);
         if (lua_type(state, 3) == LUA_TNUMBER) {
             sv->setDisplayValue(lua_tonumber(state, 3), internalRequester, true);
@@ -103,7 +124,7 @@ int enableSv(lua_State* state)
     VexObject* object = objectArgument(state);
     if (object == nullptr || !isSvSelector(state))
         return 0;
-    return guarded([&] {
+    return guarded(state, [&] {
         svArgument(state, *object)->setEnabled(enableFlag(state), internalRequester);
         return 0;
     });
@@ -114,7 +135,7 @@ int getSv(lua_State* state)
     VexObject* object = objectArgument(state);
     if (object == nullptr)
         return 0;
-    return guarded([&] {
+    return guarded(state, [&] {
         const double value
             = isSvSelector(state) ? svArgument(state, *object)->getDisplayValue(internalRequester, false) : 0;
         lua_pushnumber(state, value);
@@ -124,10 +145,10 @@ int getSv(lua_State* state)
 
 int findPO(lua_State* state)
 {
-    Node* node = ScriptManager::getNode(state);
+    Node* node = ScriptManager::getInstance().getNode();
     if (node == nullptr)
         return 0;
-    return guarded([&] {
+    return guarded(state, [&] {
         VD* vd = node->getVD(static_cast<std::uint8_t>(lua_tointeger(state, 1)), internalRequester);
         VexObject* object = vd->getChild(static_cast<std::uint32_t>(lua_tointeger(state, 2)), internalRequester);
         ScriptManager::getInstance().registerObject(object);
@@ -136,29 +157,17 @@ int findPO(lua_State* state)
     });
 }
 
+// Only while an evaluation is under way: then its context is the host's.
 int getVariable(lua_State* state)
 {
+    ScriptVariableContext* context = ScriptManager::getInstance().getContext();
+    if (context == nullptr)
+        return luaL_error(state, "no evaluation under way");
     if (!lua_isstring(state, 1))
         return 0;
     std::size_t length = 0;
-    const char* text = lua_tolstring(state, 1, &length);
-    try {
-        const VexString name(text, length);
-        for (ScriptVariableContext* context = ScriptManager::getContext(state); context != nullptr;
-             context = context->getParentContext()) {
-            if (!context->hasVariable(name))
-                continue;
-            const VexValue value = context->getVariable(name);
-            if (value.getType() == VexValueType::String) {
-                const VexString& result = value.get<VexString>();
-                lua_pushlstring(state, result.data(), result.size());
-            } else {
-                lua_pushnumber(state, value.toDouble());
-            }
-            return 1;
-        }
-    } catch (...) { }
-    return 0;
+    const char* name = lua_tolstring(state, 1, &length);
+    return ScriptNatives::pushVariable(state, context, name, length) ? 1 : 0;
 }
 
 int print(lua_State*)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "scripting/CLuaVirtualMachine.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -7,6 +10,7 @@ struct lua_State;
 
 namespace TQ2 {
 
+class ScriptVariableContext;
 class VexObject;
 
 // Registers the native functions through which scripts reach objects, state
@@ -26,10 +30,18 @@ VexObject* objectArgument(lua_State* state);
 std::uint32_t idArgument(lua_State* state, int index);
 void reportException(const char* message);
 
-// Runs the native's work, turning any C++ exception into the message scripts
-// see. Answers the number of results the work left on the stack.
-template <typename Work> int guarded(Work&& work)
+// Pushes the value of the first context up the chain that has the named
+// variable: a text as text, anything else as its number. False, with
+// nothing pushed, when none has it.
+bool pushVariable(lua_State* state, ScriptVariableContext* context, const char* name, std::size_t length);
+
+// Runs the native's work as host code, turning any C++ exception into the
+// message scripts see. The work reads its arguments without raising Lua
+// errors (those that may raise come before). Answers the number of results
+// the work left on the stack.
+template <typename Work> int guarded(lua_State* state, Work&& work)
 {
+    const CLuaVirtualMachine::HostAllocations host(state);
     try {
         return work();
     } catch (const std::exception& e) {

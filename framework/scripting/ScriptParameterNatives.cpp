@@ -29,7 +29,7 @@ int setParameter(lua_State* state)
     VexObject* object = objectArgument(state);
     if (object == nullptr)
         return 0;
-    return guarded([&] {
+    return guarded(state, [&] {
         object->getDeviceAbstraction(idArgument(state, 2))
             ->setParameterFromDouble(idArgument(state, 3), lua_tonumber(state, 4), firstElement);
         return 0;
@@ -41,7 +41,7 @@ int getParameter(lua_State* state)
     VexObject* object = objectArgument(state);
     if (object == nullptr)
         return 0;
-    return guarded([&] {
+    return guarded(state, [&] {
         const double value = object->getDeviceAbstraction(idArgument(state, 2))
                                  ->getParameterDouble(idArgument(state, 3), firstElement);
         lua_pushnumber(state, value);
@@ -54,7 +54,7 @@ int startSensorRead(lua_State* state)
     VexObject* object = objectArgument(state);
     if (object == nullptr)
         return 0;
-    return guarded([&] {
+    return guarded(state, [&] {
         object->startSensorRead(idArgument(state, 2), idArgument(state, 3), firstElement);
         return 0;
     });
@@ -66,7 +66,7 @@ int bind(lua_State* state)
     VexObject* object = objectArgument(state);
     if (object == nullptr)
         return 0;
-    return guarded([&] {
+    return guarded(state, [&] {
         const VexString script = lua_isstring(state, 5) ? textArgument(state, 5) : VexString();
         if (lua_isnumber(state, 2) && lua_isnumber(state, 3) && lua_isnumber(state, 4)) {
             object->bind(static_cast<std::uint16_t>(idArgument(state, 2)), idArgument(state, 3), idArgument(state, 4),

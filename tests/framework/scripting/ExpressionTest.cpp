@@ -64,7 +64,8 @@ TEST_F(Expressions, NumbersResolveThroughTheChainAndTheLibraries)
         { "package.loaded.os.time()", -1 },
         { "newproxy ~= nil", 0 },
         { "_G.os ~= nil or _G.io ~= nil", 0 },
-        { "getmetatable(KDN.ExpressionEnvironment)._G.os ~= nil", 0 },
+        { "getmetatable(KDN.ExpressionEnvironment)._G.os ~= nil", -1 },
+        { "getmetatable(_G)", 0 },
         { "(function() return os end)() ~= nil", 0 },
         // What it may.
         { "math.floor(2.7)", 2 },
@@ -149,10 +150,10 @@ TEST_F(Expressions, EvaluationsLeaveTheStackAndTheOuterContext)
     for (const char* expression : { "1, 2, 3", "error('x')", "+", "NumChans" })
         manager.evaluateNumber(expression, &inner, 0);
     EXPECT_EQ(lua_gettop(L), top);
-    EXPECT_EQ(ScriptManager::getContext(L), &outer);
+    EXPECT_EQ(manager.getContext(), &outer);
     EXPECT_EQ(manager.evaluateNumber("Outer", nullptr, -1), -1);
     manager.setContext(nullptr);
-    EXPECT_EQ(ScriptManager::getContext(L), nullptr);
+    EXPECT_EQ(manager.getContext(), nullptr);
 }
 
 TEST_F(Expressions, TheGlobalScriptBuildsKdn)
@@ -177,7 +178,7 @@ TEST_F(Expressions, TheGlobalScriptBuildsKdn)
     EXPECT_EQ(run("KDN.RemoveObject(12); KDN.RemoveObject(12); return KDN.NumObjects"), "-1");
     // Prints are discarded; the sandbox's globals are its own.
     EXPECT_EQ(run("print('x', 1, nil, 'y'); return tostring(print == KDN.Print)"), "true");
-    EXPECT_EQ(manager.evaluateNumber("rawequal(print, KDN.Print) and 1 or 0", -1), 1);
+    EXPECT_EQ(manager.evaluateNumber("select('#', print('x')) == 0 and KDN == nil and 1 or 0", -1), 1);
     EXPECT_EQ(output, "Global script compiled ok! \n");
 }
 

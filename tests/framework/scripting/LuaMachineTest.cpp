@@ -225,3 +225,71 @@ TEST_F(LuaMachine, CachedChunksSurviveCollectionAndStayBounded)
     EXPECT_EQ(runCached(longText), 5);
     EXPECT_EQ(runCached(longText), 5);
 }
+
+TEST_F(LuaMachine, LimitsHoldForEveryRunFromTheHost)
+{
+    lua_State* state = machine.getLuaState();
+    EXPECT_EQ(machine.getMemoryInUse() >> 10, static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNT, 0)));
+    machine.setLimits({ 1000, std::size_t(1) << 20 });
+    using Stop = CLuaVirtualMachine::Stop;
+    const struct
+    {
+        const char* chunk;
+        bool ran;
+        Stop stop;
+    } runs[] = {
+        { "for i = 1, 100 do end", true, Stop::None },
+        { "for i = 1, 1000 do end", false, Stop::Instructions },
+        // A stop is not caught by the script.
+        { "pcall(function() for i = 1, 1000 do end end) for i = 1, 10 do end", false, Stop::Instructions },
+        { "local s = string.rep('x', 2^20)", false, Stop::Memory },
+        { "pcall(string.rep, 'x', 2^20)", false, Stop::Memory },
+        { "local s = string.rep('x', 2^10)", true, Stop::None },
+        { "error('plain')", false, Stop::None },
+    };
+    for (const auto& c : runs) {
+        const int before = top();
+        EXPECT_EQ(run(c.chunk), c.ran) << c.chunk;
+        EXPECT_EQ(machine.getStop(), c.stop) << c.chunk;
+        lua_settop(state, before);
+    }
+
+    // The runs a script causes share its budget: two loops of 400 fit in
+    // it, the third does not, and the script stops with it.
+    lua_register(state, "nested", [](lua_State* L) {
+        const int before = lua_gettop(L);
+        const std::string loop = "for i = 1, 400 do end";
+        const bool ran = CLuaVirtualMachine::of(L).executeText(loop.data(), loop.size());
+        lua_settop(L, before);
+        lua_pushboolean(L, ran);
+        return 1;
+    });
+    EXPECT_FALSE(run("first = nested() second = nested() third = nested() fourth = true"));
+    EXPECT_EQ(machine.getStop(), Stop::Instructions);
+    ASSERT_TRUE(run("return tostring(first) .. tostring(second) .. tostring(third) .. tostring(fourth)"));
+    EXPECT_STREQ(lua_tostring(state, -1), "truetruenilnil");
+}
+
+TEST_F(LuaMachine, TheDebuggerHearsItsEventsWithinTheBudget)
+{
+    CLuaDebugger debugger(machine);
+    machine.setLimits({ 100, ScriptLimits().memoryCap });
+    debugger.setHookMask(LUA_MASKLINE);
+    ASSERT_TRUE(run("local a = 1\nlocal b = 2"));
+    EXPECT_EQ(output, "exe [string \"Temp\"] on line 1\nexe [string \"Temp\"] on line 2\n");
+    EXPECT_FALSE(run("while true do end"));
+    EXPECT_EQ(machine.getStop(), CLuaVirtualMachine::Stop::Instructions);
+
+    // Counted every ten instructions for the debugger, and for the budget.
+    output.clear();
+    debugger.setHookMask(LUA_MASKCOUNT);
+    EXPECT_FALSE(run("for i = 1, 200 do end"));
+    EXPECT_EQ(machine.getStop(), CLuaVirtualMachine::Stop::Instructions);
+    std::size_t lines = 0;
+    for (std::size_t at = output.find("exe "); at != std::string::npos; at = output.find("exe ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 10u);
+    // The debugger's hook is back in place between runs.
+    EXPECT_EQ(lua_gethookmask(machine.getLuaState()), LUA_MASKCOUNT);
+    EXPECT_EQ(lua_gethookcount(machine.getLuaState()), 10);
+}

@@ -104,25 +104,22 @@ TEST_F(ScriptManagerTest, AFailedGlobalScriptLeavesCallsHarmless)
 {
     std::string output;
     setScriptOutputReceiver([&output](const std::string& text) { output += text; });
-    const struct
-    {
-        const char* script;
-        bool keepsContext;
-    } scripts[] = { { "error('broken')", false }, { "KDN = 5", false }, { "KDN = {} ; return 7", true } };
-    for (const auto& c : scripts) {
-        manager.replaceGlobalScript(c.script);
+    for (const char* script : { "error('broken')", "KDN = 5", "KDN = {} ; return 7", "return {}" }) {
+        manager.replaceGlobalScript(script);
         manager.initialise();
         lua_State* state = manager.getMachine().getLuaState();
         const int top = lua_gettop(state);
         FrameworkTest::TestRoot root;
-        EXPECT_FALSE(manager.addObject(&root, true)) << c.script;
+        EXPECT_FALSE(manager.addObject(&root, true)) << script;
         manager.removeObject(&root);
-        EXPECT_EQ(manager.evaluateNumber("1 + 1", nullptr, -1), -1) << c.script;
+        // Without the sandbox the global script makes, nothing is evaluated.
+        EXPECT_EQ(manager.evaluateNumber("1 + 1", nullptr, -1), -1) << script;
+        // The host holds the context whatever the script did.
         manager.setContext(&root);
-        EXPECT_EQ(ScriptManager::getContext(state), c.keepsContext ? &root : nullptr) << c.script;
+        EXPECT_EQ(manager.getContext(), &root) << script;
         manager.setContext(nullptr);
-        EXPECT_EQ(lua_gettop(state), top) << c.script;
+        EXPECT_EQ(lua_gettop(state), top) << script;
     }
     setScriptOutputReceiver(nullptr);
-    EXPECT_EQ(output, "Global script compiled ok! \nGlobal script compiled ok! \n");
+    EXPECT_EQ(output, "Global script compiled ok! \nGlobal script compiled ok! \nGlobal script compiled ok! \n");
 }

@@ -113,7 +113,8 @@ TEST_F(Natives, VariablesAndLookupsWithoutANode)
 {
     EXPECT_EQ(run("return CfindPO(0, 10)"), "<none>");
     EXPECT_EQ(run("return tostring(KDN.Find(0, 10))"), "nil");
-    EXPECT_EQ(run("return CgetVariable('Level')"), "<none>");
+    // Outside an evaluation there is no context to read: the call fails.
+    EXPECT_EQ(run("return CgetVariable('Level')"), "<failed>");
     manager.setContext(gain);
     EXPECT_EQ(run("return CgetVariable('Level')"), "0");
     EXPECT_EQ(run("return CgetVariable({})"), "<none>");

@@ -175,3 +175,43 @@ TEST_F(ScriptedObjects, ClassScriptsRunSandboxedAndFailQuietly)
     EXPECT_EQ(output, "Unable to open file /nonexistent/class.lua\n");
     EXPECT_EQ(factory.getClassScript(307), nullptr);
 }
+
+TEST_F(ScriptedObjects, ClassScriptsKeepTheirStateAndExpressionsDoNotSeeIt)
+{
+    factory.addScriptedClass(308, "function(self) self.count = 0 end",
+        "function(self, sv, value) self.count = self.count + 1; calls = (calls or 0) + 1;"
+        " KDN.poisoned = not pcall(function() math.floor = nil end) and not pcall(function() _G.math = 1 end);"
+        " KDN.seen = self.count * 100 + calls end");
+    ScriptedProcessingObject* object = create(308);
+    object->initialise(VexObjectSettings());
+    set(object, 1);
+    set(object, 2);
+    // The object's own fields, the class scripts' globals and KDN last from
+    // call to call; the libraries stay as they are.
+    EXPECT_EQ(run("return KDN.seen"), "202");
+    EXPECT_EQ(run("return tostring(KDN.poisoned)"), "false");
+    EXPECT_EQ(manager.evaluateNumber("calls", -1), -1);
+    EXPECT_EQ(manager.evaluateNumber("floor(2.5) + math.floor(2.5)", -1), 4);
+    EXPECT_EQ(output, "");
+}
+
+TEST_F(ScriptedObjects, AStoppedHookLeavesTheChangeAndStopsWhatCalledIt)
+{
+    factory.addScriptedClass(309, "", "function(self, sv, value) while true do end end");
+    ScriptedProcessingObject* object = create(309);
+    set(object, 7);
+    EXPECT_EQ(level(object), 7);
+    EXPECT_EQ(output, "Script stopped: more than 10000000 instructions in CallObjectOnSvChange of class 309\n");
+
+    // An expression whose change runs the hook shares its budget: both stop.
+    output.clear();
+    const std::string expression = "(function() CsetSv({ id = " + std::to_string(ScriptManager::objectId(object))
+        + " }, 12, 8); return 1 end)()";
+    EXPECT_EQ(manager.evaluateNumber(expression, -1), -1);
+    EXPECT_EQ(level(object), 8);
+    EXPECT_EQ(output,
+        "Script stopped: more than 10000000 instructions in CallObjectOnSvChange of class 309\n"
+        "Script stopped: more than 10000000 instructions in expression \""
+            + expression.substr(0, 60) + "...\" without context\n");
+    EXPECT_EQ(manager.evaluateNumber("6 * 7", -1), 42);
+}
