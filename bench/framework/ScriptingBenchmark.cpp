@@ -1,7 +1,6 @@
 // Expression evaluation against a context chain three deep, next to Lua's own
 // load and protected call of the same chunk text in the same state.
 #include "MapContext.h"
-#include "scripting/CLuaRestoreStack.h"
 #include "scripting/ScriptManager.h"
 #include "scripting/ScriptOutput.h"
 
@@ -49,22 +48,29 @@ void evaluateNumber(benchmark::State& state)
 }
 BENCHMARK(evaluateNumber);
 
-// The same chunk, loaded and called by hand with the same context stored.
+// The same chunk text, loaded and called by hand in the same state, with its
+// names in a plain table.
 void loadAndCall(benchmark::State& state)
 {
-    Chain& c = chain();
-    ScriptManager& manager = ScriptManager::getInstance();
-    lua_State* L = manager.getMachine().getLuaState();
-    const std::string chunk = std::string("setfenv(1, KDN.ExpressionEnvironment)\nreturn ") + expression;
-    manager.setContext(&c.member);
+    chain();
+    lua_State* L = ScriptManager::getInstance().getMachine().getLuaState();
+    const std::string chunk = std::string("return ") + expression;
+    lua_newtable(L);
+    lua_pushnumber(L, 4);
+    lua_setfield(L, -2, "NumChans");
+    lua_pushnumber(L, 0.5);
+    lua_setfield(L, -2, "MaxDelay");
+    const int names = lua_gettop(L);
     double sum = 0;
     for (auto _ : state) {
         luaL_loadbuffer(L, chunk.data(), chunk.size(), "Temp");
+        lua_pushvalue(L, names);
+        lua_setfenv(L, -2);
         lua_pcall(L, 0, LUA_MULTRET, 0);
         sum += lua_tonumber(L, -1);
-        lua_settop(L, 0);
+        lua_settop(L, names);
     }
-    manager.setContext(nullptr);
+    lua_settop(L, names - 1);
     benchmark::DoNotOptimize(sum);
     if (sum != 8.5 * static_cast<double>(state.iterations()))
         state.SkipWithError("wrong result");

@@ -8,6 +8,7 @@
 #include "objects/DeviceAbstraction.h"
 #include "objects/Node.h"
 #include "objects/VD.h"
+#include "scripting/ScriptOutput.h"
 #include "statevariables/SVBase.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 using TQ2::internalRequester;
 using TQ2::VexString;
@@ -68,6 +70,49 @@ protected:
     TQ2::CPOParser parser;
     TQ2::DeviceDesign design;
 };
+
+// Each object once, its SVs to both ends and the middle, then its children.
+void moveEverySV(TQ2::VexObject& object, std::set<TQ2::VexObject*>& moved)
+{
+    if (!moved.insert(&object).second)
+        return;
+    std::vector<std::uint16_t> svs;
+    object.getSVs(svs, internalRequester);
+    for (const std::uint16_t id : svs)
+        for (const double position : { 0.0, 0.5, 1.0 })
+            object.getSV(id, internalRequester)->setPosition(position, internalRequester, true);
+    std::vector<std::uint32_t> children;
+    object.getChildren(children, internalRequester);
+    for (const std::uint32_t id : children)
+        moveEverySV(*object.getChild(id, internalRequester), moved);
+}
+
+// Loads the descriptions within the given limits, builds every model and
+// moves each of its SVs to both ends and the middle, so that every script the
+// shipped descriptions hold runs. Answers what the script host wrote.
+std::string runEveryShippedScript(const TQ2::ScriptLimits& limits)
+{
+    std::string output;
+    TQ2::setScriptOutputReceiver([&output](const std::string& text) { output += text; });
+    ReaderTest::prepareDescriptionReading();
+    TQ2::ScriptManager::getInstance().setLimits(limits);
+    {
+        TQ2::DeviceAbstractionFactory factory;
+        TQ2::CPOParser parser;
+        TQ2::DeviceDesign design;
+        ReaderTest::loadDescriptions(ReaderTest::DescriptionTexts(descriptions), factory, parser, design);
+        for (TQ2::DeviceConfig& config : design) {
+            auto device = std::make_unique<TQ2::Device>(1, 1000, 0, "Speaker");
+            device->setDAFactory(&factory);
+            config.instantiate(device->getNode());
+            std::set<TQ2::VexObject*> moved;
+            moveEverySV(*device->getNode().getVD(0, internalRequester), moved);
+        }
+    }
+    ReaderTest::releaseDescriptionReading();
+    TQ2::setScriptOutputReceiver(nullptr);
+    return output;
+}
 
 const char* const models[]
     = { "My VKT KWD312", "My VKT KWD315", "My VKT KWD315SBW", "My VKT KWD318SBW", "My VKT KWD325", "My VKT KWD335" };
@@ -309,3 +354,11 @@ TEST_F(ConfigurationFilesTest, InstanceDeclaringItsOwnStateVariablesIsBuiltFromT
 }
 
 } // namespace
+
+// The shipped scripts need 14 instructions a run at most and the script host
+// about 74 KiB: limits far below the defaults leave all of them running.
+TEST(ShippedScripts, FinishFarInsideTheLimits)
+{
+    const std::string output = runEveryShippedScript({ 1000, std::size_t(1) << 20 });
+    EXPECT_EQ(output, "Global script compiled ok! \n");
+}
