@@ -2,6 +2,8 @@
 
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusObjectPath>
+#include <QtDBus/QDBusReply>
 
 #include <gtest/gtest.h>
 
@@ -53,4 +55,11 @@ TEST(PrivateSessionBusTest, KeyringOnRequestOwnsTheSecretServiceName)
     bus.startKeyring();
     EXPECT_TRUE(bus.connection().interface()->isServiceRegistered(Secrets).value());
     EXPECT_EQ(ping(bus.connection(), Secrets).type(), QDBusMessage::ReplyMessage);
+    // Stores go to the "default" collection: it exists and is unlocked.
+    QDBusMessage readAlias = QDBusMessage::createMethodCall(Secrets, QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"));
+    readAlias << QStringLiteral("default");
+    const QDBusReply<QDBusObjectPath> collection = bus.connection().call(readAlias);
+    ASSERT_TRUE(collection.isValid()) << collection.error().message().toStdString();
+    EXPECT_NE(collection.value().path(), QStringLiteral("/"));
 }

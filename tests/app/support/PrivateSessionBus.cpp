@@ -117,6 +117,10 @@ void PrivateSessionBus::startKeyring()
     if (!keyring.waitForStarted(ResponseBoundMs))
         fail(QStringLiteral("cannot start gnome-keyring-daemon (Debian package 'gnome-keyring', scripts/setup-deps): ")
             + keyring.errorString());
+    // An empty line, not no input: without a password line the daemon makes
+    // no login keyring, and the "default" collection that stores go to
+    // does not exist.
+    keyring.write("\n");
     keyring.closeWriteChannel();
     if (!keyring.waitForFinished(ResponseBoundMs) || keyring.exitStatus() != QProcess::NormalExit
         || keyring.exitCode() != 0)
