@@ -13,6 +13,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
+#include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 #include <QtTest/QSignalSpy>
 
@@ -332,6 +333,49 @@ TEST_F(FileServiceTest, DeletingTheSelectedEntriesDeletesTheirFiles)
     list->deleteSelected();
     EXPECT_EQ(showFiles(), QStringList { "b.js" });
     EXPECT_EQ(listed(*list), QStringList { "b" });
+}
+
+// The application state keeps the current show's name in its settings when
+// networking goes offline, and opens that show again at the next start.
+TEST_F(FileServiceTest, CurrentShowIsRememberedOfflineAndOpenedAgain)
+{
+    changedVenue();
+    files.setFileName("Gig");
+    QSignalSpy online(&state, &Vorp::ApplicationState::onlineStateChanged);
+    state.setAppOffline();
+    EXPECT_TRUE(QFileInfo::exists(show("Gig.js")));
+    EXPECT_EQ(QSettings("CorvanePro", "KWDConnect").value("Venue/Filename").toString(), QStringLiteral("Gig"));
+    EXPECT_EQ(state.onlineState(), Vorp::ApplicationState::Offline);
+    EXPECT_EQ(online.size(), 1);
+
+    files.newVenue();
+    QSignalSpy loaded(&files, &FileService::venueChanged);
+    state.readCurrentFile();
+    EXPECT_EQ(loaded.size(), 1);
+    EXPECT_EQ(files.fileName(), QStringLiteral("Gig"));
+
+    // A stored name whose file has gone opens nothing.
+    state.clearDirty();
+    files.newVenue();
+    QFile::remove(show("Gig.js"));
+    QSignalSpy message(&files, &FileService::NotifyStatusMessage);
+    state.readCurrentFile();
+    EXPECT_EQ(loaded.size(), 1);
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_EQ(files.fileName(), QStringLiteral("New Show"));
+}
+
+TEST_F(FileServiceTest, TheStatesVenueNameIsTheShowNameAndAlwaysAnnounced)
+{
+    QSignalSpy changed(&state, &Vorp::ApplicationState::venueNameChanged);
+    EXPECT_EQ(state.venueName(), QStringLiteral("New Show"));
+    state.setVenueName("Gig");
+    EXPECT_EQ(files.fileName(), QStringLiteral("Gig"));
+    // A name another show file has is refused by the file service.
+    writeFile(show("Taken.js"), "{}");
+    state.setVenueName("Taken");
+    EXPECT_EQ(state.venueName(), QStringLiteral("Gig"));
+    EXPECT_EQ(changed.size(), 2);
 }
 
 TEST(FileServiceFolderTest, FoldersAreMadeOnFirstUse)
