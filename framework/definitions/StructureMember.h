@@ -1,9 +1,9 @@
 #pragma once
 
-#include "definitions/DAParameterIndex.h"
 #include "definitions/InstanceOffsets.h"
 #include "definitions/MemberInfo.h"
 #include "definitions/ScriptVariableContext.h"
+#include "values/DAParameterIndex.h"
 #include "values/VexString.h"
 #include "values/VexValue.h"
 

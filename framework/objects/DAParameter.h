@@ -1,7 +1,7 @@
 #pragma once
 
 #include "definitions/DAParameterFlags.h"
-#include "definitions/DAParameterIndex.h"
+#include "values/DAParameterIndex.h"
 #include "values/NumericView.h"
 #include "values/VexString.h"
 #include "values/VexValue.h"

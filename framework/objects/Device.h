@@ -1,8 +1,8 @@
 #pragma once
 
-#include "definitions/DAParameterIndex.h"
 #include "objects/DeviceAbstractionFactory.h"
 #include "statevariables/Scene.h"
+#include "values/DAParameterIndex.h"
 #include "values/GlobalAddress.h"
 #include "values/LocalDAAddress.h"
 #include "values/VexString.h"

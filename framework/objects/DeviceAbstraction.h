@@ -1,7 +1,7 @@
 #pragma once
 
-#include "definitions/DAParameterIndex.h"
 #include "objects/DAParameter.h"
+#include "values/DAParameterIndex.h"
 #include "values/Exceptions.h"
 #include "values/LocalDAAddress.h"
 #include "values/VexString.h"

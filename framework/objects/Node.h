@@ -1,8 +1,8 @@
 #pragma once
 
-#include "definitions/DAParameterIndex.h"
 #include "objects/VenueTable.h"
 #include "statevariables/Scene.h"
+#include "values/DAParameterIndex.h"
 #include "values/GlobalAddress.h"
 #include "values/LocalAttributeAddress.h"
 #include "values/LocalDAAddress.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "definitions/DAParameterIndex.h"
 #include "objects/VexInterfaceDebugAssertion.h"
+#include "values/DAParameterIndex.h"
 #include "values/GlobalAddress.h"
 #include "values/LocalAttributeAddress.h"
 #include "values/LocalDAAddress.h"

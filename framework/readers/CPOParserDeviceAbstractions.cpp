@@ -1,11 +1,11 @@
 // Device abstractions of a class and the values their parameters are given.
 #include "readers/CPOParser.h"
 
-#include "definitions/DAParameterIndex.h"
 #include "definitions/DAParameterValueDefinition.h"
 #include "definitions/DAReferenceDefinition.h"
 #include "definitions/DeviceAbstractionDefinition.h"
 #include "readers/ReaderGuard.h"
+#include "values/DAParameterIndex.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "definitions/DAParameterIndex.h"
 #include "scripting/AllSvsPathElement.h"
 #include "scripting/AtPathElement.h"
 #include "scripting/AtsPathElement.h"
@@ -17,6 +16,7 @@
 #include "scripting/SvsPathElement.h"
 #include "scripting/VDPathElement.h"
 #include "scripting/VdsPathElement.h"
+#include "values/DAParameterIndex.h"
 #include "values/LocalAttributeAddress.h"
 #include "values/LocalDAAddress.h"
 #include "values/LocalSVAddress.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "definitions/DAParameterIndex.h"
 #include "scripting/ConsolePathElement.h"
+#include "values/DAParameterIndex.h"
 #include "values/LocalDAAddress.h"
 
 #include <cstdint>

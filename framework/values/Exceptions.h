@@ -1,6 +1,6 @@
 #pragma once
 
-#include "definitions/DAParameterIndex.h"
+#include "values/DAParameterIndex.h"
 #include "values/TQ2Exception.h"
 #include "values/VexString.h"
 

@@ -1,5 +1,7 @@
 // Each case runs in a process of its own: start and stop act on process-wide
 // tables.
+#include "FrameworkStartStop.h"
+
 #include "ExpectFailure.h"
 #include "FakeSVDefinition.h"
 #include "TestClassStructure.h"
@@ -9,17 +11,18 @@
 #include "laws/ControlLawRegistry.h"
 #include "laws/vqmControlLaws.h"
 #include "objects/ClassRegistries.h"
+#include "objects/ObjectCallback.h"
 #include "objects/VexObject.h"
 #include "scripting/ScriptedProcessingObjectFactory.h"
 #include "statevariables/SV.h"
 #include "values/Exceptions.h"
-#include "values/FrameworkStartStop.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace TQ2;
 using FrameworkTest::expectFailure;
@@ -34,6 +37,27 @@ std::set<unsigned> registeredLawIds()
             ids.insert(id);
     return ids;
 }
+
+// Hears which callbacks a dying object lets go.
+class DeathNotice : public ObjectCallbackOwner
+{
+public:
+    void callbackDestroyed(ObjectCallback* callback) override { heard.push_back(callback); }
+
+    std::vector<ObjectCallback*> heard;
+};
+
+class Watcher : public ObjectCallback
+{
+public:
+    explicit Watcher(ObjectCallbackOwner* owner)
+        : m_owner(owner)
+    { }
+    ObjectCallbackOwner* getOwner() const override { return m_owner; }
+
+private:
+    ObjectCallbackOwner* m_owner;
+};
 
 bool classTablesEmpty()
 {
@@ -112,9 +136,23 @@ TEST(FrameworkStartStopTest, ObjectBuiltBeforeStopMayBeDestroyedAfterIt)
     delay.owner = object.get();
     object->addSv(new SV<float>(gain, 1), "Gain");
     object->addSv(new SV<float>(delay, 2), "Delay");
+    DeathNotice notice;
+    Watcher watcher(&notice);
+    object->addCallback(&watcher);
 
     shutdown();
+    // The laws the SVs were made with are gone; the object still holds them.
+    EXPECT_FALSE(hasControlLaw(1614));
+    EXPECT_FALSE(hasControlLaw(2700));
+    std::vector<std::uint16_t> ids;
+    object->getSVs(ids, internalRequester);
+    EXPECT_EQ(ids, (std::vector<std::uint16_t> { 1, 2 }));
+    EXPECT_EQ(object->getSVId("Delay", internalRequester, true), 2u);
+
     object.reset();
+    // The destructor ran to its end: it let the watcher go last of all.
+    EXPECT_EQ(notice.heard, (std::vector<ObjectCallback*> { &watcher }));
+    EXPECT_FALSE(watcher.hasObject());
 }
 
 } // namespace

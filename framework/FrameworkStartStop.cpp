@@ -1,4 +1,4 @@
-#include "values/FrameworkStartStop.h"
+#include "FrameworkStartStop.h"
 
 #include "laws/BuiltInControlLaws.h"
 #include "laws/ControlLawRegistry.h"
