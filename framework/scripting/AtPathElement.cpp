@@ -48,9 +48,10 @@ void AtPathElement::subscribe(const VexString& path, bool throttled, const VexSt
     Console* console = getConsole();
     if (console->findSubscription(key()) != nullptr)
         return;
-    ConsoleCallback* filed = console->fileSubscription(std::make_unique<ConsoleCallback>(
-        console, path, m_address.objectAddress, getDeviceId(), m_address.attributeId, throttled, true, false));
-    vex.addCallback(m_address.objectAddress, filed, asConsole());
+    fileSubscription(vex,
+        std::make_unique<ConsoleCallback>(
+            console, path, m_address.objectAddress, getDeviceId(), m_address.attributeId, throttled, true, false),
+        m_address.objectAddress);
 }
 
 void AtPathElement::unsubscribe(const VexString&)

@@ -119,6 +119,11 @@ void Console::deleteSubscription(const ConsoleSubscriptionKey& key)
     m_subscriptions.erase(key);
 }
 
+void Console::deleteAsyncGet(const ConsoleSubscriptionKey& key)
+{
+    m_asyncGets.erase(key);
+}
+
 ConsoleLock* Console::fileLock(std::unique_ptr<ConsoleLock> lock)
 {
     m_locks.push_back(std::move(lock));

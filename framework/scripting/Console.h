@@ -62,6 +62,11 @@ public:
     bool hasUserTable() const { return m_userTable != nullptr; }
     // A registry switches the storage commands on.
     void setStorage(DataBlockProviderRegistry* storage) { m_storage = storage; }
+    // The most that lines waiting for "play" may hold, in bytes of text
+    // (each line counted with its queue entry); a line past it is refused
+    // and the queue kept.
+    void setPauseQueueLimit(std::size_t bytes) { m_pauseQueueLimit = bytes; }
+    static constexpr std::size_t defaultPauseQueueLimit = 16u * 1024u * 1024u;
     // 1 finds and lists children by name, 0 by number.
     std::uint8_t getNameMode() const { return m_nameMode; }
     void setNameMode(std::uint8_t mode)
@@ -109,6 +114,7 @@ public:
     ConsoleCallback* fileSubscription(std::unique_ptr<ConsoleCallback> callback);
     ConsoleCallback* fileAsyncGet(std::unique_ptr<ConsoleCallback> callback);
     void deleteSubscription(const ConsoleSubscriptionKey& key);
+    void deleteAsyncGet(const ConsoleSubscriptionKey& key);
     ConsoleLock* fileLock(std::unique_ptr<ConsoleLock> lock);
     // The first lock of that name; nothing when there is none.
     void deleteLock(const std::string& name);
@@ -170,7 +176,8 @@ private:
     void runPlay();
     void runConnect();
     // The provider a storage command names, or none with the reply set.
-    DataBlockProvider* storageProvider(std::size_t wordCount, const char* usage, std::string& blockName);
+    DataBlockProvider* storageProvider(
+        std::size_t wordCount, const char* usage, const char* refused, std::string& blockName);
     void runWrite();
     void runRead();
     void runHelp();
@@ -202,6 +209,8 @@ private:
     std::list<std::unique_ptr<ConsoleLock>> m_locks;
     bool m_paused = false;
     std::deque<std::string> m_pausedLines;
+    std::size_t m_pausedBytes = 0;
+    std::size_t m_pauseQueueLimit = defaultPauseQueueLimit;
     std::map<std::string, int, std::less<>> m_words;
     std::vector<SubStringRef> m_tokens;
     VexString m_reply;
@@ -210,6 +219,8 @@ private:
     std::unique_ptr<DataBlock> m_block;
     DataBlockProviderRegistry* m_storage = nullptr;
     std::uint32_t m_toWrite = 0;
+    // What the running write has stored so far.
+    std::uint32_t m_written = 0;
     std::uint32_t m_toRead = 0;
     std::uint64_t m_revision = 0;
     std::array<Remembered, rememberedCount> m_remembered;

@@ -52,7 +52,9 @@ enum Command
     Unknown = 28
 };
 
-// A storage write larger than this is refused before a block is made.
+// The largest block a storage write may leave: a larger declared length is
+// refused before a block is made, a line that would grow the block past it
+// ends the transfer.
 constexpr std::uint32_t largestWrite = 16u * 1024u * 1024u;
 // A storage read hands out at most this much per line.
 constexpr std::uint32_t readChunk = 1000;
@@ -106,6 +108,13 @@ std::size_t wordsNeeded(int code)
     default:
         return 2;
     }
+}
+
+// What a paused line holds while it waits: its text and its queue entry, so
+// that many short lines are bounded as well as a few long ones.
+std::size_t queuedSize(const std::string& line)
+{
+    return line.size() + sizeof(std::string);
 }
 
 // A provider refuses a block by giving none or by failing; both read the same
@@ -172,6 +181,7 @@ void Console::closeBlock()
 {
     m_block.reset();
     m_toWrite = 0;
+    m_written = 0;
     m_toRead = 0;
 }
 
@@ -182,7 +192,15 @@ bool Console::runStorageTransfer(const std::string& line, std::string& reply)
     reply.clear();
     try {
         if (m_toWrite != 0) {
+            // The last line may run past the declared length, but never past
+            // the largest block: such a line is not stored at all.
+            if (line.size() > largestWrite - m_written) {
+                closeBlock();
+                reply = "error could not write to block\n";
+                return true;
+            }
             m_block->write(line.data(), static_cast<std::uint32_t>(line.size()));
+            m_written += static_cast<std::uint32_t>(line.size());
             if (line.size() < m_toWrite) {
                 m_toWrite -= static_cast<std::uint32_t>(line.size());
                 return true;
@@ -241,8 +259,16 @@ std::string Console::execute(const std::string& line)
                 code = found->second;
         }
         if (m_paused && code != Play) {
-            m_pausedLines.push_back(line);
-            wanted = false;
+            const std::size_t cost = queuedSize(line);
+            if (cost > m_pauseQueueLimit || m_pausedBytes > m_pauseQueueLimit - cost) {
+                // Refused, not dropped quietly: the other side knows this
+                // line will not be replayed, and the queue stays as it was.
+                m_reply = "error pause queue is full";
+            } else {
+                m_pausedLines.push_back(line);
+                m_pausedBytes += cost;
+                wanted = false;
+            }
         } else {
             try {
                 if (code == Exit) {
@@ -403,10 +429,11 @@ void Console::runPathCommand(int code)
         }
         case Subscribe:
         case SubscribeThrottled:
-            top->subscribe(*text, code == SubscribeThrottled, format);
+            // The value first: a console that may not read it files nothing.
             quotePathText(code == Subscribe ? "subr " : "subtr ", *quoted);
             m_reply += ' ';
             top->get(*text, false, m_reply, format);
+            top->subscribe(*text, code == SubscribeThrottled, format);
             break;
         case Unsubscribe:
             top->unsubscribe(*text);
@@ -481,6 +508,7 @@ void Console::runPlay()
     // Lines a replayed "pause" queues again wait for the next play.
     std::deque<std::string> lines;
     lines.swap(m_pausedLines);
+    m_pausedBytes = 0;
     m_own->setEnableCheck(false);
     std::string collected;
     try {
@@ -531,7 +559,8 @@ void Console::runConnect()
         m_reply = "error could not connect as " + name;
 }
 
-DataBlockProvider* Console::storageProvider(std::size_t wordCount, const char* usage, std::string& blockName)
+DataBlockProvider* Console::storageProvider(
+    std::size_t wordCount, const char* usage, const char* refused, std::string& blockName)
 {
     if (m_storage == nullptr) {
         m_reply = "error storage is not enabled";
@@ -539,6 +568,13 @@ DataBlockProvider* Console::storageProvider(std::size_t wordCount, const char* u
     }
     if (m_tokens.size() != wordCount) {
         m_reply = usage;
+        return nullptr;
+    }
+    // A device with users keeps its blocks, like the rest of its data, from
+    // a console nobody has logged in to; the refusal reads like any other,
+    // so it tells nothing of which providers or blocks exist.
+    if (m_userTable != nullptr && m_address.session.id == 0) {
+        m_reply = refused;
         return nullptr;
     }
     // Provider name, then block name.
@@ -551,7 +587,8 @@ DataBlockProvider* Console::storageProvider(std::size_t wordCount, const char* u
 void Console::runWrite()
 {
     std::string block;
-    DataBlockProvider* store = storageProvider(3, "error resource name and length required", block);
+    DataBlockProvider* store
+        = storageProvider(3, "error resource name and length required", "error could not write to block", block);
     if (store == nullptr)
         return;
     unsigned int length = 0;
@@ -571,13 +608,15 @@ void Console::runWrite()
         return;
     }
     m_toWrite = length;
+    m_written = 0;
     m_reply = "writer OK";
 }
 
 void Console::runRead()
 {
     std::string block;
-    DataBlockProvider* store = storageProvider(2, "error provider name required", block);
+    DataBlockProvider* store
+        = storageProvider(2, "error provider name required", "error could not read from block", block);
     if (store == nullptr)
         return;
     m_block.reset(opened([&] { return store->open(block); }));

@@ -35,8 +35,20 @@ void ConsolePathElement::subscribeSv(const VexString& path, const LocalSVAddress
         m_console, path, address.objectAddress, m_deviceId, address.svId, view, throttled, true, false, true);
     if (format != nullptr)
         made->setFormat(*format);
-    ConsoleCallback* filed = m_console->fileSubscription(std::move(made));
-    vex.addCallback(address.objectAddress, filed, asConsole());
+    fileSubscription(vex, std::move(made), address.objectAddress);
+}
+
+void ConsolePathElement::fileSubscription(
+    VexInterface& vex, std::unique_ptr<ConsoleCallback> callback, const LocalObjectAddress& address)
+{
+    const ConsoleSubscriptionKey key = callback->getSubscriptionKey();
+    ConsoleCallback* filed = m_console->fileSubscription(std::move(callback));
+    try {
+        vex.addCallback(address, filed, asConsole());
+    } catch (...) {
+        m_console->deleteSubscription(key);
+        throw;
+    }
 }
 
 void ConsolePathElement::getAsynchronously(const VexString& path, const LocalSVAddress& address, int view,
@@ -54,8 +66,13 @@ void ConsolePathElement::getAsynchronously(const VexString& path, const LocalSVA
         m_console, path, address.objectAddress, m_deviceId, address.svId, view, false, false, true, false);
     made->setFormat(format);
     ConsoleCallback* filed = m_console->fileAsyncGet(std::move(made));
-    vex.addCallback(address.objectAddress, filed, asConsole());
-    vex.requestSVSensorRead(address, asConsole());
+    try {
+        vex.addCallback(address.objectAddress, filed, asConsole());
+        vex.requestSVSensorRead(address, asConsole());
+    } catch (...) {
+        m_console->deleteAsyncGet(key);
+        throw;
+    }
 }
 
 void ConsolePathElement::unsubscribeKey(const ConsoleSubscriptionKey& key)

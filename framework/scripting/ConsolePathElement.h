@@ -5,12 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace TQ2 {
 
 class Console;
+class ConsoleCallback;
 class ConsolePath;
 class ConsoleSubscriptionKey;
 class GlobalAddress;
@@ -84,13 +86,16 @@ protected:
     // element's own message.
     template <typename Lookup> void lookUp(Lookup&& lookup, const char* message);
     // What the SV and view elements file in their console. Each files the
-    // callback first and attaches it to the object afterwards, so a callback
-    // that cannot be attached stays with the console that deletes it.
+    // callback first and attaches it to the object afterwards; one the
+    // device refuses is dropped again, so a refused command files nothing.
     void subscribeSv(const VexString& path, const LocalSVAddress& address, int view, bool throttled,
         const ControlLawStringFormat* format);
+    void fileSubscription(
+        VexInterface& vex, std::unique_ptr<ConsoleCallback> callback, const LocalObjectAddress& address);
     // A one-shot get of the next notification; one filed before takes the
     // new format and listens again. The sensor read that follows is asked
-    // internally for a filed callback when refiledInternally is set.
+    // internally for a filed callback when refiledInternally is set; a new
+    // one whose read is refused is dropped again.
     void getAsynchronously(const VexString& path, const LocalSVAddress& address, int view,
         const ControlLawStringFormat& format, bool refiledInternally);
     void unsubscribeKey(const ConsoleSubscriptionKey& key);

@@ -394,6 +394,113 @@ TEST_F(ConsoleStorage, AReadHandsOutTheBlockInChunks)
     });
 }
 
+TEST_F(ConsoleStorage, WithUsersTheBlocksNeedALogin)
+{
+    memory.writeAll("block", "secret");
+    users.addUser(User("op", "pw"));
+    console.setUserTable(&users);
+    play({
+        { R"(read mem\block)", "error could not read from block\n" },
+        { R"(write mem\new 5)", "error could not write to block\n" },
+        // Nor do the refusals tell which providers exist.
+        { R"(read nowhere\block)", "error could not read from block\n" },
+        { "12345", "\n" },
+        { "connect op wrong", "error could not connect as op\n" },
+        { R"(read mem\block)", "error could not read from block\n" },
+    });
+    EXPECT_FALSE(memory.exists("new"));
+    EXPECT_EQ(block("block"), "secret");
+
+    play({
+        { "connect op pw", "connect logged in as op\n" },
+        { R"(read mem\block)",
+            R"(readr mem\block 6)"
+            "\n" },
+        { "", "secret" },
+        { R"(write mem\new 5)", "writer OK\n" },
+        { "12345", "writer Received\n" },
+    });
+    EXPECT_EQ(block("new"), "12345");
+}
+
+TEST_F(ConsoleStorage, NoLineGrowsABlockPastTheLargestWrite)
+{
+    const std::uint32_t largest = 16u * 1024u * 1024u;
+    // A line past the largest block is refused whole, whatever length the
+    // write declared, and the lines after it are commands again.
+    play({
+        { R"(write mem\small 1)", "writer OK\n" },
+        { std::string(2 * largest, 'z'), "error could not write to block\n" },
+        { "cd Node",
+            R"(cd "\\Node")"
+            "\n" },
+    });
+    EXPECT_TRUE(memory.exists("small"));
+    EXPECT_EQ(block("small"), "");
+
+    play({
+        { R"(write mem\edge 4)", "writer OK\n" },
+        { "ab", "" },
+        { std::string(largest - 1, 'y'), "error could not write to block\n" },
+        { R"(write mem\full 4)", "writer OK\n" },
+        { "ab", "" },
+        { std::string(largest - 2, 'x'), "writer Received\n" },
+    });
+    EXPECT_EQ(block("edge"), "ab");
+    EXPECT_EQ(block("full").size(), largest);
+}
+
+TEST_F(ConsoleCommands, APauseQueueThatIsFullRefusesLinesAndKeepsWhatItHolds)
+{
+    // 200 000 lines of 1 KiB: far more than the default 16 MiB of text.
+    std::string line = "get " + quotedGain;
+    line.resize(1024, ' ');
+    EXPECT_EQ(console.execute("pause"), "paused\n");
+    std::size_t queued = 0;
+    std::size_t refused = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const std::string reply = console.execute(line);
+        if (reply.empty()) {
+            ASSERT_EQ(refused, 0u) << "a line queued after a refusal, at line " << i;
+            ++queued;
+        } else {
+            ASSERT_EQ(reply, "error pause queue is full\n") << i;
+            ++refused;
+        }
+    }
+    // The text itself fills most of the bound; each line is counted with its
+    // place in the queue.
+    EXPECT_LE(queued * line.size(), Console::defaultPauseQueueLimit);
+    EXPECT_GT(queued * line.size(), Console::defaultPauseQueueLimit * 9 / 10);
+    EXPECT_EQ(queued + refused, 200000u);
+
+    // Every queued line is replayed, and the queue takes lines again.
+    const std::string replies = console.execute("play");
+    const std::string one = "get " + quotedGain + " \"0\"\n";
+    ASSERT_EQ(replies.size(), queued * one.size() + 1);
+    EXPECT_EQ(replies.substr(0, one.size()), one);
+    console.execute("pause");
+    EXPECT_EQ(console.execute(line), "");
+    EXPECT_EQ(console.execute("play"), one + "\n");
+}
+
+TEST_F(ConsoleCommands, ThePauseQueueBoundIsASetting)
+{
+    const std::string line = "get " + quotedGain;
+    console.setPauseQueueLimit(0);
+    console.execute("pause");
+    EXPECT_EQ(console.execute(line), "error pause queue is full\n");
+    // "play" is never queued, so it still ends the pause.
+    EXPECT_EQ(console.execute("play"), "\n");
+
+    console.setPauseQueueLimit(Console::defaultPauseQueueLimit);
+    console.execute("pause");
+    EXPECT_EQ(console.execute(line), "");
+    console.setPauseQueueLimit(0);
+    EXPECT_EQ(console.execute(line), "error pause queue is full\n");
+    EXPECT_EQ(console.execute("play"), "get " + quotedGain + " \"0\"\n\n");
+}
+
 TEST_F(ConsoleCommands, LinesOfATextRunInTheStartScopeAndLeaveTheCallersScope)
 {
     console.execute("cd Node");

@@ -196,6 +196,35 @@ TEST_F(ConsoleUpdates, NothingIsReportedWithoutTheReadRight)
               "\nendsubs\n");
 }
 
+TEST_F(ConsoleUpdates, ARefusedSubscriptionFilesNothing)
+{
+    users.addUser(User("op", "pw"));
+    console.setUserTable(&users);
+    console.execute("connect op pw");
+    const Session op(users.getUserId("op"));
+    object(0)->getObjectRights().setSessionRights(op, RightReach);
+    object(FixtureClasses::GainId)->getObjectRights().setSessionRights(op, RightReach);
+    // No read right on the gain, no rights at all on the equaliser.
+    const std::string allSvs = R"(\\Node\Peq\SV\*)";
+    const std::string flags = R"(\\Node\Peq\AT\Flags)";
+    for (const std::string& line :
+        { "sub " + quotedGain, "subt " + quotedGain, "sub " + allSvs, "subt " + flags, "asyncget " + quotedGain }) {
+        const std::string path = line.substr(line.find(' ') + 1);
+        const std::string quoted = path[0] == '"' ? path : '"' + path + '"';
+        EXPECT_EQ(console.execute(line), "error " + quoted + "\n") << line;
+    }
+    EXPECT_EQ(console.execute("subs"), "endsubs\n");
+    EXPECT_TRUE(console.getSubscriptions().empty());
+    EXPECT_TRUE(console.getAsyncGets().empty());
+    setGain(3);
+    EXPECT_TRUE(output().empty());
+
+    // With the right the same command files its subscription.
+    object(FixtureClasses::GainId)->getObjectRights().setSessionRights(op, RightReach | RightReadSV);
+    EXPECT_EQ(console.execute("sub " + quotedGain), "subr " + quotedGain + " \"3\"\n");
+    EXPECT_EQ(console.execute("subs"), "\tsub " + gain + "\nendsubs\n");
+}
+
 TEST_F(ConsoleUpdates, ADyingObjectEndsItsSubscriptionsWithANotice)
 {
     console.execute(R"(sub "\\Node\Peq\Band 1\SV\Frequency")");
