@@ -9,13 +9,22 @@
 #include "objects/VexObjectSettings.h"
 #include "statevariables/SVBase.h"
 #include "values/Exceptions.h"
+#include "values/ObjectOutput.h"
 #include "values/VexBlock.h"
 #include "values/VexStream.h"
 
 #include <memory>
 #include <set>
+#include <string>
 
 namespace TQ2 {
+
+namespace {
+
+// The diagnostics category of state variables, which prints their id.
+constexpr int svOutput = 1;
+
+} // namespace
 
 Node::Node(std::uint16_t nodeAddress, std::uint16_t nodeVDClassId)
     : m_nodeAddress(nodeAddress)
@@ -389,6 +398,12 @@ void Node::recallScene(const Scene& scene, const GlobalAddress& requester)
                 object->getSV(address.svId, requester)->setVexValue(value, requester, true);
             } catch (const TQ2Exception&) {
                 // An entry whose SV is gone or out of reach is passed over.
+            } catch (const std::exception& e) {
+                // Something that heard the change failed: the value may or may
+                // not have been taken, but the other entries are still due.
+                objectOutput(svOutput, address.svId,
+                    "Recall of scene " + scene.getName() + ", VD " + std::to_string(address.objectAddress.vdId)
+                        + " object " + std::to_string(address.objectAddress.objectId) + ": " + e.what());
             }
         }
     } catch (...) {

@@ -1,20 +1,27 @@
 #include "statevariables/Scene.h"
+#include "ExpectFailure.h"
 #include "FakeSVDefinition.h"
 #include "FixtureDevice.h"
 #include "HexBytes.h"
 #include "TestRoot.h"
 #include "objects/ClassRegistries.h"
+#include "objects/ObjectCallback.h"
 #include "statevariables/DefaultValuesScene.h"
 #include "statevariables/RecallTable.h"
 #include "statevariables/SV.h"
 #include "values/Exceptions.h"
+#include "values/ObjectOutput.h"
 #include "values/VexMemoryStream.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace TQ2;
+using FrameworkTest::expectFailure;
 using FrameworkTest::FixtureClasses;
 using FrameworkTest::hexBytes;
 using FrameworkTest::TestRoot;
@@ -163,7 +170,7 @@ TEST(Scene, CutRecordKeepsWhatWasReadAndFails)
         cut.writeUByte(stream.data()[i]);
 
     Scene read("Other", 2);
-    EXPECT_ANY_THROW(read.readFromStream(cut));
+    expectFailure<VexStreamReadException>([&] { read.readFromStream(cut); }, "Stream read error");
     EXPECT_EQ(read.getName(), VexString("Verse"));
     EXPECT_EQ(read.size(), 1u);
 }
@@ -179,7 +186,7 @@ TEST(Scene, UnknownValueTypeCodeFailsTheRead)
         bad.writeUByte(i == stream.size() - 3 ? 0x40 : stream.data()[i]);
 
     Scene read("Other", 2);
-    EXPECT_ANY_THROW(read.readFromStream(bad));
+    expectFailure<VexStreamReadException>([&] { read.readFromStream(bad); }, "Stream read error");
     EXPECT_TRUE(read.empty());
 }
 
@@ -243,6 +250,58 @@ TEST_F(SceneRecall, SkipsAMissingFirstVDSetsDisabledAndTextEntriesAndLeavesTheCh
         EXPECT_TRUE(node.getObject(shelf.objectAddress, internalRequester)->isEnableCheckOn());
         EXPECT_TRUE(node.getObject(secondShelf.objectAddress, internalRequester)->isEnableCheckOn());
     }
+}
+
+namespace {
+
+// Fails every change it hears with a standard exception of its own.
+class FailingListener : public ObjectCallback
+{
+public:
+    void onSVChange(VexObject*, SVBase*, bool, const GlobalAddress&) override
+    {
+        throw std::runtime_error("listener failed");
+    }
+};
+
+class CollectedOutput : public ObjectOutputHandler
+{
+public:
+    CollectedOutput() { setObjectOutputHandler(this); }
+    ~CollectedOutput() { setObjectOutputHandler(nullptr); }
+    void output(int category, unsigned int id, const std::string& text) override
+    {
+        lines.push_back(std::to_string(category) + " " + std::to_string(id) + " " + text);
+    }
+
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST_F(SceneRecall, AListenerFailingWithAStandardExceptionSkipsOnlyItsEntry)
+{
+    FailingListener listener;
+    node.getObject(gain.objectAddress, internalRequester)->addCallback(&listener);
+    node.getSV(secondShelf, internalRequester)->setEnabled(false, internalRequester);
+    CollectedOutput log;
+
+    Scene scene("Warm", 1);
+    scene[gain] = VexValue(short(5));
+    scene[secondGain] = VexValue(short(-6));
+    scene[secondShelf] = VexValue(short(7));
+    ASSERT_EQ(scene.begin()->first, gain);
+    node.recallScene(scene, internalRequester);
+
+    // The failing entry's value was stored before its listener heard it.
+    EXPECT_EQ(valueAt(gain), 5.0);
+    EXPECT_EQ(valueAt(secondGain), -6.0);
+    EXPECT_EQ(valueAt(secondShelf), 7.0);
+    for (std::uint8_t vdId : { std::uint8_t(0), secondVD })
+        EXPECT_TRUE(node.getVD(vdId, internalRequester)->isEnableCheckOn()) << int(vdId);
+    EXPECT_EQ(log.lines,
+        std::vector<std::string> {
+            "1 1 Recall of scene Warm, VD 0 object " + std::to_string(FixtureClasses::GainId) + ": listener failed" });
 }
 
 TEST_F(SceneRecall, WithTheCheckOnADisabledStateVariableIgnoresOrdinarySets)
