@@ -186,6 +186,21 @@ TEST_F(ClassStructureBuild, AChildIsBuiltFromItsOwnClass)
     EXPECT_EQ(describe(*second), (Lines { "sv 1 Channel_1_Gain g0000 = 0" }));
 }
 
+TEST_F(ClassStructureBuild, ADefinitionKeepsItsOwnLabelsWhenNoEnumerationMemberGivesAny)
+{
+    VexObjectStructure structure;
+    auto* mode = svDefinition(5, "Mode");
+    mode->setEnumLabels({ "Low", "High" });
+    structure.addMember(mode);
+    structure.addMember(svDefinition(6, "Plain"));
+    VexObject* object = build(structure);
+    const Lines expected { "sv 5 Mode g0000 = 0 [Low] [High]", "sv 6 Plain g0000 = 0" };
+    EXPECT_EQ(describe(*object), expected);
+    // A second build through the object's own copy keeps them as well.
+    object->rebuild();
+    EXPECT_EQ(describe(*object), expected);
+}
+
 TEST_F(ClassStructureBuild, ObjectIdsStopBelowTwentyFourBits)
 {
     VexObjectStructure structure;

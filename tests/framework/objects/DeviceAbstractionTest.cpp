@@ -1,6 +1,7 @@
 #include "objects/DeviceAbstraction.h"
 #include "ByteMutator.h"
 #include "DeviceAbstractionRecordEntry.h"
+#include "MutationOutcomes.h"
 #include "TestRoot.h"
 #include "definitions/DA_SystemSinksInterface.h"
 #include "definitions/DA_TarvikSensorInterface.h"
@@ -479,11 +480,12 @@ TEST(DeviceAbstractionRecord, ARecordCutAnywhereFailsCleanly)
 TEST(DeviceAbstractionRecord, MutatedRecordsFailOnlyWithFrameworkErrors)
 {
     const std::vector<std::uint8_t> valid = validRecord();
+    EXPECT_NO_THROW(FrameworkTest::readDeviceAbstractionRecord(valid.data(), valid.size()));
     FrameworkTest::ByteMutator mutator(20261213);
+    FrameworkTest::MutationOutcomes outcomes;
     for (int round = 0; round < 3000; ++round) {
         const std::vector<std::uint8_t> bytes = mutator.mutate(valid);
-        try {
-            FrameworkTest::readDeviceAbstractionRecord(bytes.data(), bytes.size());
-        } catch (const TQ2Exception&) { }
+        outcomes.run([&] { FrameworkTest::readDeviceAbstractionRecord(bytes.data(), bytes.size()); }, round);
     }
+    outcomes.expectBoth();
 }

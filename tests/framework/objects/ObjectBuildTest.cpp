@@ -178,6 +178,20 @@ TEST_F(ObjectBuildTest, BindingByNamesResolvesTheSameIdsAsTheClassBinding)
     EXPECT_EQ(peq->getBindings().size(), 2u);
 }
 
+// Counts its own deletions.
+class CountedDA : public DeviceAbstraction
+{
+public:
+    explicit CountedDA(int& deletions)
+        : DeviceAbstraction(nullptr)
+        , m_deletions(deletions)
+    { }
+    ~CountedDA() override { ++m_deletions; }
+
+private:
+    int& m_deletions;
+};
+
 TEST_F(ObjectBuildTest, ADeviceHeldDAFiledTwiceIsDeletedOnce)
 {
     auto held = std::make_unique<Device>(5, 0, 0, "Held");
@@ -185,7 +199,13 @@ TEST_F(ObjectBuildTest, ADeviceHeldDAFiledTwiceIsDeletedOnce)
     DeviceAbstraction* da = held->getDAFactory().createDeviceAbstraction(1002, 1, "Shared", nullptr, nullptr, {});
     held->getOwnedDeviceAbstractions()[LocalDAAddress(0, 1, 1)] = da;
     held->getOwnedDeviceAbstractions()[LocalDAAddress(0, 2, 1)] = da;
+    int deletions = 0;
+    DeviceAbstraction* counted = new CountedDA(deletions);
+    held->getOwnedDeviceAbstractions()[LocalDAAddress(0, 3, 1)] = counted;
+    held->getOwnedDeviceAbstractions()[LocalDAAddress(0, 4, 1)] = counted;
+    ASSERT_EQ(held->getOwnedDeviceAbstractions().size(), 4u);
     held.reset();
+    EXPECT_EQ(deletions, 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "FixtureDevice.h"
 #include "HexBytes.h"
+#include "MutationOutcomes.h"
 #include "ObjectRecordEntry.h"
 #include "VersionedStream.h"
 
@@ -234,6 +235,7 @@ TEST_F(ObjectRecordTest, SeededMutationsOnlyRaiseFrameworkErrors)
     const ByteString object = bytesOf(objectStream);
 
     std::mt19937 random(20261213);
+    FrameworkTest::MutationOutcomes outcomes;
     for (int round = 0; round < 400; ++round) {
         const bool whole = round % 2 == 0;
         ByteString bytes = whole ? node : object;
@@ -254,13 +256,18 @@ TEST_F(ObjectRecordTest, SeededMutationsOnlyRaiseFrameworkErrors)
             if (bytes.empty())
                 break;
         }
-        try {
-            if (whole)
-                FrameworkTest::readNodeRecord(bytes.data(), bytes.size());
-            else
-                FrameworkTest::readObjectRecord(bytes.data(), bytes.size());
-        } catch (const TQ2Exception&) { }
+        outcomes.run(
+            [&] {
+                if (whole)
+                    FrameworkTest::readNodeRecord(bytes.data(), bytes.size());
+                else
+                    FrameworkTest::readObjectRecord(bytes.data(), bytes.size());
+            },
+            round);
     }
+    outcomes.expectBoth();
+    // The node record the damage starts from reads cleanly.
+    EXPECT_NO_THROW(FrameworkTest::readNodeRecord(node.data(), node.size()));
 }
 
 TEST(ObjectRecordEmpty, EmptyInputIsAFrameworkError)

@@ -11,7 +11,7 @@
 
 namespace FrameworkTest {
 
-void runConsoleLines(const std::uint8_t* data, std::size_t size)
+std::string runConsoleLines(const std::uint8_t* data, std::size_t size)
 {
     auto device = makeFixtureDevice();
     TQ2::UserTable users;
@@ -29,18 +29,21 @@ void runConsoleLines(const std::uint8_t* data, std::size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
     std::string line;
+    std::string replies;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
         line = text.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
         start = end == std::string::npos ? text.size() : end + 1;
         try {
-            console.execute(line);
+            replies += console.execute(line);
         } catch (const TQ2::TQ2Exception&) {
             // A failing storage transfer reaches the caller.
         }
-        while (console.takeOutput(line)) { }
+        while (console.takeOutput(line))
+            replies += line;
     }
     console.runText(text, "Node");
+    return replies;
 }
 
 } // namespace FrameworkTest

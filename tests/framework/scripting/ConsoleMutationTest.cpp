@@ -36,9 +36,11 @@ pause
 set "\\Node\Output Gain\SV\Channel_1_Gain" 3
 pause
 play
+play
 connect op pw
 connect nobody pw
 ?
+connect op pw
 write mem\new 12
 0123456789
 ab
@@ -57,10 +59,21 @@ TEST(ConsoleMutation, DamagedCommandLinesOnlyRaiseFrameworkErrors)
     const FrameworkTest::FixtureClasses classes;
     const std::string text(script);
     const std::vector<std::uint8_t> valid(text.begin(), text.end());
-    FrameworkTest::runConsoleLines(valid.data(), valid.size());
+    // The script as written runs with security on ('c' is odd): logged in,
+    // the storage commands work.
+    const std::string replies = FrameworkTest::runConsoleLines(valid.data(), valid.size());
+    for (const std::string& expected : { std::string("connect logged in as op\n"),
+             std::string("error could not connect as nobody\n"), std::string("writer OK\n"),
+             std::string("writer Received\n"), std::string("readr mem\\block 1500\n") + std::string(1000, 'x'),
+             std::string("readr mem\\new 14\n0123456789\nab\n"), std::string("bye") })
+        EXPECT_NE(replies.find(expected), std::string::npos) << expected;
     FrameworkTest::ByteMutator mutator(20261214);
+    int changed = 0;
     for (int i = 0; i < 400; ++i) {
         const std::vector<std::uint8_t> damaged = mutator.mutate(valid);
-        FrameworkTest::runConsoleLines(damaged.data(), damaged.size());
+        if (FrameworkTest::runConsoleLines(damaged.data(), damaged.size()) != replies)
+            ++changed;
     }
+    // Most damage changes what the console answers.
+    EXPECT_GT(changed, 200);
 }
