@@ -319,3 +319,24 @@ TEST_F(CurrentSystemTest, VenueEffectIsAppliedOncePerMixerSystem)
     emit models.fxModelChanged();
     EXPECT_TRUE(models.calls.isEmpty());
 }
+
+// A system the lobby has just made opens at once without a connected mixer;
+// with one, the mixer-selection flow opens it.
+TEST_F(CurrentSystemTest, CreatedSystemOpensOnlyWithoutAConnectedMixer)
+{
+    const struct
+    {
+        Mixer mixer;
+        int current;
+    } cases[] = { { Mixer::Disconnected, 2 }, { Mixer::OfflineSameType, 2 }, { Mixer::Connected, -1 } };
+    for (const auto& c : cases) {
+        models.setDisconnected();
+        list->setCurrentLobbySystem(nullptr);
+        if (c.mixer == Mixer::Connected)
+            models.setConnected(1);
+        else if (c.mixer == Mixer::OfflineSameType)
+            models.setOffline(0);
+        list->systemCreated(2);
+        EXPECT_EQ(list->currentSystemIndex(), c.current) << mixerName(c.mixer);
+    }
+}
