@@ -2,32 +2,24 @@
 // find on the network. Usage:
 //   vexlink3-simspeaker [--address A.B.C.D] [--mask A.B.C.D] [--port N]
 // Start it inside the network sandbox (scripts/netns-run), never on a real LAN.
+#include "CommandLine.h"
 #include "SimulatedLoudspeaker.h"
 
 #include "wire/Conversions.h"
 
 #include <csignal>
-#include <cstring>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
-    std::string address = "127.0.0.1", mask = "255.0.0.0";
-    unsigned long port = 3804;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--address") == 0)
-            address = argv[i + 1];
-        else if (std::strcmp(argv[i], "--mask") == 0)
-            mask = argv[i + 1];
-        else if (std::strcmp(argv[i], "--port") == 0)
-            port = std::strtoul(argv[i + 1], nullptr, 10);
-        else {
-            std::cerr << "unknown option " << argv[i] << "\n";
-            return 2;
-        }
+    const SimSpeaker::CommandLine command
+        = SimSpeaker::CommandLine::Parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (command.action == SimSpeaker::CommandLine::Action::Help) {
+        std::cout << SimSpeaker::CommandLine::Usage();
+        return 0;
     }
-    if (port == 0 || port > 0xFFFF) {
-        std::cerr << "bad port\n";
+    if (command.action == SimSpeaker::CommandLine::Action::Refuse) {
+        std::cerr << command.error << "\n" << SimSpeaker::CommandLine::Usage();
         return 2;
     }
     sigset_t stop;
@@ -37,12 +29,13 @@ int main(int argc, char** argv)
     // Blocked before any library thread starts, so only sigwait sees them.
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
+    const std::string where = Vexlink3::IPv4ToString(command.address) + ":" + std::to_string(command.port);
     SimSpeaker::SimulatedLoudspeaker speaker;
-    if (!speaker.Start(Vexlink3::ParseIPv4(address), static_cast<std::uint16_t>(port), Vexlink3::ParseIPv4(mask))) {
-        std::cerr << "could not start on " << address << ":" << port << "\n";
+    if (!speaker.Start(command.address, command.port, command.mask)) {
+        std::cerr << "could not start on " << where << "\n";
         return 1;
     }
-    std::cout << "simulated loudspeaker on " << address << ":" << port << std::endl;
+    std::cout << "simulated loudspeaker on " << where << std::endl;
     int received = 0;
     sigwait(&stop, &received);
     speaker.Stop();

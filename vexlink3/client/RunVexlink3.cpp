@@ -189,8 +189,11 @@ bool RunVexlink3::StartFolderNavigator(const std::string& address, std::uint16_t
     if (!m_owner)
         return false;
     const NetworkInfo networkInfo(address, port, std::string(), std::string(), false, nullptr);
-    if (m_discoInfo != nullptr)
+    if (m_discoInfo != nullptr) {
         m_responder = std::make_unique<DiscoResponder>(library, *m_owner->GetDiscoSignal(), networkInfo, *m_discoInfo);
+        if (m_options.responderTimerFactory)
+            m_responder->SetTimerFactory(m_options.responderTimerFactory);
+    }
     m_navigator->GiveMessageMap(*m_owner);
     if (m_mapReceiver != nullptr)
         m_mapReceiver->GiveMessageMap(*m_owner);

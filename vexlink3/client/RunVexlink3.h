@@ -48,6 +48,8 @@ public:
         Waiter wait;
         // Makes the tick's timer; empty: one on the library's io service.
         std::function<std::unique_ptr<Timer>(IVexlinkLibrary&)> timerFactory;
+        // Makes the discovery responder's timers; empty: on the io service.
+        std::function<std::unique_ptr<Timer>()> responderTimerFactory;
     };
 
     static constexpr std::uint32_t TickMilliseconds = 50;

@@ -55,6 +55,7 @@ public:
     FolderModel* GetFolderModel() { return m_model.get(); }
     IAttributeChangeSink* GetChangeSink() { return m_subscriptions.get(); }
     VexlinkLibraryOwner* GetOwner() { return m_owner.get(); }
+    DiscoResponder* GetDiscoResponder() { return m_responder.get(); }
     const CVexlink3DLLCallbacks& GetCallbacks() const { return m_callbacks; }
     IVexlinkLibrary& GetLibrary() { return m_library; }
     // The tree element an item reference names, when its kind matches.

@@ -4,6 +4,8 @@
 #include "wire/MessageWriter.h"
 #include "wire/Messages.h"
 
+#include <iostream>
+
 namespace Vexlink3 {
 
 namespace {
@@ -20,7 +22,16 @@ const std::chrono::milliseconds NoLimit = std::chrono::milliseconds::max();
 CVexlink3DLL::CVexlink3DLL(IAttributeChangeSink* changeSink, const std::vector<ICommandInterface*>& commandInterfaces,
     IInterfaceKeyProvider* keyProvider, IStorageElementFactory* storageFactory, IAppDiscoInfoProvider* discoInfo,
     ISETGUIDConnection* producerConsumer, Options options)
+    : CVexlink3DLL(changeSink, commandInterfaces, keyProvider, storageFactory, discoInfo, producerConsumer,
+        LogCallback(), std::move(options))
+{ }
+
+CVexlink3DLL::CVexlink3DLL(IAttributeChangeSink* changeSink, const std::vector<ICommandInterface*>& commandInterfaces,
+    IInterfaceKeyProvider* keyProvider, IStorageElementFactory* storageFactory, IAppDiscoInfoProvider* discoInfo,
+    ISETGUIDConnection* producerConsumer, LogCallback log, Options options)
     : m_options(std::move(options))
+    , m_log(std::move(log))
+    , m_objectForm(true)
     , m_changeSink(changeSink)
     , m_commandInterfaces(commandInterfaces)
     , m_keyProvider(keyProvider)
@@ -86,6 +97,16 @@ void CVexlink3DLL::OnMessage(const char* text)
 {
     if (m_callbacks.Log != nullptr)
         m_callbacks.Log(text);
+    else if (m_log)
+        m_log(text);
+}
+
+void CVexlink3DLL::Fail(const std::string& text)
+{
+    if (m_objectForm && !m_log)
+        std::cerr << text << std::endl;
+    else
+        OnMessage(text.c_str());
 }
 
 void CVexlink3DLL::AddNetwork(std::uint32_t address, std::uint16_t port, std::uint32_t subnetMask)
@@ -99,10 +120,13 @@ bool CVexlink3DLL::Start(bool client, IModifyStorage* storage, ISubscriptionServ
     try {
         m_client = client;
         if (!m_networks.empty()) {
+            RuntimeOptions runtimeOptions = m_options.runtime;
+            if (!runtimeOptions.log)
+                runtimeOptions.log = [this](const std::string& text) { Fail(text); };
             IVexlinkLibrary* runtime
-                = m_options.makeLibrary ? m_options.makeLibrary() : GetVexlinkLibrary(m_options.runtime);
+                = m_options.makeLibrary ? m_options.makeLibrary() : GetVexlinkLibrary(runtimeOptions);
             if (runtime == nullptr) {
-                OnMessage("CVexlink3DLL::GetVexlinkLibrary() failed.");
+                Fail("CVexlink3DLL::GetVexlinkLibrary() failed.");
                 return false;
             }
             m_runtimes.push_back(runtime);
@@ -125,26 +149,26 @@ bool CVexlink3DLL::StartRuntime(IVexlinkLibrary& runtime, bool client, IModifySt
         m_clientRunner = std::make_unique<RunVexlink3>(this, runtime, m_callbacks, m_commandInterfaces, storage,
             subscriptionSignals, mapGiver, m_keyProvider, m_discoInfo, m_options.runner);
         if (!m_clientRunner->GetVexlinkLibraryOwner()) {
-            OnMessage("RunVexlink3::GetVexlinkLibraryOwner() failed.");
+            Fail("RunVexlink3::GetVexlinkLibraryOwner() failed.");
             return false;
         }
         if (!m_clientRunner->AttachCallbacks(m_producerConsumer)) {
-            OnMessage("RunVexlink3::AttachCallbacks() failed.");
+            Fail("RunVexlink3::AttachCallbacks() failed.");
             return false;
         }
     } else {
         m_deviceRunner = std::make_unique<RunFolderNavigator>(this, runtime, m_callbacks, m_commandInterfaces,
             m_changeSink, m_keyProvider, m_storageFactory, m_discoInfo);
         if (!m_deviceRunner->GetFolderNavigator(runtime)) {
-            OnMessage("RunFolderNavigator::GetFolderNavigator() failed.");
+            Fail("RunFolderNavigator::GetFolderNavigator() failed.");
             return false;
         }
         if (!m_deviceRunner->GetVexlinkLibraryOwner()) {
-            OnMessage("RunFolderNavigator::GetVexlinkLibraryOwner() failed.");
+            Fail("RunFolderNavigator::GetVexlinkLibraryOwner() failed.");
             return false;
         }
         if (!m_deviceRunner->AttachCallbacks()) {
-            OnMessage("RunFolderNavigator::AttachCallbacks() failed.");
+            Fail("RunFolderNavigator::AttachCallbacks() failed.");
             return false;
         }
         if (m_producerConsumer != nullptr) {
@@ -157,21 +181,21 @@ bool CVexlink3DLL::StartRuntime(IVexlinkLibrary& runtime, bool client, IModifySt
     const Network& network = m_networks.front();
     const std::string address = IPv4ToString(network.address);
     if (client && !m_clientRunner->StartFolderNavigator(address, network.port, runtime)) {
-        OnMessage("RunVEXlink3::StartFolderNavigator() failed.");
+        Fail("RunVEXlink3::StartFolderNavigator() failed.");
         return false;
     }
     if (!client && !m_deviceRunner->StartFolderNavigator(address, network.port, runtime, mapGiver)) {
-        OnMessage("RunFolderNavigator::StartFolderNavigator() failed.");
+        Fail("RunFolderNavigator::StartFolderNavigator() failed.");
         return false;
     }
     const NetworkInfo info(address, network.port, IPv4ToString(network.mask), std::string(), false, nullptr);
     if (!runtime.Start(info, ParseTransportMask("*"))) {
-        OnMessage("VexlinkLibrary::Start() failed.");
+        Fail("VexlinkLibrary::Start() failed.");
         return false;
     }
     auto* impl = dynamic_cast<VexlinkLibraryImpl*>(&runtime);
     if (impl != nullptr && m_options.runtime.consolePort != 0 && !impl->IsConsoleOpen())
-        OnMessage("Console server not opened.");
+        Fail("Console server not opened.");
     return true;
 }
 

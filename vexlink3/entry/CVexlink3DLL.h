@@ -38,11 +38,19 @@ public:
         DiscoveryWait discoveryWait;
     };
 
+    // Receives the library's log lines.
+    using LogCallback = std::function<void(const char* text)>;
+
     static constexpr std::uint32_t AccessPointAddress = 0xC0A80101u; // 192.168.1.1
 
+    // Without a log callback, failures (a start step, a peer cut off) go to
+    // standard error and nothing else is logged.
     CVexlink3DLL(IAttributeChangeSink* changeSink, const std::vector<ICommandInterface*>& commandInterfaces,
         IInterfaceKeyProvider* keyProvider, IStorageElementFactory* storageFactory, IAppDiscoInfoProvider* discoInfo,
         ISETGUIDConnection* producerConsumer, Options options = Options());
+    CVexlink3DLL(IAttributeChangeSink* changeSink, const std::vector<ICommandInterface*>& commandInterfaces,
+        IInterfaceKeyProvider* keyProvider, IStorageElementFactory* storageFactory, IAppDiscoInfoProvider* discoInfo,
+        ISETGUIDConnection* producerConsumer, LogCallback log, Options options = Options());
     explicit CVexlink3DLL(const CVexlink3DLLCallbacks& callbacks, Options options = Options());
     virtual ~CVexlink3DLL();
     CVexlink3DLL(const CVexlink3DLL&) = delete;
@@ -84,6 +92,9 @@ private:
         std::uint32_t mask;
     };
 
+    // A failure: logged, or without a log callback in the object form,
+    // written to standard error.
+    void Fail(const std::string& text);
     bool StartRuntime(IVexlinkLibrary& runtime, bool client, IModifyStorage* storage,
         ISubscriptionServiceSignals* subscriptionSignals, IGiveMessageMapToMessageReceiver* mapGiver);
     void RunDiscovery();
@@ -97,6 +108,8 @@ private:
     std::vector<Network> m_networks;
     std::list<IVexlinkLibrary*> m_runtimes;
     CVexlink3DLLCallbacks m_callbacks;
+    LogCallback m_log;
+    bool m_objectForm = false;
     std::unique_ptr<RunFolderNavigator> m_deviceRunner;
     std::unique_ptr<RunVexlink3> m_clientRunner;
     std::thread m_discovery;

@@ -149,6 +149,58 @@ void VexlinkLibraryOwner::Respond(const ReplyContext& context)
 
 void VexlinkLibraryOwner::OnSignal(Packet& packet)
 {
+    if (packet.isStream) {
+        Frame(packet);
+        return;
+    }
+    // A datagram is offered once: framed whole here. A block it opens, like
+    // a JSON document, ends with it: the UDP handle is shared by every sender.
+    Packet rest = packet;
+    try {
+        while (!rest.bytes.empty()) {
+            rest.consumed = 0;
+            rest.alreadyOffered = 0;
+            Frame(rest);
+            if (rest.consumed <= 0)
+                break;
+            rest.bytes.remove_prefix(std::min<std::size_t>(static_cast<std::size_t>(rest.consumed), rest.bytes.size()));
+        }
+    } catch (...) {
+        DropDatagramBlocks(packet.connection);
+        throw;
+    }
+    packet.consumed = static_cast<std::int32_t>(packet.bytes.size());
+    DropDatagramBlocks(packet.connection);
+}
+
+void VexlinkLibraryOwner::DropDatagramBlocks(ConnectionHandle connection)
+{
+    std::uint64_t size = 0;
+    const char* kind = nullptr;
+    if (auto text = m_textBlocks.find(connection); text != m_textBlocks.end()) {
+        size = text->second->expected;
+        kind = "text";
+        m_textBlocks.erase(text);
+    }
+    if (auto binary = m_binaryBlocks.find(connection); binary != m_binaryBlocks.end()) {
+        size = binary->second.expected;
+        kind = "binary";
+        m_binaryBlocks.erase(binary);
+    }
+    if (kind == nullptr) {
+        m_datagramBlockLogged = false;
+        return;
+    }
+    if (m_datagramBlockLogged || m_library == nullptr)
+        return;
+    m_datagramBlockLogged = true;
+    const std::optional<std::uint32_t> sender = m_library->GetDatagramSender();
+    m_library->Log("Datagram" + (sender ? " from " + IPv4ToString(*sender) : std::string()) + ": unfinished " + kind
+        + " block of " + std::to_string(size) + " bytes dropped.");
+}
+
+void VexlinkLibraryOwner::Frame(Packet& packet)
+{
     auto binary = m_binaryBlocks.find(packet.connection);
     if (binary == m_binaryBlocks.end()) {
         Receive(packet);

@@ -69,6 +69,10 @@ protected:
     bool KeepsFramingLines(ConnectionHandle connection) override;
 
 private:
+    // Hands the packet to a binary block or the framing.
+    void Frame(Packet& packet);
+    // Drops the blocks a datagram left unfinished, logging the first of a run.
+    void DropDatagramBlocks(ConnectionHandle connection);
     void Dispatch(ConnectionHandle connection, bool arrivedOverTcp, const std::string& line);
     void CompleteTextBlock(const std::shared_ptr<TextBlockReceiver>& receiver, bool arrivedOverTcp);
     void DeliverDocument(ConnectionHandle connection, bool arrivedOverTcp, const std::string& document);
@@ -86,6 +90,7 @@ private:
     std::map<ConnectionHandle, std::shared_ptr<TextBlockReceiver>> m_textBlocks;
     std::map<ConnectionHandle, BinaryBlockReceiver> m_binaryBlocks;
     std::map<ConnectionHandle, JSONProtocol> m_documents;
+    bool m_datagramBlockLogged = false; // since a datagram last left no block behind
     // Posted clean-ups run only while the owner lives.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 

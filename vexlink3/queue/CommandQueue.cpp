@@ -28,6 +28,9 @@ struct PendingRequests
     // The runtime the requests were queued through; its ticks send them.
     IVexlinkLibrary* library = nullptr;
     bool inFlight = false;
+    // Its peer let more requests pile up than the bound allows: the
+    // connection is being closed and nothing more is sent to it.
+    bool cutOff = false;
     HeldRequests requests;
     bool measuring = false;
     std::int64_t lastSendTime = 0;
@@ -71,6 +74,7 @@ struct Shared
         = [](IVexlinkLibrary& library) { return std::make_unique<Timer>(library.GetIoService()); };
     // Read without the runner's lock.
     std::atomic<std::int32_t> period { 0 };
+    std::size_t heldPeak = 0;
 };
 
 Shared& State()
@@ -117,6 +121,25 @@ std::unique_ptr<Timer> EnsureTimer(IVexlinkLibrary& library, bool renew)
     slot.timer = shared.factory(library);
     slot.timer->AddEventSink(slot.sink.get());
     return old;
+}
+
+// Holds the line within the peer's bound; past it cuts the peer off.
+bool Hold(PendingRequests& entry, const std::string& line)
+{
+    // A peer that never answers would otherwise make us hold every request
+    // sent to it (publications of other peers' changes, for one).
+    const std::size_t limit = entry.library->GetPeerLimits().heldRequestBytes;
+    if (entry.requests.Bytes() + line.size() > limit) {
+        entry.requests.Clear();
+        entry.cutOff = true;
+        entry.library->CutOff(
+            entry.connection, "more than " + std::to_string(limit) + " bytes of requests wait for its replies.");
+        return false;
+    }
+    entry.requests.Append(line);
+    Shared& shared = State();
+    shared.heldPeak = std::max(shared.heldPeak, entry.requests.Bytes());
+    return true;
 }
 
 } // namespace
@@ -221,10 +244,12 @@ void CommandQueue::SendOrQueue(
         return;
     }
     PendingRequests& entry = it->second;
+    if (entry.cutOff)
+        return;
     const std::int32_t period = shared.period;
     if (entry.inFlight || period > 0) {
-        if (!entry.requests.TryMerge(line))
-            entry.requests.Append(line);
+        if (!entry.requests.TryMerge(line) && !Hold(entry, line))
+            return;
         if (period > 0) {
             EnsureTimer(m_library, false);
             shared.timers[&m_library].timer->Start(TimerPeriod());
@@ -428,6 +453,12 @@ std::vector<std::string> CommandQueue::GetHeldRequests(ConnectionHandle connecti
     std::vector<std::string> held;
     WithEntry(connection, [&](PendingRequests& entry) { held = entry.requests.Lines(); });
     return held;
+}
+
+std::size_t CommandQueue::GetHeldBytesPeak()
+{
+    std::lock_guard<std::recursive_mutex> lock(State().mutex);
+    return State().heldPeak;
 }
 
 bool CommandQueue::IsInFlight(ConnectionHandle connection)

@@ -75,6 +75,8 @@ public:
     static void ReleaseLibrary(IVexlinkLibrary& library);
     // Held requests of a connection (tests and diagnostics).
     static std::vector<std::string> GetHeldRequests(ConnectionHandle connection);
+    // The most bytes of requests held for one connection so far.
+    static std::size_t GetHeldBytesPeak();
     static bool IsInFlight(ConnectionHandle connection);
 
     // Whether a new line merges into the held ones (exposed for tests).

@@ -22,6 +22,7 @@ std::string HeldRequests::KeyOf(const PathField& field)
 void HeldRequests::Append(const std::string& line)
 {
     m_lines.push_back(line);
+    m_bytes += line.size();
     const PathField field = FieldOf(line);
     if (!field.text.empty())
         ++m_pathCounts[KeyOf(field)];
@@ -39,7 +40,22 @@ void HeldRequests::Erase(Iterator it)
     }
     if (m_lastValid && m_last == it)
         m_lastValid = false;
+    m_bytes -= it->size();
     m_lines.erase(it);
+}
+
+void HeldRequests::Clear()
+{
+    m_lines.clear();
+    m_bytes = 0;
+    m_pathCounts.clear();
+    m_lastValid = false;
+}
+
+void HeldRequests::Replace(std::string& held, const std::string& line)
+{
+    m_bytes = m_bytes - held.size() + line.size();
+    held = line;
 }
 
 std::string HeldRequests::PopFront()
@@ -70,7 +86,7 @@ bool HeldRequests::MergeSet(const std::string& line)
     const PathField field = FieldOf(line);
     // The fader case: the one held line of this path is the last one merged.
     if (m_lastValid && *m_lastCount == 1 && FieldOf(*m_last) == field) {
-        *m_last = line;
+        Replace(*m_last, line);
         return true;
     }
     auto count = m_pathCounts.find(KeyOf(field));
@@ -83,7 +99,7 @@ bool HeldRequests::MergeSet(const std::string& line)
         if (!(FieldOf(*it) == field)) {
             ++it;
         } else if (!found) {
-            *it = line;
+            Replace(*it, line);
             kept = it;
             found = true;
             ++it;

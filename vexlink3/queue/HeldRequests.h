@@ -22,6 +22,9 @@ public:
     std::string PopFront();
     bool Empty() const { return m_lines.empty(); }
     std::size_t Size() const { return m_lines.size(); }
+    // The bytes of the held lines.
+    std::size_t Bytes() const { return m_bytes; }
+    void Clear();
     std::vector<std::string> Lines() const { return std::vector<std::string>(m_lines.begin(), m_lines.end()); }
 
 private:
@@ -37,10 +40,12 @@ private:
     static PathField FieldOf(std::string_view line);
     static std::string KeyOf(const PathField& field);
     void Erase(Iterator it);
+    void Replace(std::string& held, const std::string& line);
     bool MergeIdentical(const std::string& line);
     bool MergeSet(const std::string& line);
 
     std::list<std::string> m_lines;
+    std::size_t m_bytes = 0;
     std::unordered_map<std::string, int> m_pathCounts;
     // The line of the last Set merge and the count of its path field.
     bool m_lastValid = false;

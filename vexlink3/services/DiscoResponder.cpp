@@ -5,8 +5,7 @@
 #include "wire/MessageWriter.h"
 #include "wire/Messages.h"
 
-#include <boost/asio/post.hpp>
-
+#include <algorithm>
 #include <chrono>
 
 namespace Vexlink3 {
@@ -41,7 +40,12 @@ DiscoResponder::DiscoResponder(IVexlinkLibrary& library, Signal<MessageSignalDat
 DiscoResponder::~DiscoResponder()
 {
     m_connection.Disconnect();
-    m_timer.reset();
+    // Stopped first, then destroyed, which waits for a tick in progress;
+    // that tick touches only the Timer it was given and the answers.
+    if (m_timer) {
+        m_timer->Stop();
+        m_timer.reset();
+    }
 }
 
 std::string DiscoResponder::GuidText(const std::array<std::uint8_t, 16>& guid)
@@ -55,39 +59,102 @@ std::string DiscoResponder::GuidText(const std::array<std::uint8_t, 16>& guid)
     return text;
 }
 
-std::string DiscoResponder::BuildAnswer(const Message& request)
+namespace {
+
+// The facts an answer can hold, by their canonical names, in the order of
+// the enumeration.
+const char* const Facts[] = { "IP", "VexlinkVersion", "FirmwareVersion", "Name", "MAC", "Classname", "Node",
+    "DeviceState", "Port", "Guid", "SubnetMask", "Gateway", "Dhcp" };
+enum Fact
+{
+    FactIP,
+    FactVexlinkVersion,
+    FactFirmwareVersion,
+    FactName,
+    FactMAC,
+    FactClassname,
+    FactNode,
+    FactDeviceState,
+    FactPort,
+    FactGuid,
+    FactSubnetMask,
+    FactGateway,
+    FactDhcp,
+};
+
+} // namespace
+
+std::vector<int> DiscoResponder::Wanted(const Message& request)
+{
+    // Each fact once, however often the request names it.
+    std::vector<int> facts;
+    request.ForEachValue([&](std::string_view, const std::string& wanted) {
+        for (int fact = 0; fact < static_cast<int>(std::size(Facts)); ++fact) {
+            if (EqualsNoCase(wanted.data(), wanted.size(), Facts[fact], std::char_traits<char>::length(Facts[fact]))) {
+                if (std::find(facts.begin(), facts.end(), fact) == facts.end())
+                    facts.push_back(fact);
+                break;
+            }
+        }
+    });
+    return facts;
+}
+
+std::string DiscoResponder::Answer(const std::vector<int>& facts)
 {
     Disco answer;
-    request.ForEachValue([&](std::string_view, const std::string& wanted) {
-        const std::string name = ToLowerClassic(wanted);
-        if (name == "ip")
-            answer.SetValue("IP", IPv4ToString(m_networkInfo.GetIPAddress()));
-        else if (name == "vexlinkversion")
-            answer.SetValue("VexlinkVersion", m_library.GetVersion());
-        else if (name == "firmwareversion")
-            answer.SetValue("FirmwareVersion", m_provider.GetFirmwareVersion());
-        else if (name == "name")
-            answer.SetValue("Name", m_provider.GetName());
-        else if (name == "mac")
-            answer.SetValue("MAC", m_networkInfo.GetMacAddressText());
-        else if (name == "classname")
-            answer.SetValue("Classname", m_provider.GetClassname());
-        else if (name == "node")
-            answer.SetValue("Node", m_provider.GetNode());
-        else if (name == "devicestate")
-            answer.SetValue("DeviceState", m_provider.GetDeviceState());
-        else if (name == "port")
-            answer.SetValue("Port", std::to_string(m_networkInfo.GetPort()));
-        else if (name == "guid")
-            answer.SetValue("Guid", GuidText(m_provider.GetGuid()));
-        else if (name == "subnetmask")
-            answer.SetValue("SubnetMask", IPv4ToString(m_networkInfo.GetSubnetMask()));
-        else if (name == "gateway")
-            answer.SetValue("Gateway", IPv4ToString(m_networkInfo.GetGateway()));
-        else if (name == "dhcp")
-            answer.SetValue("Dhcp", m_networkInfo.IsDhcpEnabled() ? "Dhcp" : "Static");
-    });
+    for (int fact : facts) {
+        std::string value;
+        switch (fact) {
+        case FactIP:
+            value = IPv4ToString(m_networkInfo.GetIPAddress());
+            break;
+        case FactVexlinkVersion:
+            value = m_library.GetVersion();
+            break;
+        case FactFirmwareVersion:
+            value = m_provider.GetFirmwareVersion();
+            break;
+        case FactName:
+            value = m_provider.GetName();
+            break;
+        case FactMAC:
+            value = m_networkInfo.GetMacAddressText();
+            break;
+        case FactClassname:
+            value = m_provider.GetClassname();
+            break;
+        case FactNode:
+            value = m_provider.GetNode();
+            break;
+        case FactDeviceState:
+            value = m_provider.GetDeviceState();
+            break;
+        case FactPort:
+            value = std::to_string(m_networkInfo.GetPort());
+            break;
+        case FactGuid:
+            value = GuidText(m_provider.GetGuid());
+            break;
+        case FactSubnetMask:
+            value = IPv4ToString(m_networkInfo.GetSubnetMask());
+            break;
+        case FactGateway:
+            value = IPv4ToString(m_networkInfo.GetGateway());
+            break;
+        case FactDhcp:
+        default:
+            value = m_networkInfo.IsDhcpEnabled() ? "Dhcp" : "Static";
+            break;
+        }
+        answer.SetValue(Facts[fact], value);
+    }
     return WriteReply(answer);
+}
+
+std::string DiscoResponder::BuildAnswer(const Message& request)
+{
+    return Answer(Wanted(request));
 }
 
 void DiscoResponder::OnSignal(MessageSignalData& data)
@@ -95,42 +162,62 @@ void DiscoResponder::OnSignal(MessageSignalData& data)
     const Message* request = data.GetMessage();
     if (request == nullptr || request->IsReply())
         return;
-    const std::string line = BuildAnswer(*request) + "\n";
-    std::vector<std::uint8_t> bytes(line.begin(), line.end());
     if (data.IsTcp()) {
-        m_library.Send(data.GetConnection(), bytes);
+        const std::string line = BuildAnswer(*request) + "\n";
+        m_library.Send(data.GetConnection(), std::vector<std::uint8_t>(line.begin(), line.end()));
         return;
     }
-    m_pending.push_back({ data.GetConnection(), std::move(bytes) });
-    if (m_timer)
+    Queue({ data.GetConnection(), m_library.GetDatagramSender(), Wanted(*request) });
+    if (m_timer && m_timer->IsRunning())
         return;
+    // A stopped timer is replaced here, outside its ticks.
     m_timer = m_timerFactory();
     m_timer->AddEventSink(this);
     m_timer->Start(m_delay() % MaxDelayMs);
 }
 
-bool DiscoResponder::OnTimer(Timer&)
+void DiscoResponder::Queue(PendingAnswer answer)
 {
-    if (!m_timer)
-        return false;
-    m_timer->Stop();
-    if (m_pending.empty()) {
-        ReleaseTimer();
-        return false;
+    // A sender whose answer still waits gets one answer, with every fact it
+    // has asked for meanwhile.
+    if (answer.sender) {
+        for (PendingAnswer& waiting : m_pending) {
+            if (waiting.sender == answer.sender && waiting.connection == answer.connection) {
+                for (int fact : answer.facts) {
+                    if (std::find(waiting.facts.begin(), waiting.facts.end(), fact) == waiting.facts.end())
+                        waiting.facts.push_back(fact);
+                }
+                return;
+            }
+        }
     }
-    PendingAnswer answer = std::move(m_pending.front());
-    m_pending.pop_front();
-    m_library.Send(answer.connection, answer.bytes);
-    m_timer->Start(AnswerSpacingMs);
-    return true;
+    m_pending.push_back(std::move(answer));
+    const std::size_t limit = std::max<std::size_t>(1, m_library.GetPeerLimits().pendingDiscoveryAnswers);
+    if (m_pending.size() <= limit)
+        return;
+    while (m_pending.size() > limit)
+        m_pending.pop_front();
+    if (!m_dropLogged) {
+        m_dropLogged = true;
+        m_library.Log("Discovery answers dropped: more than " + std::to_string(limit) + " wait to be sent.");
+    }
 }
 
-void DiscoResponder::ReleaseTimer()
+bool DiscoResponder::OnTimer(Timer& timer)
 {
-    // The timer is inside its own tick: it goes after the tick has returned.
-    std::shared_ptr<Timer> released(m_timer.release());
-    released->RemoveEventSink(this);
-    boost::asio::post(m_library.GetIoService(), [released] {});
+    // Stopped meanwhile (the responder is going): nothing more to do.
+    if (!timer.Stop())
+        return false;
+    if (m_pending.empty()) {
+        m_dropLogged = false;
+        return false;
+    }
+    const PendingAnswer answer = std::move(m_pending.front());
+    m_pending.pop_front();
+    const std::string line = Answer(answer.facts) + "\n";
+    m_library.Send(answer.connection, std::vector<std::uint8_t>(line.begin(), line.end()));
+    timer.Start(AnswerSpacingMs);
+    return true;
 }
 
 } // namespace Vexlink3

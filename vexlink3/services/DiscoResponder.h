@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -33,7 +34,11 @@ protected:
 
 // Answers "Disco" requests: over TCP at once; over UDP, where every device
 // hears the same broadcast, after a random delay and then 10 ms apart, so
-// the answers of many devices do not arrive at the same moment.
+// the answers of many devices do not arrive at the same moment. An answer
+// tells each fact once; a sender whose answer still waits gets that one
+// answer, with what it asked for since added; and past the library's bound
+// the oldest waiting answers are dropped, so a flood of requests neither
+// grows the queue nor delays a newcomer's answer for long.
 class DiscoResponder : public ISignalObserver<MessageSignalData>, public TimerEventSink
 {
 public:
@@ -57,7 +62,10 @@ public:
 
     void SetDelaySource(DelaySource source) { m_delay = std::move(source); }
     void SetTimerFactory(TimerFactory factory) { m_timerFactory = std::move(factory); }
-    bool HasTimer() const { return m_timer != nullptr; }
+    // Whether UDP answers are being paced out (io thread).
+    bool HasTimer() const { return m_timer != nullptr && m_timer->IsRunning(); }
+    // UDP answers waiting to leave (io thread).
+    std::size_t GetPendingCount() const { return m_pending.size(); }
 
     static std::string GuidText(const std::array<std::uint8_t, 16>& guid);
 
@@ -65,17 +73,25 @@ private:
     struct PendingAnswer
     {
         ConnectionHandle connection;
-        std::vector<std::uint8_t> bytes;
+        std::optional<std::uint32_t> sender;
+        // What the answer tells, as places in the list of facts.
+        std::vector<int> facts;
     };
 
-    void ReleaseTimer();
+    static std::vector<int> Wanted(const Message& request);
+    std::string Answer(const std::vector<int>& facts);
+    void Queue(PendingAnswer answer);
 
     IVexlinkLibrary& m_library;
     Signal<MessageSignalData>& m_discoSignal;
     NetworkInfo m_networkInfo;
     IAppDiscoInfoProvider& m_provider;
+    // Made for the first UDP answer, stopped while none waits, and replaced
+    // only outside its own ticks; a tick uses the Timer it is given, so the
+    // destructor may stop and release it while a tick still runs.
     std::unique_ptr<Timer> m_timer;
     std::deque<PendingAnswer> m_pending;
+    bool m_dropLogged = false; // since the queue was last empty
     SignalConnection m_connection;
     std::mt19937 m_random;
     DelaySource m_delay;

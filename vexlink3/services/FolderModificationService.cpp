@@ -39,6 +39,7 @@ FolderModificationService::FolderModificationService(
 
 FolderModificationService::~FolderModificationService()
 {
+    m_connectionEndsConnection.Disconnect();
     for (const SignalConnection& connection : m_connections)
         connection.Disconnect();
 }
@@ -58,6 +59,7 @@ void FolderModificationService::Register()
     for (Signal<MessageSignalData>* signal :
         { &m_get, &m_set, &m_multiGet, &m_recursiveMultiGet, &m_add, &m_remove, &m_textBlock, &m_binaryBlock })
         m_connections.push_back(signal->Connect(self));
+    m_connectionEndsConnection = GetLibrary().GetConnectionSignal().Connect(&m_connectionEnds);
 }
 
 void FolderModificationService::GiveMessageMap(ICombineMessageSignalMaps& combiner)
@@ -79,6 +81,9 @@ void FolderModificationService::OnSignal(MessageSignalData& data)
 {
     Message& message = *data.GetMessage();
     if (message.IsReply()) {
+        // Read right before anyone else observes the reply.
+        if (IsName(message, "Get"))
+            m_getsWithoutFormat.Read(data.GetConnection(), message);
         if (m_replyObserver == nullptr)
             return;
         data.SetResponderOverride(this);
@@ -438,6 +443,8 @@ void FolderModificationService::SendGet(ConnectionHandle connection, const std::
     message.SetValue("Path", path);
     if (format != nullptr)
         message.SetValue("Format", *format);
+    else
+        m_getsWithoutFormat.Note(connection, path);
     SendRequest(connection, message);
 }
 

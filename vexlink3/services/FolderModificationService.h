@@ -4,6 +4,7 @@
 #include "dispatch/MessageSignalMap.h"
 #include "owner/IVexlinkLibraryOwner.h"
 #include "services/FolderLookup.h"
+#include "services/GetsWithoutFormat.h"
 
 #include <map>
 
@@ -138,6 +139,26 @@ private:
     std::vector<SignalConnection> m_connections;
     std::map<ConnectionHandle, std::string> m_texts;
     std::map<ConnectionHandle, std::vector<std::uint8_t>> m_binaries;
+
+    // Forgets a connection's Gets when it ends.
+    class ConnectionEnds : public ISignalObserver<ConnectionResult>
+    {
+    public:
+        explicit ConnectionEnds(GetsWithoutFormat& gets)
+            : m_gets(gets)
+        { }
+        void OnSignal(ConnectionResult& result) override
+        {
+            if (!result.connected)
+                m_gets.Forget(result.connection);
+        }
+
+    private:
+        GetsWithoutFormat& m_gets;
+    };
+    GetsWithoutFormat m_getsWithoutFormat;
+    ConnectionEnds m_connectionEnds { m_getsWithoutFormat };
+    SignalConnection m_connectionEndsConnection;
 };
 
 } // namespace Vexlink3

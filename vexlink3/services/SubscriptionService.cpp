@@ -115,6 +115,12 @@ void SubscriptionService::OnSignal(MessageSignalData& data)
     }
     if (IsName(message, "Publish"))
         return;
+    if (!data.IsTcp() && IsName(message, "Subscribe")) {
+        // A datagram's sender is not checked and its handle is shared by
+        // every sender: publications would go to every host, for ever.
+        SendError(data.GetConnection(), "Subscriptions need a connection.", data.GetText());
+        return;
+    }
     if (IsName(message, "List")) {
         Batch batch = GetBatchService().BeginBatch(data.GetConnection());
         HandleList(data, batch);

@@ -5,12 +5,14 @@
 #include "transport/ConnectionHandle.h"
 #include "transport/NetworkInfo.h"
 #include "transport/Packet.h"
+#include "transport/PeerLimits.h"
 #include "wire/Conversions.h"
 
 #include <boost/asio/io_context.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,25 @@ public:
     virtual std::string GetVersion() = 0;
     virtual bool IsStreamConnection(ConnectionHandle connection) = 0;
 
+    // The bounds the services keep for each peer.
+    virtual const PeerLimits& GetPeerLimits()
+    {
+        static const PeerLimits defaults;
+        return defaults;
+    }
+    // A line for the program's log (a peer cut off, answers dropped).
+    virtual void Log(const std::string& text) { (void)text; }
+    // Closes a connection whose peer passed a bound, with a log line naming
+    // the peer. Safe from any thread and under the services' locks: the
+    // runtime closes it later, on its io thread.
+    virtual void CutOff(ConnectionHandle connection, const std::string& reason)
+    {
+        (void)reason;
+        Disconnect(connection);
+    }
+    // The sender of the datagram being delivered, during its delivery.
+    virtual std::optional<std::uint32_t> GetDatagramSender() { return std::nullopt; }
+
 protected:
     ~IVexlinkLibrary() = default;
 };
@@ -81,6 +102,9 @@ struct RuntimeOptions
     std::uint16_t consolePort = 23;
     // Empty: a real sleep.
     Waiter wait;
+    PeerLimits limits;
+    // Receives the runtime's log lines; empty: they are dropped.
+    std::function<void(const std::string&)> log;
 };
 
 IVexlinkLibrary* GetVexlinkLibrary(const RuntimeOptions& options = RuntimeOptions());

@@ -16,6 +16,7 @@
 namespace Vexlink3 {
 
 class Socket;
+class TcpServer;
 class TcpSocket;
 
 class SocketSink
@@ -45,8 +46,8 @@ protected:
 class TcpServerEventSink
 {
 public:
-    // The sink takes the accepted socket.
-    virtual void OnAccept(std::shared_ptr<TcpSocket> socket) = 0;
+    // The sink takes the socket the server accepted.
+    virtual void OnAccept(std::shared_ptr<TcpSocket> socket, const TcpServer& server) = 0;
 
 protected:
     ~TcpServerEventSink() = default;

@@ -67,7 +67,7 @@ void TcpServer::OnAccept(const std::shared_ptr<TcpSocket>& socket, const boost::
         return;
     }
     if (!error) {
-        sink->OnAccept(socket);
+        sink->OnAccept(socket, *this);
         StartAccept();
     } else if (error == boost::asio::error::no_descriptors || error == boost::asio::error::no_buffer_space
         || error == boost::asio::error::no_memory) {

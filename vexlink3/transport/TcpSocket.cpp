@@ -3,7 +3,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <sys/socket.h>
 
 namespace Vexlink3 {
@@ -77,7 +79,7 @@ void TcpSocket::OnConnect(const boost::system::error_code& error)
     StartReceive();
 }
 
-void TcpSocket::Accepted()
+void TcpSocket::ReadEndpoints()
 {
     boost::system::error_code error;
     const auto remote = m_socket.remote_endpoint(error);
@@ -86,6 +88,11 @@ void TcpSocket::Accepted()
     const auto local = m_socket.local_endpoint(error);
     if (!error)
         m_local = NetworkInfo(Address(local), local.port());
+}
+
+void TcpSocket::Accepted()
+{
+    ReadEndpoints();
     SetOptions();
     {
         std::lock_guard<std::mutex> lock(m_sendMutex);
@@ -145,20 +152,40 @@ void TcpSocket::Deliver()
 
 void TcpSocket::Send(const std::vector<std::uint8_t>& bytes)
 {
+    SendWithin(bytes, std::numeric_limits<std::size_t>::max());
+}
+
+bool TcpSocket::SendWithin(const std::vector<std::uint8_t>& bytes, std::size_t limit)
+{
     std::lock_guard<std::mutex> lock(m_sendMutex);
-    if (m_closed)
-        return;
+    if (m_closed || m_overflowed)
+        return true;
     std::size_t written = 0;
     if (!m_writing && m_connected) {
         written = WriteNow(bytes);
         if (written == bytes.size())
-            return;
+            return true;
+    }
+    const std::size_t rest = bytes.size() - written;
+    if (m_queuedBytes + rest > limit) {
+        // A peer that does not read would otherwise hold any amount here.
+        m_overflowed = true;
+        return false;
     }
     m_sendQueue.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(written), bytes.end());
+    m_queuedBytes += rest;
+    m_queuePeak = std::max(m_queuePeak, m_queuedBytes);
     if (m_writing)
-        return;
+        return true;
     m_writing = true;
     boost::asio::post(m_io, [self = Self()] { self->FlushSend(); });
+    return true;
+}
+
+std::size_t TcpSocket::GetQueuePeak() const
+{
+    std::lock_guard<std::mutex> lock(m_sendMutex);
+    return m_queuePeak;
 }
 
 std::size_t TcpSocket::WriteNow(const std::vector<std::uint8_t>& bytes)
@@ -201,6 +228,7 @@ void TcpSocket::OnWrite(const boost::system::error_code& error)
     {
         std::lock_guard<std::mutex> lock(m_sendMutex);
         if (!error) {
+            m_queuedBytes -= m_sendQueue.front().size();
             m_sendQueue.pop_front();
             if (!m_sendQueue.empty() && m_socket.is_open()) {
                 boost::asio::async_write(m_socket, boost::asio::buffer(m_sendQueue.front()),

@@ -20,11 +20,19 @@ public:
     // Writes at once what the system takes when nothing is queued; the rest
     // is queued as a copy, and the io thread writes the queue in order.
     void Send(const std::vector<std::uint8_t>& bytes) override;
+    // As Send, but bytes that would leave more than the limit queued are
+    // refused: false the first time (the caller cuts the peer off); from then
+    // on everything is dropped.
+    bool SendWithin(const std::vector<std::uint8_t>& bytes, std::size_t limit);
+    // The most bytes the send queue has held.
+    std::size_t GetQueuePeak() const;
     bool IsStream() const override { return true; }
     std::string ToString() const override;
 
     // For a socket filled by an accept (io thread): endpoints, options, first read.
     void Accepted();
+    // Reads the two endpoints of an accepted socket.
+    void ReadEndpoints();
     // Hands nothing more up and closes after the delivery in progress.
     void SetClosePending() { m_closePending = true; }
     void Close(const ErrorInfo* error);
@@ -47,8 +55,11 @@ private:
     std::vector<char> m_buffer;
     std::string m_pending;
     std::size_t m_offered = 0;
-    std::mutex m_sendMutex; // guards the send queue, the flags below and writes from other threads
+    mutable std::mutex m_sendMutex; // guards the send queue, the flags below and writes from other threads
     std::deque<std::vector<std::uint8_t>> m_sendQueue;
+    std::size_t m_queuedBytes = 0;
+    std::size_t m_queuePeak = 0;
+    bool m_overflowed = false; // a send passed its limit: nothing more is queued
     bool m_writing = false;
     bool m_connected = false; // the descriptor is connected and open
 };

@@ -4,24 +4,16 @@
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <ctime>
 
 namespace Vexlink3 {
 
 namespace {
 
-// Four dotted numbers, as ParseIPv4 reads them (empty pieces skipped).
-bool IsDottedAddress(const std::string& text)
+std::string PeerName(const Socket& socket)
 {
-    std::vector<std::string> pieces;
-    SplitTokens(text, '.', pieces);
-    if (pieces.size() != 4)
-        return false;
-    for (const std::string& piece : pieces) {
-        if (piece.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-    }
-    return true;
+    return IPv4ToString(socket.GetRemote().GetIPAddress()) + ":" + std::to_string(socket.GetRemote().GetPort());
 }
 
 } // namespace
@@ -179,15 +171,55 @@ void VexlinkLibraryImpl::Emit(const Socket& socket, bool connected, const ErrorI
     m_connectionSignal.Emit(result);
 }
 
-void VexlinkLibraryImpl::OnAccept(std::shared_ptr<TcpSocket> socket)
+void VexlinkLibraryImpl::OnAccept(std::shared_ptr<TcpSocket> socket, const TcpServer& server)
 {
+    // Accepts run one at a time on the io thread, so the room checked here
+    // is still there when the connection is filed below.
+    bool room = true;
+    bool logged = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        room = HasRoomFor(server);
+        if (room)
+            m_fullLogged.erase(&server);
+        else
+            logged = !m_fullLogged.insert(&server).second;
+    }
+    if (!room) {
+        // Idle connections cost memory each: past the bound a newcomer is
+        // closed before anything reads from it.
+        socket->ReadEndpoints();
+        if (!logged)
+            Log("Connection from " + PeerName(*socket)
+                + " refused: " + std::to_string(m_options.limits.connectionsPerListener)
+                + " connections are open on port " + std::to_string(server.GetPort()) + ".");
+        socket->Close(nullptr);
+        return;
+    }
     socket->SetSink(this);
     socket->Accepted();
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_connections[socket->GetHandle()] = socket;
+        m_acceptedBy[socket->GetHandle()] = &server;
     }
     Emit(*socket, true, nullptr);
+}
+
+bool VexlinkLibraryImpl::HasRoomFor(const TcpServer& server)
+{
+    std::size_t open = 0;
+    for (const auto& entry : m_acceptedBy) {
+        if (entry.second == &server)
+            ++open;
+    }
+    return open < m_options.limits.connectionsPerListener;
+}
+
+void VexlinkLibraryImpl::Log(const std::string& text)
+{
+    if (m_options.log)
+        m_options.log(text);
 }
 
 ConnectionHandle VexlinkLibraryImpl::Connect(const std::string& address, std::uint16_t port)
@@ -198,13 +230,14 @@ ConnectionHandle VexlinkLibraryImpl::Connect(const std::string& address, std::ui
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_connections[socket->GetHandle()] = socket;
     }
-    if (!IsDottedAddress(address)) {
+    std::uint32_t ip = 0;
+    if (!ParseIPv4(address.c_str(), ip)) {
         // Not an address: the connection fails as a refused one would.
         boost::asio::post(
             m_io, [this, socket] { OnConnectFailed(socket.get(), boost::asio::error::invalid_argument); });
         return socket->GetHandle();
     }
-    socket->Open(NetworkInfo(ParseIPv4(address), port));
+    socket->Open(NetworkInfo(ip, port));
     return socket->GetHandle();
 }
 
@@ -259,8 +292,10 @@ void VexlinkLibraryImpl::DrainRemovals()
             auto it = m_connections.find(m_removals.front());
             if (it != m_connections.end()) {
                 removed.push_back(it->second);
+                m_removedQueuePeak = std::max(m_removedQueuePeak, it->second->GetQueuePeak());
                 m_connections.erase(it);
             }
+            m_acceptedBy.erase(m_removals.front());
             m_removals.pop_front();
         }
     }
@@ -270,7 +305,9 @@ void VexlinkLibraryImpl::DrainRemovals()
 void VexlinkLibraryImpl::Send(ConnectionHandle connection, const std::vector<std::uint8_t>& bytes)
 {
     if (const std::shared_ptr<TcpSocket> socket = FindSocket(connection)) {
-        socket->Send(bytes);
+        if (!socket->SendWithin(bytes, m_options.limits.sendQueueBytes))
+            CutOff(socket,
+                "more than " + std::to_string(m_options.limits.sendQueueBytes) + " bytes wait to be sent to it.");
         return;
     }
     if (connection != m_udp->GetHandle())
@@ -292,6 +329,29 @@ void VexlinkLibraryImpl::Disconnect(ConnectionHandle connection)
     // that an application thread holds while it sends.
     if (const std::shared_ptr<TcpSocket> socket = FindSocket(connection))
         socket->Disconnect(nullptr);
+}
+
+void VexlinkLibraryImpl::CutOff(ConnectionHandle connection, const std::string& reason)
+{
+    if (const std::shared_ptr<TcpSocket> socket = FindSocket(connection))
+        CutOff(socket, reason);
+}
+
+void VexlinkLibraryImpl::CutOff(const std::shared_ptr<TcpSocket>& socket, const std::string& reason)
+{
+    Log("Connection with " + PeerName(*socket) + " closed: " + reason);
+    // Closed on the io thread: the caller may hold locks that the observers
+    // of the end take.
+    boost::asio::post(m_io, [socket] { socket->Disconnect(nullptr); });
+}
+
+std::size_t VexlinkLibraryImpl::GetSendQueuePeak()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::size_t peak = m_removedQueuePeak;
+    for (const auto& entry : m_connections)
+        peak = std::max(peak, entry.second->GetQueuePeak());
+    return peak;
 }
 
 void VexlinkLibraryImpl::DisconnectAfterDelivery(ConnectionHandle connection)

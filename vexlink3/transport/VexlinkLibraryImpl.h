@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace Vexlink3 {
@@ -37,14 +38,20 @@ public:
     std::vector<NetworkInfo> GetConnections() override;
     std::string GetVersion() override { return "03.00.00"; }
     bool IsStreamConnection(ConnectionHandle connection) override;
+    const PeerLimits& GetPeerLimits() override { return m_options.limits; }
+    void Log(const std::string& text) override;
+    void CutOff(ConnectionHandle connection, const std::string& reason) override;
+    std::optional<std::uint32_t> GetDatagramSender() override { return m_udp->GetSender(); }
 
     // The UDP socket's handle: bytes that arrive by UDP carry it.
     ConnectionHandle GetUdpHandle() const { return m_udp->GetHandle(); }
     // Whether the console server is listening (its opening may fail alone).
     bool IsConsoleOpen() const { return m_console.IsListening(); }
     std::uint16_t GetConsolePort() const { return m_console.GetPort(); }
+    // The most bytes any connection's send queue has held (diagnostics).
+    std::size_t GetSendQueuePeak();
 
-    void OnAccept(std::shared_ptr<TcpSocket> socket) override;
+    void OnAccept(std::shared_ptr<TcpSocket> socket, const TcpServer& server) override;
     std::int32_t OnReceive(Socket* socket, std::string_view pending, std::size_t alreadyOffered) override;
     void OnClose(Socket* socket, const ErrorInfo* error) override;
     void OnConnected(Socket* socket) override;
@@ -56,6 +63,9 @@ private:
     std::shared_ptr<TcpSocket> FindSocket(ConnectionHandle connection);
     void Emit(const Socket& socket, bool connected, const ErrorInfo* error, bool withLocal = true);
     void DrainRemovals();
+    void CutOff(const std::shared_ptr<TcpSocket>& socket, const std::string& reason);
+    // Under the mutex: whether the server may keep one more connection.
+    bool HasRoomFor(const TcpServer& server);
 
     const RuntimeOptions m_options;
     boost::asio::io_context m_io;
@@ -75,6 +85,11 @@ private:
     bool m_started = false;
     bool m_failed = false;
     std::map<ConnectionHandle, std::shared_ptr<TcpSocket>> m_connections;
+    // The server each accepted connection came through.
+    std::map<ConnectionHandle, const TcpServer*> m_acceptedBy;
+    // Servers whose full house has been logged since they last had room.
+    std::set<const TcpServer*> m_fullLogged;
+    std::size_t m_removedQueuePeak = 0;
     std::deque<ConnectionHandle> m_removals;
     std::unique_ptr<std::thread> m_thread;
 

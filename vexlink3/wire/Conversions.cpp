@@ -114,19 +114,35 @@ void SplitTokens(const std::string& text, char separator, std::vector<std::strin
     }
 }
 
-void ParseIPv4(const char* text, std::uint32_t& result)
+bool ParseIPv4(const char* text, std::uint32_t& result)
 {
     result = 0;
-    if (text == nullptr || *text == '\0')
-        return;
-    std::vector<std::string> pieces;
-    SplitTokens(text, '.', pieces);
-    if (pieces.size() != 4)
-        return;
+    if (text == nullptr)
+        return false;
     std::uint32_t address = 0;
-    for (const std::string& piece : pieces)
-        address = (address << 8) | (static_cast<std::uint32_t>(std::strtoul(piece.c_str(), nullptr, 10)) & 0xFFu);
+    int pieces = 0;
+    const char* c = text;
+    for (;;) {
+        // One to three digits, at most 255.
+        unsigned value = 0;
+        int digits = 0;
+        while (*c >= '0' && *c <= '9' && digits < 4) {
+            value = value * 10 + static_cast<unsigned>(*c - '0');
+            ++digits;
+            ++c;
+        }
+        if (digits == 0 || digits > 3 || value > 255)
+            return false;
+        address = (address << 8) | value;
+        if (++pieces == 4)
+            break;
+        if (*c++ != '.')
+            return false;
+    }
+    if (*c != '\0')
+        return false;
     result = address;
+    return true;
 }
 
 std::uint32_t ParseIPv4(const std::string& text)

@@ -38,7 +38,10 @@ std::vector<std::uint8_t> StringToBuffer(const std::string& text, bool appendLin
 // Appends the non-empty pieces between separators to the list.
 void SplitTokens(const std::string& text, char separator, std::vector<std::string>& tokens);
 
-void ParseIPv4(const char* text, std::uint32_t& result);
+// Four decimal numbers from 0 to 255 joined by "."; anything else is not an
+// address: false, and the result 0.
+bool ParseIPv4(const char* text, std::uint32_t& result);
+// 0 for a text that is not an address.
 std::uint32_t ParseIPv4(const std::string& text);
 void IPv4ToString(std::uint32_t address, std::string& text);
 std::string IPv4ToString(std::uint32_t address);

@@ -57,12 +57,13 @@ protected:
     }
     ~RunnerTest() override
     {
+        // As the entry object does: the io thread ends before the runner stops.
         runner->StopTimer();
+        work.reset();
+        ioThread.join();
         app.Detach();
         runner->Stop();
         runner.reset();
-        work.reset();
-        ioThread.join();
     }
 
     // The tuning is shared by the whole process.
@@ -283,6 +284,52 @@ TEST_F(RunnerTest, EveryReplyReleasesOneHeldRequest)
         Feed(library, c, reply);
         EXPECT_EQ(CommandQueue::GetHeldRequests(c).size(), --held) << reply;
     }
+}
+
+// What a Get reply carried when the application saw it.
+class GetReplies : public ISignalObserver<MessageSignalData>
+{
+public:
+    void OnSignal(MessageSignalData& data) override
+    {
+        const Message& message = *data.GetMessage();
+        const std::string* format = message.GetValue("Format");
+        const std::string* value = message.GetValue("Value");
+        seen.push_back(std::string(format != nullptr ? "format=" + *format : "no format") + ", "
+            + (value != nullptr ? "value=" + *value : "no value"));
+    }
+    Lines seen;
+};
+
+TEST_F(RunnerTest, AGetReplyThatLeavesTheAbsentFormatOutStillCarriesItsValue)
+{
+    const ConnectionHandle c = ConnectNode();
+    IVexlinkCommandResponse& commands = *runner->GetVexlinkCommandResponse();
+    GetReplies replies;
+    const SignalConnection observed = runner->GetVexlinkMessageSignals()->GetGetSignal()->Connect(&replies);
+    const std::string dB = "dB";
+    struct Case
+    {
+        const char* path;
+        const std::string* format;
+        const char* reply;
+        const char* seen;
+    };
+    const Case cases[] = {
+        { "/x", nullptr, "@Get^/x^5\n", "no format, value=5" }, // a device that leaves it out
+        { "/x", nullptr, "@Get^/x^^5\n", "format=, value=5" }, // ours, with an empty Format
+        { "/y", &dB, "@Get^/y^dB\n", "format=dB, no value" }, // asked with a Format
+        { nullptr, nullptr, "@Get^/x^6\n", "format=6, no value" }, // the /x request was answered
+        { nullptr, nullptr, "@Get^/z^7\n", "format=7, no value" }, // never asked
+    };
+    for (const Case& step : cases) {
+        if (step.path != nullptr)
+            commands.SendGet(c, step.path, step.format);
+        Feed(library, c, step.reply);
+        ASSERT_FALSE(replies.seen.empty());
+        EXPECT_EQ(replies.seen.back(), step.seen) << step.reply;
+    }
+    observed.Disconnect();
 }
 
 TEST_F(RunnerTest, StopTimerInProbeModeWaitsItsTimeThenRemovesTheTimer)

@@ -242,6 +242,48 @@ TEST_F(OwnerTest, JsonInOneDatagramAndLimits)
     EXPECT_EQ(service.handled.back(), "Get^/fresh");
 }
 
+TEST_F(OwnerTest, ABlockEndsWithItsDatagram)
+{
+    const ConnectionHandle udp = ConnectionHandle::Next();
+    library.SetDatagramSender(0x0A000009u);
+    struct Case
+    {
+        const char* datagram;
+        Lines texts;
+        Lines binaries;
+        std::size_t logs;
+    };
+    const Case cases[] = {
+        // A block the datagram completes is received; what follows is framed.
+        { "TextBlock^Begin^5\nhelloGet^/after\n", { "hello" }, {}, 0 },
+        { "BinaryBlock^Begin^3\nabcGet^/after\n", {}, { "abc" }, 0 },
+        // An unfinished one is dropped with the datagram, and logged.
+        { "BinaryBlock^Begin^16000000\nabc", {}, {}, 1 },
+        { "TextBlock^Begin^16000000\n", {}, {}, 1 },
+        { "TextBlock^Begin^100\npart", {}, {}, 1 },
+    };
+    for (const Case& c : cases) {
+        service.texts.clear();
+        service.binaries.clear();
+        const std::size_t logs = library.Logs().size();
+        Feed(udp, c.datagram, false);
+        EXPECT_EQ(service.texts, c.texts) << c.datagram;
+        EXPECT_EQ(service.binaries, c.binaries) << c.datagram;
+        EXPECT_TRUE(owner.IsLineMode(udp)) << c.datagram;
+        EXPECT_FALSE(owner.IsBinaryPending(udp)) << c.datagram;
+        EXPECT_EQ(library.Logs().size() - logs, c.logs) << c.datagram;
+        // The next sender's datagram is framed as lines.
+        Feed(udp, "Get^/next\n", false);
+        EXPECT_EQ(service.handled.back(), "Get^/next") << c.datagram;
+    }
+    EXPECT_EQ(library.Logs().front(), "Datagram from 10.0.0.9: unfinished binary block of 16000000 bytes dropped.");
+    // A run of them is logged once.
+    const std::size_t logs = library.Logs().size();
+    Feed(udp, "TextBlock^Begin^9\n", false);
+    Feed(udp, "BinaryBlock^Begin^9\n", false);
+    EXPECT_EQ(library.Logs().size(), logs + 1);
+}
+
 TEST_F(OwnerTest, JsonRpcTable)
 {
     struct Case

@@ -121,6 +121,38 @@ TEST_F(CommandQueueTest, OneRequestInFlightAndRepliesReleaseTheNext)
     EXPECT_FALSE(queue.GetRoundTripCount(tcp, count));
 }
 
+TEST_F(CommandQueueTest, APeerThatNeverAnswersIsCutOffPastTheHeldBound)
+{
+    library.limits.heldRequestBytes = 100;
+    const ConnectionHandle silent = library.AddStream();
+    const ConnectionHandle other = library.AddStream();
+    queue.SendOrQueue(silent, "Publish^Modify^/a^1\n"); // in flight, never answered
+    // Merged lines cost nothing more; new ones add up to the bound.
+    std::size_t held = 0;
+    for (int i = 0; held + 20 <= 100; ++i) {
+        const std::string line = "Publish^Modify^/a^" + std::to_string(10 + i) + "\n";
+        queue.SendOrQueue(silent, line);
+        queue.SendOrQueue(silent, "Set^/fader^1\n");
+        queue.SendOrQueue(silent, "Set^/fader^2\n");
+        held = 0;
+        for (const std::string& request : CommandQueue::GetHeldRequests(silent))
+            held += request.size();
+    }
+    EXPECT_TRUE(library.Disconnected().empty());
+    for (int i = 0; i < 5; ++i)
+        queue.SendOrQueue(silent, "Publish^Modify^/a^999999\n");
+    EXPECT_LE(CommandQueue::GetHeldBytesPeak(), 100u);
+    EXPECT_TRUE(CommandQueue::GetHeldRequests(silent).empty());
+    EXPECT_EQ(library.Disconnected(), std::vector<ConnectionHandle> { silent });
+    EXPECT_EQ(library.Logs(), Lines { "cut off: more than 100 bytes of requests wait for its replies." });
+    // Nothing more goes to it, even after a late reply; others are served.
+    queue.OnReplyArrived(silent);
+    queue.SendOrQueue(silent, "Get^/b\n");
+    EXPECT_EQ(library.LinesSentTo(silent), Lines { "Publish^Modify^/a^1" });
+    queue.SendOrQueue(other, "Get^/b\n");
+    EXPECT_EQ(library.LinesSentTo(other), Lines { "Get^/b" });
+}
+
 TEST_F(CommandQueueTest, ALineWrittenForManyReceiversIsSentAndHeldAsItsText)
 {
     const ConnectionHandle tcp = library.AddStream();

@@ -148,6 +148,48 @@ TEST_F(DiscoResponderTest, DefaultDelayIsBelowTwoHundredMilliseconds)
     }
 }
 
+TEST_F(DiscoResponderTest, ARequestDrawsEachFactOnce)
+{
+    std::string request = "Disco";
+    for (int i = 0; i < 1550; ++i)
+        request += "^Guid";
+    request += "^ip^IP^guid";
+    EXPECT_EQ(harness.Ask(request), Lines { "@Disco^guid^00112233-4455-6677-8899-aabbccddeeff^ip^192.168.1.20" });
+}
+
+TEST_F(DiscoResponderTest, WaitingAnswersAreBoundedOldestFirstAndOnePerSender)
+{
+    harness.library.limits.pendingDiscoveryAnswers = 3;
+    // Senders 1 to 5 ask in turn; the fourth and fifth push out the first two.
+    const char* const wanted[] = { "Node", "Port", "Name", "Classname", "DeviceState" };
+    for (std::uint32_t sender = 1; sender <= 5; ++sender) {
+        harness.library.SetDatagramSender(sender);
+        harness.Ask(std::string("Disco^") + wanted[sender - 1], udp);
+        EXPECT_LE(responder.GetPendingCount(), 3u);
+    }
+    // A sender with an answer waiting gets that one answer, telling more.
+    harness.library.SetDatagramSender(4);
+    harness.Ask("Disco^IP", udp);
+    EXPECT_EQ(responder.GetPendingCount(), 3u);
+    EXPECT_EQ(harness.library.Logs(), Lines { "Discovery answers dropped: more than 3 wait to be sent." });
+
+    Advance(milliseconds(37));
+    Advance(milliseconds(10));
+    Advance(milliseconds(10));
+    EXPECT_EQ(harness.library.LinesSentTo(udp),
+        (Lines {
+            "@Disco^name^stage-left", "@Disco^classname^VKTKWD12^ip^192.168.1.20", "@Disco^devicestate^Running" }));
+
+    // Once the queue has emptied, the next flood is logged again.
+    Advance(milliseconds(10));
+    EXPECT_FALSE(responder.HasTimer());
+    for (std::uint32_t sender = 1; sender <= 4; ++sender) {
+        harness.library.SetDatagramSender(sender);
+        harness.Ask("Disco^Node", udp);
+    }
+    EXPECT_EQ(harness.library.Logs().size(), 2u);
+}
+
 class ClientDiscoResponderTest : public DiscoResponderTest
 {
 protected:

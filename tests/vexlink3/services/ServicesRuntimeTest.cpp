@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Vexlink3;
 using Lines = std::vector<std::string>;
 
@@ -134,15 +136,17 @@ TEST_F(ServicesRuntimeTest, UdpRequestsAreAnsweredByBroadcastOnTheLan)
         probe.SendTo(device.address(), "Disco^node\n");
         probe.SendTo(device.address(), "@Disco^ip^1.2.3.4\n");
         probe.SendTo(device.address(), "Disco^classname\n");
-        Lines answers;
-        for (int i = 0; i < 3; ++i) {
+        // One requester has at most one answer waiting: what it asks for
+        // while one waits joins that answer.
+        std::string told;
+        while (std::count(told.begin(), told.end(), '^') < 6) {
             std::optional<Vexlink3Test::UdpProbe::Datagram> answer = probe.Receive();
             ASSERT_TRUE(answer);
             EXPECT_EQ(answer->destination, "255.255.255.255");
             EXPECT_EQ(answer->sender, device.address());
-            answers.push_back(answer->bytes);
+            ASSERT_EQ(answer->bytes.rfind("@Disco^", 0), 0u);
+            told += answer->bytes.substr(6, answer->bytes.size() - 7);
         }
-        EXPECT_EQ(answers,
-            (Lines { "@Disco^ip^" + device.address() + "\n", "@Disco^node^42\n", "@Disco^classname^VKTKWD12\n" }));
+        EXPECT_EQ(told, "^ip^" + device.address() + "^node^42^classname^VKTKWD12");
     });
 }

@@ -105,6 +105,18 @@ TEST_F(SubscriptionTest, SubscribeWithSyncAnswersThenSynchronises)
     EXPECT_EQ(Ask("ParamSync^/Nothing/x/y/"), Lines { "@Error^ParamSync^/Nothing/x/y/^\"Folder not found.\"" });
 }
 
+TEST_F(SubscriptionTest, ADatagramCannotSubscribe)
+{
+    const ConnectionHandle udp = ConnectionHandle::Next();
+    feeder.Feed(udp, "Subscribe^/Node/^A\n", false);
+    EXPECT_EQ(library.LinesSentTo(udp), Lines { "@Error^Subscribe^/Node/^A^Subscriptions need a connection." });
+    EXPECT_TRUE(subscriptions.GetTable().ListConnection(udp).empty());
+    Gain().SetValueText("7", nullptr, true);
+    EXPECT_EQ(library.LinesSentTo(udp).size(), 1u);
+    // Over a connection the same request subscribes.
+    EXPECT_EQ(Ask("Subscribe^/Node/^A"), Lines { "@Subscribe^/Node/^A" });
+}
+
 TEST_F(SubscriptionTest, AckTable)
 {
     struct Case

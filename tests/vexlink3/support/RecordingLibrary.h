@@ -3,6 +3,7 @@
 #include "transport/IVexlinkLibrary.h"
 
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace Vexlink3Test {
@@ -59,6 +60,25 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_streams.count(connection) != 0;
     }
+    const Vexlink3::PeerLimits& GetPeerLimits() override { return limits; }
+    void Log(const std::string& text) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_logs.push_back(text);
+    }
+    // Recorded as a log line and a disconnection; the connection stays a
+    // stream, as the runtime's does until its io thread closes it.
+    void CutOff(Vexlink3::ConnectionHandle connection, const std::string& reason) override
+    {
+        Log("cut off: " + reason);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_disconnected.push_back(connection);
+    }
+    std::optional<std::uint32_t> GetDatagramSender() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_sender;
+    }
 
     Vexlink3::ConnectionHandle AddStream()
     {
@@ -103,6 +123,20 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_disconnected;
     }
+    std::vector<std::string> Logs() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_logs;
+    }
+    // The sender that GetDatagramSender reports.
+    void SetDatagramSender(std::optional<std::uint32_t> sender)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sender = sender;
+    }
+
+    // The bounds the services see; set before use.
+    Vexlink3::PeerLimits limits;
 
 private:
     mutable std::mutex m_mutex;
@@ -114,6 +148,8 @@ private:
     std::vector<Sent> m_sent;
     std::vector<std::pair<std::uint32_t, std::string>> m_datagrams;
     std::vector<Vexlink3::ConnectionHandle> m_disconnected;
+    std::vector<std::string> m_logs;
+    std::optional<std::uint32_t> m_sender;
 };
 
 } // namespace Vexlink3Test

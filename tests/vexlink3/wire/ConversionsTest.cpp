@@ -44,25 +44,37 @@ TEST(Conversions, ParseIPv4)
     struct Case
     {
         const char* text;
+        bool read;
         std::uint32_t address;
     };
+    // What is not an address is refused, never read as 0.0.0.0 or as a
+    // neighbour; the callers' 0 for such a text stays.
     const Case cases[] = {
-        { "192.168.1.1", 0xC0A80101u },
-        { "192.168..1.1", 0xC0A80101u },
-        { "1.2.3", 0 },
-        { "1.2.3.4.5", 0 },
-        { "", 0 },
-        { "300.0.0.1", 0x2C000001u },
-        { "10.0.0.5", 0x0A000005u },
+        { "192.168.1.1", true, 0xC0A80101u },
+        { "10.0.0.5", true, 0x0A000005u },
+        { "0.0.0.0", true, 0 },
+        { "255.255.255.255", true, 0xFFFFFFFFu },
+        { "192.168..1.1", false, 0 },
+        { "1.2.3", false, 0 },
+        { "1.2.3.4.5", false, 0 },
+        { "1.2.3.4.", false, 0 },
+        { "", false, 0 },
+        { "bogus", false, 0 },
+        { "300.0.0.1", false, 0 },
+        { "1.2.3.256", false, 0 },
+        { "1.2.3.0004", false, 0 },
+        { "-1.2.3.4", false, 0 },
+        { " 1.2.3.4", false, 0 },
+        { "1.2.3.4 ", false, 0 },
     };
     for (const Case& c : cases) {
         std::uint32_t result = 123;
-        ParseIPv4(c.text, result);
+        EXPECT_EQ(ParseIPv4(c.text, result), c.read) << c.text;
         EXPECT_EQ(result, c.address) << c.text;
         EXPECT_EQ(ParseIPv4(std::string(c.text)), c.address) << c.text;
     }
     std::uint32_t result = 5;
-    ParseIPv4(nullptr, result);
+    EXPECT_FALSE(ParseIPv4(nullptr, result));
     EXPECT_EQ(result, 0u);
     EXPECT_EQ(IPv4ToString(0), "0.0.0.0");
     EXPECT_EQ(IPv4ToString(0xC0A80114u), "192.168.1.20");

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "transport/ConnectionHandle.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace Vexlink3 {
+
+class Message;
+
+// The paths of "Get" requests sent without a Format, per connection, until
+// their reply. A device that leaves an absent field out answers such a Get
+// as "@Get^<path>^<value>", which the field order reads as Format; for a
+// reply to our own request without Format, that field is the Value.
+class GetsWithoutFormat
+{
+public:
+    void Note(ConnectionHandle connection, const std::string& path);
+    // For a Get reply: moves a lone Format into the Value when the request
+    // of its path went without Format. Forgets the path either way.
+    void Read(ConnectionHandle connection, Message& reply);
+    void Forget(ConnectionHandle connection);
+
+private:
+    std::mutex m_mutex; // requests come from program threads, replies on the io thread
+    std::map<ConnectionHandle, std::set<std::string>> m_paths;
+};
+
+} // namespace Vexlink3
