@@ -66,9 +66,9 @@ void BM_TinyXmlParseDescriptions(benchmark::State& state)
 {
     for (auto _ : state) {
         for (const auto* group : { &texts().abstractions, &texts().classes, &texts().designs })
-            for (const std::string& text : *group) {
+            for (const DescriptionFile& file : *group) {
                 TiXmlDocument document;
-                document.Parse(text.c_str());
+                document.Parse(file.text.c_str());
                 benchmark::DoNotOptimize(document.RootElement());
             }
     }

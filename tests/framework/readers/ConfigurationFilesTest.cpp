@@ -8,6 +8,7 @@
 #include "objects/DeviceAbstraction.h"
 #include "objects/Node.h"
 #include "objects/VD.h"
+#include "readers/CDesignParser.h"
 #include "scripting/ScriptOutput.h"
 #include "statevariables/SVBase.h"
 

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "definitions/DA_TarvikParamInterface.h"
-#include "definitions/DA_TarvikSensorInterface.h"
 #include "laws/BuiltInControlLaws.h"
 #include "laws/ControlLawRegistry.h"
 #include "laws/vqmControlLaws.h"
 #include "objects/ClassRegistries.h"
 #include "objects/DeviceAbstractionFactory.h"
-#include "readers/CDesignParser.h"
-#include "readers/CPOClassInfo.h"
 #include "readers/CPOParser.h"
-#include "readers/DAParser.h"
+#include "readers/DeviceDescriptions.h"
 #include "scripting/ScriptManager.h"
-#include "statevariables/RecallTable.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -35,8 +30,8 @@ inline std::string readText(const std::string& path)
     return text.str();
 }
 
-// The texts of the ".xml" files of a directory, in file-name order.
-inline std::vector<std::string> descriptionTexts(const std::string& directory)
+// The ".xml" files of a directory, in file-name order, each named by its path.
+inline std::vector<TQ2::DescriptionFile> descriptionFiles(const std::string& directory)
 {
     std::vector<std::string> names;
     DIR* dir = opendir(directory.c_str());
@@ -49,22 +44,29 @@ inline std::vector<std::string> descriptionTexts(const std::string& directory)
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
-    std::vector<std::string> texts;
+    std::vector<TQ2::DescriptionFile> files;
     for (const std::string& name : names)
-        texts.push_back(readText(name));
+        files.push_back({ name, readText(name) });
+    return files;
+}
+
+// Their texts alone.
+inline std::vector<std::string> descriptionTexts(const std::string& directory)
+{
+    std::vector<std::string> texts;
+    for (TQ2::DescriptionFile& file : descriptionFiles(directory))
+        texts.push_back(std::move(file.text));
     return texts;
 }
 
-struct DescriptionTexts
+struct DescriptionTexts : TQ2::DeviceDescriptions
 {
     explicit DescriptionTexts(const std::string& root)
-        : abstractions(descriptionTexts(root + "/DeviceAbstractions"))
-        , classes(descriptionTexts(root + "/ProcessingObjects"))
-        , designs(descriptionTexts(root + "/ConfigurationFiles"))
-    { }
-    std::vector<std::string> abstractions;
-    std::vector<std::string> classes;
-    std::vector<std::string> designs;
+    {
+        abstractions = descriptionFiles(root + "/DeviceAbstractions");
+        classes = descriptionFiles(root + "/ProcessingObjects");
+        designs = descriptionFiles(root + "/ConfigurationFiles");
+    }
 };
 
 // The laws the classes name and the script host their expressions need.
@@ -84,25 +86,11 @@ inline void releaseDescriptionReading()
     TQ2::deleteControlLaws();
 }
 
-// Start-up as the application does it: the device abstractions, then the two
-// built-in types, then the classes through one parser and class record, then
-// the designs over that parser into one design, each with a recall table
-// that is dropped.
+// Start-up as the application does it.
 inline void loadDescriptions(const DescriptionTexts& texts, TQ2::DeviceAbstractionFactory& factory,
     TQ2::CPOParser& parser, TQ2::DeviceDesign& design)
 {
-    TQ2::DAParser daParser;
-    for (const std::string& text : texts.abstractions)
-        factory.registerInterface(daParser.parseText(text));
-    factory.registerInterface(new TQ2::DA_TarvikSensorInterface());
-    factory.registerInterface(new TQ2::DA_TarvikParamInterface());
-    TQ2::CPOClassInfo info;
-    for (const std::string& text : texts.classes)
-        parser.parseText(info, text);
-    for (const std::string& text : texts.designs) {
-        TQ2::RecallTable recalls;
-        TQ2::CDesignParser(parser).parseText(text, design, recalls);
-    }
+    TQ2::loadDeviceDescriptions(texts, factory, parser, design);
 }
 
 } // namespace ReaderTest

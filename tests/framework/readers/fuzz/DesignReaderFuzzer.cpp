@@ -5,6 +5,7 @@
 
 #include "objects/Device.h"
 #include "objects/Node.h"
+#include "readers/CDesignParser.h"
 #include "readers/ticpp/Exception.h"
 #include "values/TQ2Exception.h"
 

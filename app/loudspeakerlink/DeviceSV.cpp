@@ -1,0 +1,274 @@
+#include "core/ProtocolLibrary.h"
+
+#include "DeviceSV.h"
+
+#include "SVLookup.h"
+#include "core/ApplicationState.h"
+#include "core/ServiceLocator.h"
+#include "loudspeakers/SpeakersModeModel.h"
+
+#include "laws/ControlLawStringFormat.h"
+#include "objects/Device.h"
+#include "objects/Node.h"
+#include "objects/VexObject.h"
+#include "scripting/Console.h"
+#include "statevariables/SVBase.h"
+#include "values/GlobalAddress.h"
+#include "values/VexValue.h"
+
+#include <cmath>
+#include <optional>
+
+namespace Vorp {
+
+namespace {
+
+// Precision 6, the law's own format with its units, trailing zeros dropped.
+const TQ2::ControlLawStringFormat valueFormat(6, 0x30001);
+
+} // namespace
+
+DeviceSV::DeviceSV(QObject* parent)
+    : QObject(parent)
+{ }
+
+DeviceSV::DeviceSV(const std::string& path, const QString& name, bool writeable, QObject* parent)
+    : QObject(parent)
+    , m_writeable(writeable)
+    , m_path(path)
+    , m_qmlPath(QString::fromStdString(path))
+    , m_name(name)
+{ }
+
+void DeviceSV::initPath(const char* path, const char* name)
+{
+    if (!m_path.empty() && !m_name.isEmpty())
+        return;
+    m_path = path;
+    m_qmlPath = QString::fromStdString(m_path);
+    m_name = QString::fromUtf8(name);
+}
+
+void DeviceSV::setDevice(TQ2::Device* device, bool keepValue)
+{
+    std::optional<TQ2::Console> console;
+    if (device != nullptr)
+        console.emplace(&device->getInterface(), false);
+    setDevice(device, keepValue, console ? &*console : nullptr);
+}
+
+void DeviceSV::setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* console)
+{
+    const double kept = keepValue ? value() : 0.0;
+    m_device = device;
+    m_resolved = device != nullptr && console != nullptr;
+    std::optional<TQ2::LocalSVAddress> address;
+    TQ2::VexObject* object = nullptr;
+    const TQ2::VexString name = m_name.toStdString();
+    if (m_resolved) {
+        object = SVLookup::findObject(*console, SVLookup::objectPath(m_path));
+        m_resolved = object != nullptr && object->hasSV(name, TQ2::internalRequester, false);
+    }
+    if (m_resolved) {
+        address = SVLookup::findSvAddress(*console, m_path);
+        // The console spells names exactly; the object also knows them in
+        // another case.
+        if (!address)
+            address
+                = TQ2::LocalSVAddress(object->getLocalAddress(), object->getSVId(name, TQ2::internalRequester, false));
+    }
+    m_address = address.value_or(TQ2::LocalSVAddress());
+    if (const TQ2::SVBase* sv = boundSV(); sv != nullptr && m_writeable)
+        m_writeable = sv->isEnabled();
+    if (keepValue)
+        setValue(kept);
+}
+
+TQ2::SVBase* DeviceSV::svAtAddress() const
+{
+    if (m_device == nullptr)
+        return nullptr;
+    TQ2::Node& node = m_device->getNode();
+    return node.hasSV(m_address, TQ2::internalRequester) ? node.getSV(m_address, TQ2::internalRequester) : nullptr;
+}
+
+TQ2::SVBase* DeviceSV::boundSV() const
+{
+    return m_resolved ? svAtAddress() : nullptr;
+}
+
+TQ2::VexString DeviceSV::valueText() const
+{
+    if (m_path.empty())
+        return {};
+    const TQ2::SVBase* sv = boundSV();
+    return sv != nullptr ? sv->getText(TQ2::internalRequester, valueFormat, true) : TQ2::VexString();
+}
+
+QString DeviceSV::valueString() const
+{
+    return QString::fromStdString(valueText());
+}
+
+double DeviceSV::value() const
+{
+    if (m_path.empty())
+        return 0.0;
+    const TQ2::SVBase* sv = boundSV();
+    return sv != nullptr ? sv->getPosition(TQ2::internalRequester, true) : 0.0;
+}
+
+double DeviceSV::defaultValue() const
+{
+    const TQ2::SVBase* sv = svAtAddress();
+    return sv != nullptr ? sv->getPositionOf(sv->getAttribute(6)) : 0.0;
+}
+
+bool DeviceSV::isDefault() const
+{
+    const TQ2::SVBase* sv = svAtAddress();
+    return sv != nullptr && sv->isDefault();
+}
+
+void DeviceSV::setValueByBool(bool on)
+{
+    setValue(on ? 1.0 : 0.0);
+}
+
+void DeviceSV::setValue(double position)
+{
+    if (!(position >= 0.0 && position <= 1.0) || !m_writeable)
+        return;
+    if (const TQ2::SVBase* sv = boundSV()) {
+        if (!sv->isEnabled())
+            return;
+        setValueText(sv->getTextOf(sv->positionToVexValue(position), valueFormat));
+        return;
+    }
+    TQ2::VexValue unbound(TQ2::VexValueType::ULong64);
+    unbound.setFromDouble(std::round(position));
+    setValueText(unbound.toString());
+}
+
+void DeviceSV::setValueString(const QString& text)
+{
+    setValueText(text.toStdString());
+}
+
+void DeviceSV::setValueText(const TQ2::VexString& text)
+{
+    if (!m_writeable || m_path.empty())
+        return;
+    if (text == valueText())
+        return;
+    applyValueText(text);
+}
+
+void DeviceSV::applyValueText(const TQ2::VexString& text)
+{
+    ServiceLocator* locator = ServiceLocator::instance();
+    if (deviceValueAllowed() && locator != nullptr) {
+        Vexlink3::IVexlinkCommandResponse* commands = locator->commandResponse();
+        const Vexlink3::ConnectionHandle connection = locator->connectionHandle(m_device);
+        if (commands != nullptr && connection.IsValid()) {
+            commands->SendSet(connection, svPathToVexlinkPath(m_path.c_str()).toStdString(), text, nullptr);
+            markModelDirty();
+            return;
+        }
+    }
+    TQ2::SVBase* sv = svAtAddress();
+    if (sv == nullptr || !sv->isEnabled())
+        return;
+    sv->setText(text, TQ2::internalRequester, true);
+    emit offlineValueChanged();
+    markModelDirty();
+}
+
+void DeviceSV::onSVChanged(TQ2::SVBase*, bool changed)
+{
+    if (!deviceValueAllowed() || !changed || !isResolved())
+        return;
+    const QString text = valueString();
+    if (text == m_deviceText)
+        return;
+    m_deviceText = text;
+    emit valueFromDeviceChanged();
+    emit valueChanged();
+}
+
+bool DeviceSV::deviceValueAllowed() const
+{
+    try {
+        return SpeakersModeModel::instance()->allowsDeviceValue(m_qmlPath);
+    } catch (const SpeakersModeModel::NoSingletonInstance&) {
+        // Only before the loudspeaker models exist or after they have gone.
+        return false;
+    }
+}
+
+void DeviceSV::markModelDirty() const
+{
+    ServiceLocator* locator = ServiceLocator::instance();
+    if (locator != nullptr && locator->applicationState() != nullptr)
+        locator->applicationState()->setModelDirty();
+}
+
+DoubleDeviceSV::DoubleDeviceSV(QObject* parent)
+    : DeviceSV(parent)
+{ }
+
+DoubleDeviceSV::DoubleDeviceSV(
+    const std::string& path, const QString& name, bool writeable, TQ2::Device* device, QObject* parent)
+    : DeviceSV(path, name, writeable, parent)
+{
+    setDevice(device, false);
+}
+
+BoolDeviceSV::BoolDeviceSV(QObject* parent)
+    : DoubleDeviceSV(parent)
+{ }
+
+BoolDeviceSV& BoolDeviceSV::operator=(bool on)
+{
+    setValueByBool(on);
+    return *this;
+}
+
+RealDeviceSV::RealDeviceSV(QObject* parent)
+    : DoubleDeviceSV(parent)
+{ }
+
+RealDeviceSV& RealDeviceSV::operator=(double position)
+{
+    setValue(position);
+    return *this;
+}
+
+FloatDeviceSV::FloatDeviceSV(QObject* parent)
+    : DoubleDeviceSV(parent)
+{ }
+
+FloatDeviceSV& FloatDeviceSV::operator=(float position)
+{
+    setValue(static_cast<double>(position));
+    return *this;
+}
+
+StringDeviceSV::StringDeviceSV(QObject* parent)
+    : DeviceSV(parent)
+{ }
+
+StringDeviceSV::StringDeviceSV(
+    const std::string& path, const QString& name, bool writeable, TQ2::Device* device, QObject* parent)
+    : DeviceSV(path, name, writeable, parent)
+{
+    setDevice(device, false);
+}
+
+StringDeviceSV& StringDeviceSV::operator=(const QString& text)
+{
+    setValueString(text);
+    return *this;
+}
+
+} // namespace Vorp

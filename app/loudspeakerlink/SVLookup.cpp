@@ -1,0 +1,188 @@
+#include "SVLookup.h"
+
+#include "DeviceSV.h"
+
+#include "objects/Device.h"
+#include "objects/Node.h"
+#include "objects/VexInterface.h"
+#include "objects/VexObject.h"
+#include "scripting/Console.h"
+#include "scripting/ObjectPathElement.h"
+#include "scripting/SvPathElement.h"
+#include "statevariables/SVBase.h"
+#include "values/Exceptions.h"
+
+#include <array>
+#include <typeinfo>
+
+namespace Vorp {
+
+namespace {
+
+const std::string svComponent = "\\SV\\";
+
+std::size_t lastSeparator(const std::string& path)
+{
+    return path.find_last_of("/\\");
+}
+
+} // namespace
+
+SVLookup::ProcessingObject::ProcessingObject(const std::string& objectPath, SVLookup* owner)
+    : m_objectPath(objectPath)
+    , m_svPrefix(objectPath + svComponent)
+    , m_owner(owner)
+{ }
+
+void SVLookup::ProcessingObject::onSVChange(TQ2::VexObject*, TQ2::SVBase* sv, bool changed, const TQ2::GlobalAddress&)
+{
+    // The name as the device holds it: a proxy filed under another spelling
+    // hears nothing.
+    const std::string path = m_svPrefix + sv->getName();
+    if (DeviceSV* proxy = m_owner->deviceSV(path))
+        proxy->onSVChanged(sv, changed);
+}
+
+SVLookup::~SVLookup()
+{
+    removeObservers();
+    m_proxies.clear();
+}
+
+void SVLookup::addSV(DeviceSV* proxy, const char* path)
+{
+    proxy->initPath(path, lastPathComponent(path).c_str());
+    m_proxies[path] = proxy;
+}
+
+void SVLookup::setDevice(TQ2::Device* device, bool keepValues)
+{
+    // One console serves every resolution of this rebinding.
+    std::optional<TQ2::Console> console;
+    if (device != nullptr)
+        console.emplace(&device->getInterface(), false);
+    TQ2::Console* resolver = console ? &*console : nullptr;
+    for (const auto& [path, proxy] : m_proxies)
+        proxy->setDevice(device, keepValues, resolver);
+    if (device == m_device)
+        return;
+    removeObservers();
+    if (device != nullptr)
+        addObservers(*console);
+    m_device = device;
+}
+
+void SVLookup::removeObservers()
+{
+    for (const auto& [path, observer] : m_observers) {
+        // Through the object it hangs on: the previous device may be gone,
+        // and its objects then have let their observers go already.
+        if (observer->hasObject())
+            observer->getObject()->removeCallback(observer);
+        delete observer;
+    }
+    m_observers.clear();
+}
+
+void SVLookup::addObservers(TQ2::Console& console)
+{
+    for (const auto& [path, proxy] : m_proxies) {
+        const std::string object = objectPath(path);
+        if (m_observers.count(object) != 0)
+            continue;
+        TQ2::VexObject* target = findObject(console, object);
+        if (target == nullptr)
+            continue;
+        auto* observer = new ProcessingObject(object, this);
+        m_observers[object] = observer;
+        target->addCallback(observer);
+    }
+}
+
+DeviceSV* SVLookup::deviceSV(const std::string& path) const
+{
+    const auto found = m_proxies.find(path);
+    return found != m_proxies.end() ? found->second : nullptr;
+}
+
+std::string SVLookup::valueText(const std::string& path) const
+{
+    const DeviceSV* proxy = deviceSV(path);
+    return proxy != nullptr ? std::string(proxy->valueText()) : std::string();
+}
+
+QStringList SVLookup::settingPaths() const
+{
+    static const std::array<QLatin1String, 5> excluded { QLatin1String("Output Meters"), QLatin1String("InputGain"),
+        QLatin1String("LanBus"), QLatin1String("WiFiProvisioning"), QLatin1String("LocateSweep") };
+    QStringList paths;
+    for (const auto& [key, proxy] : m_proxies) {
+        const QString path = proxy->path();
+        bool setting = true;
+        for (const QLatin1String& word : excluded)
+            setting = setting && !path.contains(word, Qt::CaseSensitive);
+        if (setting)
+            paths.append(path);
+    }
+    return paths;
+}
+
+TQ2::VexObject* SVLookup::findObject(TQ2::Device* device, const std::string& objectPath)
+{
+    if (device == nullptr)
+        return nullptr;
+    TQ2::Console console(&device->getInterface(), false);
+    return findObject(console, objectPath);
+}
+
+TQ2::LocalSVAddress SVLookup::svAddress(TQ2::Device* device, const std::string& svPath)
+{
+    if (device == nullptr)
+        return {};
+    TQ2::Console console(&device->getInterface(), false);
+    return findSvAddress(console, svPath).value_or(TQ2::LocalSVAddress());
+}
+
+TQ2::VexObject* SVLookup::findObject(TQ2::Console& console, const std::string& objectPath)
+{
+    try {
+        const TQ2::ObjectPathElement element(console, objectPath);
+        TQ2::Device& device = console.getInterface(console.getDeviceId())->getDevice();
+        return device.getNode().getObject(element.getAddress(), TQ2::internalRequester);
+    } catch (const TQ2::TQ2Exception&) {
+        return nullptr;
+    } catch (const std::bad_cast&) {
+        return nullptr;
+    }
+}
+
+std::optional<TQ2::LocalSVAddress> SVLookup::findSvAddress(TQ2::Console& console, const std::string& svPath)
+{
+    try {
+        return TQ2::SvPathElement(console, svPath).getAddress();
+    } catch (const TQ2::TQ2Exception&) {
+        return std::nullopt;
+    } catch (const std::bad_cast&) {
+        return std::nullopt;
+    }
+}
+
+std::string SVLookup::lastPathComponent(const std::string& path)
+{
+    const std::size_t separator = lastSeparator(path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string SVLookup::parentPath(const std::string& path)
+{
+    const std::size_t separator = lastSeparator(path);
+    return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+std::string SVLookup::objectPath(const std::string& svPath)
+{
+    const std::string parent = parentPath(svPath);
+    return lastPathComponent(parent) == "SV" ? parentPath(parent) : parent;
+}
+
+} // namespace Vorp
