@@ -145,3 +145,16 @@ void BM_InstantiateSixteenSpeakers(benchmark::State& state)
 BENCHMARK(BM_InstantiateSixteenSpeakers)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The classes the runs filed stay in the registries until they are released,
+// as the framework's stop does it.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ReaderTest::releaseDescriptionReading();
+    return 0;
+}
