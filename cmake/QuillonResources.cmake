@@ -5,6 +5,8 @@
 function(quillon_resource_tree target qrc_name dir prefix)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE ${dir} ${dir}/*)
   list(FILTER files EXCLUDE REGEX "(^|/)(CMakeLists\\.txt|README\\.md|[^/]*\\.(cpp|h))$")
+  # Image sources are rendered at build time; only their renderings are embedded.
+  list(FILTER files EXCLUDE REGEX "^ImageSources/")
   list(SORT files)
   set(qrc "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"${prefix}\">\n")
   foreach(f IN LISTS files)

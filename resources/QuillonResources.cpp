@@ -8,6 +8,7 @@ static void registerEmbeddedTrees()
 {
     Q_INIT_RESOURCE(quillon_assets);
     Q_INIT_RESOURCE(quillon_qml);
+    Q_INIT_RESOURCE(quillon_generated);
 }
 
 namespace Vorp {

@@ -1,7 +1,12 @@
 #include "QmlScene.h"
 
+#include "core/ApplicationFonts.h"
+#include "core/QmlRegistrations.h"
+
 #include <QtGui/QScreen>
 #include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlPropertyMap>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
@@ -19,7 +24,22 @@ QtMessageHandler g_previous = nullptr;
 
 QmlScene::QmlScene()
 {
+    Vorp::registerQmlTypes();
+    if (!Vorp::installApplicationFonts())
+        ADD_FAILURE() << "the embedded font did not load";
     m_engine.addImportPath(QStringLiteral("qrc:/qml"));
+    auto* resolution = new QQmlPropertyMap;
+    m_resolution.reset(resolution);
+    resolution->insert(QStringLiteral("visibleRatio"), 1.0);
+    resolution->insert(QStringLiteral("pointToPixelRatio"), 1.0);
+    QQmlContext* context = m_engine.rootContext();
+    context->setContextProperty(QStringLiteral("qResolution"), resolution);
+    context->setContextProperty(QStringLiteral("scaleFactor"), 1.0);
+    context->setContextProperty(QStringLiteral("fontFactor"), 1.0);
+    context->setContextProperty(QStringLiteral("fs10"), 10.0);
+    context->setContextProperty(QStringLiteral("fs12"), 12.0);
+    context->setContextProperty(QStringLiteral("zcombobox"), 5);
+    context->setContextProperty(QStringLiteral("zforemost"), 10);
     m_engine.setOutputWarningsToStandardError(false);
     connect(&m_engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError>& errors) {
         for (const QQmlError& error : errors)
@@ -38,6 +58,16 @@ QmlScene::~QmlScene()
     m_ownWindow.reset();
     if (!m_warnings.isEmpty())
         ADD_FAILURE() << "QML warnings:\n" << m_warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+void QmlScene::setContextProperty(const QString& name, const QVariant& value)
+{
+    m_engine.rootContext()->setContextProperty(name, value);
+}
+
+void QmlScene::setContextProperty(const QString& name, QObject* object)
+{
+    m_engine.rootContext()->setContextProperty(name, object);
 }
 
 void QmlScene::handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)

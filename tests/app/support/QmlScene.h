@@ -14,11 +14,14 @@ class QQmlComponent;
 
 namespace QuillonAppTest {
 
-// Loads one QML component as the scene does (same import paths), shows it in
-// a window and fails the current test on any QML warning or error seen while
-// it lives: load errors, binding and type errors, console.warn and console.error.
-// An Item root is placed in a window of its own size; a Window root is used as
-// it is. Grab pixels only after waitForFirstFrame().
+// Loads one QML component as the scene does (same import paths, registered
+// types and embedded font), shows it in a window and fails the current test on
+// any QML warning or error seen while it lives: load errors, binding and type
+// errors, console.warn and console.error. The root context carries the names a
+// screen finds in the main window at a scale of 1 (scaleFactor, fontFactor,
+// qResolution, fs10, fs12, zcombobox, zforemost); a test adds the context
+// objects its component uses. An Item root is placed in a window of its own
+// size; a Window root is used as it is. Grab pixels only after waitForFirstFrame().
 class QmlScene : public QObject
 {
     Q_OBJECT
@@ -28,6 +31,8 @@ public:
     ~QmlScene() override;
 
     QQmlEngine& engine() { return m_engine; }
+    void setContextProperty(const QString& name, const QVariant& value);
+    void setContextProperty(const QString& name, QObject* object);
 
     // Returns the root object, or null after failing the test.
     QObject* load(const QUrl& url);
@@ -51,6 +56,7 @@ private:
     QPointer<QObject> m_root;
     QPointer<QQuickWindow> m_window;
     std::unique_ptr<QQuickWindow> m_ownWindow;
+    std::unique_ptr<QObject> m_resolution;
     QStringList m_warnings;
     bool m_framed = false;
 };

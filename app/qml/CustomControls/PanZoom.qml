@@ -1,0 +1,63 @@
+import QtQuick 2.15
+import QtGraphicalEffects 1.15
+
+// A small pan control that shows an enlarged one while it is held.
+Item {
+    id: zoom
+
+    property real from: 0
+    property real to: 1
+    property real value: 0
+    property real stepSize: 0.1
+    property alias panControl: bigPan
+    readonly property real position: bigPan.position
+
+    width: 75 * scaleFactor
+    height: 52 * scaleFactor
+
+    PanControl {
+        anchors.centerIn: parent
+        enabled: false
+        from: zoom.from
+        to: zoom.to
+        value: zoom.value
+        stepSize: zoom.stepSize
+        opacity: bigPan.mousePressed ? 0 : 1
+    }
+
+    ZoomFrame {
+        home: zoom
+        width: 172 * scaleFactor
+        height: 86 * scaleFactor
+        pressed: bigPan.mousePressed
+
+        Rectangle {
+            id: panel
+            anchors.fill: parent
+            radius: 8
+            color: Qt.rgba(0, 0, 0, 0.5)
+            border.color: "black"
+        }
+
+        DropShadow {
+            anchors.fill: panel
+            source: panel
+            verticalOffset: 10
+            color: Qt.rgba(0, 0, 0, 0.35)
+        }
+
+        PanControl {
+            id: bigPan
+            anchors.centerIn: parent
+            zoom: true
+            from: zoom.from
+            to: zoom.to
+            value: zoom.value
+            stepSize: zoom.stepSize
+            onValueChanged: {
+                if (mousePressed)
+                    zoom.value = value
+            }
+        }
+    }
+}

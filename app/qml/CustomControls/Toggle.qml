@@ -1,0 +1,55 @@
+import QtQuick 2.15
+
+// A pill with two labelled halves; the highlight lies under the chosen one.
+Item {
+    id: toggle
+
+    property bool checked: false
+    property string textChecked: "ON"
+    property string textUnChecked: "OFF"
+
+    implicitWidth: 227 * scaleFactor
+    implicitHeight: 45 * scaleFactor
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 40 * scaleFactor
+        color: "white"
+        opacity: 0.1
+    }
+
+    Rectangle {
+        id: highlight
+        width: toggle.width / 2 - 4
+        height: toggle.height - 4
+        anchors.verticalCenter: parent.verticalCenter
+        x: toggle.checked ? 2 : toggle.width / 2 + 2
+        radius: 40 * scaleFactor
+        color: "#50E3C2"
+    }
+
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.horizontalCenterOffset: -toggle.width / 4
+        anchors.verticalCenter: parent.verticalCenter
+        text: toggle.textChecked
+        font.pointSize: 20 * fontFactor
+        color: toggle.checked ? "#171F2B" : "white"
+        opacity: toggle.checked ? 1.0 : 0.6
+    }
+
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.horizontalCenterOffset: toggle.width / 4
+        anchors.verticalCenter: parent.verticalCenter
+        text: toggle.textUnChecked
+        font.pointSize: 20 * fontFactor
+        color: toggle.checked ? "white" : "#171F2B"
+        opacity: toggle.checked ? 0.6 : 1.0
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: toggle.checked = !toggle.checked
+    }
+}
