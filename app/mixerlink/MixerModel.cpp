@@ -13,16 +13,30 @@ struct MixerType
 {
     const char* word;
     int inputs;
+    int auxes;
 };
 
 // By WMModel.
-const MixerType mixerTypes[] = { { "", 0 }, { "wm12", 8 }, { "wm16", 12 }, { "wm24", 20 } };
+const MixerType mixerTypes[] = { { "", 0, 0 }, { "wm12", 8, 2 }, { "wm16", 12, 4 }, { "wm24", 20, 8 } };
+
+// The channel store holds as many inputs as the largest mixer, then the effect returns.
+constexpr int storedInputs = 20;
+constexpr int storedFxReturns = 4;
 
 } // namespace
 
 MixerModel::MixerModel(QObject* parent)
     : QAbstractListModel(parent)
-{ }
+{
+    for (int i = 0; i < storedInputs + storedFxReturns; ++i) {
+        auto* channel = new MixerChModel(this);
+        if (i < storedInputs)
+            channel->setChannelIndex(i);
+        else
+            channel->setChannelType(ChannelInfo::FxRetunsChannel);
+        m_channels.append(channel);
+    }
+}
 
 int MixerModel::rowCount(const QModelIndex&) const
 {
@@ -57,9 +71,26 @@ int MixerModel::count() const
     return mixerTypes[m_wmModel].inputs;
 }
 
-MixerChModel* MixerModel::channelByKey(const QUuid&) const
+int MixerModel::numAux() const
 {
+    return mixerTypes[m_wmModel].auxes;
+}
+
+void MixerModel::writeChannelProperty(int, const QString&, const QVariant&) { }
+
+MixerChModel* MixerModel::channelByKey(const QUuid& key) const
+{
+    if (key.isNull())
+        return nullptr;
+    for (MixerChModel* channel : m_channels)
+        if (channel->key() == key)
+            return channel;
     return nullptr;
+}
+
+MixerChModel* MixerModel::channelModelAt(int i) const
+{
+    return m_channels.value(i, nullptr);
 }
 
 void MixerModel::setWmModelString(const QString& text)
@@ -110,6 +141,11 @@ void MixerModel::reportInstrumentAnalytics() { }
 void MixerModel::setInOfflineMode(bool inOfflineMode)
 {
     compareAndStore(this, m_inOfflineMode, inOfflineMode, &MixerModel::inOfflineModeChanged);
+}
+
+void MixerModel::setInLanBusMode(bool inLanBusMode)
+{
+    compareAndStore(this, m_inLanBusMode, inLanBusMode, &MixerModel::inLanBusModeChanged);
 }
 
 void MixerModel::loadSystemData(const QString& systemPath)

@@ -28,6 +28,7 @@ class MixerModel : public QAbstractListModel
     Q_PROPERTY(bool editMixer READ editMixer WRITE setEditMixer NOTIFY editMixerChanged)
     Q_PROPERTY(bool isDisconnected READ isDisconnected WRITE setIsDisconnected NOTIFY isDisconnectedChanged)
     Q_PROPERTY(bool inOfflineMode READ inOfflineMode NOTIFY inOfflineModeChanged)
+    Q_PROPERTY(bool inLanBusMode READ inLanBusMode WRITE setInLanBusMode NOTIFY inLanBusModeChanged)
 
 public:
     enum MasterModes
@@ -65,6 +66,8 @@ public:
     QByteArray wmModelKey() const;
     // The number of inputs of the mixer type.
     int count() const;
+    // The number of aux buses of the mixer type.
+    int numAux() const;
 
     MasterModes mode() const { return m_mode; }
     bool inMainLRMode() const { return m_mode == ModeMainLR; }
@@ -75,11 +78,21 @@ public:
     bool editMixer() const { return m_editMixer; }
     bool isDisconnected() const { return m_isDisconnected; }
     bool inOfflineMode() const { return m_inOfflineMode; }
+    // LanBus discovery owns the inputs' preamps.
+    bool inLanBusMode() const { return m_inLanBusMode; }
     // The saved system's folder the data files are read from and saved into.
     QString systemPath() const { return m_systemPath; }
 
     // The strip with that key; null when none has it.
     MixerChModel* channelByKey(const QUuid& key) const;
+    // Entry i of the channel store: the twenty inputs (an input's channel
+    // number is its index), then the four effect returns; null outside.
+    MixerChModel* channelModelAt(int i) const;
+
+    // Records a value a channel took in the device file of the LanBus device
+    // bound to that input. Declared for the channel setters: no file is
+    // written yet.
+    virtual void writeChannelProperty(int channelIndex, const QString& key, const QVariant& value);
 
 public slots:
     void setWmModelString(const QString& text);
@@ -90,6 +103,7 @@ public slots:
     // Reports the instruments of the used inputs to usage analytics.
     void reportInstrumentAnalytics();
     void setInOfflineMode(bool inOfflineMode);
+    void setInLanBusMode(bool inLanBusMode);
 
     // A saved system's data files. Declared early for the saved-systems list:
     // the folder and type are kept; no strip is read, written or sent yet.
@@ -116,7 +130,10 @@ signals:
     void selectedChannelCountChanged(int selectedChannelCount);
     void selectedAuxIndexChanged(int selectedAuxIndex);
     void inOfflineModeChanged(bool inOfflineMode);
+    void inLanBusModeChanged(bool inLanBusMode);
     void loadingSystem(bool loading);
+    // The mixer found a LanBus loudspeaker on that input.
+    void lanBusDeviceAdded(int channelNumber, const QString& deviceID);
     // The mixer link's events the saved-systems list follows.
     void allCommandsReceived();
     void receiveFromMixer(bool receive);
@@ -128,11 +145,14 @@ signals:
     void disconnectTimeElapsed();
 
 private:
+    // Built for the largest mixer whatever the type.
+    QList<MixerChModel*> m_channels;
     WMModel m_wmModel = WMNone;
     MasterModes m_mode = ModeMainLR;
     bool m_editMixer = true;
     bool m_isDisconnected = true;
     bool m_inOfflineMode = false;
+    bool m_inLanBusMode = false;
     QString m_systemPath;
 };
 

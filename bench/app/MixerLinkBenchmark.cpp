@@ -1,11 +1,14 @@
 // The mixer link against same-run baselines: cutting received lines against
-// QByteArray::split, meter frames against plain Base64 decoding, and sending
-// against a raw socket, both until the simulated mixer holds the lines.
+// QByteArray::split (alone, and with the dispatcher applying them to the
+// models), meter frames against plain Base64 decoding, and sending against a
+// raw socket, both until the simulated mixer holds the lines.
 #include "SimulatedMixer.h"
 
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
+#include "mixerlink/MixerLineDispatcher.h"
 #include "mixerlink/MixerLineSink.h"
+#include "mixerlink/MixerModel.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
@@ -25,15 +28,16 @@ public:
     void dispatchLine(const QByteArray&) override { }
 };
 
-// 10,000 SETD lines of the kinds a mixer reports, in 1460-byte chunks.
-QList<QByteArray> receivedChunks()
+// 10,000 SETD lines of the kinds a mixer reports, in 1460-byte chunks; each
+// variant reports other values.
+QList<QByteArray> receivedChunks(int variant = 0)
 {
     static const char* const paths[] = { "i.%1.mix", "i.%1.eq.b2.gain", "i.%1.dyn.threshold", "i.%1.aux.3.value",
         "i.%1.mute", "a.%1.mix", "f.%1.par2", "i.%1.pan" };
     QByteArray stream;
     for (int i = 0; i < 10000; ++i) {
         const QByteArray path = QString::fromLatin1(paths[i % 8]).arg(i % 20).toLatin1();
-        stream += "SETD^" + path + '^' + QByteArray::number((i % 997) / 997.0, 'g', 6) + '\n';
+        stream += "SETD^" + path + '^' + QByteArray::number(((i + variant) % 997) / 997.0, 'g', 6) + '\n';
     }
     QList<QByteArray> chunks;
     for (int offset = 0; offset < stream.size(); offset += 1460)
@@ -41,18 +45,22 @@ QList<QByteArray> receivedChunks()
     return chunks;
 }
 
-void BM_ParseData_Link(benchmark::State& state)
+// Feeds the chunks of each round to a started link on its own thread, as
+// the socket thread does, until its sink has taken every line; rounds take
+// the variants in turn.
+void feedLink(benchmark::State& state, MixerConnect& link, MixerLineSink& sink, MixerConnect::SIMULATE_TYPE type,
+    const QList<QList<QByteArray>>& variants)
 {
-    const QList<QByteArray> chunks = receivedChunks();
-    NoOpSink sink;
-    MixerConnect link(QString(), nullptr);
     link.setLineSink(&sink);
     link.start();
     // A simulated mixer has completed its handshake, so every line is cut and handed over.
-    link.setSimulateType(MixerConnect::SIMULATE_WM16);
+    link.setSimulateType(type);
     QMetaObject::invokeMethod(
         &link, [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::processEvents();
+    int round = 0;
     for (auto _ : state) {
+        const QList<QByteArray>& chunks = variants.at(round++ % variants.size());
         QMetaObject::invokeMethod(
             &link,
             [&] {
@@ -66,7 +74,26 @@ void BM_ParseData_Link(benchmark::State& state)
     link.quit();
     link.wait();
 }
+
+void BM_ParseData_Link(benchmark::State& state)
+{
+    NoOpSink sink;
+    MixerConnect link(QString(), nullptr);
+    feedLink(state, link, sink, MixerConnect::SIMULATE_WM16, { receivedChunks() });
+}
 BENCHMARK(BM_ParseData_Link)->Unit(benchmark::kMicrosecond);
+
+// The same lines cut and applied to the models of a wm24 mixer, each round
+// with other values, so every setter stores and announces.
+void BM_ParseData_Dispatcher(benchmark::State& state)
+{
+    MixerModel model;
+    model.setWmModelString(QStringLiteral("wm24"));
+    MixerConnect link(QString(), &model);
+    MixerLineDispatcher dispatcher(model, link);
+    feedLink(state, link, dispatcher, MixerConnect::SIMULATE_WM24, { receivedChunks(0), receivedChunks(1) });
+}
+BENCHMARK(BM_ParseData_Dispatcher)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseData_SplitBaseline(benchmark::State& state)
 {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QtCore/QObject>
+
+namespace Vorp {
+
+// The enumerations the channel models and the strips share; nothing makes one.
+class ChannelInfo : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum ChannelType
+    {
+        InputChannel = 0,
+        AuxChannel = 1,
+        LineInput = 2,
+        AuxSendChannel = 3,
+        FxRetunsChannel = 4,
+        MediaPlayerChannel = 5
+    };
+    Q_ENUM(ChannelType)
+
+    enum ChannelState
+    {
+        Normal = 0,
+        Grouped = 1,
+        GroupMaster = 2,
+        Paired = 3,
+        DrumKit = 4,
+        MediaPlayer = 5
+    };
+    Q_ENUM(ChannelState)
+
+    enum ChannelView
+    {
+        EmptyView = 0,
+        NormalView = 1,
+        MultiSelectView = 2,
+        ExpandedView = 3,
+        HiddenView = 4,
+        InputView = 5,
+        FxView = 6,
+        EqView = 7,
+        DynamicView = 8
+    };
+    Q_ENUM(ChannelView)
+
+private:
+    ChannelInfo() = default;
+};
+
+} // namespace Vorp

@@ -1,0 +1,9 @@
+#include "InstrumentBase.h"
+
+namespace Vorp {
+
+InstrumentBase::InstrumentBase(QObject* parent)
+    : QObject(parent)
+{ }
+
+} // namespace Vorp

@@ -1,0 +1,261 @@
+#include "MixerLinkFixture.h"
+#include "QtCommaDecimalLocale.h"
+
+#include "mixerchannels/MixerChModel.h"
+#include "mixerlink/MixerLineDispatcher.h"
+#include "mixerlink/MixerModel.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Vorp;
+using namespace MixerLinkTest;
+
+namespace {
+
+// The dispatcher of a wm24 root model, called directly with the lines a
+// link would hand over.
+class MixerLineDispatcherTest : public MixerLinkFixture
+{
+protected:
+    void SetUp() override
+    {
+        MixerLinkFixture::SetUp();
+        model.setWmModelString(QStringLiteral("wm24"));
+        startLink();
+        dispatcher = std::make_unique<MixerLineDispatcher>(model, *link);
+    }
+
+    MixerChModel* input(int i) const { return model.channelModelAt(i); }
+
+    MixerModel model;
+    std::unique_ptr<MixerLineDispatcher> dispatcher;
+};
+
+// The state of every input, to show that a line changed nothing.
+QString inputsState(const MixerModel& model)
+{
+    QString state;
+    for (int i = 0; i < 24; ++i) {
+        const MixerChModel* c = model.channelModelAt(i);
+        state += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8|")
+                     .arg(c->gain())
+                     .arg(c->mute())
+                     .arg(c->pan())
+                     .arg(c->inputGain())
+                     .arg(c->auxSendGainAt(3))
+                     .arg(c->eqFreq(0))
+                     .arg(c->gateHold())
+                     .arg(c->userName());
+    }
+    return state;
+}
+
+} // namespace
+
+TEST_F(MixerLineDispatcherTest, ChannelLinesReachTheirSetters)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    const struct
+    {
+        QByteArray line;
+        std::function<bool()> applied;
+    } cases[] = {
+        { "SETD^i.2.mute^1", [&] { return input(2)->mute(); } },
+        { "SETD^i.2.mute^2", [&] { return !input(2)->mute(); } },
+        { "SETD^i.2.solo^2", [&] { return input(2)->solo(); } },
+        { "SETD^hw.5.gain^0.4", [&] { return input(5)->inputGain() == 0.4; } },
+        { "SETD^i.6.gain^0.25", [&] { return input(6)->inputGain() == 0.25; } },
+        { "SETD^i.2.mix^0.5", [&] { return input(2)->gain() == 0.5; } },
+        { "SETD^i.2.pan^0.25", [&] { return input(2)->pan() == 0.25; } },
+        { "SETD^i.0.eq.hpf.freq^0.3", [&] { return input(0)->eqFreq(4) == 0.3; } },
+        { "SETD^i.0.eq.b2.q^0.7", [&] { return input(0)->eqQ(1) == 0.7; } },
+        { "SETD^i.0.eq.bypass^1", [&] { return input(0)->eqBypass(); } },
+        { "SETD^i.0.gate.hold^0.35", [&] { return input(0)->gateHold() == 0.35; } },
+        { "SETD^i.0.dyn.ratio^0.6", [&] { return input(0)->dynRatio() == 0.6; } },
+        { "SETD^i.0.deesser.enabled^2", [&] { return !input(0)->dsEnabled(); } },
+        { "SETD^i.0.deesser.enabled^1", [&] { return input(0)->dsEnabled(); } },
+        { "SETD^i.1.aux.3.value^0.8", [&] { return input(1)->auxSendGainAt(3) == 0.8; } },
+        { "SETD^i.1.aux.9.value^0.8", [&] { return input(1)->auxSendGainAt(9) == 0; } },
+        { "SETD^i.1.aux.9.mute^1", [&] { return input(1)->auxSendMuteAt(9); } },
+        { "SETD^i.1.fx.2.value^0.4", [&] { return input(1)->fxChorus() == 0.4; } },
+        { "SETD^i.1.fx.3.mute^1", [&] { return input(1)->fxRoomMute(); } },
+        { "SETD^i.1.phantom^1", [&] { return input(1)->phantom(); } },
+        { "SETD^i.1.hiz^1", [&] { return input(1)->hiZ(); } },
+        { "SETD^i.1.invert^1", [&] { return input(1)->invert(); } },
+        { "SETD^i.1.mgmask^18446744073709551615", [&] { return input(1)->muteGroups() == ~quint64(0); } },
+        { "SETS^i.4.name^Lead Vox", [&] { return input(4)->userName() == QStringLiteral("Lead Vox"); } },
+    };
+    for (const auto& c : cases) {
+        dispatcher->dispatchLine(c.line);
+        EXPECT_TRUE(c.applied()) << c.line.constData();
+    }
+}
+
+TEST_F(MixerLineDispatcherTest, ReportsAreNeverSentBack)
+{
+    connectAndHandshake(QStringLiteral("wm16"));
+    dispatcher->dispatchLine("SETD^i.2.mix^0.5");
+    dispatcher->dispatchLine("SETD^i.2.dyn.threshold^0.5");
+    dispatcher->dispatchLine("SETS^i.2.name^Bass");
+    const QByteArray marker = "SETD^m.mix^0.125";
+    link->appendCommand(marker);
+    ASSERT_TRUE(mixer.waitForLine(marker));
+    for (const QByteArray& line : mixer.lines())
+        EXPECT_FALSE(line.contains("i.2.")) << line.constData();
+}
+
+TEST_F(MixerLineDispatcherTest, SignalLinesCarryTheirFields)
+{
+    QList<QString> events;
+    auto record = [&](const QString& event) { events.append(event); };
+    QObject::connect(link.get(), &MixerConnect::presetNameList, [&](const QString& dir, const QStringList& names) {
+        record(QStringLiteral("presets %1 %2").arg(dir, names.join(',')));
+    });
+    QObject::connect(
+        link.get(), &MixerConnect::chPresetData, [&](const QString& name, const QString& json, bool factory) {
+            record(QStringLiteral("ch %1 %2 %3").arg(name, json).arg(factory));
+        });
+    QObject::connect(link.get(), &MixerConnect::fxPresetData, [&](const QString& name, const QString&, bool factory) {
+        record(QStringLiteral("fx %1 %2").arg(name).arg(factory));
+    });
+    QObject::connect(link.get(), &MixerConnect::updateFxChannelParams, [&](int index, const QByteArray& line) {
+        record(QStringLiteral("fxline %1 %2").arg(index).arg(QString::fromUtf8(line)));
+    });
+    QObject::connect(link.get(), &MixerConnect::updateFxModel,
+        [&](int type, int index) { record(QStringLiteral("fxmodel %1 %2").arg(type).arg(index)); });
+    QObject::connect(link.get(), &MixerConnect::updateFxParam, [&](const QString& name, int index, double value) {
+        record(QStringLiteral("fxparam %1 %2 %3").arg(name).arg(index).arg(value));
+    });
+    QObject::connect(
+        link.get(), &MixerConnect::auxChannelCommands, [&](int aux, const QString& name, const QString& value) {
+            record(QStringLiteral("aux %1 %2 %3").arg(aux).arg(name, value));
+        });
+    QObject::connect(link.get(), &MixerConnect::eqParamChanged, [&](int c, const QString& name, const QString& value) {
+        record(QStringLiteral("eq %1 %2 %3").arg(c).arg(name, value));
+    });
+    QObject::connect(link.get(), &MixerConnect::dynParamChanged, [&](int c, const QString& name, const QString& value) {
+        record(QStringLiteral("dyn %1 %2 %3").arg(c).arg(name, value));
+    });
+    QObject::connect(link.get(), &MixerConnect::setInstrumentTextFromDevice,
+        [&](int c, const QString& text) { record(QStringLiteral("instrument %1 %2").arg(c).arg(text)); });
+    QObject::connect(link.get(), &MixerConnect::vcaCommandRecieved,
+        [&](int c, int vca) { record(QStringLiteral("vca %1 %2").arg(c).arg(vca)); });
+    QObject::connect(link.get(), &MixerConnect::stereoIndexCommandRecieved,
+        [&](int c, int index) { record(QStringLiteral("stereo %1 %2").arg(c).arg(index)); });
+    QObject::connect(link.get(), &MixerConnect::showFirmwareVersionWarning,
+        [&](const QString& version) { record(QStringLiteral("firmware ") + version); });
+    QObject::connect(&model, &MixerModel::lanBusDeviceAdded,
+        [&](int c, const QString& id) { record(QStringLiteral("lanbus %1 %2").arg(c).arg(id)); });
+
+    const struct
+    {
+        QByteArray line;
+        QStringList events;
+    } cases[] = {
+        { "PRESETLIST^ch^f:Kick Drum^u:My Kick", { "presets ch f:Kick Drum,u:My Kick" } },
+        { "READPRESET^ch^f:Kick Drum^{\"a\":1}", { "ch Kick Drum {\"a\":1} 1" } },
+        { "READPRESET^fxdel^u:Mine^{}", { "fx Mine 0" } },
+        { "READPRESET^ch^f:Kick Drum", {} },
+        { "SETD^f.2.fxtype^1", { "fxline 2 SETD^f.2.fxtype^1", "fxmodel 1 2", "fxparam fxtype 2 1" } },
+        { "SETD^f.7.par1^0.5", { "fxline 7 SETD^f.7.par1^0.5" } },
+        { "SETD^a.1.mix^0.8", { "aux 1 mix 0.8" } },
+        { "SETD^i.0.eq.prname^x", { "eq 0 .eq.prname x" } },
+        { "SETD^i.0.eq.b1.gain^0.6", { "eq 0 .eq.b1.gain 0.6" } },
+        { "SETD^i.0.eq.b5.freq^0.3", {} },
+        { "SETD^i.0.dyn.prname^x", {} },
+        { "SETD^i.0.dyn.knee^1", { "dyn 0 .dyn.knee 1" } },
+        { "SETS^i.4.instrument^Vocal:Female", { "instrument 4 Vocal:Female" } },
+        { "SETD^i.4.vca^2", { "vca 4 2" } },
+        { "SETD^i.4.stereoIndex^1", { "stereo 4 1" } },
+        { "SETD^firmware^1.0.6904-wm24", { "firmware 1.0.6904" } },
+        { "SETD^firmware^1.0.6905-wm24", {} },
+        { "MSG^[LANBUS].3:ABC123", { "lanbus 3 ABC123" } },
+        { "SNAPSHOTLIST^Default^x", {} },
+        { "RTA^1^2", {} },
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        dispatcher->dispatchLine(c.line);
+        EXPECT_EQ(events, c.events) << c.line.constData();
+    }
+}
+
+TEST_F(MixerLineDispatcherTest, MalformedLinesChangeNothing)
+{
+    const QString before = inputsState(model);
+    QSignalSpy fx(link.get(), &MixerConnect::updateFxChannelParams);
+    QSignalSpy aux(link.get(), &MixerConnect::auxChannelCommands);
+    QSignalSpy lanBus(&model, &MixerModel::lanBusDeviceAdded);
+    for (const QByteArray line : { "SETD^i.x.mix^1", "SETD^i.-1.mix^1", "SETD^i.1e300.mix^1", "SETD^i.99.mix^1",
+             "SETD^i.3^1", "SETD^i^1", "SETD^m^1", "SETD^f^1", "SETD^f.x.par1^1", "SETD^a^1", "SETD^a.x.mix^1",
+             "SETD^i.3.aux^1", "SETD^i.3.aux.x.value^1", "SETD^i.3.eq^1", "SETD^i.3.fx.0^1", "SETD^i.3.dyn^1",
+             "SETD^i.3.gate^1", "SETD^i.3.deesser^1", "SETD^i.3", "SETD", "", "^^^", "MSG^[LANBUS]",
+             "MSG^[LANBUS].x:ABC", "MSG^[LANBUS].3", "VU2^!!!", "SETD^i.3.mute^99999999999999999999999" }) {
+        dispatcher->dispatchLine(line);
+    }
+    EXPECT_EQ(inputsState(model), before);
+    EXPECT_EQ(fx.count(), 0);
+    EXPECT_EQ(aux.count(), 0);
+    EXPECT_EQ(lanBus.count(), 0);
+    EXPECT_EQ(MixerLineDispatcher::toInt("99999999999"), std::numeric_limits<int>::max());
+}
+
+TEST_F(MixerLineDispatcherTest, MeterFramesFeedTheInputsAndStopAtTheFirstMissingChannel)
+{
+    // 25 input entries: the store has 24 channels (20 inputs, 4 returns).
+    QByteArray frame(8, '\0');
+    frame[0] = 25;
+    for (int i = 0; i < 25; ++i)
+        frame += QByteArray::fromRawData("\x10\x20\x30\x40\x50\x81", 6);
+    dispatcher->dispatchLine("VU2^" + frame.toBase64());
+    for (int i : { 0, 19, 23 }) {
+        EXPECT_NEAR(input(i)->vuPre(), 0x10 * 0.004167508166392142, 1e-12) << i;
+        EXPECT_NEAR(input(i)->vuPost(), 0x20 * 0.004167508166392142, 1e-12) << i;
+        EXPECT_NEAR(input(i)->vuPostFader(), 0x30 * 0.004167508166392142, 1e-12) << i;
+        EXPECT_NEAR(input(i)->dynInMeter(), 0x40 * 0.004167508166392142, 1e-12) << i;
+        EXPECT_TRUE(input(i)->dynModel()->gated()) << i;
+    }
+}
+
+// The link against the simulated mixer with the dispatcher as its sink.
+class MixerEndToEndTest : public MixerLinkFixture
+{
+protected:
+    void SetUp() override
+    {
+        MixerLinkFixture::SetUp();
+        link = std::make_unique<MixerConnect>(QString(), &model, settings);
+        dispatcher = std::make_unique<MixerLineDispatcher>(model, *link);
+        link->setLineSink(dispatcher.get());
+        recorder.watch(*link);
+        link->start();
+    }
+
+    MixerModel model;
+    std::unique_ptr<MixerLineDispatcher> dispatcher;
+};
+
+TEST_F(MixerEndToEndTest, TheMixersReportsReachTheModelsAndAFaderMoveComesBackAsTheEcho)
+{
+    mixer.setLinesAfterModel({ "SETD^i.0.mix^0.6", "SETD^i.1.eq.b1.freq^0.4", "SETD^i.2.mute^1" });
+    link->connectToMixer(QStringLiteral("127.0.0.1"), QStringLiteral("wm16"));
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("model wm16")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.channelModelAt(2)->mute(); }));
+    EXPECT_EQ(model.channelModelAt(0)->gain(), 0.6);
+    EXPECT_EQ(model.channelModelAt(1)->eqFreq(0), 0.4);
+
+    QSignalSpy gain(model.channelModelAt(5), &ChModel::gainChanged);
+    model.channelModelAt(5)->setGain(0.25);
+    ASSERT_TRUE(mixer.waitForLine("SETD^i.5.mix^0.25"));
+    // The user's change announced once, then the echo, which changes nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gain.count() >= 1; }));
+    model.channelModelAt(5)->setEqFreq(0, 0.3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.channelModelAt(5)->eqFreq(0) == 0.3; }));
+    EXPECT_EQ(gain.count(), 1);
+}
