@@ -6,13 +6,14 @@ namespace Vorp {
 
 // The instrument vocabulary of the input strips. The key names travel in the
 // mixer's instrument word ("SETS^i.n.instrument^Drums:Kick") and are stored
-// with the strips, so they are spelt exactly as the mixer knows them.
+// with the strips, so they are spelt exactly as the mixer knows them. A word
+// the enumeration lacks reads as -1, which an int-based enumeration holds.
 class InstrumentBase : public QObject
 {
     Q_OBJECT
 
 public:
-    enum InstrumentType
+    enum InstrumentType : int
     {
         InstrNone = 0,
         Drums = 1,
@@ -29,7 +30,7 @@ public:
     };
     Q_ENUM(InstrumentType)
 
-    enum Instrument
+    enum Instrument : int
     {
         UnKnown = 0,
         Male = 1,

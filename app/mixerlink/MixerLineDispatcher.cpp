@@ -5,7 +5,7 @@
 #include "MixerFirmware.h"
 #include "MixerModel.h"
 #include "MixerValue.h"
-#include "mixerchannels/MixerChModel.h"
+#include "mixerchannels/LineInChannel.h"
 
 #include <QtCore/QDebug>
 
@@ -38,7 +38,15 @@ constexpr int malformedLoggedFirst = 10;
 MixerLineDispatcher::MixerLineDispatcher(MixerModel& mixerModel, MixerConnect& link)
     : m_mixerModel(mixerModel)
     , m_link(link)
-{ }
+{
+    // Each input picks its own instrument lines and follows the mixer type.
+    for (int i = 0; i < MixerModel::storedInputCount; ++i) {
+        MixerChModel* input = mixerModel.channelModelAt(i);
+        QObject::connect(
+            &link, &MixerConnect::setInstrumentTextFromDevice, input, &MixerChModel::onSetInstrumentTextFromDevice);
+        QObject::connect(&link, &MixerConnect::mixerWMTypeChanged, input, &MixerChModel::getWMType);
+    }
+}
 
 bool MixerLineDispatcher::isIndex(const QByteArray& text)
 {
@@ -130,6 +138,11 @@ void MixerLineDispatcher::dispatchParameter(const QByteArray& line, const QList<
             return malformed(line);
         if (MixerChModel* channel = m_mixerModel.channelModelAt(toInt(path.at(1))))
             handleChannelLine(channel, path.mid(2), value);
+    } else if (target == "l") {
+        // Both sides ("l.0", "l.1") are the one line input.
+        if (path.size() < 3 || !isIndex(path.at(1)))
+            return malformed(line);
+        handleChannelLine(m_mixerModel.lineInChannel(), path.mid(2), value);
     } else if (target == "f") {
         if (path.size() < 3 || !isIndex(path.at(1)))
             return malformed(line);

@@ -1,8 +1,11 @@
 #include "MixerModel.h"
 
+#include "MixerConnect.h"
 #include "core/ApplicationState.h"
 #include "core/PropertyConventions.h"
 #include "core/ServiceLocator.h"
+#include "mixerchannels/GlobalFXModel.h"
+#include "mixerchannels/LineInChannel.h"
 #include "mixerchannels/MixerChModel.h"
 
 namespace Vorp {
@@ -20,32 +23,171 @@ struct MixerType
 const MixerType mixerTypes[] = { { "", 0, 0 }, { "wm12", 8, 2 }, { "wm16", 12, 4 }, { "wm24", 20, 8 } };
 
 // The channel store holds as many inputs as the largest mixer, then the effect returns.
-constexpr int storedInputs = 20;
+constexpr int storedInputs = MixerModel::storedInputCount;
 constexpr int storedFxReturns = 4;
+
+enum Roles
+{
+    GroupModelRole = Qt::UserRole + 1,
+    PairModelRole,
+    MixerChannelRole
+};
+
+// A wm12 shows three of the effect returns.
+int shownFxReturns(MixerModel::WMModel type)
+{
+    return type == MixerModel::WM12 ? 3 : storedFxReturns;
+}
 
 } // namespace
 
 MixerModel::MixerModel(QObject* parent)
     : QAbstractListModel(parent)
 {
-    for (int i = 0; i < storedInputs + storedFxReturns; ++i) {
+    for (int i = 0; i < storedInputs; ++i) {
         auto* channel = new MixerChModel(this);
-        if (i < storedInputs)
-            channel->setChannelIndex(i);
-        else
-            channel->setChannelType(ChannelInfo::FxRetunsChannel);
+        channel->setChannelIndex(i);
         m_channels.append(channel);
+    }
+    m_lineInChannel = new LineInChannel(this);
+    m_lineInChannel->setChannelIndex(m_channels.size());
+    m_playerChannel = new MixerChModel(this);
+    m_playerChannel->setChannelState(ChannelInfo::MediaPlayer);
+    m_playerChannel->setChannelType(ChannelInfo::MediaPlayerChannel);
+    m_playerChannel->setChannelView(ChannelInfo::NormalView);
+    m_playerChannel->setChannelIndex(m_channels.size());
+    for (int k = 0; k < storedFxReturns; ++k) {
+        auto* fx = new GlobalFXModel(this);
+        fx->setFxChannelIndex(k);
+        m_fxChannels.append(fx);
+        m_channels.append(fx);
+        fx->setChannelIndex(m_channels.size() - 1);
+        fx->resetEq();
+        fx->resetDynamics();
     }
 }
 
-int MixerModel::rowCount(const QModelIndex&) const
+int MixerModel::rowCount(const QModelIndex& parent) const
 {
-    return 0;
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
-QVariant MixerModel::data(const QModelIndex&, int) const
+QVariant MixerModel::data(const QModelIndex& index, int role) const
 {
-    return QVariant();
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    // No groups or pairs are made yet, so a row has none.
+    if (role == MixerChannelRole)
+        return QVariant::fromValue(static_cast<QObject*>(m_rows.at(index.row())));
+    return {};
+}
+
+bool MixerModel::setData(const QModelIndex& index, const QVariant&, int role)
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return false;
+    emit dataChanged(index, index, { role });
+    return true;
+}
+
+bool MixerModel::insertRows(int, int, const QModelIndex&)
+{
+    return false;
+}
+
+bool MixerModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || count <= 0 || row < 0 || row + count > m_rows.size())
+        return false;
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    endRemoveRows();
+    emit countChanged();
+    return true;
+}
+
+QHash<int, QByteArray> MixerModel::roleNames() const
+{
+    return { { GroupModelRole, "groupModel" }, { PairModelRole, "pairModel" }, { MixerChannelRole, "mixerChannel" } };
+}
+
+MixerChModel* MixerModel::channelAt(int index) const
+{
+    const int n = numInputs();
+    if (n <= 0 || index < 0 || index >= n || index >= m_rows.size())
+        return nullptr;
+    return m_rows.at(index);
+}
+
+GlobalFXModel* MixerModel::fxChannelAt(int k) const
+{
+    return m_fxChannels.value(k, nullptr);
+}
+
+void MixerModel::removeAt(int channelIndex, bool, bool removeChannelInstrument)
+{
+    MixerChModel* channel = channelModelAt(channelIndex);
+    if (channel == nullptr || channelIndex >= storedInputs)
+        return;
+    channel->clearChannel();
+    if (removeChannelInstrument)
+        channel->resetInstrumentInDevice();
+}
+
+void MixerModel::rebuildChannelList()
+{
+    MixerConnect* link = MixerConnect::instance();
+    if (link != nullptr)
+        link->setShouldSendCommand(false);
+    const QString systemPath = m_systemPath;
+    m_systemPath.clear();
+    const int n = numInputs();
+    const int f = shownFxReturns(m_wmModel);
+    const int total = n + f + 2;
+    for (MixerChModel* channel : qAsConst(m_channels))
+        if (channel->channelType() == ChannelInfo::InputChannel)
+            channel->resetStrip();
+
+    const int c = m_rows.indexOf(m_lineInChannel);
+    if (c < 0) {
+        beginInsertRows(QModelIndex(), 0, total - 1);
+        m_rows = m_channels.mid(0, n);
+        m_rows.append(m_lineInChannel);
+        m_rows.append(m_playerChannel);
+        for (int k = 0; k < f; ++k)
+            m_rows.append(m_fxChannels.at(k));
+        endInsertRows();
+    } else if (n < c) {
+        beginRemoveRows(QModelIndex(), n, c - 1);
+        m_rows.erase(m_rows.begin() + n, m_rows.begin() + c);
+        endRemoveRows();
+    } else if (c < n) {
+        beginInsertRows(QModelIndex(), c, n - 1);
+        for (int i = c; i < n; ++i)
+            m_rows.insert(i, m_channels.at(i));
+        endInsertRows();
+    }
+    if (m_rows.size() < total) {
+        beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size());
+        m_rows.append(m_fxChannels.at(f - 1));
+        endInsertRows();
+    } else if (m_rows.size() > total) {
+        beginRemoveRows(QModelIndex(), m_rows.size() - 1, m_rows.size() - 1);
+        m_rows.removeLast();
+        endRemoveRows();
+    }
+    m_lineInChannel->setChannelIndex(m_rows.indexOf(m_lineInChannel));
+    m_playerChannel->setChannelIndex(m_rows.indexOf(m_playerChannel));
+    for (GlobalFXModel* fx : qAsConst(m_fxChannels)) {
+        const int row = m_rows.indexOf(fx);
+        if (row >= 0)
+            fx->setChannelIndex(row);
+    }
+
+    m_systemPath = systemPath;
+    emit channelsCreated();
+    if (link != nullptr)
+        link->setShouldSendCommand(true);
 }
 
 MixerModel::WMModel MixerModel::wmModelFromString(const QString& text)
@@ -152,6 +294,7 @@ void MixerModel::loadSystemData(const QString& systemPath)
 {
     emit loadingSystem(true);
     m_systemPath = systemPath;
+    rebuildChannelList();
     emit loadingSystem(false);
 }
 
@@ -159,6 +302,7 @@ void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool)
 {
     m_systemPath = systemPath;
     m_wmModel = wmModel >= WMNone && wmModel <= WM24 ? static_cast<WMModel>(wmModel) : WMNone;
+    rebuildChannelList();
     emit loadingSystem(false);
 }
 

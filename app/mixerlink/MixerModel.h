@@ -7,6 +7,8 @@
 
 namespace Vorp {
 
+class GlobalFXModel;
+class LineInChannel;
 class MixerChModel;
 
 // The one root model of the mixer: its type, its strips and the display
@@ -54,10 +56,22 @@ public:
     };
     Q_ENUM(WMModel)
 
+    // The inputs of the largest mixer, which the channel store always holds.
+    static constexpr int storedInputCount = 20;
+
     explicit MixerModel(QObject* parent = nullptr);
 
+    // One row per strip shown: the inputs of the mixer type, the line input,
+    // the player, the effect returns (three on a wm12).
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Stores nothing; announces the row.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // Strips are made with the model: none are inserted.
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    // Takes strips out of the list; the channel objects stay.
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    QHash<int, QByteArray> roleNames() const override;
 
     // "wm12", "wm16" and "wm24" exactly; anything else is WMNone.
     static WMModel wmModelFromString(const QString& text);
@@ -68,6 +82,7 @@ public:
     int count() const;
     // The number of aux buses of the mixer type.
     int numAux() const;
+    int numInputs() const { return count(); }
 
     MasterModes mode() const { return m_mode; }
     bool inMainLRMode() const { return m_mode == ModeMainLR; }
@@ -88,6 +103,16 @@ public:
     // Entry i of the channel store: the twenty inputs (an input's channel
     // number is its index), then the four effect returns; null outside.
     MixerChModel* channelModelAt(int i) const;
+    LineInChannel* lineInChannel() const { return m_lineInChannel; }
+    MixerChModel* playerChannel() const { return m_playerChannel; }
+    // Effect return k, 0 to 3; null otherwise.
+    GlobalFXModel* fxChannelAt(int k) const;
+    QList<GlobalFXModel*> fxChannels() const { return m_fxChannels; }
+    // Builds the strip list for the mixer type, with sending switched off.
+    void rebuildChannelList();
+    // Takes the input of that number off its strip. So far only the strip is
+    // cleared; no pair, group or file is touched.
+    void removeAt(int channelIndex, bool removeChannelPreset = false, bool removeChannelInstrument = false);
 
     // Records a value a channel took in the device file of the LanBus device
     // bound to that input. Declared for the channel setters: no file is
@@ -95,6 +120,8 @@ public:
     virtual void writeChannelProperty(int channelIndex, const QString& key, const QVariant& value);
 
 public slots:
+    // Row index among the inputs of the mixer type; null otherwise.
+    Vorp::MixerChModel* channelAt(int index) const;
     void setWmModelString(const QString& text);
     void setIsDisconnected(bool isDisconnected);
     void setMode(Vorp::MixerModel::MasterModes mode);
@@ -123,6 +150,8 @@ signals:
     void wmModelChanged(Vorp::MixerModel::WMModel wmModel);
     void wmModelStringChanged(const QString& wmStringFromModel);
     void countChanged();
+    // The strip list was rebuilt.
+    void channelsCreated();
     void modeChanged();
     void showPrePostChanged();
     void editMixerChanged();
@@ -147,6 +176,10 @@ signals:
 private:
     // Built for the largest mixer whatever the type.
     QList<MixerChModel*> m_channels;
+    QList<MixerChModel*> m_rows;
+    LineInChannel* m_lineInChannel = nullptr;
+    MixerChModel* m_playerChannel = nullptr;
+    QList<GlobalFXModel*> m_fxChannels;
     WMModel m_wmModel = WMNone;
     MasterModes m_mode = ModeMainLR;
     bool m_editMixer = true;

@@ -1,6 +1,7 @@
 #include "MixerLinkFixture.h"
 #include "QtCommaDecimalLocale.h"
 
+#include "mixerchannels/LineInChannel.h"
 #include "mixerchannels/MixerChModel.h"
 #include "mixerlink/MixerLineDispatcher.h"
 #include "mixerlink/MixerModel.h"
@@ -89,6 +90,9 @@ TEST_F(MixerLineDispatcherTest, ChannelLinesReachTheirSetters)
         { "SETD^i.1.invert^1", [&] { return input(1)->invert(); } },
         { "SETD^i.1.mgmask^18446744073709551615", [&] { return input(1)->muteGroups() == ~quint64(0); } },
         { "SETS^i.4.name^Lead Vox", [&] { return input(4)->userName() == QStringLiteral("Lead Vox"); } },
+        { "SETD^l.1.mix^0.7", [&] { return model.lineInChannel()->gain() == 0.7; } },
+        { "SETD^l.0.mix^0.6", [&] { return model.lineInChannel()->gain() == 0.6; } },
+        { "SETS^l.0.name^Playback", [&] { return model.lineInChannel()->userName() == QStringLiteral("Playback"); } },
     };
     for (const auto& c : cases) {
         dispatcher->dispatchLine(c.line);
@@ -191,11 +195,12 @@ TEST_F(MixerLineDispatcherTest, MalformedLinesChangeNothing)
     QSignalSpy fx(link.get(), &MixerConnect::updateFxChannelParams);
     QSignalSpy aux(link.get(), &MixerConnect::auxChannelCommands);
     QSignalSpy lanBus(&model, &MixerModel::lanBusDeviceAdded);
-    for (const QByteArray line : { "SETD^i.x.mix^1", "SETD^i.-1.mix^1", "SETD^i.1e300.mix^1", "SETD^i.99.mix^1",
-             "SETD^i.3^1", "SETD^i^1", "SETD^m^1", "SETD^f^1", "SETD^f.x.par1^1", "SETD^a^1", "SETD^a.x.mix^1",
-             "SETD^i.3.aux^1", "SETD^i.3.aux.x.value^1", "SETD^i.3.eq^1", "SETD^i.3.fx.0^1", "SETD^i.3.dyn^1",
-             "SETD^i.3.gate^1", "SETD^i.3.deesser^1", "SETD^i.3", "SETD", "", "^^^", "MSG^[LANBUS]",
-             "MSG^[LANBUS].x:ABC", "MSG^[LANBUS].3", "VU2^!!!", "SETD^i.3.mute^99999999999999999999999" }) {
+    for (const QByteArray line :
+        { "SETD^i.x.mix^1", "SETD^i.-1.mix^1", "SETD^i.1e300.mix^1", "SETD^i.99.mix^1", "SETD^i.3^1", "SETD^i^1",
+            "SETD^m^1", "SETD^f^1", "SETD^f.x.par1^1", "SETD^a^1", "SETD^a.x.mix^1", "SETD^i.3.aux^1",
+            "SETD^i.3.aux.x.value^1", "SETD^i.3.eq^1", "SETD^i.3.fx.0^1", "SETD^i.3.dyn^1", "SETD^i.3.gate^1",
+            "SETD^i.3.deesser^1", "SETD^i.3", "SETD^l^1", "SETD^l.x.mix^1", "SETD", "", "^^^", "MSG^[LANBUS]",
+            "MSG^[LANBUS].x:ABC", "MSG^[LANBUS].3", "VU2^!!!", "SETD^i.3.mute^99999999999999999999999" }) {
         dispatcher->dispatchLine(line);
     }
     EXPECT_EQ(inputsState(model), before);
