@@ -77,10 +77,13 @@ struct Shared
     std::size_t heldPeak = 0;
 };
 
+// Never destroyed: the state is made on first use, often after the object
+// that owns a runtime, so it would go first at exit while that object's
+// stop, or a runtime never stopped, still uses it.
 Shared& State()
 {
-    static Shared shared;
-    return shared;
+    static Shared* const shared = new Shared;
+    return *shared;
 }
 
 std::uint32_t TimerPeriod()

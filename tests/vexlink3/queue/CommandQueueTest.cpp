@@ -292,3 +292,23 @@ TEST_F(CommandQueueTest, BuildSendMessageRefusesLineBreaks)
     EXPECT_TRUE(sender.Send(tcp, set, true));
     EXPECT_EQ(library.LinesSentTo(tcp).back(), "Set^/Node/Name^\"x^y\"");
 }
+
+// The queue state is first used after the object that owns a runtime was
+// made, so at exit that object goes first, and its stop still finds the
+// state whole.
+TEST(CommandQueueAtExit, AnOwnerDestroyedAtExitReleasesItsRuntime)
+{
+    EXPECT_EXIT(
+        {
+            struct Owner
+            {
+                ~Owner() { CommandQueue::ReleaseLibrary(library); }
+                RecordingLibrary library;
+            };
+            static Owner owner;
+            const ConnectionHandle tcp = owner.library.AddStream();
+            CommandQueue(owner.library).SendOrQueue(tcp, "Get^/a\n");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
