@@ -1,9 +1,8 @@
 #include "entry/CVexlink3DLL.h"
 #include "transport/VexlinkLibraryImpl.h"
 
+#include "../support/LanTest.h"
 #include "../support/UdpProbe.h"
-#include "NetworkSandbox.h"
-#include "TestLan.h"
 
 #include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
@@ -215,19 +214,14 @@ std::string Name(const ::testing::TestParamInfo<Row>& info)
 // A device runner on a test LAN host with a small tree (/Node/Gain and a
 // large /Node/Big) and small bounds; hostile peers and fresh clients speak
 // to it from here, the LAN's gateway 10.77.0.1.
-class HostilePeerTest : public QuillonTest::NetworkTest, public ::testing::WithParamInterface<Row>
+class HostilePeerTest : public Vexlink3Test::LanTest, public ::testing::WithParamInterface<Row>
 {
 protected:
-    void SetUp() override
+    void SetUpOnLan() override
     {
-        QuillonTest::NetworkTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        lan = std::make_unique<QuillonTest::TestLan>();
         deviceHost = &lan->addHost();
         CVexlink3DLL::Options options;
-        options.runtime.consolePort = 0;
-        options.runtime.wait = [](std::chrono::milliseconds) {};
+        options.runtime = TestRuntimeOptions();
         options.runtime.limits.sendQueueBytes = SendQueueLimit;
         options.runtime.limits.heldRequestBytes = HeldLimit;
         options.runtime.limits.connectionsPerListener = ConnectionLimit;
@@ -294,7 +288,6 @@ protected:
         FAIL() << "the newcomer was not answered";
     }
 
-    std::unique_ptr<QuillonTest::TestLan> lan;
     const QuillonTest::TestLan::Host* deviceHost = nullptr;
     LogLines logs;
     Approving approving;

@@ -2,8 +2,7 @@
 #include "entry/CVexlink3DLL.h"
 
 #include "../support/FakeApplication.h"
-#include "NetworkSandbox.h"
-#include "TestLan.h"
+#include "../support/LanTest.h"
 
 #include <gtest/gtest.h>
 
@@ -85,19 +84,14 @@ private:
 
 // The simulated loudspeaker and a client with the fake application, each
 // in a host of its own on the test LAN.
-class EndToEndTest : public QuillonTest::NetworkTest
+class EndToEndTest : public Vexlink3Test::LanTest
 {
 protected:
-    void SetUp() override
+    void SetUpOnLan() override
     {
-        QuillonTest::NetworkTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        lan = std::make_unique<QuillonTest::TestLan>();
         speakerHost = &lan->addHost();
         clientHost = &lan->addHost();
-        options.runtime.consolePort = 0;
-        options.runtime.wait = [](std::chrono::milliseconds) {};
+        options.runtime = TestRuntimeOptions();
         speakerHost->run(
             [&] { ASSERT_TRUE(speaker.Start(ParseIPv4(speakerHost->address()), 3804, LanMask, options)); });
         clientHost->run([&] {
@@ -113,7 +107,6 @@ protected:
         speaker.Stop();
     }
 
-    std::unique_ptr<QuillonTest::TestLan> lan;
     const QuillonTest::TestLan::Host* speakerHost = nullptr;
     const QuillonTest::TestLan::Host* clientHost = nullptr;
     CVexlink3DLL::Options options;

@@ -1,9 +1,8 @@
 #include "transport/VexlinkLibraryImpl.h"
 
+#include "../support/LanTest.h"
 #include "../support/RuntimeEvents.h"
 #include "../support/UdpProbe.h"
-#include "NetworkSandbox.h"
-#include "TestLan.h"
 
 #include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
@@ -24,21 +23,14 @@ std::vector<std::uint8_t> Bytes(const std::string& text)
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-class UdpLanTest : public QuillonTest::NetworkTest
+class UdpLanTest : public Vexlink3Test::LanTest
 {
 protected:
-    void SetUp() override
+    void SetUpOnLan() override
     {
-        QuillonTest::NetworkTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        lan = std::make_unique<QuillonTest::TestLan>();
         device = &lan->addHost();
         peer = &lan->addHost();
-        RuntimeOptions options;
-        options.consolePort = 0;
-        options.wait = [](std::chrono::milliseconds) {};
-        runtime = std::make_unique<VexlinkLibraryImpl>(options);
+        runtime = std::make_unique<VexlinkLibraryImpl>(TestRuntimeOptions());
         events = std::make_unique<RuntimeEvents>(*runtime);
     }
 
@@ -59,7 +51,6 @@ protected:
         ASSERT_TRUE(started);
     }
 
-    std::unique_ptr<QuillonTest::TestLan> lan;
     const QuillonTest::TestLan::Host* device = nullptr;
     const QuillonTest::TestLan::Host* peer = nullptr;
     std::unique_ptr<VexlinkLibraryImpl> runtime;
