@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -37,17 +38,22 @@ inline sockaddr_in FuzzEndpoint(const char* address, std::uint16_t port)
     return endpoint;
 }
 
-// A plain socket of the harness's own, closed with it.
+// A plain socket of the harness's own, closed with it. Every use checks that
+// the descriptor still names the socket it was opened for: a library that
+// closes a descriptor twice may close ours, and the number then comes back
+// for a socket of the library's.
 class FuzzSocket
 {
 public:
     explicit FuzzSocket(int fd = -1)
         : m_fd(fd)
+        , m_inode(Inode(fd))
     { }
     FuzzSocket(const FuzzSocket&) = delete;
     FuzzSocket& operator=(const FuzzSocket&) = delete;
     FuzzSocket(FuzzSocket&& other) noexcept
         : m_fd(other.m_fd)
+        , m_inode(other.m_inode)
     {
         other.m_fd = -1;
     }
@@ -56,6 +62,7 @@ public:
         if (this != &other) {
             Close();
             m_fd = other.m_fd;
+            m_inode = other.m_inode;
             other.m_fd = -1;
         }
         return *this;
@@ -92,6 +99,7 @@ public:
 
     void Write(const std::string& bytes)
     {
+        CheckOwn();
         std::size_t at = 0;
         while (m_fd >= 0 && at < bytes.size()) {
             // Never blocks for long: a peer that stops reading only costs the rest.
@@ -105,12 +113,14 @@ public:
     }
     void SendTo(const std::string& bytes, const char* address, std::uint16_t port)
     {
+        CheckOwn();
         const sockaddr_in peer = FuzzEndpoint(address, port);
         ::sendto(m_fd, bytes.data(), bytes.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
     }
     // Reads and drops whatever is waiting.
     void Drain()
     {
+        CheckOwn();
         char buffer[65536];
         while (m_fd >= 0 && ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) { }
     }
@@ -120,6 +130,7 @@ public:
     {
         if (m_fd < 0)
             return true;
+        CheckOwn();
         ::shutdown(m_fd, SHUT_WR);
         char buffer[65536];
         for (;;) {
@@ -132,18 +143,36 @@ public:
     // An accepted connection, or a closed socket when none comes in time.
     FuzzSocket Accept(int waitMs)
     {
+        CheckOwn();
         if (!Ready(POLLIN, waitMs))
             return FuzzSocket();
         return FuzzSocket(::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC));
     }
     void Close()
     {
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
+            CheckOwn();
             ::close(m_fd);
+        }
         m_fd = -1;
     }
 
 private:
+    static ino_t Inode(int fd)
+    {
+        struct stat status
+        {
+        };
+        return fd >= 0 && ::fstat(fd, &status) == 0 ? status.st_ino : 0;
+    }
+    void CheckOwn() const
+    {
+        if (m_fd >= 0 && Inode(m_fd) != m_inode) {
+            std::fprintf(stderr, "descriptor %d of the harness was closed by someone else\n", m_fd);
+            std::abort();
+        }
+    }
+
     void Bind(const char* address, std::uint16_t port)
     {
         const int on = 1;
@@ -161,6 +190,7 @@ private:
     }
 
     int m_fd;
+    ino_t m_inode;
 };
 
 } // namespace QuillonTest
