@@ -1,0 +1,101 @@
+// The mixer equaliser's curve plotter at a plot 750 pixels wide with six
+// bands. One band recomputed with the plotter's fastLog10, against the same
+// band, columns and resultant with std::log10; and the resultant of six bands
+// over the plotter's QMap curves, against the same sum over plain vectors.
+#include "equaliser/PEQCurvePlotter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Vorp::PEQCurvePlotter;
+
+constexpr double width = 750;
+constexpr double height = 120;
+constexpr int bands = 6;
+constexpr int changedBand = 2;
+
+// Six bands spread over the range, boosts and cuts, as a channel's equaliser.
+void setUp(PEQCurvePlotter& plotter)
+{
+    plotter.initBands(bands);
+    plotter.setBoundRectangle(QRectF(0, 0, width, height));
+    for (int b = 0; b < bands; ++b) {
+        plotter.onValueChanged(b, "freq", 0.1 + 0.15 * b, true);
+        plotter.onValueChanged(b, "q", 0.3 + 0.05 * b, true);
+        plotter.onValueChanged(b, "gain", b % 2 ? 0.3 : 0.75, true);
+    }
+}
+
+void BM_RecomputeBand_FastLog10(benchmark::State& state)
+{
+    PEQCurvePlotter plotter(nullptr, 10);
+    setUp(plotter);
+    for (auto _ : state)
+        plotter.recomputeBand(changedBand);
+}
+BENCHMARK(BM_RecomputeBand_FastLog10)->Unit(benchmark::kMicrosecond);
+
+void BM_RecomputeBand_StdLog10Baseline(benchmark::State& state)
+{
+    PEQCurvePlotter plotter(nullptr, 10);
+    setUp(plotter);
+    QList<PEQCurvePlotter::Curve> curves = plotter.curves();
+    const std::vector<double> phis = PEQCurvePlotter::columnPhis(width);
+    const Vorp::PlotterBand& band = plotter.band(changedBand);
+    for (auto _ : state) {
+        const Vorp::BiquadCoefficients c = PEQCurvePlotter::designBiquad(float(band.freq), float(band.gain),
+            float(band.q), float(PEQCurvePlotter::sampleRate), PEQCurvePlotter::designName(band.type));
+        PEQCurvePlotter::Curve curve;
+        for (int x = 0; x < width; ++x) {
+            const Vorp::MagnitudeTerms terms = PEQCurvePlotter::magnitudeTerms(c, phis[std::size_t(x)]);
+            const float d
+                = std::clamp(10.0f * (std::log10(terms.numerator) - std::log10(terms.denominator)), -20.0f, 20.0f);
+            curve.insert(curve.cend(), float(x), float(height * d / 20));
+        }
+        curves[changedBand] = std::move(curve);
+        curves[bands] = PEQCurvePlotter::resultantOf(curves, bands, width);
+        benchmark::DoNotOptimize(curves);
+    }
+}
+BENCHMARK(BM_RecomputeBand_StdLog10Baseline)->Unit(benchmark::kMicrosecond);
+
+void BM_Resultant_QMapCurves(benchmark::State& state)
+{
+    PEQCurvePlotter plotter(nullptr, 10);
+    setUp(plotter);
+    const QList<PEQCurvePlotter::Curve> curves = plotter.curves();
+    for (auto _ : state) {
+        PEQCurvePlotter::Curve resultant = PEQCurvePlotter::resultantOf(curves, bands, width);
+        benchmark::DoNotOptimize(resultant);
+    }
+}
+BENCHMARK(BM_Resultant_QMapCurves)->Unit(benchmark::kMicrosecond);
+
+void BM_Resultant_VectorBaseline(benchmark::State& state)
+{
+    PEQCurvePlotter plotter(nullptr, 10);
+    setUp(plotter);
+    std::vector<std::vector<float>> curves;
+    for (int b = 0; b < bands; ++b) {
+        const auto& curve = plotter.curves().at(b);
+        curves.emplace_back(curve.cbegin(), curve.cend());
+    }
+    const std::size_t columns = std::size_t(width);
+    for (auto _ : state) {
+        std::vector<float> resultant(columns);
+        for (const std::vector<float>& curve : curves) {
+            for (std::size_t x = 0; x + 1 < columns; ++x)
+                resultant[x] += (curve[x] + curve[x + 1]) / 2;
+        }
+        resultant[columns - 1] = 0;
+        benchmark::DoNotOptimize(resultant);
+    }
+}
+BENCHMARK(BM_Resultant_VectorBaseline)->Unit(benchmark::kMicrosecond);
+
+} // namespace
