@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace Vorp {
 
@@ -304,21 +302,6 @@ float PEQCurvePlotter::magnitudeDb(const BiquadCoefficients& c, double f)
 float PEQCurvePlotter::levelDb(MagnitudeTerms terms)
 {
     return 10.0f * (fastLog10(terms.numerator) - fastLog10(terms.denominator));
-}
-
-float PEQCurvePlotter::fastLog10(float x)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    float m = 0.5f;
-    int e = -32;
-    if (x != 0) {
-        e = static_cast<int>((bits >> 23) & 0xffu) - 126;
-        const std::uint32_t mantissaBits = (bits & 0x807fffffu) | (126u << 23);
-        std::memcpy(&m, &mantissaBits, sizeof m);
-    }
-    const float log2 = static_cast<float>(e) + (((1.2313379f * m - 4.1180587f) * m + 6.021541f) * m - 3.1338398f);
-    return log2 * 0.30103f;
 }
 
 float PEQCurvePlotter::responseAt(int x) const

@@ -10,6 +10,8 @@
 #include <QtCore/QTimer>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Vorp {
@@ -99,7 +101,21 @@ public:
     static float magnitudeDb(const BiquadCoefficients& c, double f);
     // 10 · (log10 numerator − log10 denominator) through fastLog10.
     static float levelDb(MagnitudeTerms terms);
-    static float fastLog10(float x);
+    // log10 from the float's exponent and a cubic in its mantissa, about 0.0004 off at most.
+    static float fastLog10(float x)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        float m = 0.5f;
+        int e = -32;
+        if (x != 0) {
+            e = static_cast<int>((bits >> 23) & 0xffu) - 126;
+            const std::uint32_t mantissaBits = (bits & 0x807fffffu) | (126u << 23);
+            std::memcpy(&m, &mantissaBits, sizeof m);
+        }
+        const float log2 = static_cast<float>(e) + (((1.2313379f * m - 4.1180587f) * m + 6.021541f) * m - 3.1338398f);
+        return log2 * 0.30103f;
+    }
     // The design used for a filter type.
     static QString designName(int type);
     // The resultant of curves 0 .. bandCount - 1 over the columns 0 .. width - 1:

@@ -2,6 +2,9 @@
 // bands. One band recomputed with the plotter's fastLog10, against the same
 // band, columns and resultant with std::log10; and the resultant of six bands
 // over the plotter's QMap curves, against the same sum over plain vectors.
+// Two more pairs show where the time goes: the band's levels alone into a
+// plain array with each logarithm, and the resultant found by a key lookup
+// per column and band instead of walking the curves in step.
 #include "equaliser/PEQCurvePlotter.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +67,39 @@ void BM_RecomputeBand_StdLog10Baseline(benchmark::State& state)
 }
 BENCHMARK(BM_RecomputeBand_StdLog10Baseline)->Unit(benchmark::kMicrosecond);
 
+// The levels of one band at every column into a plain array, without the curve maps.
+template <typename Log10> void bandLevels(benchmark::State& state, Log10 log10)
+{
+    PEQCurvePlotter plotter(nullptr, 10);
+    setUp(plotter);
+    const std::vector<double> phis = PEQCurvePlotter::columnPhis(width);
+    const Vorp::PlotterBand& band = plotter.band(changedBand);
+    const Vorp::BiquadCoefficients c = PEQCurvePlotter::designBiquad(float(band.freq), float(band.gain), float(band.q),
+        float(PEQCurvePlotter::sampleRate), PEQCurvePlotter::designName(band.type));
+    std::vector<float> levels(phis.size());
+    for (auto _ : state) {
+        for (std::size_t x = 0; x < phis.size(); ++x) {
+            const Vorp::MagnitudeTerms terms = PEQCurvePlotter::magnitudeTerms(c, phis[x]);
+            const float d = std::clamp(10.0f * (log10(terms.numerator) - log10(terms.denominator)), -20.0f, 20.0f);
+            levels[x] = float(height * d / 20);
+        }
+        benchmark::DoNotOptimize(levels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_BandLevels_FastLog10(benchmark::State& state)
+{
+    bandLevels(state, PEQCurvePlotter::fastLog10);
+}
+BENCHMARK(BM_BandLevels_FastLog10)->Unit(benchmark::kMicrosecond);
+
+void BM_BandLevels_StdLog10(benchmark::State& state)
+{
+    bandLevels(state, [](float x) { return std::log10(x); });
+}
+BENCHMARK(BM_BandLevels_StdLog10)->Unit(benchmark::kMicrosecond);
+
 void BM_Resultant_QMapCurves(benchmark::State& state)
 {
     PEQCurvePlotter plotter(nullptr, 10);
@@ -75,6 +111,29 @@ void BM_Resultant_QMapCurves(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Resultant_QMapCurves)->Unit(benchmark::kMicrosecond);
+
+void BM_Resultant_QMapKeyLookups(benchmark::State& state)
+{
+    PEQCurvePlotter plotter(nullptr, 10);
+    setUp(plotter);
+    const QList<PEQCurvePlotter::Curve> curves = plotter.curves();
+    for (auto _ : state) {
+        PEQCurvePlotter::Curve resultant;
+        for (int x = 0; x < width; ++x) {
+            float sum = 0;
+            for (int b = 0; b < bands; ++b) {
+                const auto atOrAbove = curves[b].lowerBound(float(x));
+                const auto above = curves[b].upperBound(float(x));
+                if (atOrAbove != curves[b].cend() && above != curves[b].cend())
+                    sum += (atOrAbove.value() + above.value()) / 2;
+            }
+            resultant.insert(float(x), sum);
+        }
+        resultant[float(width - 1)] = 0;
+        benchmark::DoNotOptimize(resultant);
+    }
+}
+BENCHMARK(BM_Resultant_QMapKeyLookups)->Unit(benchmark::kMicrosecond);
 
 void BM_Resultant_VectorBaseline(benchmark::State& state)
 {
