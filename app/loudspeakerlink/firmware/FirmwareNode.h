@@ -6,6 +6,8 @@
 
 namespace Vexlink3 {
 
+class Disco;
+
 // A discovered loudspeaker as the firmware update sees it: its discovery
 // texts and where its live connection really goes.
 struct FirmwareNode
@@ -19,6 +21,10 @@ struct FirmwareNode
     // The remote IPv4 address of its live connection; none while unconnected.
     std::optional<std::uint32_t> connectedAddress;
 };
+
+// A node's discovery texts; none when its message carries no "Classname"
+// (it is no loudspeaker). The connection's address is the caller's to add.
+std::optional<FirmwareNode> FirmwareNodeOf(std::uint32_t deviceNumber, const Disco& disco);
 
 // The node table the application object keeps, read from any thread.
 class IFirmwareNodeTable

@@ -1,5 +1,6 @@
 #include "core/ProtocolLibrary.h"
 
+#include "loudspeakerlink/firmware/FirmwareNode.h"
 #include "loudspeakerlink/firmware/VYDEFirmwareUpdate.h"
 
 #include "RecordingFirmwareSink.h"
@@ -8,6 +9,7 @@
 #include "vexlink3/support/ManualTimerSource.h"
 #include "vexlink3/support/RecordingLibrary.h"
 #include "wire/Conversions.h"
+#include "wire/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,24 @@ TEST_F(FirmwareJobTest, AnEmptyOrUnmeasurableImageMeasuresZero)
     EXPECT_EQ(Vexlink3::VYDEFirmwareUpdate::MeasureImage(broken), 0u);
     std::istringstream three("abc");
     EXPECT_EQ(Vexlink3::VYDEFirmwareUpdate::MeasureImage(three), 3u);
+}
+
+TEST(FirmwareNodeTest, OnlyNodesWithAClassnameAreLoudspeakers)
+{
+    Vexlink3::Disco disco;
+    disco.SetValue("Name", "Stage left");
+    EXPECT_FALSE(Vexlink3::FirmwareNodeOf(3, disco));
+    disco.SetValue("Classname", "VKTKWD312");
+    disco.SetValue("IP", "10.0.0.7");
+    disco.SetValue("FirmwareVersion", "1.0.2");
+    const auto node = Vexlink3::FirmwareNodeOf(3, disco);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->deviceNumber, 3u);
+    EXPECT_EQ(node->classname, "VKTKWD312");
+    EXPECT_EQ(node->name, "Stage left");
+    EXPECT_EQ(node->ip, "10.0.0.7");
+    EXPECT_EQ(node->firmwareVersion, "1.0.2");
+    EXPECT_FALSE(node->connectedAddress);
 }
 
 } // namespace
