@@ -90,11 +90,9 @@ function(quillon_benchmark name)
   if(QUILLON_BUILD_TESTS)
     add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.000001)
     # Benchmarks share the sandbox's network (tests have private ones): one
-    # at a time. A benchmark that gives up with an error fails; leaks are the
-    # tests' business.
+    # at a time. A benchmark that gives up with an error fails.
     set_tests_properties(bench.${name} PROPERTIES LABELS bench RESOURCE_LOCK bench_network
-      FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1")
+      FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
 

@@ -6,6 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef QUILLON_QT_LEAK_CHECKS
+#include "QtLeakChecks.h"
+#endif
+
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);

@@ -2,7 +2,6 @@
 // process, made before any test, in user folders of the test's own. Built
 // twice: with QUILLON_GUI_TEST_MAIN for suites that show QML, without it for
 // suites that need only a QCoreApplication.
-#include "QtLeakSuppressions.h"
 #include "UserFolders.h"
 
 #include "QuillonResources.h"
@@ -16,19 +15,8 @@
 #include <QtCore/QCoreApplication>
 #endif
 
-#if defined(QUILLON_GUI_TEST_MAIN) && defined(__SANITIZE_ADDRESS__)
-// An offscreen QGuiApplication leaks its platform screen, and the software
-// scene graph its image textures, at exit. Both are Qt's own; qt-leaks.supp
-// names them by function so that a leak of any object of ours still shows. Qt
-// is built without frame pointers: only the slow unwinder sees those frames.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return QUILLON_QT_LEAK_SUPPRESSIONS;
-}
-extern "C" const char* __asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
+#ifdef QUILLON_GUI_TEST_MAIN
+#include "QtLeakChecks.h"
 #endif
 
 int main(int argc, char** argv)

@@ -1,0 +1,18 @@
+#pragma once
+// Included once, in the file that holds a Qt program's main(). An offscreen
+// QGuiApplication leaks its platform screen, and the software scene graph
+// its image textures, at exit. Both are Qt's own; qt-leaks.supp names them by
+// function so that a leak of any object of ours still shows. Qt is built
+// without frame pointers: only the slow unwinder sees those frames.
+#include "QtLeakSuppressions.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions()
+{
+    return QUILLON_QT_LEAK_SUPPRESSIONS;
+}
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+#endif
