@@ -4,7 +4,7 @@
 #include "CompressorModel.h"
 #include "core/Serializable.h"
 #include "equaliser/EqModel.h"
-#include "presets/Preset.h"
+#include "presets/PresetFx.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>
@@ -338,7 +338,7 @@ protected:
     void sendFlag(const QByteArray& suffix, bool flag) const;
     void sendInteger(const QByteArray& suffix, qint64 value) const;
     // Hands a whole command line to the mixer link (same conditions).
-    void sendLine(const QByteArray& line) const;
+    virtual void sendLine(const QByteArray& line) const;
     // The path of one of this channel's parameters: "i." n suffix.
     virtual QByteArray channelPath(const QByteArray& suffix) const;
     // The channel-file step of the setter pattern.

@@ -1,7 +1,5 @@
 #include "GlobalFXModel.h"
 
-#include "core/PropertyConventions.h"
-
 namespace Vorp {
 
 GlobalFXModel::GlobalFXModel(MixerModel* parent)
@@ -12,9 +10,9 @@ GlobalFXModel::GlobalFXModel(MixerModel* parent)
     setChannelView(ChannelInfo::NormalView);
 }
 
-void GlobalFXModel::setFxChannelIndex(int fxChannelIndex)
+QByteArray GlobalFXModel::channelPath(const QByteArray& suffix) const
 {
-    compareAndStore(this, m_fxChannelIndex, fxChannelIndex, &GlobalFXModel::fxChannelIndexChanged);
+    return "f." + QByteArray::number(fxChannelIndex()) + suffix;
 }
 
 } // namespace Vorp

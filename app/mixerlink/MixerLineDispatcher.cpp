@@ -6,6 +6,7 @@
 #include "MixerModel.h"
 #include "MixerValue.h"
 #include "mixerchannels/LineInChannel.h"
+#include "mixerchannels/MasterChModel.h"
 
 #include <QtCore/QDebug>
 
@@ -15,6 +16,9 @@
 namespace Vorp {
 
 namespace {
+
+using Piece = MixerLineDispatcher::Piece;
+using Path = MixerLineDispatcher::Path;
 
 QStringList texts(const QList<QByteArray>& fields, int from)
 {
@@ -28,6 +32,76 @@ QString text(const QByteArray& bytes)
 {
     return QString::fromUtf8(bytes);
 }
+
+QString text(Piece piece)
+{
+    return QString::fromUtf8(piece.data(), static_cast<int>(piece.size()));
+}
+
+// The value readers take the field as the mixer sent it.
+QByteArray bytes(Piece piece)
+{
+    return QByteArray(piece.data(), static_cast<int>(piece.size()));
+}
+
+double real(Piece value)
+{
+    return MixerValue::real(bytes(value));
+}
+
+qint64 integer(Piece value)
+{
+    return MixerValue::integer(bytes(value));
+}
+
+bool flag(Piece value)
+{
+    return integer(value) != 0;
+}
+
+bool exactlyOne(Piece value)
+{
+    return integer(value) == 1;
+}
+
+bool isIndex(Piece text)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Only for pieces isIndex accepted: at most nine digits.
+int indexValue(Piece text)
+{
+    int value = 0;
+    for (char c : text)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+Path splitPath(Piece text)
+{
+    Path path;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = text.find('.', start);
+        const Piece part = text.substr(start, dot == Piece::npos ? Piece::npos : dot - start);
+        if (path.size < Path::maxParts)
+            path.parts[path.size] = part;
+        ++path.size;
+        if (dot == Piece::npos)
+            return path;
+        start = dot + 1;
+    }
+}
+
+bool startsWith(Piece text, Piece word)
+{
+    return text.substr(0, word.size()) == word;
+}
+
+const Piece eqBands[] = { "b1", "b2", "b3", "b4", "hpf", "lpf" };
 
 // The first few malformed lines are logged, then one in this many.
 constexpr int malformedLogEvery = 1000;
@@ -50,9 +124,7 @@ MixerLineDispatcher::MixerLineDispatcher(MixerModel& mixerModel, MixerConnect& l
 
 bool MixerLineDispatcher::isIndex(const QByteArray& text)
 {
-    if (text.isEmpty() || text.size() > 9)
-        return false;
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return Vorp::isIndex(Piece(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
 int MixerLineDispatcher::toInt(const QByteArray& text)
@@ -72,6 +144,18 @@ void MixerLineDispatcher::malformed(const QByteArray& line)
 
 void MixerLineDispatcher::dispatchLine(const QByteArray& line)
 {
+    const Piece whole(line.constData(), static_cast<std::size_t>(line.size()));
+    // The mixer's parameter reports and the echoes, nearly all lines: read in place.
+    if (startsWith(whole, "SETD^") || startsWith(whole, "SETS^")) {
+        const std::size_t pathEnd = whole.find('^', 5);
+        if (pathEnd == Piece::npos)
+            return;
+        const std::size_t valueEnd = whole.find('^', pathEnd + 1);
+        dispatchParameter(line, whole.substr(5, pathEnd - 5),
+            whole.substr(pathEnd + 1, valueEnd == Piece::npos ? Piece::npos : valueEnd - pathEnd - 1),
+            valueEnd == Piece::npos);
+        return;
+    }
     if (line.startsWith("SNAPSHOTLIST^") || line.startsWith("RTA^"))
         return;
     const QList<QByteArray> fields = line.split('^');
@@ -115,228 +199,230 @@ void MixerLineDispatcher::dispatchLine(const QByteArray& line)
             return malformed(line);
         emit m_mixerModel.lanBusDeviceAdded(toInt(device.at(0)), text(device.at(1)));
     } else if (fields.size() > 2) {
-        dispatchParameter(line, fields);
+        const QByteArray& path = fields.at(1);
+        const QByteArray& value = fields.at(2);
+        dispatchParameter(line, Piece(path.constData(), static_cast<std::size_t>(path.size())),
+            Piece(value.constData(), static_cast<std::size_t>(value.size())), fields.size() == 3);
     }
 }
 
-void MixerLineDispatcher::dispatchParameter(const QByteArray& line, const QList<QByteArray>& fields)
+void MixerLineDispatcher::dispatchParameter(const QByteArray& line, Piece pathText, Piece value, bool threeFields)
 {
-    const QList<QByteArray> path = fields.at(1).split('.');
-    const QByteArray& value = fields.at(2);
-    const QByteArray& target = path.at(0);
-    if (target == "var") {
+    const Path path = splitPath(pathText);
+    const Piece target = path.at(0);
+    if (target == "i" || target == "hw") {
+        if (path.size < 3 || !Vorp::isIndex(path.at(1)))
+            return malformed(line);
+        if (MixerChModel* channel = m_mixerModel.channelModelAt(indexValue(path.at(1))))
+            handleChannelLine(channel, path, 2, value, line);
+    } else if (target == "l") {
+        // Both sides ("l.0", "l.1") are the one line input.
+        if (path.size < 3 || !Vorp::isIndex(path.at(1)))
+            return malformed(line);
+        handleChannelLine(m_mixerModel.lineInChannel(), path, 2, value, line);
+    } else if (target == "a") {
+        if (path.size < 3 || !Vorp::isIndex(path.at(1)))
+            return malformed(line);
+        emit m_link.auxChannelCommands(indexValue(path.at(1)), text(path.at(2)), text(value));
+    } else if (target == "f") {
+        if (path.size < 3 || !Vorp::isIndex(path.at(1)))
+            return malformed(line);
+        emit m_link.updateFxChannelParams(indexValue(path.at(1)), line);
+        handleFxReturn(path, value);
+    } else if (target == "m") {
+        if (path.at(1) == "mix")
+            m_mixerModel.masterChModel()->setGain(real(value), true);
+    } else if (target == "mgmask") {
+        m_mixerModel.masterChModel()->setMuteAll(MixerValue::mask(bytes(value)), true);
+    } else if (target == "var") {
         emit m_link.VarCmdReceived(line);
     } else if (target == "firmware") {
-        if (fields.size() != 3)
+        if (!threeFields)
             return;
-        if (const std::optional<QString> version = MixerFirmware::outdatedVersion(value))
+        if (const std::optional<QString> version = MixerFirmware::outdatedVersion(bytes(value)))
             emit m_link.showFirmwareVersionWarning(*version);
     } else if (target == "p") {
         emit m_link.playerCommandRecieved(line);
-    } else if (target == "i" || target == "hw") {
-        if (path.size() < 3 || !isIndex(path.at(1)))
-            return malformed(line);
-        if (MixerChModel* channel = m_mixerModel.channelModelAt(toInt(path.at(1))))
-            handleChannelLine(channel, path.mid(2), value);
-    } else if (target == "l") {
-        // Both sides ("l.0", "l.1") are the one line input.
-        if (path.size() < 3 || !isIndex(path.at(1)))
-            return malformed(line);
-        handleChannelLine(m_mixerModel.lineInChannel(), path.mid(2), value);
-    } else if (target == "f") {
-        if (path.size() < 3 || !isIndex(path.at(1)))
-            return malformed(line);
-        emit m_link.updateFxChannelParams(toInt(path.at(1)), line);
-        handleFxReturn(path.mid(1), value);
-    } else if (target == "a") {
-        if (path.size() < 3 || !isIndex(path.at(1)))
-            return malformed(line);
-        emit m_link.auxChannelCommands(toInt(path.at(1)), text(path.at(2)), text(value));
     }
 }
 
 void MixerLineDispatcher::handleChannelLine(
-    MixerChModel* channel, const QList<QByteArray>& path, const QByteArray& value)
+    MixerChModel* channel, const Path& path, int from, Piece value, const QByteArray& line)
 {
-    const QByteArray& name = path.at(0);
-    const double real = MixerValue::real(value);
-    const bool flag = MixerValue::flag(value);
-    if (name == "name") {
-        channel->setUserName(text(value), true);
-    } else if (name == "mix") {
-        channel->setGain(real, true);
-    } else if (name == "mute") {
-        channel->setMute(MixerValue::exactlyOne(value), true);
-    } else if (name == "solo") {
-        channel->setSolo(flag, true);
-    } else if (name == "gain") {
-        channel->setInputGain(real, true);
+    const Piece name = path.at(from);
+    if (name == "mix") {
+        channel->setGain(real(value), true);
     } else if (name == "aux") {
-        if (path.size() < 3 || !isIndex(path.at(1)))
-            return malformed(path.join('.'));
-        const int aux = toInt(path.at(1));
-        if (path.at(2) == "value")
-            channel->setAuxSendGain(aux, real, true);
-        else if (path.at(2) == "mute")
-            channel->setAuxSendMute(aux, flag, true);
-        else if (path.at(2) == "post")
-            channel->setAuxSendPrePost(aux, flag, true);
+        if (path.size < from + 3 || !Vorp::isIndex(path.at(from + 1)))
+            return malformed(line);
+        const int aux = indexValue(path.at(from + 1));
+        const Piece what = path.at(from + 2);
+        if (what == "value")
+            channel->setAuxSendGain(aux, real(value), true);
+        else if (what == "mute")
+            channel->setAuxSendMute(aux, flag(value), true);
+        else if (what == "post")
+            channel->setAuxSendPrePost(aux, flag(value), true);
+    } else if (name == "eq") {
+        handleEq(channel, path, from + 1, value);
+    } else if (name == "dyn") {
+        handleDynamics(channel, path, from + 1, value);
+    } else if (name == "mute") {
+        channel->setMute(exactlyOne(value), true);
     } else if (name == "pan") {
-        channel->setPan(real, true);
+        channel->setPan(real(value), true);
+    } else if (name == "solo") {
+        channel->setSolo(flag(value), true);
+    } else if (name == "gain") {
+        channel->setInputGain(real(value), true);
+    } else if (name == "name") {
+        channel->setUserName(text(value), true);
+    } else if (name == "gate") {
+        handleGate(channel, path, from + 1, value);
+    } else if (name == "fx") {
+        handleFxSend(channel, path, from + 1, value);
+    } else if (name == "deesser") {
+        handleDeEsser(channel, path, from + 1, value);
     } else if (name == "hiz") {
-        channel->setHiZ(flag, true);
+        channel->setHiZ(flag(value), true);
     } else if (name == "phantom") {
-        channel->setPhantom(flag, true);
+        channel->setPhantom(flag(value), true);
     } else if (name == "invert") {
-        channel->setInvert(flag, true);
+        channel->setInvert(flag(value), true);
     } else if (name == "instrument") {
         emit m_link.setInstrumentTextFromDevice(channel->channelIndex(), text(value));
-    } else if (name == "deesser") {
-        handleDeEsser(channel, path.mid(1), value);
-    } else if (name == "eq") {
-        handleEq(channel, path.mid(1), value);
-    } else if (name == "dyn") {
-        handleDynamics(channel, path.mid(1), value);
-    } else if (name == "gate") {
-        handleGate(channel, path.mid(1), value);
-    } else if (name == "fx") {
-        handleFxSend(channel, path.mid(1), value);
     } else if (name == "mgmask") {
-        channel->setMuteGroupVal(MixerValue::mask(value), true);
+        channel->setMuteGroupVal(MixerValue::mask(bytes(value)), true);
     } else if (name == "stereoIndex") {
-        emit m_link.stereoIndexCommandRecieved(channel->channelIndex(), toInt(value));
+        emit m_link.stereoIndexCommandRecieved(channel->channelIndex(), toInt(bytes(value)));
     } else if (name == "vca") {
-        emit m_link.vcaCommandRecieved(channel->channelIndex(), toInt(value));
+        emit m_link.vcaCommandRecieved(channel->channelIndex(), toInt(bytes(value)));
     }
 }
 
-void MixerLineDispatcher::handleEq(MixerChModel* channel, const QList<QByteArray>& path, const QByteArray& value)
+void MixerLineDispatcher::handleEq(MixerChModel* channel, const Path& path, int from, Piece value)
 {
-    if (path.isEmpty())
+    if (path.size <= from)
         return;
     const int c = channel->channelIndex();
-    const QString name = text(path.at(0));
-    if (name == QLatin1String("bypass")) {
-        channel->setEqBypass(MixerValue::flag(value), true);
+    const Piece name = path.at(from);
+    if (name == "bypass") {
+        channel->setEqBypass(flag(value), true);
         emit m_link.eqParamChanged(c, QStringLiteral(".eq.bypass"), text(value));
-    } else if (name == QLatin1String("prname") || name == QLatin1String("prmod") || name == QLatin1String("easy")) {
-        emit m_link.eqParamChanged(c, QStringLiteral(".eq.") + name, text(value));
-    } else if (path.size() == 2) {
-        int band = -1;
-        for (int b = 0; b <= ChModel::lowPassBand; ++b)
-            if (path.at(0) == ChModel::eqBandName(b))
-                band = b;
-        if (band < 0)
+    } else if (name == "prname" || name == "prmod" || name == "easy") {
+        emit m_link.eqParamChanged(c, QStringLiteral(".eq.") + text(name), text(value));
+    } else if (path.size == from + 2) {
+        const auto band = std::find(std::begin(eqBands), std::end(eqBands), name);
+        if (band == std::end(eqBands))
             return;
-        const double real = MixerValue::real(value);
-        if (path.at(1) == "freq")
-            channel->setEqFreq(band, real, true);
-        else if (path.at(1) == "gain")
-            channel->setEqGain(band, real, true);
-        else if (path.at(1) == "q")
-            channel->setEqQ(band, real, true);
-        emit m_link.eqParamChanged(c, QStringLiteral(".eq.") + name + '.' + text(path.at(1)), text(value));
+        const int b = static_cast<int>(band - std::begin(eqBands));
+        const Piece what = path.at(from + 1);
+        if (what == "freq")
+            channel->setEqFreq(b, real(value), true);
+        else if (what == "gain")
+            channel->setEqGain(b, real(value), true);
+        else if (what == "q")
+            channel->setEqQ(b, real(value), true);
+        emit m_link.eqParamChanged(c, QStringLiteral(".eq.") + text(name) + QLatin1Char('.') + text(what), text(value));
     }
 }
 
-void MixerLineDispatcher::handleDeEsser(MixerChModel* channel, const QList<QByteArray>& path, const QByteArray& value)
+void MixerLineDispatcher::handleDeEsser(MixerChModel* channel, const Path& path, int from, Piece value)
 {
-    if (path.isEmpty())
+    if (path.size <= from)
         return;
-    const QByteArray& name = path.at(0);
-    const double real = MixerValue::real(value);
+    const Piece name = path.at(from);
     if (name == "threshold")
-        channel->setDSThreshold(real, true);
+        channel->setDSThreshold(real(value), true);
     else if (name == "freq")
-        channel->setDSFreq(real, true);
+        channel->setDSFreq(real(value), true);
     else if (name == "ratio")
-        channel->setDSRatio(real, true);
+        channel->setDSRatio(real(value), true);
     else if (name == "enabled")
-        channel->setDSEnabled(MixerValue::exactlyOne(value), true);
+        channel->setDSEnabled(exactlyOne(value), true);
     emit m_link.eqParamChanged(channel->channelIndex(), QStringLiteral(".deesser.") + text(name), text(value));
 }
 
-void MixerLineDispatcher::handleDynamics(MixerChModel* channel, const QList<QByteArray>& path, const QByteArray& value)
+void MixerLineDispatcher::handleDynamics(MixerChModel* channel, const Path& path, int from, Piece value)
 {
-    if (path.isEmpty() || path.at(0) == "prname" || path.at(0) == "prmod")
+    const Piece name = path.at(from);
+    if (path.size <= from || name == "prname" || name == "prmod")
         return;
-    const QByteArray& name = path.at(0);
-    const double real = MixerValue::real(value);
     if (name == "bypass")
-        channel->setDynBypass(MixerValue::flag(value), true);
+        channel->setDynBypass(flag(value), true);
     else if (name == "threshold")
-        channel->setDynThreshold(real, true);
+        channel->setDynThreshold(real(value), true);
     else if (name == "ratio")
-        channel->setDynRatio(real, true);
+        channel->setDynRatio(real(value), true);
     else if (name == "attack")
-        channel->setDynAttack(real, true);
+        channel->setDynAttack(real(value), true);
     else if (name == "release")
-        channel->setDynRelease(real, true);
+        channel->setDynRelease(real(value), true);
     else if (name == "outgain")
-        channel->setDynGain(real, true);
+        channel->setDynGain(real(value), true);
     else if (name == "softknee")
-        channel->setDynSoftKnee(MixerValue::flag(value), true);
+        channel->setDynSoftKnee(flag(value), true);
     emit m_link.dynParamChanged(channel->channelIndex(), QStringLiteral(".dyn.") + text(name), text(value));
 }
 
-void MixerLineDispatcher::handleGate(MixerChModel* channel, const QList<QByteArray>& path, const QByteArray& value)
+void MixerLineDispatcher::handleGate(MixerChModel* channel, const Path& path, int from, Piece value)
 {
-    if (path.isEmpty() || path.at(0) == "prname" || path.at(0) == "prmod")
+    const Piece name = path.at(from);
+    if (path.size <= from || name == "prname" || name == "prmod")
         return;
-    const QByteArray& name = path.at(0);
-    const double real = MixerValue::real(value);
     if (name == "bypass")
-        channel->setGateBypass(MixerValue::flag(value), true);
+        channel->setGateBypass(flag(value), true);
     else if (name == "thresh")
-        channel->setGateThreshold(real, true);
+        channel->setGateThreshold(real(value), true);
     else if (name == "attack")
-        channel->setGateAttack(real, true);
+        channel->setGateAttack(real(value), true);
     else if (name == "release")
-        channel->setGateRelease(real, true);
+        channel->setGateRelease(real(value), true);
     else if (name == "hold")
-        channel->setGateHold(real, true);
+        channel->setGateHold(real(value), true);
     else if (name == "depth")
-        channel->setGateDepth(real, true);
+        channel->setGateDepth(real(value), true);
     emit m_link.gateParamChanged(channel->channelIndex(), QStringLiteral(".gate.") + text(name), text(value));
 }
 
-void MixerLineDispatcher::handleFxSend(MixerChModel* channel, const QList<QByteArray>& path, const QByteArray& value)
+void MixerLineDispatcher::handleFxSend(MixerChModel* channel, const Path& path, int from, Piece value)
 {
-    if (path.size() < 2)
+    if (path.size < from + 2)
         return;
-    const QByteArray& fx = path.at(0);
-    const QByteArray& what = path.at(1);
+    const Piece fx = path.at(from);
+    const Piece what = path.at(from + 1);
     if (what == "value") {
-        const double real = MixerValue::real(value);
+        const double level = real(value);
         if (fx == "0")
-            channel->setFxReverb(real, true);
+            channel->setFxReverb(level, true);
         else if (fx == "1")
-            channel->setFxDelay(real, true);
+            channel->setFxDelay(level, true);
         else if (fx == "2")
-            channel->setFxChorus(real, true);
+            channel->setFxChorus(level, true);
         else if (fx == "3")
-            channel->setFxRoom(real, true);
+            channel->setFxRoom(level, true);
     } else if (what == "mute") {
-        const bool flag = MixerValue::flag(value);
+        const bool on = flag(value);
         if (fx == "0")
-            channel->setFxReverbMute(flag, true);
+            channel->setFxReverbMute(on, true);
         else if (fx == "1")
-            channel->setFxDelayMute(flag, true);
+            channel->setFxDelayMute(on, true);
         else if (fx == "2")
-            channel->setFxChorusMute(flag, true);
+            channel->setFxChorusMute(on, true);
         else if (fx == "3")
-            channel->setFxRoomMute(flag, true);
+            channel->setFxRoomMute(on, true);
     }
 }
 
-void MixerLineDispatcher::handleFxReturn(const QList<QByteArray>& path, const QByteArray& value)
+void MixerLineDispatcher::handleFxReturn(const Path& path, Piece value)
 {
-    const int index = toInt(path.at(0));
-    if (index < 0 || index > 3)
+    const int index = indexValue(path.at(1));
+    if (index > 3)
         return;
-    if (path.at(1) == "fxtype")
-        emit m_link.updateFxModel(toInt(value), index);
-    emit m_link.updateFxParam(text(path.at(1)), index, MixerValue::real(value));
+    const Piece name = path.at(2);
+    if (name == "fxtype")
+        emit m_link.updateFxModel(toInt(bytes(value)), index);
+    emit m_link.updateFxParam(text(name), index, real(value));
 }
 
 void MixerLineDispatcher::handleMeters(const QByteArray& base64)
@@ -352,11 +438,7 @@ void MixerLineDispatcher::handleMeters(const QByteArray& base64)
         channel->setVuPre(levels.pre);
         channel->setVuPost(levels.post);
         channel->setVuPostFader(levels.postFader);
-        CompressorModel* dynamics = channel->dynModel();
-        dynamics->setVuGateIn(levels.gateIn);
-        dynamics->setVuCompOut(levels.compOut);
-        dynamics->setVuCompMeter(levels.compMeter);
-        dynamics->setGated(levels.gated ? 1 : 0);
+        setDynamicsMeters(channel->dynModel(), levels);
     }
     for (int i = 0; i < frame->playerCount(); ++i) {
         const MeterLevels levels = frame->player(i);
@@ -367,6 +449,42 @@ void MixerLineDispatcher::handleMeters(const QByteArray& base64)
         emit m_link.fxMeterCommands(frame->fxReturnCount(), frame->fxReturnBlock());
     if (frame->auxCount() > 0)
         emit m_link.auxMeterCommands(m_mixerModel.numAux(), frame->auxBlock());
+    if (frame->masterCount() > 0) {
+        MasterChModel* master = m_mixerModel.masterChModel();
+        const MeterLevels left = frame->master(0);
+        master->setVuPostL(left.post);
+        master->setVuPostFaderL(left.postFader);
+        setDynamicsMeters(master->compModel(), left);
+        if (frame->masterCount() > 1) {
+            const MeterLevels right = frame->master(1);
+            master->setVuPostR(right.post);
+            master->setVuPostFaderR(right.postFader);
+        }
+    }
+    // Line input entries only when the frame holds them.
+    LineInChannel* lineIn = m_mixerModel.lineInChannel();
+    if (frame->lineInputCount() > 0) {
+        const MeterLevels left = frame->lineInput(0);
+        lineIn->setVuPreL(left.pre);
+        lineIn->setVuPostL(left.post);
+        lineIn->setVuPostFaderL(left.postFader);
+        setDynamicsMeters(lineIn->dynModel(), left);
+    }
+    if (frame->lineInputCount() > 1) {
+        const MeterLevels right = frame->lineInput(1);
+        lineIn->setVuPreR(right.pre);
+        lineIn->setVuPostR(right.post);
+        lineIn->setVuPostFaderR(right.postFader);
+        setDynamicsMeters(lineIn->dynModel(), right);
+    }
+}
+
+void MixerLineDispatcher::setDynamicsMeters(CompressorModel* dynamics, const MeterLevels& levels)
+{
+    dynamics->setVuGateIn(levels.gateIn);
+    dynamics->setVuCompOut(levels.compOut);
+    dynamics->setVuCompMeter(levels.compMeter);
+    dynamics->setGated(levels.gated ? 1 : 0);
 }
 
 } // namespace Vorp

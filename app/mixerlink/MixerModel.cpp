@@ -1,12 +1,19 @@
 #include "MixerModel.h"
 
 #include "MixerConnect.h"
+#include "MixerLine.h"
+#include "MixerLineDispatcher.h"
 #include "core/ApplicationState.h"
+#include "core/Presets.h"
 #include "core/PropertyConventions.h"
 #include "core/ServiceLocator.h"
 #include "mixerchannels/GlobalFXModel.h"
+#include "mixerchannels/GraphicEQModel.h"
 #include "mixerchannels/LineInChannel.h"
+#include "mixerchannels/MasterChModel.h"
 #include "mixerchannels/MixerChModel.h"
+#include "mixerchannels/ViewGroupModel.h"
+#include "presets/PresetCh.h"
 
 namespace Vorp {
 
@@ -39,17 +46,90 @@ int shownFxReturns(MixerModel::WMModel type)
     return type == MixerModel::WM12 ? 3 : storedFxReturns;
 }
 
+// The fader position of 0 dB.
+constexpr double unityGain = 0.7647058824;
+// The preamp's start on a wm24, whose gain steps are not linear.
+constexpr double wm24InputGain = 0.09523809524;
+
+const char* const modeTexts[]
+    = { "MAIN L/R", "AUX 1", "AUX 2", "AUX 3", "AUX 4", "AUX MASTER", "SUB GROUPS", "GROUP SETUP", "DEVICE VIEW" };
+
+const QStringList& notStored()
+{
+    static const QStringList names { QStringLiteral("objectName") };
+    return names;
+}
+
 } // namespace
 
-MixerModel::MixerModel(QObject* parent)
+MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
     : QAbstractListModel(parent)
+{
+    for (QString& name : m_fxPresetNames)
+        name = QStringLiteral("No Preset");
+    m_masterChModel = new MasterChModel(this);
+    m_geqModel = std::make_unique<GraphicEQModel>();
+    m_mixerLink = new MixerConnect(QString(), this, std::move(linkSettings));
+    m_modelChangeSignalTimer.setSingleShot(true);
+    createChannels();
+    m_dispatcher = std::make_unique<MixerLineDispatcher>(*this, *m_mixerLink);
+    m_mixerLink->setLineSink(m_dispatcher.get());
+    connectLink();
+    m_mixerLink->start();
+    for (GlobalFXModel* fx : qAsConst(m_fxChannels))
+        fx->preset()->loadPreset(QStringLiteral("Acoustic 1"), false);
+}
+
+MixerModel::~MixerModel()
+{
+    saveSystemData();
+    m_mixerLink->disconnect();
+    disconnect(m_mixerLink);
+    // Its destructor ends the protocol thread and sends what is still queued.
+    delete m_mixerLink;
+    m_mixerLink = nullptr;
+}
+
+void MixerModel::connectLink()
+{
+    MixerConnect* link = m_mixerLink;
+    connect(&m_modelChangeSignalTimer, &QTimer::timeout, this, &MixerModel::onModelChangeSignalTimerTimeout);
+    connect(link, &MixerConnect::eqParamChanged, this, &MixerModel::writeChannelPresetData);
+    connect(link, &MixerConnect::dynParamChanged, this, &MixerModel::writeChannelPresetData);
+    connect(m_masterChModel, &MasterChModel::showPrePostChanged, this, &MixerModel::showPrePostChanged);
+    connect(this, &MixerModel::lanBusDeviceAdded, this, &MixerModel::addInputChannel);
+    connect(link, &MixerConnect::disconnectedChanged, this, &MixerModel::setIsDisconnected);
+    connect(link, &MixerConnect::showFirmwareVersionWarning, this, &MixerModel::showFirmwareVersionWarningPopup);
+    connect(link, &MixerConnect::updateFxModel, this, &MixerModel::onUpdateFxModel);
+    connect(link, &MixerConnect::updateFxParam, this, &MixerModel::onUpdateFxParam);
+    connect(link, &MixerConnect::mixerWMTypeChanged, this, &MixerModel::setWmModelString);
+    connect(link, &MixerConnect::showHideMixerOfflineWarning, this, &MixerModel::showHideMixerOfflineWarning);
+    connect(link, &MixerConnect::stereoIndexCommandRecieved, this, &MixerModel::handleStereoCommand);
+    connect(link, &MixerConnect::vcaCommandRecieved, this, &MixerModel::handleVCACommand);
+    connect(link, &MixerConnect::offlineModeChanged, this, &MixerModel::setInOfflineMode);
+    connect(link, &MixerConnect::connectingToMixer, this, &MixerModel::connectingToMixer);
+    connect(this, &MixerModel::syncSend, link, &MixerConnect::setSyncSend);
+    connect(this, &MixerModel::disconnectTimeElapsed, link, &MixerConnect::onOfflineTimerTimeout);
+    connect(link, &MixerConnect::allCommandsReceived, this, &MixerModel::allCommandsReceived);
+    connect(link, &MixerConnect::syncSendWaitTimerStarted, this, &MixerModel::loadingSystem);
+    connect(link, &MixerConnect::receiveFromMixer, this, &MixerModel::receiveFromMixer);
+    connect(link, &MixerConnect::presetNameList, this, &MixerModel::onPresetNameList);
+}
+
+void MixerModel::createChannels()
 {
     for (int i = 0; i < storedInputs; ++i) {
         auto* channel = new MixerChModel(this);
-        channel->setChannelIndex(i);
         m_channels.append(channel);
+        channel->setChannelIndex(i);
+    }
+    for (int j = 0; j < groupCount; ++j) {
+        auto* group = new ViewGroupModel(this, this);
+        group->setGroupIndex(j);
+        m_groups.append(group);
     }
     m_lineInChannel = new LineInChannel(this);
+    m_lineInChannel->preset()->setSelectedLineIn(1);
     m_lineInChannel->setChannelIndex(m_channels.size());
     m_playerChannel = new MixerChModel(this);
     m_playerChannel->setChannelState(ChannelInfo::MediaPlayer);
@@ -67,6 +147,8 @@ MixerModel::MixerModel(QObject* parent)
     }
 }
 
+// List model ------------------------------------------------------------------
+
 int MixerModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows.size();
@@ -76,10 +158,19 @@ QVariant MixerModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    // No groups or pairs are made yet, so a row has none.
-    if (role == MixerChannelRole)
-        return QVariant::fromValue(static_cast<QObject*>(m_rows.at(index.row())));
-    return {};
+    MixerChModel* channel = m_rows.at(index.row());
+    switch (role) {
+    case MixerChannelRole:
+        return QVariant::fromValue(static_cast<QObject*>(channel));
+    case GroupModelRole:
+        for (ViewGroupModel* group : m_groups)
+            if (group->groupIndex() == channel->group())
+                return QVariant::fromValue(static_cast<QObject*>(group));
+        return {};
+    default:
+        // No pairs are made yet, so no row has one.
+        return {};
+    }
 }
 
 bool MixerModel::setData(const QModelIndex& index, const QVariant&, int role)
@@ -111,6 +202,8 @@ QHash<int, QByteArray> MixerModel::roleNames() const
     return { { GroupModelRole, "groupModel" }, { PairModelRole, "pairModel" }, { MixerChannelRole, "mixerChannel" } };
 }
 
+// Channel set -----------------------------------------------------------------
+
 MixerChModel* MixerModel::channelAt(int index) const
 {
     const int n = numInputs();
@@ -124,26 +217,50 @@ GlobalFXModel* MixerModel::fxChannelAt(int k) const
     return m_fxChannels.value(k, nullptr);
 }
 
-void MixerModel::removeAt(int channelIndex, bool, bool removeChannelInstrument)
+MixerChModel* MixerModel::channelByKey(const QUuid& key) const
+{
+    if (key.isNull())
+        return nullptr;
+    for (MixerChModel* channel : m_channels)
+        if (channel->key() == key)
+            return channel;
+    return nullptr;
+}
+
+MixerChModel* MixerModel::channelModelAt(int i) const
+{
+    return m_channels.value(i, nullptr);
+}
+
+QString MixerModel::inputLabel(int row) const
+{
+    const MixerChModel* channel = m_rows.value(row, nullptr);
+    return channel != nullptr ? channel->typeName() : QString();
+}
+
+void MixerModel::setAuxMasterModels(const QList<MixerChModel*>& auxMasterModels)
+{
+    m_auxMasterModels = auxMasterModels;
+}
+
+void MixerModel::removeAt(int channelIndex, bool removeChannelPreset, bool removeChannelInstrument)
 {
     MixerChModel* channel = channelModelAt(channelIndex);
     if (channel == nullptr || channelIndex >= storedInputs)
         return;
-    channel->clearChannel();
-    if (removeChannelInstrument)
-        channel->resetInstrumentInDevice();
+    channel->clearChannel(removeChannelPreset, removeChannelInstrument);
 }
 
 void MixerModel::rebuildChannelList()
 {
-    MixerConnect* link = MixerConnect::instance();
-    if (link != nullptr)
-        link->setShouldSendCommand(false);
+    m_mixerLink->setShouldSendCommand(false);
     const QString systemPath = m_systemPath;
     m_systemPath.clear();
     const int n = numInputs();
     const int f = shownFxReturns(m_wmModel);
     const int total = n + f + 2;
+    for (int i = 0; i < n; ++i)
+        removeAt(i, false, false);
     for (MixerChModel* channel : qAsConst(m_channels))
         if (channel->channelType() == ChannelInfo::InputChannel)
             channel->resetStrip();
@@ -186,9 +303,10 @@ void MixerModel::rebuildChannelList()
 
     m_systemPath = systemPath;
     emit channelsCreated();
-    if (link != nullptr)
-        link->setShouldSendCommand(true);
+    m_mixerLink->setShouldSendCommand(true);
 }
+
+// Mixer type ------------------------------------------------------------------
 
 MixerModel::WMModel MixerModel::wmModelFromString(const QString& text)
 {
@@ -218,28 +336,17 @@ int MixerModel::numAux() const
     return mixerTypes[m_wmModel].auxes;
 }
 
-void MixerModel::writeChannelProperty(int, const QString&, const QVariant&) { }
-
-MixerChModel* MixerModel::channelByKey(const QUuid& key) const
-{
-    if (key.isNull())
-        return nullptr;
-    for (MixerChModel* channel : m_channels)
-        if (channel->key() == key)
-            return channel;
-    return nullptr;
-}
-
-MixerChModel* MixerModel::channelModelAt(int i) const
-{
-    return m_channels.value(i, nullptr);
-}
-
 void MixerModel::setWmModelString(const QString& text)
 {
+    m_channelDataReady = false;
     m_wmModel = wmModelFromString(text);
+    if (m_lastConnectedMixerAddr != m_ipAddress)
+        m_lastConnectedMixerAddr = m_ipAddress;
+    if (m_previousWmModel != m_wmModel)
+        m_previousWmModel = m_wmModel;
     emit wmModelStringChanged(text);
     emit wmModelChanged(m_wmModel);
+    m_channelDataReady = true;
 }
 
 void MixerModel::setIsDisconnected(bool isDisconnected)
@@ -247,19 +354,39 @@ void MixerModel::setIsDisconnected(bool isDisconnected)
     if (isDisconnected == m_isDisconnected)
         return;
     m_isDisconnected = isDisconnected;
+    m_lastConnectedMixerAddr = m_ipAddress;
     if (isDisconnected) {
+        saveSystemData();
+        setMultiSelectMode(false);
         m_wmModel = WMNone;
         emit wmModelStringChanged(wmModelString());
         emit wmModelChanged(m_wmModel);
+    } else {
+        for (const char* line : { "SETD^settings.lanbus^1", "PRESETLIST^ch", "PRESETLIST^fxcho", "PRESETLIST^fxdel",
+                 "PRESETLIST^fxrev", "PRESETLIST^fxroom" })
+            m_mixerLink->appendCommand(line);
     }
     emit isDisconnectedChanged(isDisconnected);
 }
 
+// Modes -----------------------------------------------------------------------
+
 void MixerModel::setMode(MasterModes mode)
 {
     m_mode = mode;
+    for (MixerChModel* channel : qAsConst(m_rows)) {
+        emit channel->userNameVisibleChanged();
+        emit channel->auxVisibleChanged();
+    }
     emit modeChanged();
     emit showPrePostChanged();
+}
+
+QString MixerModel::modeStr() const
+{
+    if (m_mode < ModeMainLR || m_mode > ModeDevice)
+        return QStringLiteral("OOPS!");
+    return QString::fromLatin1(modeTexts[m_mode]);
 }
 
 void MixerModel::setEditMixer(bool editMixer)
@@ -273,12 +400,99 @@ void MixerModel::setEditMixer(bool editMixer)
         emit locator->applicationState()->showLeftColumnChanged();
 }
 
+void MixerModel::setMultiSelectMode(bool multiSelectMode)
+{
+    m_multiSelectMode = multiSelectMode;
+    if (!multiSelectMode)
+        unSelectAllChannels();
+    emit multiSelectModeChanged(multiSelectMode);
+}
+
+void MixerModel::setAuxSendMode(bool auxSendMode)
+{
+    m_auxSendMode = auxSendMode;
+    emit auxSendModeChanged(auxSendMode);
+    if (auxSendMode) {
+        setMultiSelectMode(false);
+        return;
+    }
+    // The faders show the main mix again.
+    for (MixerChModel* channel : qAsConst(m_channels))
+        emit channel->gainChanged(channel->gain(), true);
+}
+
+void MixerModel::setSelectedAuxIndex(int selectedAuxIndex)
+{
+    m_selectedAuxIndex = selectedAuxIndex;
+    emit selectedAuxIndexChanged(selectedAuxIndex);
+    QList<MixerChModel*> channels = m_channels;
+    channels.append(m_lineInChannel);
+    for (MixerChModel* channel : qAsConst(channels)) {
+        channel->setSelectedAuxIndex(selectedAuxIndex);
+        emit channel->auxSendGainChanged(channel->auxSendGain());
+        emit channel->auxSendMuteChanged(channel->auxSendMute());
+        emit channel->auxSendPrePostChanged(channel->auxSendPrePost());
+    }
+    m_playerChannel->setSelectedAuxIndex(selectedAuxIndex);
+}
+
+void MixerModel::setZvfBypass(bool zvfBypass)
+{
+    m_zvfBypass = zvfBypass;
+}
+
+void MixerModel::setMouseActive(bool mouseActive)
+{
+    m_mouseActive = mouseActive;
+    emit mouseActiveChanged();
+}
+
+void MixerModel::setGroupingMode(bool groupingMode)
+{
+    compareAndStore(this, m_groupingMode, groupingMode, &MixerModel::groupingModeChanged);
+}
+
+void MixerModel::setInDeviceView(bool inDeviceView)
+{
+    compareAndStore(this, m_inDeviceView, inDeviceView, &MixerModel::inDeviceViewChanged);
+}
+
+void MixerModel::setMiniModeView(bool miniModeView)
+{
+    compareAndStore(this, m_miniModeView, miniModeView, &MixerModel::miniModeViewChanged);
+}
+
+void MixerModel::setPressedSlidersCount(int pressedSlidersCount)
+{
+    compareAndStore(this, m_pressedSlidersCount, pressedSlidersCount, &MixerModel::pressedSlidersCountChanged);
+}
+
+void MixerModel::setEnableMultiTouch(bool enableMultiTouch)
+{
+    compareAndStore(this, m_enableMultiTouch, enableMultiTouch, &MixerModel::enableMultiTouchChanged);
+}
+
+void MixerModel::setSelectedChannelCount(int selectedChannelCount)
+{
+    compareAndStore(this, m_selectedChannelCount, selectedChannelCount, &MixerModel::selectedChannelCountChanged);
+}
+
+void MixerModel::setSystemName(const QString& systemName)
+{
+    compareAndStore(this, m_systemName, systemName, &MixerModel::systemNameChanged);
+}
+
+void MixerModel::setFxPresetName(int slot, const QString& name)
+{
+    static constexpr void (MixerModel::*changed[])(const QString&) = { &MixerModel::fxPresetName1Changed,
+        &MixerModel::fxPresetName2Changed, &MixerModel::fxPresetName3Changed, &MixerModel::fxPresetName4Changed };
+    compareAndStore(this, m_fxPresetNames[slot], name, changed[slot]);
+}
+
 void MixerModel::unSelectAllChannels()
 {
     emit selectedChannelCountChanged(0);
 }
-
-void MixerModel::reportInstrumentAnalytics() { }
 
 void MixerModel::setInOfflineMode(bool inOfflineMode)
 {
@@ -289,6 +503,156 @@ void MixerModel::setInLanBusMode(bool inLanBusMode)
 {
     compareAndStore(this, m_inLanBusMode, inLanBusMode, &MixerModel::inLanBusModeChanged);
 }
+
+// Resets ----------------------------------------------------------------------
+
+void MixerModel::resetAllChannelParams()
+{
+    m_channelDataReady = false;
+    for (int i = 0; i < numInputs(); ++i)
+        if (MixerChModel* channel = channelModelAt(i))
+            resetChannel(channel);
+    resetMastersAndReturns();
+    m_channelDataReady = true;
+}
+
+void MixerModel::resetChannel(MixerChModel* channel)
+{
+    channel->setInputGain(m_wmModel == WM24 ? wm24InputGain : 0, false, true);
+    channel->resetInstrumentInDevice();
+    channel->setStereoIndex(-1, false, true);
+    channel->setGain(0, false, true);
+    channel->setPan(0.5, false, true);
+    channel->setMute(false, false, true);
+    channel->setSolo(false, false, true);
+    channel->setUserName(QString(), false, false);
+    channel->setPhantom(false, false, true);
+    for (int aux = 0; aux < numAux(); ++aux) {
+        channel->setAuxSendGain(aux, 0, false, true);
+        channel->setAuxSendMute(aux, false, true, false);
+        channel->setAuxSendPrePost(aux, false, true, false);
+    }
+    channel->setFxReverb(0, false, true);
+    channel->setFxReverbMute(false, false, true);
+    channel->setFxDelay(0, false, true);
+    channel->setFxDelayMute(false, false, true);
+    channel->setFxChorus(0, false, true);
+    channel->setFxChorusMute(false, false, true);
+    channel->setFxRoom(0, false, true);
+    channel->setFxRoomMute(false, false, true);
+}
+
+void MixerModel::resetMastersAndReturns()
+{
+    m_masterChModel->setGain(unityGain, false, true);
+    m_masterChModel->setMute(false, false, true);
+    for (int k = 0; k < numAux() && k < m_auxMasterModels.size(); ++k) {
+        MixerChModel* aux = m_auxMasterModels.at(k);
+        aux->setGain(unityGain, false, true);
+        aux->setSolo(false, false, true);
+        aux->setMute(false, false, true);
+    }
+    // The player strip has no line path of its own: the media player sends
+    // the player's values, so the strip is only put back.
+    m_playerChannel->setGain(0, true, true);
+    m_playerChannel->setPan(0, true, true);
+    m_playerChannel->setMute(false, true, true);
+    m_playerChannel->setSolo(false, true, true);
+    m_lineInChannel->setGain(0, false, true);
+    m_lineInChannel->setPan(0, false, true);
+    m_lineInChannel->setMute(false, false, true);
+    m_lineInChannel->setSolo(false, false, true);
+    m_lineInChannel->setUserName(QString(), false, false);
+    for (int k = 0; k < shownFxReturns(m_wmModel); ++k) {
+        GlobalFXModel* fx = m_fxChannels.at(k);
+        fx->setGain(unityGain, false, true);
+        fx->setPan(0.5, false, true);
+        fx->setMute(false, false, true);
+        fx->setSolo(false, false, true);
+        fx->setUserName(QString(), false, false);
+    }
+}
+
+void MixerModel::onModelChangeSignalTimerTimeout()
+{
+    for (int i = 0; i < numInputs(); ++i) {
+        MixerChModel* channel = channelModelAt(i);
+        if (channel == nullptr || channel->channelView() == ChannelInfo::EmptyView)
+            continue;
+        channel->setInputGain(0.01, false, false);
+        channel->setInputGain(0, false, false);
+    }
+    emit wmModelStringChanged(wmModelString());
+    emit wmModelChanged(m_wmModel);
+    m_channelDataReady = true;
+}
+
+// Presets ---------------------------------------------------------------------
+
+void MixerModel::onPresetNameList(const QString& dir, const QStringList& presetNameList)
+{
+    QStringList factory;
+    QStringList user;
+    for (const QString& entry : presetNameList) {
+        QStringList& names = entry.startsWith(QLatin1String("f:")) ? factory : user;
+        const QString name = entry.mid(2);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    emit factoryPresetNameList(dir, factory);
+    emit userPresetNameList(dir, user);
+}
+
+// Persistence -----------------------------------------------------------------
+
+QVariant MixerModel::toVariant() const
+{
+    QVariantMap map;
+    Presets::writeProperties(this, map, Presets::storedPropertyNames(this, notStored()));
+    map.insert(QStringLiteral("MasterChModel"), m_masterChModel->toVariant());
+    QVariantList channels;
+    for (const MixerChModel* channel : m_rows)
+        channels.append(channel->toVariant());
+    map.insert(QStringLiteral("channels"), channels);
+    return map;
+}
+
+void MixerModel::fromVariant(const QVariant& variant)
+{
+    const QVariantMap map = variant.toMap();
+    Presets::readProperties(map, this, Presets::storedPropertyNames(this, notStored()));
+    m_masterChModel->fromVariant(map.value(QStringLiteral("MasterChModel")));
+    const QVariantList channels = map.value(QStringLiteral("channels")).toList();
+    for (int i = 0; i < channels.size() && i < storedInputs; ++i)
+        m_channels.at(i)->fromVariant(channels.at(i));
+    setEditMixer(true);
+    setMode(ModeMainLR);
+    setMouseActive(false);
+    if (ServiceLocator* locator = ServiceLocator::instance(); locator != nullptr && locator->applicationState()) {
+        locator->applicationState()->clearInitialMixer();
+        locator->applicationState()->setPageState(ApplicationState::Mixer);
+    }
+}
+
+// Declared for others ---------------------------------------------------------
+
+void MixerModel::writeChannelProperty(int, const QString&, const QVariant&) { }
+
+void MixerModel::removeChannelInstrumentPresetData(int) { }
+
+void MixerModel::writeChannelPresetData(int) { }
+
+void MixerModel::handleStereoCommand(int, int) { }
+
+void MixerModel::handleVCACommand(int, int) { }
+
+void MixerModel::addInputChannel(int, const QString&) { }
+
+void MixerModel::onUpdateFxModel(int, int) { }
+
+void MixerModel::onUpdateFxParam(const QString&, int, double) { }
+
+void MixerModel::reportInstrumentAnalytics() { }
 
 void MixerModel::loadSystemData(const QString& systemPath)
 {

@@ -1,35 +1,72 @@
 #pragma once
 
+#include "MixerLinkSettings.h"
+#include "core/Serializable.h"
+#include "mixerchannels/MasterChModel.h"
+
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QByteArray>
+#include <QtCore/QMap>
 #include <QtCore/QString>
+#include <QtCore/QTimer>
 #include <QtCore/QUuid>
+
+#include <memory>
 
 namespace Vorp {
 
 class GlobalFXModel;
+class GraphicEQModel;
 class LineInChannel;
 class MixerChModel;
+class MixerConnect;
+class MixerLineDispatcher;
+class ViewGroupModel;
 
-// The one root model of the mixer: its type, its strips and the display
-// modes of the mixer screens. Declared early with the modes, the type and
-// the connection state the application state and the locator follow; it
-// holds no strips yet.
-class MixerModel : public QAbstractListModel
+// The one root model of the mixer: the mixer type, every channel model and
+// the strips shown, the display modes of the mixer screens, and the mixer
+// link it owns, whose lines its dispatcher applies to the channels.
+class MixerModel : public QAbstractListModel, public Serializable
 {
     Q_OBJECT
     Q_PROPERTY(WMModel wmModel READ wmModel NOTIFY wmModelChanged)
     Q_PROPERTY(QString wmModelString READ wmModelString WRITE setWmModelString NOTIFY wmModelStringChanged)
+    Q_PROPERTY(Vorp::MasterChModel* masterChModel READ masterChModel CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
-    Q_PROPERTY(MasterModes mode READ mode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(bool showProcessors READ inMainLRMode NOTIFY modeChanged)
+    Q_PROPERTY(bool showPrePost READ inAuxMode NOTIFY showPrePostChanged)
     Q_PROPERTY(bool inMainLRMode READ inMainLRMode NOTIFY modeChanged)
     Q_PROPERTY(bool inAuxMode READ inAuxMode NOTIFY modeChanged)
     Q_PROPERTY(bool inAuxMasterMode READ inAuxMasterMode NOTIFY modeChanged)
     Q_PROPERTY(bool inGroupsMode READ inGroupsMode NOTIFY modeChanged)
     Q_PROPERTY(bool inGroupSetup READ inGroupSetup NOTIFY modeChanged)
+    Q_PROPERTY(bool multiSelectMode READ multiSelectMode WRITE setMultiSelectMode NOTIFY multiSelectModeChanged)
+    Q_PROPERTY(MasterModes mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(bool editMixer READ editMixer WRITE setEditMixer NOTIFY editMixerChanged)
+    Q_PROPERTY(bool zvfBypass READ zvfBypass WRITE setZvfBypass NOTIFY zvfBypassChanged)
+    Q_PROPERTY(int numAux READ numAux CONSTANT)
+    Q_PROPERTY(int numInputs READ numInputs CONSTANT)
+    Q_PROPERTY(bool mouseActive READ mouseActive WRITE setMouseActive NOTIFY mouseActiveChanged)
+    Q_PROPERTY(QList<QObject*> auxMasters READ auxMasters NOTIFY auxMastersChanged)
+    Q_PROPERTY(QString ipAddress READ ipAddress NOTIFY ipAddressChanged)
     Q_PROPERTY(bool isDisconnected READ isDisconnected WRITE setIsDisconnected NOTIFY isDisconnectedChanged)
     Q_PROPERTY(bool inOfflineMode READ inOfflineMode NOTIFY inOfflineModeChanged)
+    Q_PROPERTY(QString systemName READ systemName WRITE setSystemName NOTIFY systemNameChanged)
+    Q_PROPERTY(QString lastConnectedMixerAddr READ lastConnectedMixerAddr)
+    Q_PROPERTY(int selectedChannelCount READ selectedChannelCount WRITE setSelectedChannelCount NOTIFY
+            selectedChannelCountChanged)
+    Q_PROPERTY(bool inDeviceView READ inDeviceView WRITE setInDeviceView NOTIFY inDeviceViewChanged)
+    Q_PROPERTY(bool miniModeView READ miniModeView WRITE setMiniModeView NOTIFY miniModeViewChanged)
+    Q_PROPERTY(bool groupingMode READ groupingMode WRITE setGroupingMode NOTIFY groupingModeChanged)
+    Q_PROPERTY(bool auxSendMode READ auxSendMode WRITE setAuxSendMode NOTIFY auxSendModeChanged)
+    Q_PROPERTY(int selectedAuxIndex READ selectedAuxIndex WRITE setSelectedAuxIndex NOTIFY selectedAuxIndexChanged)
+    Q_PROPERTY(QString fxPresetName1 READ fxPresetName1 WRITE setFxPresetName1 NOTIFY fxPresetName1Changed)
+    Q_PROPERTY(QString fxPresetName2 READ fxPresetName2 WRITE setFxPresetName2 NOTIFY fxPresetName2Changed)
+    Q_PROPERTY(QString fxPresetName3 READ fxPresetName3 WRITE setFxPresetName3 NOTIFY fxPresetName3Changed)
+    Q_PROPERTY(QString fxPresetName4 READ fxPresetName4 WRITE setFxPresetName4 NOTIFY fxPresetName4Changed)
+    Q_PROPERTY(
+        int pressedSlidersCount READ pressedSlidersCount WRITE setPressedSlidersCount NOTIFY pressedSlidersCountChanged)
+    Q_PROPERTY(bool enableMultiTouch READ enableMultiTouch WRITE setEnableMultiTouch NOTIFY enableMultiTouchChanged)
     Q_PROPERTY(bool inLanBusMode READ inLanBusMode WRITE setInLanBusMode NOTIFY inLanBusModeChanged)
 
 public:
@@ -58,8 +95,11 @@ public:
 
     // The inputs of the largest mixer, which the channel store always holds.
     static constexpr int storedInputCount = 20;
+    static constexpr int groupCount = 6;
 
-    explicit MixerModel(QObject* parent = nullptr);
+    // Makes the channel set and the mixer link (started, with no mixer yet).
+    explicit MixerModel(QObject* parent = nullptr, MixerLinkSettings linkSettings = {});
+    ~MixerModel() override;
 
     // One row per strip shown: the inputs of the mixer type, the line input,
     // the player, the effect returns (three on a wm12).
@@ -67,11 +107,19 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     // Stores nothing; announces the row.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    // Strips are made with the model: none are inserted.
+    // Strips are made with the model and placed by its own operations: none
+    // are inserted through the list model.
     bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     // Takes strips out of the list; the channel objects stay.
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     QHash<int, QByteArray> roleNames() const override;
+
+    QVariant toVariant() const override;
+    // Each "channels" entry goes to the input at its position.
+    void fromVariant(const QVariant& variant) override;
+
+    MixerConnect* mixerLink() const { return m_mixerLink; }
+    MixerLineDispatcher* dispatcher() const { return m_dispatcher.get(); }
 
     // "wm12", "wm16" and "wm24" exactly; anything else is WMNone.
     static WMModel wmModelFromString(const QString& text);
@@ -91,14 +139,37 @@ public:
     bool inGroupsMode() const { return m_mode == ModeGroups; }
     bool inGroupSetup() const { return m_mode == ModeGroupSetup; }
     bool editMixer() const { return m_editMixer; }
+    bool zvfBypass() const { return m_zvfBypass; }
+    bool mouseActive() const { return m_mouseActive; }
+    QList<QObject*> auxMasters() const { return m_auxMasters; }
+    QString ipAddress() const { return m_ipAddress; }
     bool isDisconnected() const { return m_isDisconnected; }
+    // Follows the link's offline simulation.
     bool inOfflineMode() const { return m_inOfflineMode; }
+    QString systemName() const { return m_systemName; }
+    QString lastConnectedMixerAddr() const { return m_lastConnectedMixerAddr; }
+    bool multiSelectMode() const { return m_multiSelectMode; }
+    int selectedChannelCount() const { return m_selectedChannelCount; }
+    bool inDeviceView() const { return m_inDeviceView; }
+    bool miniModeView() const { return m_miniModeView; }
+    bool groupingMode() const { return m_groupingMode; }
+    bool auxSendMode() const { return m_auxSendMode; }
+    int selectedAuxIndex() const { return m_selectedAuxIndex; }
+    QString fxPresetName1() const { return m_fxPresetNames[0]; }
+    QString fxPresetName2() const { return m_fxPresetNames[1]; }
+    QString fxPresetName3() const { return m_fxPresetNames[2]; }
+    QString fxPresetName4() const { return m_fxPresetNames[3]; }
+    int pressedSlidersCount() const { return m_pressedSlidersCount; }
+    bool enableMultiTouch() const { return m_enableMultiTouch; }
     // LanBus discovery owns the inputs' preamps.
     bool inLanBusMode() const { return m_inLanBusMode; }
+    // Saving of the system files is allowed.
+    bool channelDataReady() const { return m_channelDataReady; }
     // The saved system's folder the data files are read from and saved into.
     QString systemPath() const { return m_systemPath; }
+    QTimer& modelChangeSignalTimer() { return m_modelChangeSignalTimer; }
 
-    // The strip with that key; null when none has it.
+    // The strip with that key, in channel order; null when none has it.
     MixerChModel* channelByKey(const QUuid& key) const;
     // Entry i of the channel store: the twenty inputs (an input's channel
     // number is its index), then the four effect returns; null outside.
@@ -108,11 +179,10 @@ public:
     // Effect return k, 0 to 3; null otherwise.
     GlobalFXModel* fxChannelAt(int k) const;
     QList<GlobalFXModel*> fxChannels() const { return m_fxChannels; }
+    // Group 0 to 5; null otherwise.
+    ViewGroupModel* groupAt(int groupIndex) const { return m_groups.value(groupIndex, nullptr); }
     // Builds the strip list for the mixer type, with sending switched off.
     void rebuildChannelList();
-    // Takes the input of that number off its strip. So far only the strip is
-    // cleared; no pair, group or file is touched.
-    void removeAt(int channelIndex, bool removeChannelPreset = false, bool removeChannelInstrument = false);
 
     // Records a value a channel took in the device file of the LanBus device
     // bound to that input. Declared for the channel setters: no file is
@@ -122,15 +192,68 @@ public:
 public slots:
     // Row index among the inputs of the mixer type; null otherwise.
     Vorp::MixerChModel* channelAt(int index) const;
+    Vorp::MasterChModel* masterChModel() const { return m_masterChModel; }
+    Vorp::GraphicEQModel* geqModel() const { return m_geqModel.get(); }
+    // The type name of row i; empty outside the rows.
+    QString inputLabel(int row) const;
+    QObject* auxMaster(int i) const { return m_auxMasters.value(i, nullptr); }
+    QList<QObject*> groupChannels() const { return m_groupChannels; }
+    // The aux master strips, aux index 0 to 7.
+    void setAuxMasterModels(const QList<Vorp::MixerChModel*>& auxMasterModels);
+    QString modeStr() const;
+
+    // The mixer type, as the link announces it at each handshake.
     void setWmModelString(const QString& text);
+    // Follows the link: a loss forgets the type; a connection asks the mixer
+    // for LanBus and its preset lists.
     void setIsDisconnected(bool isDisconnected);
     void setMode(Vorp::MixerModel::MasterModes mode);
+    // Leaving set-up leaves the link alone.
     void setEditMixer(bool editMixer);
+    void setMultiSelectMode(bool multiSelectMode);
+    void setAuxSendMode(bool auxSendMode);
+    void setSelectedAuxIndex(int selectedAuxIndex);
+    void setZvfBypass(bool zvfBypass);
+    // Announces every call.
+    void setMouseActive(bool mouseActive);
+    void setGroupingMode(bool groupingMode);
+    void setInDeviceView(bool inDeviceView);
+    void setMiniModeView(bool miniModeView);
+    void setPressedSlidersCount(int pressedSlidersCount);
+    void setEnableMultiTouch(bool enableMultiTouch);
+    void setSelectedChannelCount(int selectedChannelCount);
+    void setSystemName(const QString& systemName);
+    void setFxPresetName1(const QString& name) { setFxPresetName(0, name); }
+    void setFxPresetName2(const QString& name) { setFxPresetName(1, name); }
+    void setFxPresetName3(const QString& name) { setFxPresetName(2, name); }
+    void setFxPresetName4(const QString& name) { setFxPresetName(3, name); }
+    // Every input, the masters and the returns back to their start values,
+    // sent to the mixer.
+    void resetAllChannelParams();
+    // Nothing starts the timer: it is kept for a change of type that should
+    // nudge every used input's preamp.
+    void onModelChangeSignalTimerTimeout();
     void unSelectAllChannels();
     // Reports the instruments of the used inputs to usage analytics.
     void reportInstrumentAnalytics();
     void setInOfflineMode(bool inOfflineMode);
     void setInLanBusMode(bool inLanBusMode);
+    // The mixer's preset lists, split into factory and user names.
+    void onPresetNameList(const QString& dir, const QStringList& presetNameList);
+
+    // Takes the input of that number off its strip. So far only the strip is
+    // cleared; no pair, group or file is touched.
+    void removeAt(int channelIndex, bool removeChannelPreset = false, bool removeChannelInstrument = false);
+
+    // Declared for the link's and the strips' wiring; the grouping, pairing,
+    // LanBus, effect and file operations behind them do nothing yet.
+    void removeChannelInstrumentPresetData(int channelIndex);
+    void writeChannelPresetData(int channelIndex);
+    void handleStereoCommand(int channel, int stereoIndex);
+    void handleVCACommand(int channel, int vcaIndex);
+    void addInputChannel(int channelNumber, const QString& deviceId);
+    void onUpdateFxModel(int modelType, int index);
+    void onUpdateFxParam(const QString& paramName, int index, double value);
 
     // A saved system's data files. Declared early for the saved-systems list:
     // the folder and type are kept; no strip is read, written or sent yet.
@@ -140,7 +263,7 @@ public slots:
     void sendSystemData(const QString& systemPath);
     // Only remembers the folder a renamed system has now: nothing is read or sent.
     void setSystemPath(const QString& systemPath);
-    // The mixer link's connection and offline simulation (early: no link yet).
+    // The mixer link's connection and offline simulation (declared early).
     void connectToDevice(const QString& ipAddress, const QString& wmModel);
     void connectToLastDeviceConnected();
     void simulateWmType(int type);
@@ -152,17 +275,41 @@ signals:
     void countChanged();
     // The strip list was rebuilt.
     void channelsCreated();
+    void channelStripCreationFailed();
     void modeChanged();
     void showPrePostChanged();
     void editMixerChanged();
+    void zvfBypassChanged();
+    void mouseActiveChanged();
+    void auxMastersChanged();
+    void ipAddressChanged(const QString& ipAddress);
     void isDisconnectedChanged(bool isDisconnected);
+    void systemNameChanged(const QString& systemName);
+    void multiSelectModeChanged(bool multiSelectMode);
     void selectedChannelCountChanged(int selectedChannelCount);
+    void inDeviceViewChanged(bool inDeviceView);
+    void miniModeViewChanged(bool miniModeView);
+    void groupingModeChanged(bool groupingMode);
+    void auxSendModeChanged(bool auxSendMode);
     void selectedAuxIndexChanged(int selectedAuxIndex);
+    void fxPresetName1Changed(const QString& name);
+    void fxPresetName2Changed(const QString& name);
+    void fxPresetName3Changed(const QString& name);
+    void fxPresetName4Changed(const QString& name);
+    void pressedSlidersCountChanged(int pressedSlidersCount);
+    void enableMultiTouchChanged(bool enableMultiTouch);
     void inOfflineModeChanged(bool inOfflineMode);
     void inLanBusModeChanged(bool inLanBusMode);
+    void connectingToMixer(bool connecting);
+    void showFirmwareVersionWarningPopup(const QString& firmwareVersion);
+    void showHideMixerOfflineWarning();
     void loadingSystem(bool loading);
+    void sendingToMixer(bool sending);
     // The mixer found a LanBus loudspeaker on that input.
     void lanBusDeviceAdded(int channelNumber, const QString& deviceID);
+    void factoryPresetNameList(const QString& dir, const QStringList& presetNameList);
+    void userPresetNameList(const QString& dir, const QStringList& presetNameList);
+    void fxParamChanged(int chIndex, const QString& param, const QString& val);
     // The mixer link's events the saved-systems list follows.
     void allCommandsReceived();
     void receiveFromMixer(bool receive);
@@ -172,21 +319,54 @@ signals:
     // The saved-systems list's, for the mixer link.
     void syncSend(bool send);
     void disconnectTimeElapsed();
+    void sessionDataFound();
 
 private:
+    void createChannels();
+    void connectLink();
+    void setFxPresetName(int slot, const QString& name);
+    void resetChannel(MixerChModel* channel);
+    void resetMastersAndReturns();
+
+    MixerConnect* m_mixerLink = nullptr;
+    std::unique_ptr<MixerLineDispatcher> m_dispatcher;
+    bool m_channelDataReady = false;
+    QTimer m_modelChangeSignalTimer;
+    WMModel m_wmModel = WMNone;
+    WMModel m_previousWmModel = WMNone;
+    QList<MixerChModel*> m_rows;
     // Built for the largest mixer whatever the type.
     QList<MixerChModel*> m_channels;
-    QList<MixerChModel*> m_rows;
     LineInChannel* m_lineInChannel = nullptr;
     MixerChModel* m_playerChannel = nullptr;
     QList<GlobalFXModel*> m_fxChannels;
-    WMModel m_wmModel = WMNone;
+    MasterChModel* m_masterChModel = nullptr;
     MasterModes m_mode = ModeMainLR;
+    std::unique_ptr<GraphicEQModel> m_geqModel;
+    QList<QObject*> m_auxMasters;
+    QList<QObject*> m_groupChannels;
+    QList<MixerChModel*> m_auxMasterModels;
     bool m_editMixer = true;
+    bool m_zvfBypass = false;
+    bool m_mouseActive = false;
     bool m_isDisconnected = true;
     bool m_inOfflineMode = false;
     bool m_inLanBusMode = false;
+    QString m_systemName;
     QString m_systemPath;
+    QString m_ipAddress;
+    QString m_lastConnectedMixerAddr;
+    QList<ViewGroupModel*> m_groups;
+    bool m_multiSelectMode = false;
+    int m_selectedChannelCount = 0;
+    bool m_inDeviceView = false;
+    bool m_miniModeView = false;
+    bool m_groupingMode = false;
+    int m_pressedSlidersCount = 0;
+    bool m_enableMultiTouch = true;
+    bool m_auxSendMode = false;
+    int m_selectedAuxIndex = 0;
+    QString m_fxPresetNames[4];
 };
 
 } // namespace Vorp

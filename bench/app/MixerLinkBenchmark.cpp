@@ -89,9 +89,8 @@ void BM_ParseData_Dispatcher(benchmark::State& state)
 {
     MixerModel model;
     model.setWmModelString(QStringLiteral("wm24"));
-    MixerConnect link(QString(), &model);
-    MixerLineDispatcher dispatcher(model, link);
-    feedLink(state, link, dispatcher, MixerConnect::SIMULATE_WM24, { receivedChunks(0), receivedChunks(1) });
+    feedLink(state, *model.mixerLink(), *model.dispatcher(), MixerConnect::SIMULATE_WM24,
+        { receivedChunks(0), receivedChunks(1) });
 }
 BENCHMARK(BM_ParseData_Dispatcher)->Unit(benchmark::kMicrosecond);
 

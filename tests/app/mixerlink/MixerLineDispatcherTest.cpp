@@ -2,6 +2,7 @@
 #include "QtCommaDecimalLocale.h"
 
 #include "mixerchannels/LineInChannel.h"
+#include "mixerchannels/MasterChModel.h"
 #include "mixerchannels/MixerChModel.h"
 #include "mixerlink/MixerLineDispatcher.h"
 #include "mixerlink/MixerModel.h"
@@ -93,6 +94,10 @@ TEST_F(MixerLineDispatcherTest, ChannelLinesReachTheirSetters)
         { "SETD^l.1.mix^0.7", [&] { return model.lineInChannel()->gain() == 0.7; } },
         { "SETD^l.0.mix^0.6", [&] { return model.lineInChannel()->gain() == 0.6; } },
         { "SETS^l.0.name^Playback", [&] { return model.lineInChannel()->userName() == QStringLiteral("Playback"); } },
+        { "SETD^m.mix^0.3", [&] { return model.masterChModel()->gain() == 0.3; } },
+        { "SETD^m.pan^0.4", [&] { return model.masterChModel()->gain() == 0.3; } },
+        { "SETD^mgmask^8388608", [&] { return model.masterChModel()->mute(); } },
+        { "SETD^mgmask^8388609", [&] { return !model.masterChModel()->mute(); } },
     };
     for (const auto& c : cases) {
         dispatcher->dispatchLine(c.line);
@@ -225,6 +230,39 @@ TEST_F(MixerLineDispatcherTest, MeterFramesFeedTheInputsAndStopAtTheFirstMissing
         EXPECT_NEAR(input(i)->dynInMeter(), 0x40 * 0.004167508166392142, 1e-12) << i;
         EXPECT_TRUE(input(i)->dynModel()->gated()) << i;
     }
+}
+
+TEST_F(MixerLineDispatcherTest, MeterFramesFeedTheMasterAndTheLineInputOnlyWhenPresent)
+{
+    constexpr double scale = 0.004167508166392142;
+    QByteArray inputsOnly(8, '\0');
+    inputsOnly[0] = 1;
+    inputsOnly += QByteArray::fromRawData("\x10\x20\x30\x40\x50\x01", 6);
+    dispatcher->dispatchLine("VU2^" + inputsOnly.toBase64());
+    EXPECT_EQ(model.lineInChannel()->vuPreL(), 0);
+    EXPECT_EQ(model.masterChModel()->vuPostL(), 0);
+
+    QByteArray frame(8, '\0');
+    frame[5] = 2;
+    frame[6] = 2;
+    frame += QByteArray::fromRawData("\x10\x20\x30\x40\x81\x50\x60\x00\x00\x00", 10);
+    frame += QByteArray::fromRawData("\x01\x02\x03\x04\x05\x00\x06\x07\x08\x09\x0a\x80", 12);
+    dispatcher->dispatchLine("VU2^" + frame.toBase64());
+    const MasterChModel* master = model.masterChModel();
+    EXPECT_NEAR(master->vuPostL(), 0x10 * scale, 1e-12);
+    EXPECT_NEAR(master->vuPostFaderL(), 0x20 * scale, 1e-12);
+    EXPECT_NEAR(master->compModel()->vuGateIn(), 0x30 * scale, 1e-12);
+    EXPECT_TRUE(master->compModel()->gated());
+    EXPECT_NEAR(master->vuPostR(), 0x50 * scale, 1e-12);
+    EXPECT_NEAR(master->vuPostFaderR(), 0x60 * scale, 1e-12);
+    const LineInChannel* lineIn = model.lineInChannel();
+    EXPECT_NEAR(lineIn->vuPreL(), 0x01 * scale, 1e-12);
+    EXPECT_NEAR(lineIn->vuPostFaderL(), 0x03 * scale, 1e-12);
+    EXPECT_NEAR(lineIn->vuPreR(), 0x06 * scale, 1e-12);
+    EXPECT_NEAR(lineIn->vuPostR(), 0x07 * scale, 1e-12);
+    // The right side's dynamics meters remain.
+    EXPECT_NEAR(lineIn->dynInMeter(), 0x09 * scale, 1e-12);
+    EXPECT_TRUE(lineIn->dynModel()->gated());
 }
 
 // The link against the simulated mixer with the dispatcher as its sink.

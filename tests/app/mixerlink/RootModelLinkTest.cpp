@@ -1,0 +1,205 @@
+#include "MixerLinkFixture.h"
+#include "QtCommaDecimalLocale.h"
+
+#include "core/ApplicationFolders.h"
+#include "mixerchannels/GlobalFXModel.h"
+#include "mixerchannels/LineInChannel.h"
+#include "mixerchannels/MasterChModel.h"
+#include "mixerchannels/MixerChModel.h"
+#include "mixerlink/InstrumentCluster.h"
+#include "mixerlink/MixerModel.h"
+#include "presets/PresetFx.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Vorp;
+using namespace MixerLinkTest;
+
+namespace {
+
+// A root model whose own link (with its dispatcher as the sink) talks to the
+// simulated mixer, with the instrument catalogue filled.
+class RootModelLinkTest : public MixerLinkFixture
+{
+protected:
+    void SetUp() override
+    {
+        MixerLinkFixture::SetUp();
+        dataFolder = folder.path();
+        model = std::make_unique<MixerModel>(nullptr, settings);
+        recorder.watch(*model->mixerLink());
+    }
+
+    void TearDown() override
+    {
+        model.reset();
+        MixerLinkFixture::TearDown();
+        dataFolder.clear();
+    }
+
+    // The strips of that type, then the handshake with a mixer of that type.
+    void connectTo(const QString& word)
+    {
+        model->finishLoading(QString(), MixerModel::wmModelFromString(word));
+        mixer.setModelWord(word.toUtf8());
+        model->mixerLink()->connectToMixer(QStringLiteral("127.0.0.1"), word);
+        fire(QStringLiteral("handshake delay"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->wmModelString() == word; }));
+    }
+
+    // What the mixer received since the last call: a marker line closes it,
+    // and its echo, applied after every echo before it, settles the models.
+    QList<QByteArray> sent()
+    {
+        const QByteArray value = "0.2" + QByteArray::number(++markers);
+        const QByteArray marker = "SETD^i.19.pan^" + value;
+        const double pan = value.toDouble();
+        model->mixerLink()->appendCommand(marker);
+        EXPECT_TRUE(mixer.waitForLine(marker));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return input(19)->pan() == pan; }));
+        QList<QByteArray> lines = mixer.lines();
+        mixer.clearLines();
+        lines.removeAll(marker);
+        return lines;
+    }
+
+    MixerChModel* input(int i) const { return model->channelModelAt(i); }
+
+    int markers = 0;
+    QTemporaryDir folder;
+    InstrumentCluster cluster;
+    std::unique_ptr<MixerModel> model;
+};
+
+QList<QByteArray> linesOf(const QList<QByteArray>& lines, const QByteArray& part)
+{
+    QList<QByteArray> found;
+    for (const QByteArray& line : lines)
+        if (line.contains(part))
+            found.append(line);
+    return found;
+}
+
+} // namespace
+
+TEST_F(RootModelLinkTest, TheMixersStateReachesTheModelsAndAFaderMoveComesBackAsTheEcho)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    QByteArray meters(8, '\0');
+    meters[0] = 1;
+    meters += QByteArray::fromRawData("\x10\x20\x30\x40\x50\x01", 6);
+    mixer.setLinesAfterModel({ "SETS^i.4.instrument^Vocal:Female", "SETD^i.0.mix^0.6", "SETD^i.1.eq.b1.freq^0.4",
+        "SETD^i.2.mute^1", "SETD^m.mix^0.7", "VU2^" + meters.toBase64() });
+    connectTo(QStringLiteral("wm16"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input(0)->vuPre() > 0; }));
+    EXPECT_EQ(input(4)->instrument(), InstrumentBase::Female);
+    EXPECT_EQ(input(4)->typeName(), QStringLiteral("Female"));
+    EXPECT_EQ(input(0)->gain(), 0.6);
+    EXPECT_EQ(input(1)->eqFreq(0), 0.4);
+    EXPECT_TRUE(input(2)->mute());
+    EXPECT_EQ(model->masterChModel()->gain(), 0.7);
+    EXPECT_NEAR(input(0)->vuPre(), 0x10 * 0.004167508166392142, 1e-12);
+    // The report of an instrument is not sent back.
+    EXPECT_TRUE(linesOf(sent(), "instrument").isEmpty());
+
+    QSignalSpy gain(input(5), &ChModel::gainChanged);
+    input(5)->setGain(0.25);
+    EXPECT_EQ(sent(), QList<QByteArray>({ "SETD^i.5.mix^0.25" }));
+    // The user's change announced once; the echo changes nothing.
+    EXPECT_EQ(gain.count(), 1);
+    EXPECT_EQ(input(5)->gain(), 0.25);
+}
+
+TEST_F(RootModelLinkTest, AConnectionAsksForLanBusAndThePresetListsOnce)
+{
+    connectTo(QStringLiteral("wm16"));
+    const QList<QByteArray> lines = sent();
+    EXPECT_EQ(lines.count("SETD^settings.lanbus^1"), 1);
+    for (const char* type : { "ch", "fxcho", "fxdel", "fxrev", "fxroom" })
+        EXPECT_EQ(lines.count("PRESETLIST^" + QByteArray(type)), 1) << type;
+    model->setIsDisconnected(false);
+    EXPECT_TRUE(linesOf(sent(), "settings.lanbus").isEmpty());
+    // The mixer's list reaches the channel presets, split into factory and user names.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return input(0)->preset()->factoryPresetList().contains(QStringLiteral("Male Vocal 1")); }));
+}
+
+TEST_F(RootModelLinkTest, ResettingAllChannelsSendsTheStartValues)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    connectTo(QStringLiteral("wm12"));
+    sent();
+    model->resetAllChannelParams();
+    const QList<QByteArray> lines = sent();
+    EXPECT_EQ(linesOf(lines, "i.0."),
+        QList<QByteArray>({ "SETD^i.0.gain^0", "SETS^i.0.instrument^", "SETD^i.0.stereoIndex^-1", "SETD^i.0.mix^0",
+            "SETD^i.0.pan^0.5", "SETD^i.0.mute^0", "SETD^i.0.solo^0", "SETD^i.0.phantom^0", "SETD^i.0.aux.0.value^0",
+            "SETD^i.0.aux.1.value^0", "SETD^i.0.fx.0.value^0", "SETD^i.0.fx.0.mute^0", "SETD^i.0.fx.1.value^0",
+            "SETD^i.0.fx.1.mute^0", "SETD^i.0.fx.2.value^0", "SETD^i.0.fx.2.mute^0", "SETD^i.0.fx.3.value^0",
+            "SETD^i.0.fx.3.mute^0" }));
+    EXPECT_EQ(linesOf(lines, "hw.0."), QList<QByteArray>({ "SETD^hw.0.gain^0", "SETD^hw.0.phantom^0" }));
+    EXPECT_FALSE(linesOf(lines, "i.7.").isEmpty());
+    // A wm12 has eight inputs and three effect returns; the player strip
+    // sends nothing of its own.
+    EXPECT_TRUE(linesOf(lines, "i.8.").isEmpty());
+    EXPECT_TRUE(linesOf(lines, "i.9.").isEmpty());
+    EXPECT_EQ(linesOf(lines, "m.mix"), QList<QByteArray>({ "SETD^m.mix^0.764706" }));
+    EXPECT_EQ(linesOf(lines, "^l."),
+        QList<QByteArray>({ "SETD^l.0.mix^0", "SETD^l.1.mix^0", "SETD^l.0.pan^0", "SETD^l.1.pan^0", "SETD^l.0.mute^0",
+            "SETD^l.1.mute^0", "SETD^l.0.solo^0", "SETD^l.1.solo^0" }));
+    EXPECT_EQ(linesOf(lines, "f.2."),
+        QList<QByteArray>({ "SETD^f.2.mix^0.764706", "SETD^f.2.pan^0.5", "SETD^f.2.mute^0", "SETD^f.2.solo^0" }));
+    EXPECT_TRUE(linesOf(lines, "f.3.").isEmpty());
+    EXPECT_TRUE(model->channelDataReady());
+}
+
+TEST_F(RootModelLinkTest, GroupsAndPairsTellTheMixerAndGiveAnEmptyStripAnInstrument)
+{
+    connectTo(QStringLiteral("wm16"));
+    sent();
+    input(3)->setGroup(2);
+    EXPECT_EQ(input(3)->typeName(), QStringLiteral("Line In"));
+    QList<QByteArray> lines = sent();
+    EXPECT_EQ(lines.count("SETD^i.3.vca^2"), 1);
+    EXPECT_EQ(lines.count("SETS^i.3.instrument^Others:LineIN"), 1);
+
+    // A report of the mixer is not sent back; a strip with an instrument keeps it.
+    input(4)->setInstrument(InstrumentBase::Female, InstrumentBase::Vocal, true);
+    input(4)->setGroup(1, true);
+    EXPECT_EQ(input(4)->group(), 1);
+    EXPECT_EQ(input(4)->typeName(), QStringLiteral("Female"));
+    EXPECT_TRUE(linesOf(sent(), "i.4.").isEmpty());
+
+    input(6)->setPairId(1, true);
+    EXPECT_EQ(input(6)->instrument(), InstrumentBase::UnKnown);
+    input(7)->setPairId(1, false);
+    EXPECT_EQ(input(7)->instrument(), InstrumentBase::LineIN);
+    EXPECT_FALSE(input(7)->isPaired());
+    input(7)->setStereoIndex(1);
+    EXPECT_TRUE(input(7)->isPaired());
+    lines = sent();
+    EXPECT_EQ(lines.count("SETD^i.7.stereoIndex^1"), 1);
+    EXPECT_EQ(lines.count("SETS^i.7.instrument^Others:LineIN"), 1);
+}
+
+TEST_F(RootModelLinkTest, AnEffectPresetSendsTheRecalledValuesToItsSlot)
+{
+    connectTo(QStringLiteral("wm16"));
+    sent();
+    PresetFx preset(model.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preset.isFactoryPreset(QStringLiteral("Default Reverb")); }));
+    preset.setFxIndex(1);
+    preset.loadPreset(QStringLiteral("Default Reverb"));
+    ASSERT_TRUE(mixer.waitFor([](const QList<QByteArray>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("SETD^f.1."); });
+    }));
+    const QList<QByteArray> lines = sent();
+    EXPECT_EQ(lines.first(), "READPRESET^fxrev^f:Default Reverb");
+    EXPECT_FALSE(preset.loadPending());
+    EXPECT_FALSE(preset.presetJson().isEmpty());
+    EXPECT_TRUE(linesOf(lines, "f.0.").isEmpty());
+}
