@@ -45,25 +45,10 @@ protected:
         dataFolder.clear();
     }
 
-    // What the mixer received since the last call: a marker line closes it,
-    // and its echo, applied after every echo before it, settles the models.
-    QList<QByteArray> sent()
-    {
-        const QByteArray value = "0.2" + QByteArray::number(++markers);
-        const QByteArray marker = "SETD^i.19.pan^" + value;
-        const double pan = value.toDouble();
-        link->appendCommand(marker);
-        EXPECT_TRUE(mixer.waitForLine(marker));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return input(19)->pan() == pan; }));
-        QList<QByteArray> lines = mixer.lines();
-        mixer.clearLines();
-        lines.removeAll(marker);
-        return lines;
-    }
+    QList<QByteArray> sent() { return sentThrough(*link, input(19)); }
 
     MixerChModel* input(int i) const { return model.channelModelAt(i); }
 
-    int markers = 0;
     QTemporaryDir folder;
     InstrumentCluster cluster;
     MixerModel model;

@@ -1,5 +1,7 @@
 #include "MixerLinkFixture.h"
 
+#include <QtTest/QTest>
+
 namespace MixerLinkTest {
 
 void MixerLinkFixture::SetUp()
@@ -40,6 +42,20 @@ void MixerLinkFixture::fire(const QString& timer)
 {
     ASSERT_TRUE(clock->waitUntilArmed(timer)) << timer.toStdString();
     clock->advance(clock->interval(timer));
+}
+
+QList<QByteArray> MixerLinkFixture::sentThrough(Vorp::MixerConnect& through, Vorp::ChModel* marker)
+{
+    const QByteArray value = "0.2" + QByteArray::number(++markers);
+    const QByteArray line = "SETD^i." + QByteArray::number(marker->channelIndex()) + ".pan^" + value;
+    const double pan = value.toDouble();
+    through.appendCommand(line);
+    EXPECT_TRUE(mixer.waitForLine(line));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marker->pan() == pan; }));
+    QList<QByteArray> lines = mixer.lines();
+    mixer.clearLines();
+    lines.removeAll(line);
+    return lines;
 }
 
 } // namespace MixerLinkTest
