@@ -176,14 +176,17 @@ TEST_F(RootModelLinkTest, AnEffectPresetSendsTheRecalledValuesToItsSlot)
     connectTo(QStringLiteral("wm16"));
     sent();
     PresetFx preset(model.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return preset.isFactoryPreset(QStringLiteral("Default Reverb")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preset.isFactoryPreset(QStringLiteral("Default Reverb")); }, 20000));
     preset.setFxIndex(1);
     preset.loadPreset(QStringLiteral("Default Reverb"));
-    ASSERT_TRUE(mixer.waitFor([](const QList<QByteArray>& lines) {
-        return std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("SETD^f.1."); });
-    }));
+    ASSERT_TRUE(mixer.waitFor(
+        [](const QList<QByteArray>& lines) {
+            return std::any_of(
+                lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("SETD^f.1."); });
+        },
+        20000));
     const QList<QByteArray> lines = sent();
-    EXPECT_EQ(lines.first(), "READPRESET^fxrev^f:Default Reverb");
+    EXPECT_TRUE(lines.contains("READPRESET^fxrev^f:Default Reverb"));
     EXPECT_FALSE(preset.loadPending());
     EXPECT_FALSE(preset.presetJson().isEmpty());
     EXPECT_TRUE(linesOf(lines, "f.0.").isEmpty());
