@@ -56,6 +56,10 @@ const QString problem = QStringLiteral("Problem downloading firmware. Try again.
 const QString notFound
     = QStringLiteral("The content requested was not found in the remote server. Please contact customer care.");
 
+// A bound, not a pause: a loaded machine moves 16 MiB through a sanitised
+// build slowly.
+constexpr int settleMilliseconds = 60000;
+
 struct Stored
 {
     QString version;
@@ -134,10 +138,13 @@ protected:
         const int requestsBefore = server.requests().size();
 
         firmware.checkForCurrentFirmware();
-        const bool settled = QTest::qWaitFor([&] {
-            return firmware.status() == c.status && messages == c.messages && firmware.storedVersion() == c.kept.version
-                && (firmware.status() != KWDFirmware::Download || (!shown.isEmpty() && !shown.last()[0].toBool()));
-        });
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                return firmware.status() == c.status && messages == c.messages
+                    && firmware.storedVersion() == c.kept.version
+                    && (firmware.status() != KWDFirmware::Download || (!shown.isEmpty() && !shown.last()[0].toBool()));
+            },
+            settleMilliseconds);
         EXPECT_TRUE(settled);
         EXPECT_EQ(firmware.status(), c.status);
         EXPECT_EQ(messages, c.messages);
@@ -152,7 +159,8 @@ protected:
         }
         // Only an up-to-date answer hides its message by itself.
         if (c.messages.contains(upToDate)) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty() && !shown.last()[0].toBool(); }));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return !shown.isEmpty() && !shown.last()[0].toBool(); }, settleMilliseconds));
         }
     }
 

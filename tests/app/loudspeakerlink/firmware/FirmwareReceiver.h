@@ -109,7 +109,7 @@ private:
     template <typename Predicate> bool WaitUntil(Predicate done)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(20), done);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), done);
     }
 
     bool ReadExactly(int peer, char* data, std::size_t length)

@@ -218,7 +218,7 @@ TEST_F(FirmwareUpdateFlowTest, AnswersStartTheTickedLoudspeakersOnTheCheckedImag
 
     // The jobs start once the wait after the last answer is over, in the
     // event loop.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link.sink.Completions().size() >= 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.sink.Completions().size() >= 2; }, 60000));
     EXPECT_EQ(receiver.Image(), image.toStdString());
     for (const auto& report : link.sink.Completions()) {
         if (report.completed)

@@ -60,7 +60,7 @@ public:
     bool WaitFor(const std::function<bool(const std::vector<Report>&)>& done)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return done(m_reports); });
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return done(m_reports); });
     }
     bool WaitForCompletions(std::size_t count)
     {
