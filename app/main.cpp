@@ -1,14 +1,8 @@
 #include "QuillonResources.h"
-
-#include <QtQml/QQmlApplicationEngine>
-#include <QtWidgets/QApplication>
+#include "core/ApplicationMain.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
     Vorp::initResources();
-    QQmlApplicationEngine engine(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 0;
-    return application.exec();
+    return Vorp::runApplication(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 
+#include "Endpoints.h"
 #include "SecretStore.h"
 
 #include <QtCore/QSettings>
@@ -102,6 +103,11 @@ void AppSettings::setShowSystemOnBoarding(bool show)
 void AppSettings::setShowFirmwareWarning(bool show)
 {
     storeAndAnnounce(this, m_showFirmwareWarning, show, firmwareWarningKey, &AppSettings::showFirmwareWarningChanged);
+}
+
+QString AppSettings::helpVideoUrl() const
+{
+    return Endpoints::helpVideoUrl().toString();
 }
 
 } // namespace Vorp

@@ -25,6 +25,8 @@ class AppSettings : public QObject
             showSystemOnBoardingChanged)
     Q_PROPERTY(bool showFirmwareWarning READ showFirmwareWarning WRITE setShowFirmwareWarning NOTIFY
             showFirmwareWarningChanged)
+    // The maker's help video, an endpoint setting (empty: the onboarding leaves its pointer out).
+    Q_PROPERTY(QString helpVideoUrl READ helpVideoUrl CONSTANT)
 
 public:
     static const QString ssidKey;
@@ -37,6 +39,7 @@ public:
     explicit AppSettings(QObject* parent = nullptr);
 
     QString ssid() const { return m_ssid; }
+    QString helpVideoUrl() const;
     QString password() const { return m_password; }
     int securityType() const { return m_securityType; }
     bool showMixerOnBoarding() const { return m_showMixerOnBoarding; }

@@ -1,5 +1,10 @@
 #include "Vexlink3GuiApplication.h"
 
+#include "FrameworkStartStop.h"
+#include "laws/TundraControlLaws.h"
+#include "laws/VantorControlLaws.h"
+#include "laws/vqmControlLaws.h"
+
 namespace Vexlink3 {
 
 Vexlink3GuiApplication::Vexlink3GuiApplication(int& argc, char** argv, ShutdownCallback shutdown)
@@ -7,6 +12,11 @@ Vexlink3GuiApplication::Vexlink3GuiApplication(int& argc, char** argv, ShutdownC
     , m_shutdown(shutdown)
 {
     connect(this, &QCoreApplication::aboutToQuit, this, &Vexlink3GuiApplication::quitSlot);
+
+    TQ2::initialize();
+    TQ2::registerTundraControlLaws();
+    TQ2::registerVantorControlLaws();
+    TQ2::registerVqmControlLaws();
 }
 
 IVexlinkCommandResponse* Vexlink3GuiApplication::GetCommandResponse()
@@ -35,6 +45,7 @@ void Vexlink3GuiApplication::quitSlot()
 {
     emit closingVexlink3();
     StopNetworking();
+    TQ2::shutdown();
     if (m_shutdown == nullptr)
         return;
     try {

@@ -40,6 +40,10 @@ public:
     SpeakerListModel* speakerProducts() { return &m_speakerProducts; }
     SpeakerListModel* foundSpeakers() { return &m_foundSpeakers; }
     SpeakerListModel* venueDevices() { return &m_venueDevices; }
+    GroupModel* mainsLeftGroup() { return &m_mainsLeftGroup; }
+    GroupModel* mainsRightGroup() { return &m_mainsRightGroup; }
+    GroupModel* subsLeftGroup() { return &m_subsLeftGroup; }
+    GroupModel* subsRightGroup() { return &m_subsRightGroup; }
     GroupDelayModel* mainsDelayModel() { return &m_mainsDelayModel; }
     GroupDelayModel* subsDelayModel() { return &m_subsDelayModel; }
 
@@ -77,6 +81,10 @@ public slots:
     void finishLoading(const QString& systemPath);
     void clearVenue();
     void stopDiags();
+    // Declared early for the main window and its settings: locating is the
+    // loudspeaker screens' to build, so there is nothing to switch off yet.
+    void turnOffLocates() { }
+    void clearLocates() { }
 
 signals:
     void createdDevice(Vorp::SpeakerModel* devModel);

@@ -244,6 +244,8 @@ public slots:
     // Takes the input of that number off its strip. So far only the strip is
     // cleared; no pair, group or file is touched.
     void removeAt(int channelIndex, bool removeChannelPreset = false, bool removeChannelInstrument = false);
+    // The main window's removal of the selected strips (declared early).
+    void deleteSelectedChannels() { }
 
     // Declared for the link's and the strips' wiring; the grouping, pairing,
     // LanBus, effect and file operations behind them do nothing yet.
@@ -303,6 +305,12 @@ signals:
     void connectingToMixer(bool connecting);
     void showFirmwareVersionWarningPopup(const QString& firmwareVersion);
     void showHideMixerOfflineWarning();
+    // The main window's and the top bar's, declared early: the group limits'
+    // messages and the notice of a LanBus input.
+    void noGroupSlotsAvailable();
+    void groupChannelLimitExceeded();
+    void lanBusInputFound(
+        int channelNumber, const QString& deviceID, const QString& userName, const QString& deviceType);
     void loadingSystem(bool loading);
     void sendingToMixer(bool sending);
     // The mixer found a LanBus loudspeaker on that input.

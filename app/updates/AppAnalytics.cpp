@@ -54,6 +54,8 @@ void AppAnalytics::sendEvent(const QString& category, const QString& action)
 
 void AppAnalytics::sendPlatformData() { }
 
+void AppAnalytics::sendScreenView(const QString&) { }
+
 void AppAnalytics::sendUniqueSpeakerEvents(const QString&, const QString&) { }
 
 void AppAnalytics::setIsAnalyticsAllowed(bool isAnalyticsAllowed)

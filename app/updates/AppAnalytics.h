@@ -32,6 +32,7 @@ public slots:
     void sendEvent(const QString& category, const QString& action, const QString& label);
     void sendEvent(const QString& category, const QString& action);
     void sendPlatformData();
+    void sendScreenView(const QString& screenName);
     void sendUniqueSpeakerEvents(const QString& modelName, const QString& macAddress);
     // Stores the choice under "AppAnalytics-Enabled" and announces it every time.
     void setIsAnalyticsAllowed(bool isAnalyticsAllowed);

@@ -12,6 +12,9 @@
 
 int main(int argc, char** argv)
 {
+    // Offscreen, Qt Quick needs the software scene graph, as in the tests.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication application(argc, argv);
     Vorp::initResources();
     benchmark::Initialize(&argc, argv);

@@ -48,7 +48,8 @@ TEST(QmlSceneTest, CleanComponentRendersAndGrabs)
 TEST(QmlSceneTest, WindowRootIsShownAsItIs)
 {
     QmlScene scene;
-    QObject* root = scene.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    QObject* root = scene.loadText("import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
+                                   "Window { width: 120; height: 90; visible: true }");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(static_cast<QObject*>(scene.window()), root);
     EXPECT_TRUE(scene.waitForFirstFrame());

@@ -1,7 +1,5 @@
 #include "QmlScene.h"
 
-#include <QtGui/QGuiApplication>
-#include <QtGui/QMouseEvent>
 #include <QtQml/QQmlPropertyMap>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
@@ -15,17 +13,6 @@
 using QuillonAppTest::QmlScene;
 
 namespace {
-
-// A left click at a point of the window, delivered at once. (QTest's own
-// click ends with QApplication's event processing, which a GUI test lacks.)
-void click(QWindow* window, QPoint at)
-{
-    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
-        QMouseEvent event(type, at, window->mapToGlobal(at), Qt::LeftButton,
-            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QGuiApplication::sendEvent(window, &event);
-    }
-}
 
 // Touch points given in window coordinates; the window is the sequence's own.
 QWindow* const inWindow = nullptr;
@@ -240,13 +227,13 @@ TEST_P(ComboBoxTest, OpensAndTakesTheClickedRow)
     EXPECT_EQ(combo->property("selectedItem").toString(), QStringLiteral("Low"));
     QSignalSpy changed(combo, SIGNAL(currentIndexChanged()));
 
-    click(scene.window(), QPoint(50, 12));
+    scene.click(QPoint(50, 12));
     EXPECT_EQ(combo->property("state").toString(), QStringLiteral("dropDown"));
     const double rowHeight = combo->property("rowHeight").toDouble();
     auto* comboItem = qobject_cast<QQuickItem*>(combo);
     EXPECT_TRUE(QTest::qWaitFor([&] { return comboItem->childrenRect().height() >= 25 + 2 + 3 * rowHeight; }));
 
-    click(scene.window(), QPoint(50, int(25 + 2 + rowHeight * 1.5)));
+    scene.click(QPoint(50, int(25 + 2 + rowHeight * 1.5)));
     EXPECT_EQ(combo->property("state").toString(), QString());
     EXPECT_EQ(combo->property("selectedIndex").toInt(), 1);
     EXPECT_EQ(changed.count(), 1);
@@ -285,16 +272,16 @@ TEST_F(ControlsTest, TextButtonStatesAndToggling)
     button->setProperty("enabled", true);
     button->setProperty("buttonUp", true);
     QSignalSpy clicked(button, SIGNAL(btnClicked()));
-    click(scene.window(), QPoint(60, 20));
+    scene.click(QPoint(60, 20));
     EXPECT_EQ(button->property("state").toString(), QStringLiteral("on"));
-    click(scene.window(), QPoint(60, 20));
+    scene.click(QPoint(60, 20));
     EXPECT_EQ(button->property("state").toString(), QStringLiteral("off"));
     button->setProperty("toggle", false);
-    click(scene.window(), QPoint(60, 20));
+    scene.click(QPoint(60, 20));
     EXPECT_EQ(button->property("state").toString(), QStringLiteral("off"));
     EXPECT_EQ(clicked.count(), 3);
     button->setProperty("enabled", false);
-    click(scene.window(), QPoint(60, 20));
+    scene.click(QPoint(60, 20));
     EXPECT_EQ(clicked.count(), 3);
 }
 
@@ -353,6 +340,52 @@ TEST_F(ControlsTest, NotificationClosesAfterItsIntervalAndRestartsOnANewMessage)
     QSignalSpy closed(note, SIGNAL(closed()));
     QMetaObject::invokeMethod(note, "open");
     ASSERT_TRUE(closed.wait(2000));
+}
+
+// Every shared control loads and draws without a QML warning with its
+// defaults, as a screen first places it.
+TEST(SharedControlsLoadTest, EveryControlLoadsClean)
+{
+    const char* const controls[] = {
+        "CustomCheckBox { txt: 'Phantom'; isChecked: true }",
+        "CustomListView { width: 200; height: 150; model: ['One', 'Two'] }",
+        "DialControl { width: 60; height: 60; from: 0; to: 1; value: 0.5 }",
+        "DialZoom { units: 'dB' }",
+        "ImageButton { text: 'OK'; checkable: true }",
+        "Meter { level: 0.5 }",
+        "Meter { orientation: Qt.Horizontal; level: 0.7 }",
+        "Item { width: 400; height: 300; PopupBase { text: 'Save?'; visible: true } }",
+        "Item { width: 400; height: 300; StyledMessageBox { text: 'Done'; okVis: true; visible: true } }",
+        "Item { width: 300; height: 100; Notification { visible: true } }",
+        "PanControl {}",
+        "PanZoom {}",
+        "Toggle { checked: true }",
+        "ToggleButton {}",
+        "TouchPointControl { width: 30; height: 30; touchPointID: 2 }",
+        "ValueDisplay { text: '-12.5' }",
+        "Item { width: 200; height: 40; ElidingTextInput { userText: 'Kick' } }",
+        "CheckedItem { width: 200; height: 30; txt: 'Main L'; isChecked: true }",
+        "Item { width: 200; height: 40; VYDMenuItem { text: 'Copy' } }",
+        "Item { width: 200; height: 40; VYDMenuItem { text: 'Paste'; menuItemEnabled: false; isCollapsed: true } }",
+        "StyledComboBox { width: 120; height: 25; model: ['A', 'B']; colorTheme: 'white' }",
+        "CustomSlider { width: 40; height: 200; orientation: Qt.Vertical; value: 0.3 }",
+        "DottedBorder {}",
+    };
+    QQmlPropertyMap mixerModel;
+    mixerModel.insert(QStringLiteral("pressedSlidersCount"), 0);
+    mixerModel.insert(QStringLiteral("enableMultiTouch"), true);
+    AppStateDouble appState;
+    for (const char* control : controls) {
+        SCOPED_TRACE(control);
+        QmlScene scene;
+        scene.setContextProperty(QStringLiteral("mixerModel"), &mixerModel);
+        scene.setContextProperty(QStringLiteral("appState"), &appState);
+        QObject* root = scene.loadText(QByteArray("import QtQuick 2.15\nimport \"CustomControls\"\n"
+                                                  "import \"controls\"\nimport \"menus\"\nimport \"Components\"\n")
+            + control);
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(scene.waitForFirstFrame());
+    }
 }
 
 } // namespace

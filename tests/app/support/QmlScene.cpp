@@ -3,6 +3,8 @@
 #include "core/ApplicationFonts.h"
 #include "core/QmlRegistrations.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
@@ -138,6 +140,15 @@ bool QmlScene::waitForFirstFrame(int timeoutMs)
         return true;
     QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
     return swapped.wait(timeoutMs) || m_framed;
+}
+
+void QmlScene::click(QPoint at) const
+{
+    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, at, m_window->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QGuiApplication::sendEvent(m_window, &event);
+    }
 }
 
 QImage QmlScene::grab() const

@@ -42,6 +42,9 @@ public:
     QObject* root() const { return m_root; }
     QQuickWindow* window() const { return m_window; }
     bool waitForFirstFrame(int timeoutMs = 5000);
+    // A left click at a point of the window, delivered at once. (QTest's own
+    // click ends with QApplication's event processing, which a GUI test lacks.)
+    void click(QPoint at) const;
     QImage grab() const;
 
     QStringList warnings() const { return m_warnings; }

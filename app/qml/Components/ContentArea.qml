@@ -1,0 +1,7 @@
+import QtQuick 2.15
+
+// Placeholder of the mixer screens screen, with the members the main window uses; the
+// screen's own part of the application replaces it.
+ScreenPlaceholder {
+    screenName: "mixer screens"
+}

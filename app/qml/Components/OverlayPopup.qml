@@ -1,0 +1,18 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// A popup that holds one screen of the main window: modal, focused, no
+// dimming, no frame, closed only by the scene. Whole-window unless sized.
+Popup {
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    modal: true
+    focus: true
+    dim: false
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+    background: Item {}
+}

@@ -1,0 +1,8 @@
+import QtQuick 2.15
+import "../Components"
+
+// Placeholder of the loudspeaker firmware update screen, with the members the main window uses; the
+// screen's own part of the application replaces it.
+ScreenPlaceholder {
+    screenName: "loudspeaker firmware update"
+}

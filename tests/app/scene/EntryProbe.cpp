@@ -1,0 +1,60 @@
+// Runs the entry function as main() does, with no pauses, and reports on
+// standard error what a test checks from outside the process: with "context"
+// the context properties, then it quits as the scene's Qt.quit() does; with
+// "badscene" it loads a scene that does not exist. Always: the QML warnings
+// seen and the entry function's result.
+#include "QmlWarningCount.h"
+#include "QuillonResources.h"
+#include "core/ApplicationMain.h"
+
+#include <QtCore/QTimer>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQml/QQmlContext>
+
+#include <cstdio>
+
+namespace {
+
+QString describe(const QVariant& value)
+{
+    if (value.canConvert<QObject*>() && value.userType() == QMetaType::QObjectStar) {
+        QObject* object = value.value<QObject*>();
+        return object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("null");
+    }
+    return value.toString();
+}
+
+const char* const contextNames[] = { "desktopAvailableWidth", "desktopAvailableHeight", "applicationUpdater",
+    "screenInfo", "appVersion", "buildVersion", "showBuild", "appState", "fileService", "speakersModeModel",
+    "speakerProducts", "foundSpeakers", "venueDevices", "mainsLeftGroupModel", "mainsRightGroupModel",
+    "subsLeftGroupModel", "subsRightGroupModel", "mixerModel", "deviceViewModel", "auxSendModel", "speakersModel",
+    "waypostInfo", "kwdFirmware", "latencyReporter", "onBoardingWizard", "discoveredDeviceListModel",
+    "lobbyDeviceListModel", "appSettings", "instrumentCluster", "mediaPlayer", "masterAux", "mixOutModel",
+    "lanbusDiscoveryThread", "lobbySystemListModel", "appAnalytics", "showTestControls", "splash" };
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    int appArgc = 1;
+    Vorp::initResources();
+    Vorp::StartupOptions options;
+    options.splashPauseMs = 0;
+    options.networkingDelayMs = 0;
+    if (mode == "badscene")
+        options.sceneUrl = QUrl(QStringLiteral("qrc:/qml/NoSuchScene.qml"));
+    options.beforeSceneLoaded = [](QQmlApplicationEngine& engine) { QmlWarningCount::install(engine); };
+    options.afterSceneLoaded = [&](QQmlApplicationEngine& engine) {
+        if (mode == "context") {
+            for (const char* name : contextNames) {
+                const QVariant value = engine.rootContext()->contextProperty(QString::fromLatin1(name));
+                std::fprintf(stderr, "context %s=%s\n", name, qPrintable(describe(value)));
+            }
+        }
+        QTimer::singleShot(0, &engine, [&engine] { emit engine.quit(); });
+    };
+    const int result = Vorp::runApplication(appArgc, argv, options);
+    std::fprintf(stderr, "qml warnings %d\nresult %d\n", QmlWarningCount::count(), result);
+    return result;
+}

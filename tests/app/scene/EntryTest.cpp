@@ -1,0 +1,111 @@
+#include "ChildEnvironment.h"
+#include "QmlScene.h"
+
+#include <QtCore/QProcess>
+#include <QtQml/QQmlComponent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The entry probe's report on standard error, one "key value" line each.
+QStringList runProbe(const QString& mode, int* exitCode)
+{
+    QProcess probe;
+    probe.setProcessEnvironment(QuillonAppTest::childEnvironment());
+    probe.start(QStringLiteral(QUILLON_ENTRY_PROBE), { mode });
+    if (!probe.waitForStarted() || !probe.waitForFinished(120000)) {
+        ADD_FAILURE() << "the probe did not run to its end";
+        return {};
+    }
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().toStdString();
+    *exitCode = probe.exitCode();
+    return QString::fromLocal8Bit(probe.readAllStandardError()).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// The scene gets its context in its fixed set of names and values, loads
+// without a QML warning, and Qt.quit() takes the application down in order.
+TEST(EntryTest, ContextPropertiesAndAnOrderedShutdown)
+{
+    int exitCode = -1;
+    const QStringList report = runProbe(QStringLiteral("context"), &exitCode);
+    const char* const expected[] = { "context applicationUpdater=ApplicationUpdater", "context screenInfo=ScreenInfo",
+        "context appVersion=Version: 1.1.3", "context buildVersion=Build: 1", "context showBuild=false",
+        "context appState=Vorp::ApplicationState", "context fileService=Vorp::FileService",
+        "context speakersModeModel=Vorp::SpeakersModeModel", "context speakerProducts=Vorp::SpeakerListModel",
+        "context foundSpeakers=Vorp::SpeakerListModel", "context venueDevices=Vorp::SpeakerListModel",
+        "context mainsLeftGroupModel=Vorp::GroupModel", "context mainsRightGroupModel=Vorp::GroupModel",
+        "context subsLeftGroupModel=Vorp::GroupModel", "context subsRightGroupModel=Vorp::GroupModel",
+        "context mixerModel=Vorp::MixerModel", "context deviceViewModel=Vorp::DeviceViewModel",
+        "context auxSendModel=Vorp::AuxSendsModel", "context speakersModel=Vorp::SpeakersModeModel",
+        "context waypostInfo=Vorp::WaypostInformation", "context latencyReporter=Vorp::NetworkLatencyReporter",
+        "context onBoardingWizard=Vorp::OnBoardingWizard",
+        "context discoveredDeviceListModel=Vorp::DiscoveredDeviceListModel",
+        "context lobbyDeviceListModel=Vorp::LobbyDeviceListModel", "context appSettings=Vorp::AppSettings",
+        "context instrumentCluster=Vorp::InstrumentCluster", "context mediaPlayer=Vorp::MediaPlayer",
+        "context masterAux=Vorp::MasterAux", "context mixOutModel=Vorp::MixOutsModel",
+        "context lanbusDiscoveryThread=Vorp::LanbusDiscoveryThread",
+        "context lobbySystemListModel=Vorp::LobbySystemListModel", "context appAnalytics=AppAnalytics",
+        "context showTestControls=null", "context splash=QSplashScreen", "qml warnings 0", "result 0" };
+    for (const char* line : expected)
+        EXPECT_TRUE(report.contains(QString::fromLatin1(line))) << line << "\n" << report.join('\n').toStdString();
+    EXPECT_TRUE(report.filter(QStringLiteral("context desktopAvailableWidth=")).size() == 1);
+    EXPECT_EQ(exitCode, 0);
+}
+
+// A scene that does not load ends the start with 0, before networking.
+TEST(EntryTest, SceneThatDoesNotLoadEndsWithZero)
+{
+    int exitCode = -1;
+    const QStringList report = runProbe(QStringLiteral("badscene"), &exitCode);
+    EXPECT_TRUE(report.contains(QStringLiteral("result 0"))) << report.join('\n').toStdString();
+    EXPECT_EQ(exitCode, 0);
+}
+
+// What the scene gets when it tries to create a type it may not.
+TEST(EntryTest, UncreatableTypesRefuseWithTheirMessages)
+{
+    QuillonAppTest::QmlScene scene;
+    const struct
+    {
+        const char* module;
+        const char* type;
+        const char* message;
+    } rows[] = {
+        { "ApplicationUpdater", "ApplicationUpdater", "Cannot create instance" },
+        { "ScreenInfo", "ScreenInfo", "Cannot create instance in QML" },
+        { "QvControls", "QmlEnums", "used for referencing enums in qml" },
+        { "ChannelInfo", "ChannelInfo", "Err" },
+        { "DiscoveredDeviceListModel", "DiscoveredDeviceListModel", "Cannot create instance of this type!" },
+        { "LobbyDeviceListModel", "LobbyDeviceListModel", "Cannot create instance of this type!" },
+        { "LobbySystemDataModel", "LobbySystemDataModel", "Instances are created only in cpp" },
+        { "LobbySystemListModel", "LobbySystemListModel", "Instances are created only in cpp" },
+        { "MediaPlayer", "MediaPlayer", "Cannot instantiate Media Player type" },
+        // Registered creatable, then uncreatable under the same name: Qt 5.15 keeps the later one.
+        { "FxModel", "FxModel", "Instances are created only in cpp" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        QQmlComponent component(&scene.engine());
+        component.setData(QStringLiteral("import QtQuick 2.15\nimport %1 1.0\nItem { property var made: %2 {} }")
+                              .arg(QString::fromLatin1(row.module), QString::fromLatin1(row.type))
+                              .toUtf8(),
+            QUrl(QStringLiteral("qrc:/qml/Probe.qml")));
+        std::unique_ptr<QObject> made(component.create());
+        EXPECT_EQ(made, nullptr);
+        ASSERT_FALSE(component.errors().isEmpty());
+        EXPECT_TRUE(component.errors().first().description().contains(QString::fromLatin1(row.message)))
+            << component.errors().first().toString().toStdString();
+    }
+}
+
+// The compressor panel's module resolves, and its item can be made.
+TEST(EntryTest, CompressorGraphItemModuleResolves)
+{
+    QuillonAppTest::QmlScene scene;
+    QObject* root = scene.loadText("import QtQuick 2.15\nimport CompressorGraphItem 1.0\n"
+                                   "Item { width: 10; height: 10; CompressorGraphItem { anchors.fill: parent } }");
+    EXPECT_NE(root, nullptr);
+}

@@ -1,0 +1,39 @@
+#include "MainWindowScene.h"
+
+#include "core/ApplicationFolders.h"
+
+#include <QtQml/QQmlContext>
+
+namespace QuillonAppTest {
+
+MainWindowScene::Folders::Folders()
+{
+    Vorp::makeApplicationFolders();
+}
+
+MainWindowScene::MainWindowScene()
+    : m_objects(nullptr)
+{
+    QQmlContext* context = m_scene.engine().rootContext();
+    context->setContextProperty(QStringLiteral("desktopAvailableWidth"), 1366);
+    context->setContextProperty(QStringLiteral("desktopAvailableHeight"), 768);
+    m_objects.setContextProperties(context);
+    context->setContextProperty(QStringLiteral("splash"), &splash);
+}
+
+QObject* MainWindowScene::load()
+{
+    QObject* root = m_scene.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    if (root && !m_scene.waitForFirstFrame())
+        return nullptr;
+    return root;
+}
+
+QObject* MainWindowScene::find(const char* objectName) const
+{
+    if (!m_scene.root())
+        return nullptr;
+    return m_scene.root()->findChild<QObject*>(QString::fromLatin1(objectName));
+}
+
+} // namespace QuillonAppTest

@@ -1,0 +1,51 @@
+// Runs the application under a real display (Xvfb in scripts/screenshots),
+// walks the screens of the scene and writes a browsable folder of
+// screenshots. Any QML warning, or a screen that cannot be taken, fails it.
+// Usage: quillon-screenshots [FOLDER]
+#include "QmlWarningCount.h"
+#include "QuillonResources.h"
+#include "SceneWalk.h"
+#include "core/ApplicationMain.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQuick/QQuickWindow>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    // The application takes its first argument as a network adapter: it gets none.
+    int appArgc = 1;
+    Vorp::initResources();
+    Vorp::StartupOptions options;
+    options.splashPauseMs = 0;
+    options.networkingDelayMs = 0;
+    options.beforeSceneLoaded = [](QQmlApplicationEngine& engine) { QmlWarningCount::install(engine); };
+    int status = 0;
+    options.afterSceneLoaded = [&](QQmlApplicationEngine& engine) {
+        if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0))) {
+            window->setGeometry(0, 0, 1366, 768);
+            window->showNormal();
+        }
+        // Walk once the event loop runs.
+        QTimer::singleShot(0, &engine, [&] {
+            QString error;
+            if (!SceneWalk(engine, folder).run(&error)) {
+                std::fprintf(stderr, "quillon-screenshots: %s\n", qPrintable(error));
+                status = 1;
+            }
+            QCoreApplication::quit();
+        });
+    };
+    const int result = Vorp::runApplication(appArgc, argv, options);
+    if (QmlWarningCount::count() > 0) {
+        std::fprintf(stderr, "quillon-screenshots: %d QML warning(s)\n", QmlWarningCount::count());
+        return 1;
+    }
+    if (status == 0 && result == 0)
+        std::fprintf(stderr, "quillon-screenshots: wrote %s/index.html\n", qPrintable(folder));
+    return status != 0 ? status : result;
+}
