@@ -1,42 +1,142 @@
 #pragma once
 
+#include "AppNodeIdentity.h"
+#include "MarshalQueue.h"
+#include "NodeStateApplier.h"
+#include "Vexlink3ConsoleExtension.h"
 #include "core/NetworkingLink.h"
 
+#include "transport/NetworkAdapter.h"
+
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vorp {
+class ApplicationState;
+}
 
 namespace Vexlink3 {
 
-// The program's application object and the client of the protocol library.
-// Declared early with what the application state and the locator call:
-// networking never starts yet, so there is no facade and no connection.
-class Vexlink3GuiApplication : public QApplication, public Vorp::NetworkingLink
+class GuiAppProducerConsumer;
+
+// The program's application object and the client of the protocol library:
+// starts the library on the chosen adapter with the application state's
+// rates, answers the library as the node "VYDE", and brings every library
+// event to the user-interface thread, where the connected loudspeakers are
+// mirrored into framework devices.
+class Vexlink3GuiApplication : public QApplication, public Vorp::NetworkingLink, public AppNodeIdentity
 {
     Q_OBJECT
 
 public:
     using ShutdownCallback = void (*)();
+    // The library's port on the chosen adapter.
+    static constexpr std::uint16_t vexlinkPort = 3804;
 
+    // The first argument after the program's name names the adapter.
     Vexlink3GuiApplication(int& argc, char** argv, ShutdownCallback shutdown);
+    ~Vexlink3GuiApplication() override;
 
     IVexlinkCommandResponse* GetCommandResponse() override;
+    // Null when no connected node has that device's number.
     ConnectionHandle GetConnectionHandle(std::uint32_t deviceNumber) override;
-    CVexlink3DLL* GetCVexlink3DLL() override;
+    CVexlink3DLL* GetCVexlink3DLL() override { return m_library.get(); }
+    // Starts networking after msec; a later call re-arms the wait.
     void StartNetworking(int msec) override;
     void StopNetworking() override;
 
+    Vexlink3ConsoleExtension& GetConsoleExtension() { return m_consoleExtension; }
+    // The library must be running; a null path stands for the node's meters.
+    void StartPolling(const std::array<std::uint8_t, 16>& guid, const std::string* path);
+    void StopPolling(const std::array<std::uint8_t, 16>& guid, const std::string* path);
+    // Skips numbers the console extension holds; 0 when none is free.
+    std::uint32_t NextDeviceNumber();
+    std::uint32_t OwnDeviceNumber() const { return m_ownDeviceNumber; }
+    // The adapter networking last chose; empty when none was found.
+    const vexlinklibrary::NetworkAdapter& GetAdapter() const { return m_adapter; }
+
+    // Firmware-update progress (the fraction done) and completion, from the
+    // updater's threads.
+    void OnFWUPDTProgress(std::uint32_t deviceID, double pct);
+    void OnFWUPDTCompleted(std::uint32_t deviceID, bool success);
+
+    // Not owned; the loudspeaker system model's lists of found and venue
+    // loudspeakers. Without one, connected nodes are mirrored but no
+    // loudspeaker is listed.
+    void setSpeakerDirectory(SpeakerDirectory* directory) { m_applier.setDirectory(directory); }
+    // For tests: where adapters are read, how the library is built, and the
+    // meters interval (150 ms).
+    void setAdapterSource(vexlinklibrary::AdapterSource* source) { m_adapterSource = source; }
+    void setLibraryOptions(CVexlink3DLL::Options options) { m_libraryOptions = std::move(options); }
+    void setMetersInterval(int msec) { m_metersTimer.setInterval(msec); }
+    // Events waiting for the user-interface thread (tests).
+    MarshalQueue& GetMarshalQueue() { return m_queue; }
+
 signals:
+    // An event was queued or meters were moved to the events; own NodeStateSlot.
+    void NodeStateChanged();
     // Networking stops; the application state goes offline.
     void closingNetworking();
     // The library has started; the application state goes online.
     void startingNetworking();
     // The application quits; the service locator saves the system.
     void closingVexlink3();
+    // Networking stops; the firmware objects cancel their work.
+    void stopFirmwareUpdate();
+    // For the firmware objects, through queued connections.
+    void FWUPDTProgress(std::uint32_t deviceID, double pct);
+    void FWUPDTCompleted(std::uint32_t deviceID, bool success);
+    // A node's "EnterFirmwareUpdateMode" message; for the firmware objects.
+    void gotFirmwareUpdateInfo(Vexlink3::ConnectionHandle source, bool isReply);
 
-private slots:
+public slots:
+    void NodeStateSlot();
     void quitSlot();
+    void StartStopNetworking(Qt::ApplicationState state);
+    void StartNetworkingHandler();
+    void StopNetworkingHandler();
+    void UpdateMetersHandler();
+    void ChangeIsSlowMeters();
+    void ChangeFaderRate();
+    void ChangeMeterRate();
+    void ChangeDiscoRate();
+    void ChangeKeepAliveTimeout();
+    void FWUPDTProgressSlot(std::uint32_t deviceID, double pct);
+    void FWUPDTCompletedSlot(std::uint32_t deviceID, bool success);
 
 private:
+    // Passes one of the application state's rates to the running library.
+    using RateSetter = std::function<void(IVexlinkCommandResponse& commands, const Vorp::ApplicationState& state)>;
+    void applyRate(const RateSetter& set);
+    void connectRates(bool on);
+    // The library's end after a stop or a failed start: the library first, so
+    // no thread posts any more, then the queued items.
+    void releaseLibrary();
+
+    std::unique_ptr<GuiAppProducerConsumer> m_producer;
+    std::unique_ptr<GuiAppProducerConsumer> m_oldProducer;
+    std::unique_ptr<CVexlink3DLL> m_library;
     ShutdownCallback m_shutdown;
+    bool m_networkingStarted = false;
+    QTimer m_startTimer;
+    QTimer m_stopTimer;
+    // Always empty: the application offers no command interfaces.
+    std::vector<ICommandInterface*> m_commandInterfaces;
+    vexlinklibrary::NetworkAdapter m_adapter;
+    std::string m_adapterName;
+    Vexlink3ConsoleExtension m_consoleExtension;
+    std::uint32_t m_ownDeviceNumber = 0;
+    std::uint32_t m_deviceCounter = 0;
+    MarshalQueue m_queue;
+    NodeStateApplier m_applier;
+    QTimer m_metersTimer;
+    vexlinklibrary::AdapterSource* m_adapterSource;
+    CVexlink3DLL::Options m_libraryOptions;
 };
 
 } // namespace Vexlink3

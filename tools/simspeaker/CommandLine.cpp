@@ -34,7 +34,7 @@ const char* CommandLine::Usage()
            "Start it inside the network sandbox (scripts/netns-run), never on a real LAN.\n";
 }
 
-CommandLine CommandLine::Parse(const std::vector<std::string>& arguments)
+CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, const std::set<std::string>& extraOptions)
 {
     CommandLine result;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -43,12 +43,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments)
             result.action = Action::Help;
             return result;
         }
-        if (option != "--address" && option != "--mask" && option != "--port")
+        const bool extra = extraOptions.count(option) != 0;
+        if (option != "--address" && option != "--mask" && option != "--port" && !extra)
             return Refused("unknown option " + option);
         if (i + 1 == arguments.size())
             return Refused(option + " needs a value");
         const std::string& value = arguments[++i];
-        if (option == "--port") {
+        if (extra) {
+            result.extras[option] = value;
+        } else if (option == "--port") {
             if (!ReadPort(value, result.port))
                 return Refused("not a port: " + value);
         } else if (!Vexlink3::ParseIPv4(value.c_str(), option == "--address" ? result.address : result.mask)) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,9 @@ struct CommandLine
         Refuse,
     };
 
-    // The arguments after the program's name.
-    static CommandLine Parse(const std::vector<std::string>& arguments);
+    // The arguments after the program's name; a program with options of its
+    // own names them, each taking a value, found in extras.
+    static CommandLine Parse(const std::vector<std::string>& arguments, const std::set<std::string>& extraOptions = {});
     static const char* Usage();
 
     Action action = Action::Run;
@@ -25,6 +28,8 @@ struct CommandLine
     std::uint32_t address = 0x7F000001u;
     std::uint32_t mask = 0xFF000000u;
     std::uint16_t port = 3804;
+    // The values of the extra options given, by option ("--name").
+    std::map<std::string, std::string> extras;
     // Why the arguments were refused.
     std::string error;
 };

@@ -11,32 +11,28 @@ using namespace Vexlink3;
 
 namespace {
 
-// The modelled folders under /Node and their parameters' start values.
-struct ModelledFolder
-{
-    const char* name;
-    std::vector<std::pair<const char*, const char*>> parameters;
-    bool writable = true;
-};
-
-const std::vector<ModelledFolder>& Model()
-{
-    static const std::vector<ModelledFolder> model = {
-        { "Output Gain", { { "Channel_1_Gain", "0.0" }, { "Channel_2_Gain", "0.0" } } },
-        { "Output Mute", { { "Channel_1_Mute", "Off" }, { "Channel_2_Mute", "Off" } } },
-        { "Input Gain", { { "XLR_In1_Gain", "0.0" }, { "XLR_In2_Gain", "0.0" }, { "RCA_In_Gain", "0.0" } } },
-        { "Settings", { { "Name", "Simulated loudspeaker" } } },
-        { "Info", { { "Serial", "SIM-0001" } }, false },
-    };
-    return model;
-}
-
 std::vector<std::uint8_t> Bytes(const std::string& text)
 {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 } // namespace
+
+ModelledTree DefaultTree()
+{
+    return {
+        { "Output Gain", { { "Channel_1_Gain", "0.0" }, { "Channel_2_Gain", "0.0" } } },
+        { "Output Mute", { { "Channel_1_Mute", "Off" }, { "Channel_2_Mute", "Off" } } },
+        { "Input Gain", { { "XLR_In1_Gain", "0.0" }, { "XLR_In2_Gain", "0.0" }, { "RCA_In_Gain", "0.0" } } },
+        { "Settings", { { "Name", "Simulated loudspeaker" } } },
+        { "Info", { { "Serial", "SIM-0001" } }, false },
+    };
+}
+
+std::vector<std::string> DefaultMeters()
+{
+    return { "-20.0", "0", "-21.5", "0", "-30.0", "0", "-6.0", "0" };
+}
 
 // Answers what reaches the loudspeaker's own signals and the device-state
 // requests it plays along with.
@@ -52,9 +48,10 @@ private:
     SimulatedLoudspeaker& m_owner;
 };
 
-SimulatedLoudspeaker::SimulatedLoudspeaker(Identity identity)
+SimulatedLoudspeaker::SimulatedLoudspeaker(Identity identity, ModelledTree tree, std::vector<std::string> meters)
     : m_identity(std::move(identity))
-    , m_meters { "-20.0", "0", "-21.5", "0", "-30.0", "0", "-6.0", "0" }
+    , m_tree(std::move(tree))
+    , m_meters(std::move(meters))
     , m_handler(std::make_unique<Handler>(*this))
 {
     m_map.Add(MessageSignalMapItem("Meters", &m_metersSignal, &CreateMessage<GetMeters>));
@@ -104,14 +101,14 @@ void SimulatedLoudspeaker::BuildTree()
     std::lock_guard<std::recursive_mutex> tree(model.GetMutex());
     model.AddFolderPath("Node", "", nullptr);
     Folder* node = model.FindFolder("Node", nullptr);
-    for (const ModelledFolder& modelled : Model()) {
+    for (const ModelledFolder& modelled : m_tree) {
         model.AddFolderPath(modelled.name, "", node);
         Folder* folder = node->FindChild(modelled.name);
         for (const auto& parameter : modelled.parameters) {
-            Parameter source(nullptr, nullptr, parameter.first, parameter.second, nullptr, true);
+            Parameter source(nullptr, nullptr, parameter.first.c_str(), parameter.second.c_str(), nullptr, true);
             folder->InsertParameter(source, nullptr).SetChangeSink(model.GetChangeSink());
             if (modelled.writable)
-                m_modelled.insert(ToLowerClassic(std::string("/Node/") + modelled.name + "/" + parameter.first));
+                m_modelled.insert(ToLowerClassic("/Node/" + modelled.name + "/" + parameter.first));
         }
     }
 }
@@ -141,23 +138,35 @@ std::string SimulatedLoudspeaker::GetValue(const std::string& path)
     return parameter->GetValueText(nullptr);
 }
 
-bool SimulatedLoudspeaker::SetOwnValue(const std::string& path, const std::string& value)
+std::optional<std::string> SimulatedLoudspeaker::Store(const std::string& path, const std::string& value)
 {
     RunFolderNavigator* runner = m_library ? m_library->GetDeviceRunner() : nullptr;
     if (runner == nullptr)
+        return std::nullopt;
+    FolderModel& model = *runner->GetFolderModel();
+    std::lock_guard<std::recursive_mutex> tree(model.GetMutex());
+    Folder* folder = nullptr;
+    Parameter* parameter = nullptr;
+    Attribute* attribute = nullptr;
+    if (model.GetRootFolder().Resolve(path, folder, parameter, attribute) != ParameterFound)
+        return std::nullopt;
+    parameter->SetValueText(value.c_str(), nullptr, true);
+    return parameter->GetValueText(nullptr);
+}
+
+bool SimulatedLoudspeaker::StoreValue(const std::string& path, const std::string& value)
+{
+    const std::optional<std::string> text = Store(path, value);
+    return text && *text == value;
+}
+
+bool SimulatedLoudspeaker::SetOwnValue(const std::string& path, const std::string& value)
+{
+    const std::optional<std::string> stored = Store(path, value);
+    if (!stored)
         return false;
-    std::string text;
-    {
-        FolderModel& model = *runner->GetFolderModel();
-        std::lock_guard<std::recursive_mutex> tree(model.GetMutex());
-        Folder* folder = nullptr;
-        Parameter* parameter = nullptr;
-        Attribute* attribute = nullptr;
-        if (model.GetRootFolder().Resolve(path, folder, parameter, attribute) != ParameterFound)
-            return false;
-        parameter->SetValueText(value.c_str(), nullptr, true);
-        text = parameter->GetValueText(nullptr);
-    }
+    const std::string& text = *stored;
+    RunFolderNavigator* runner = m_library->GetDeviceRunner();
     // A reply, sent at once: the application applies Set replies and never
     // answers a device's Set request, which would hold its queue.
     SetValue set;
@@ -175,14 +184,25 @@ bool SimulatedLoudspeaker::SetOwnValue(const std::string& path, const std::strin
 std::string SimulatedLoudspeaker::SyncDocument()
 {
     Json::Value root(Json::objectValue);
-    for (const ModelledFolder& modelled : Model()) {
+    for (const ModelledFolder& modelled : m_tree) {
         for (const auto& parameter : modelled.parameters)
-            root["Node"][modelled.name][parameter.first]
-                = GetValue(std::string("/Node/") + modelled.name + "/" + parameter.first);
+            root["Node"][modelled.name][parameter.first] = GetValue("/Node/" + modelled.name + "/" + parameter.first);
     }
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     return Json::writeString(writer, root);
+}
+
+std::vector<std::string> SimulatedLoudspeaker::MeterValues() const
+{
+    std::lock_guard<std::mutex> lock(m_metersMutex);
+    return m_meters;
+}
+
+void SimulatedLoudspeaker::SetMeterValues(std::vector<std::string> values)
+{
+    std::lock_guard<std::mutex> lock(m_metersMutex);
+    m_meters = std::move(values);
 }
 
 void SimulatedLoudspeaker::GiveMessageMap(ICombineMessageSignalMaps& combiner)
@@ -231,7 +251,7 @@ void SimulatedLoudspeaker::Answer(MessageSignalData& data)
         return;
     if (name == "meters") {
         GetMeters meters;
-        for (const std::string& value : m_meters)
+        for (const std::string& value : MeterValues())
             meters.AppendArgument(value);
         owner->Respond({ data, meters });
     } else if (name == "sync") {

@@ -3,6 +3,8 @@
 #include "entry/CVexlink3DLL.h"
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +21,22 @@ struct Identity
     std::string guid = "5e1f0000-0000-4000-8000-000000000101";
 };
 
+// One folder under /Node and its parameters' start values.
+struct ModelledFolder
+{
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> parameters;
+    // Whether a peer's Set may change its parameters.
+    bool writable = true;
+};
+using ModelledTree = std::vector<ModelledFolder>;
+
+// Five folders of a loudspeaker's shape: gains, mutes, settings, info.
+ModelledTree DefaultTree();
+// The eight meter values: levels and clip flags of the two XLR inputs, the
+// RCA input and the amplifier.
+std::vector<std::string> DefaultMeters();
+
 // A loudspeaker for the application to find and drive: a device-side
 // library with a loudspeaker-shaped tree under /Node, answering discovery as
 // a wanted class, Get/Set on the modelled paths, Locate and Mute, Meters,
@@ -30,7 +48,8 @@ class SimulatedLoudspeaker : public Vexlink3::IAppDiscoInfoProvider,
                              public Vexlink3::AppProducerConsumer
 {
 public:
-    explicit SimulatedLoudspeaker(Identity identity = Identity());
+    explicit SimulatedLoudspeaker(Identity identity = Identity(), ModelledTree tree = DefaultTree(),
+        std::vector<std::string> meters = DefaultMeters());
     ~SimulatedLoudspeaker() override;
 
     // Address and mask in host order. False when the library did not start.
@@ -42,11 +61,15 @@ public:
     // The loudspeaker changes a value itself (a knob on its back): the tree
     // changes and every peer gets the new value as a Set reply.
     bool SetOwnValue(const std::string& path, const std::string& value);
+    // Changes a value without telling anyone: it shows in the next Get or Sync.
+    bool StoreValue(const std::string& path, const std::string& value);
     std::string GetValue(const std::string& path);
     // Compact JSON of every modelled value: {"Node":{"<folder>":{"<name>":"<value>"}}}.
     std::string SyncDocument();
     // The values a Meters request is answered with, in their order.
-    std::vector<std::string> MeterValues() const { return m_meters; }
+    std::vector<std::string> MeterValues() const;
+    // What the next Meters request is answered with (any thread).
+    void SetMeterValues(std::vector<std::string> values);
     Vexlink3::CVexlink3DLL* GetLibrary() { return m_library.get(); }
 
     std::string GetClassname() override { return m_identity.classname; }
@@ -77,8 +100,12 @@ private:
 
     void BuildTree();
     void Answer(Vexlink3::MessageSignalData& data);
+    // The value text after storing it; nothing when the path names no parameter.
+    std::optional<std::string> Store(const std::string& path, const std::string& value);
 
     Identity m_identity;
+    ModelledTree m_tree;
+    mutable std::mutex m_metersMutex; // guards m_meters
     std::vector<std::string> m_meters;
     std::set<std::string> m_modelled;
     std::unique_ptr<Handler> m_handler;

@@ -1,0 +1,157 @@
+#include "GuiAppProducerConsumer.h"
+
+#include "MarshalQueue.h"
+#include "core/ServiceLocator.h"
+
+#include "wire/Conversions.h"
+
+namespace Vexlink3 {
+
+namespace {
+
+// The Wi-Fi pass phrase's path: never mirrored.
+const std::string wifiProvisioning = "/Node/Back Panel/WiFiProvisioning";
+
+std::string textOf(const Message& message, std::string_view key)
+{
+    const std::string* value = message.GetValue(key);
+    return value != nullptr ? *value : std::string();
+}
+
+MarshalItem itemOf(MarshalItem::Kind kind, const MessageSignalData& data)
+{
+    MarshalItem item;
+    item.kind = kind;
+    item.connection = data.GetConnection();
+    item.flag = data.GetMessage()->IsReply();
+    return item;
+}
+
+} // namespace
+
+GuiAppProducerConsumer::GuiAppProducerConsumer(MarshalQueue& queue)
+    : m_queue(queue)
+{ }
+
+GuiAppProducerConsumer::~GuiAppProducerConsumer()
+{
+    Detach();
+}
+
+void GuiAppProducerConsumer::Attach()
+{
+    AppProducerConsumer::Attach();
+    IVexlinkMessageSignals* facade = GetMessageSignals();
+    if (facade == nullptr)
+        return;
+    // Set addresses, reboots, goodbyes and subscriptions would change nothing
+    // on the user-interface thread: they are not observed.
+    for (Signal<MessageSignalData>* signal : { facade->GetGetSignal(), facade->GetSetSignal(),
+             facade->GetMetersSignal(), facade->GetSyncSignal(), facade->GetEnterFirmwareUpdateModeSignal() }) {
+        if (signal != nullptr)
+            m_connections.push_back(signal->Connect(this));
+    }
+}
+
+void GuiAppProducerConsumer::Detach()
+{
+    for (const SignalConnection& connection : m_connections)
+        connection.Disconnect();
+    m_connections.clear();
+    AppProducerConsumer::Detach();
+}
+
+bool GuiAppProducerConsumer::IsWantedClass(const std::string* classname, const ConnectionGuid&, MessageSignalData&)
+{
+    return classname != nullptr && classname->compare(0, 6, "VKTKWD") == 0;
+}
+
+bool GuiAppProducerConsumer::IsDiscoReply(MessageSignalData& data)
+{
+    return AppProducerConsumer::IsDiscoReply(data) && data.GetMessage()->GetValue("Classname") != nullptr;
+}
+
+void GuiAppProducerConsumer::OnDiscoReply(const ConnectionGuid& guid, const Message& disco, ConnectionHandle connection)
+{
+    PendingDiscoReply& pending = m_pending[connection];
+    pending.guid = guid;
+    pending.disco = Disco();
+    disco.ForEachValue([&pending](std::string_view key, const std::string& value) {
+        static_cast<Message&>(pending.disco).SetValue(key, value);
+    });
+    pending.connection = connection;
+}
+
+void GuiAppProducerConsumer::OnNodeDiscovered(ConnectionHandle connection)
+{
+    const auto found = m_pending.find(connection);
+    if (found == m_pending.end())
+        return;
+    MarshalItem item;
+    item.kind = MarshalItem::Kind::NodeConnected;
+    item.connection = connection;
+    item.guid = found->second.guid;
+    item.disco = std::make_unique<Disco>(std::move(found->second.disco));
+    m_pending.erase(found);
+    m_queue.post(std::move(item));
+}
+
+void GuiAppProducerConsumer::OnConnectionClosed(ConnectionHandle connection)
+{
+    MarshalItem item;
+    item.kind = MarshalItem::Kind::NodeClosed;
+    item.connection = connection;
+    if (IGUIDConnection* library = GetGUIDConnection()) {
+        const ConnectionContext context = library->GetConnectionContext(connection);
+        if (!context.IsNull())
+            item.guid = context.guid;
+    }
+    m_pending.erase(connection);
+    m_queue.post(std::move(item));
+}
+
+void GuiAppProducerConsumer::OnSignal(MessageSignalData& data)
+{
+    AppProducerConsumer::OnSignal(data);
+    const Message* message = data.GetMessage();
+    if (message == nullptr)
+        return;
+    const LowerCaseKey name(message->GetName());
+    if (name.View() == "get" || name.View() == "set") {
+        postValue(data, name.View() == "set");
+    } else if (name.View() == "meters") {
+        MarshalItem item = itemOf(MarshalItem::Kind::Meters, data);
+        const auto& meters = static_cast<const VarArgsMessage&>(*message);
+        const std::uint64_t count = meters.GetArgumentCount();
+        item.values.reserve(count);
+        for (std::uint64_t i = 0; i < count; ++i)
+            item.values.push_back(textOf(*message, "p" + std::to_string(i)));
+        m_queue.postMeters(std::move(item));
+    } else if (name.View() == "sync") {
+        MarshalItem item = itemOf(MarshalItem::Kind::Sync, data);
+        item.text = textOf(*message, "JSON");
+        m_queue.post(std::move(item));
+    } else if (name.View() == "enterfirmwareupdatemode") {
+        m_queue.post(itemOf(MarshalItem::Kind::FirmwareMode, data));
+    }
+}
+
+void GuiAppProducerConsumer::postValue(MessageSignalData& data, bool isSet)
+{
+    const Message& message = *data.GetMessage();
+    // A node asking for one of our values gets nothing from us.
+    if (!isSet && !message.IsReply())
+        return;
+    const std::string path = textOf(message, "Path");
+    if (EqualsNoCase(path, wifiProvisioning))
+        return;
+    MarshalItem item;
+    item.kind = MarshalItem::Kind::Value;
+    item.connection = data.GetConnection();
+    item.flag = data.IsTcp();
+    item.path = Vorp::vexlinkPathToSvPath(path.c_str()).toStdString();
+    item.text = textOf(message, "Value");
+    m_queue.post(std::move(item));
+}
+
+} // namespace Vexlink3

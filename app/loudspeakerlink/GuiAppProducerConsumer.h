@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/ProtocolLibrary.h"
+
+#include <map>
+#include <vector>
+
+namespace Vexlink3 {
+
+class MarshalQueue;
+
+// The application's end of the protocol library, on the library's io
+// thread: connects to the loudspeakers that answer discovery, and turns
+// connections and the messages the application cares about into plain
+// items on the marshal queue. It touches no framework object: the device,
+// console and record of a node are made on the user-interface thread.
+class GuiAppProducerConsumer : public AppProducerConsumer
+{
+public:
+    explicit GuiAppProducerConsumer(MarshalQueue& queue);
+    ~GuiAppProducerConsumer() override;
+
+    void Attach() override;
+    void Detach() override;
+
+    // Classes beginning "VKTKWD": the application's own "VYDE" never is.
+    bool IsWantedClass(const std::string* classname, const ConnectionGuid& guid, MessageSignalData& data) override;
+    void OnDiscoReply(const ConnectionGuid& guid, const Message& disco, ConnectionHandle connection) override;
+    void OnNodeDiscovered(ConnectionHandle connection) override;
+    void OnConnectionClosed(ConnectionHandle connection) override;
+    void OnSignal(MessageSignalData& data) override;
+    using AppProducerConsumer::OnSignal;
+    // A discovery reply that also names its class.
+    bool IsDiscoReply(MessageSignalData& data) override;
+
+    // Discovery replies whose connection is still opening (io thread).
+    std::size_t pendingReplies() const { return m_pending.size(); }
+
+private:
+    struct PendingDiscoReply
+    {
+        ConnectionGuid guid;
+        Disco disco;
+        ConnectionHandle connection;
+    };
+
+    void postValue(MessageSignalData& data, bool isSet);
+
+    MarshalQueue& m_queue;
+    std::vector<SignalConnection> m_connections;
+    // Used on the io thread only.
+    std::map<ConnectionHandle, PendingDiscoReply> m_pending;
+};
+
+} // namespace Vexlink3

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "MarshalItem.h"
+#include "SpeakerDirectory.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TQ2 {
+class Console;
+class Device;
+} // namespace TQ2
+
+namespace Vexlink3 {
+
+class IGUIDConnection;
+class Vexlink3ConsoleExtension;
+
+// Applies the library's events on the user-interface thread: a connected
+// node gets its framework device and console, filed with the console
+// extension, and becomes a found loudspeaker; values, meters and Sync
+// documents go into its device; a closed connection loses its console and
+// its loudspeaker. An event whose node the library no longer knows changes
+// nothing.
+//
+// The devices stay until this object goes: a loudspeaker model may still
+// be bound to the device of a node that has gone.
+class NodeStateApplier
+{
+public:
+    // The next free device number; 0 when none is free.
+    using DeviceNumberSource = std::function<std::uint32_t()>;
+    using FirmwareModeSink = std::function<void(ConnectionHandle connection, bool isReply)>;
+
+    NodeStateApplier(Vexlink3ConsoleExtension& extension, DeviceNumberSource nextDeviceNumber);
+    ~NodeStateApplier();
+    NodeStateApplier(const NodeStateApplier&) = delete;
+    NodeStateApplier& operator=(const NodeStateApplier&) = delete;
+
+    // Not owned; null while networking is stopped, when no value is applied.
+    void setLibrary(IGUIDConnection* library) { m_library = library; }
+    // Not owned; may be null.
+    void setDirectory(SpeakerDirectory* directory) { m_directory = directory; }
+    void setFirmwareModeSink(FirmwareModeSink sink) { m_firmwareMode = std::move(sink); }
+
+    void apply(MarshalItem& item);
+    // Networking stopped: every node's console and record go, their devices stay.
+    void closeAll();
+
+    // The node's model name ("VKTKWD312" gives "KWD312") is named, and its
+    // loudspeaker found or re-found.
+    void HandleNodeDiscovered(const Disco& disco, const ConnectionGuid& guid);
+    // Sets one state variable of the node's device from a value text.
+    void ApplyValue(const std::string& svPath, const std::string& value, ConnectionHandle connection);
+    // The first eight values go to the meter state variables in their order.
+    void ApplyMeters(const std::vector<std::string>& values, ConnectionHandle connection);
+    void ApplySync(const std::string& json, ConnectionHandle connection);
+
+    // Base when count is 0, else base + "(" + (count + 1) + ")".
+    static QString numberedName(const QString& base, int count);
+
+private:
+    void handleNodeConnected(MarshalItem& item);
+    void handleNodeClosed(const MarshalItem& item);
+    bool isConnected(ConnectionHandle connection) const;
+    // The console of a connected node, else null.
+    TQ2::Console* consoleOf(ConnectionHandle connection) const;
+
+    Vexlink3ConsoleExtension& m_extension;
+    DeviceNumberSource m_nextDeviceNumber;
+    IGUIDConnection* m_library = nullptr;
+    SpeakerDirectory* m_directory = nullptr;
+    FirmwareModeSink m_firmwareMode;
+    std::vector<std::unique_ptr<TQ2::Device>> m_devices;
+    // By device number; each detaches from the extension when it goes.
+    std::map<std::uint32_t, std::unique_ptr<TQ2::Console>> m_consoles;
+};
+
+} // namespace Vexlink3

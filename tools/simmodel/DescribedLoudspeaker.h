@@ -1,0 +1,33 @@
+#pragma once
+
+#include "SimulatedLoudspeaker.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TQ2 {
+class Device;
+}
+
+namespace SimSpeaker {
+
+// A simulated loudspeaker's tree as the embedded description of its model
+// makes it: one folder per processing object of the model's design, with
+// every state variable's text as the framework shows it. The framework must
+// be initialised, its vendor laws registered and the resources embedded;
+// the model is a class name such as "VKTKWD312" (the product "KWD312").
+// Empty when the model is unknown.
+ModelledTree DescribedTree(const std::string& classname);
+// The same of a device already made.
+ModelledTree TreeOf(TQ2::Device& device);
+
+// Meter values that move over time, one step per tick: levels between -40
+// and 0, clip flags on at the peaks, each input on its own phase.
+std::vector<std::string> MetersAt(std::uint64_t tick);
+
+// The folder and names of the eight meter values, in their order.
+extern const char* const MeterFolder;
+extern const char* const MeterNames[8];
+
+} // namespace SimSpeaker
