@@ -5,6 +5,7 @@
 #include "NodeStateApplier.h"
 #include "Vexlink3ConsoleExtension.h"
 #include "core/NetworkingLink.h"
+#include "firmware/IFWUPDTEventSink.h"
 
 #include "transport/NetworkAdapter.h"
 
@@ -29,7 +30,10 @@ class GuiAppProducerConsumer;
 // rates, answers the library as the node "VYDE", and brings every library
 // event to the user-interface thread, where the connected loudspeakers are
 // mirrored into framework devices.
-class Vexlink3GuiApplication : public QApplication, public Vorp::NetworkingLink, public AppNodeIdentity
+class Vexlink3GuiApplication : public QApplication,
+                               public Vorp::NetworkingLink,
+                               public AppNodeIdentity,
+                               public IFWUPDTEventSink
 {
     Q_OBJECT
 
@@ -62,8 +66,8 @@ public:
 
     // Firmware-update progress (the fraction done) and completion, from the
     // updater's threads.
-    void OnFWUPDTProgress(std::uint32_t deviceID, double pct);
-    void OnFWUPDTCompleted(std::uint32_t deviceID, bool success);
+    void OnFWUPDTProgress(std::uint32_t deviceID, double pct) override;
+    void OnFWUPDTCompleted(std::uint32_t deviceID, bool success) override;
 
     // Not owned; the loudspeaker system model's lists of found and venue
     // loudspeakers. Without one, connected nodes are mirrored but no

@@ -6,8 +6,7 @@
 #include "loudspeakerlink/DeviceFactory.h"
 #include "loudspeakerlink/WaypostInformation.h"
 
-#include "NetworkSandbox.h"
-#include "TestLan.h"
+#include "vexlink3/support/LanTest.h"
 
 #include "objects/Device.h"
 #include "objects/Node.h"
@@ -26,15 +25,11 @@ using QuillonAppTest::RecordingDirectory;
 const char* const speakerGuid = "5e1f0000-0000-4000-8000-000000000312";
 const int patience = 20000;
 
-class LiveLoudspeakerTest : public QuillonTest::NetworkTest
+class LiveLoudspeakerTest : public Vexlink3Test::LanTest
 {
 protected:
-    void SetUp() override
+    void SetUpOnLan() override
     {
-        QuillonTest::NetworkTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        lan = std::make_unique<QuillonTest::TestLan>();
         speakerHost = &lan->addHost();
         // The application runs on the LAN's bridge, in the test's own namespace.
         application = std::make_unique<QuillonAppTest::OwnApplication>("qlan0");
@@ -44,7 +39,7 @@ protected:
         (*application)->setSpeakerDirectory(directory.get());
         (*application)->setMetersInterval(10);
         Vexlink3::CVexlink3DLL::Options options;
-        options.runtime.consolePort = 0;
+        options.runtime = TestRuntimeOptions();
         (*application)->setLibraryOptions(options);
 
         SimSpeaker::Identity identity;
@@ -87,7 +82,6 @@ protected:
         return QTest::qWaitFor([&] { return text(object, name).rfind(prefix, 0) == 0; }, patience);
     }
 
-    std::unique_ptr<QuillonTest::TestLan> lan;
     const QuillonTest::TestLan::Host* speakerHost = nullptr;
     std::unique_ptr<QuillonAppTest::OwnApplication> application;
     Vorp::DeviceFactory factory;
