@@ -15,29 +15,6 @@ function(quillon_library name)
   target_link_libraries(${name} PRIVATE quillon_warnings)
 endfunction()
 
-# Test programs share two precompiled headers, a plain one and one with Qt,
-# made by these donor libraries: a header of each program's own cost about
-# 160 MB of disk and a compile of its own.
-set(QUILLON_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory> <functional>)
-function(quillon_test_pch_donor donor)
-  if(TARGET ${donor})
-    return()
-  endif()
-  set(source ${CMAKE_BINARY_DIR}/${donor}.cpp)
-  if(NOT EXISTS ${source})
-    file(WRITE ${source} "// Only the precompiled header of the tests is made here.\n")
-  endif()
-  add_library(${donor} STATIC ${source})
-  target_link_libraries(${donor} PRIVATE quillon_test_support GTest::gmock quillon_warnings)
-  if(donor STREQUAL "quillon_qt_test_pch")
-    target_link_libraries(${donor} PRIVATE Qt5::Core Qt5::Test)
-    target_precompile_headers(${donor} PRIVATE <QtCore/QObject> <QtCore/QString> <QtTest/QSignalSpy>
-      ${QUILLON_TEST_PCH_HEADERS})
-  else()
-    target_precompile_headers(${donor} PRIVATE ${QUILLON_TEST_PCH_HEADERS})
-  endif()
-endfunction()
-
 # quillon_gtest(NAME SOURCES ... LIBS ...) - one test executable; ctest runs
 # each of its test cases as a process of its own (registries are
 # process-wide). Cases are listed at test time, inside the network sandbox.
@@ -57,16 +34,12 @@ function(quillon_gtest name)
     string(TOLOWER ${T_QT_APP} kind)
     set(main quillon_qt_${kind}_test_main)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
-    set(pch quillon_qt_test_pch)
   elseif(T_QT_APP)
     message(FATAL_ERROR "quillon_gtest(${name}): QT_APP is GUI or CORE, not '${T_QT_APP}'")
   else()
     set(main GTest::gtest_main)
-    set(pch quillon_test_pch)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_support GTest::gmock ${main} quillon_warnings)
-  quillon_test_pch_donor(${pch})
-  target_precompile_headers(${name} REUSE_FROM ${pch})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_TEST_PREFIX}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

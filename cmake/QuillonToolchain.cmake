@@ -5,6 +5,13 @@ if(QUILLON_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QUILLON_CCACHE})
 endif()
 
+# lld links a test program in a third of the time the default linker takes;
+# with hundreds of programs that is most of a build's link time.
+find_program(QUILLON_LLD ld.lld)
+if(QUILLON_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()

@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${QUILLON_JOBS:-$(nproc)}
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
 export CCACHE_BASEDIR=$top
 # Debug builds would otherwise hash the build folder into every object, so
 # clones and worktrees of the project could never share the cache.

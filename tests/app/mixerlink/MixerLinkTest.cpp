@@ -1,6 +1,7 @@
 #include "CapturedLog.h"
 #include "MixerLinkFixture.h"
 
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
