@@ -692,6 +692,7 @@ ApplicationWindow {
         y: (rootWindow.height - height) / 2
         WAPDialog {
             id: wapDialog
+            objectName: "wapDialog"
             anchors.fill: parent
             visible: false
             onVisibleChanged: topMenubar.showOrHideDevicesFoundPopup()

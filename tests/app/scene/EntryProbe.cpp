@@ -1,12 +1,14 @@
 // Runs the entry function as main() does, with no pauses, and reports on
 // standard error what a test checks from outside the process: with "context"
 // the context properties, then it quits as the scene's Qt.quit() does; with
-// "badscene" it loads a scene that does not exist. Always: the QML warnings
-// seen and the entry function's result.
+// "badscene" it loads a scene that does not exist; with "baddescriptions" a
+// loudspeaker description that does not parse lies among the embedded ones.
+// Always: the QML warnings seen and the entry function's result.
 #include "QmlWarningCount.h"
 #include "QuillonResources.h"
 #include "core/ApplicationMain.h"
 
+#include <QtCore/QResource>
 #include <QtCore/QTimer>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
@@ -44,6 +46,10 @@ int main(int argc, char* argv[])
     options.networkingDelayMs = 0;
     if (mode == "badscene")
         options.sceneUrl = QUrl(QStringLiteral("qrc:/qml/NoSuchScene.qml"));
+    if (mode == "baddescriptions" && !QResource::registerResource(QStringLiteral(QUILLON_BROKEN_DESCRIPTIONS))) {
+        std::fprintf(stderr, "the broken description is missing\n");
+        return 2;
+    }
     options.beforeSceneLoaded = [](QQmlApplicationEngine& engine) { QmlWarningCount::install(engine); };
     options.afterSceneLoaded = [&](QQmlApplicationEngine& engine) {
         if (mode == "context") {

@@ -64,6 +64,17 @@ TEST(EntryTest, SceneThatDoesNotLoadEndsWithZero)
     EXPECT_EQ(exitCode, 0);
 }
 
+// A loudspeaker description that does not load ends the start with 1, the
+// scene never loaded.
+TEST(EntryTest, DescriptionThatDoesNotLoadEndsWithOne)
+{
+    int exitCode = -1;
+    const QStringList report = runProbe(QStringLiteral("baddescriptions"), &exitCode);
+    EXPECT_TRUE(report.contains(QStringLiteral("result 1"))) << report.join('\n').toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("qml warnings 0"))) << report.join('\n').toStdString();
+    EXPECT_EQ(exitCode, 1);
+}
+
 // What the scene gets when it tries to create a type it may not.
 TEST(EntryTest, UncreatableTypesRefuseWithTheirMessages)
 {

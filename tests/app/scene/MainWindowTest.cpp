@@ -2,6 +2,7 @@
 #include "core/LobbySystemDataModel.h"
 #include "core/LobbySystemListModel.h"
 #include "core/OnBoardingWizard.h"
+#include "mixerlink/DiscoveredDeviceListModel.h"
 
 #include <QtQml/QQmlContext>
 #include <QtQuick/QQuickItem>
@@ -26,11 +27,39 @@ bool waitUntil(const std::function<bool()>& condition)
 
 } // namespace
 
+// The main window with the application's models behind it, not loaded yet.
+class MainWindowTest : public testing::Test
+{
+protected:
+    Vorp::ApplicationState& state() { return window.objects().applicationState(); }
+    Vorp::MixerModel& mixer() { return window.objects().mixerModel(); }
+    Vorp::LobbySystemListModel* systems()
+    {
+        return qobject_cast<Vorp::LobbySystemListModel*>(window.scene()
+                                                             .engine()
+                                                             .rootContext()
+                                                             ->contextProperty(QStringLiteral("lobbySystemListModel"))
+                                                             .value<QObject*>());
+    }
+
+    MainWindowScene window;
+};
+
+// A later start: the system onboarding is done and the window is loaded.
+class MainWindowLaterStartTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        window.objects().appSettings().setShowSystemOnBoarding(false);
+        ASSERT_NE(window.load(), nullptr);
+    }
+};
+
 // A first start: the loudspeaker firmware instruction, and once it closes the
 // lobby on a new system of the default name.
-TEST(MainWindowTest, FirstStartGoesFromTheFirmwareInstructionToTheLobby)
+TEST_F(MainWindowTest, FirstStartGoesFromTheFirmwareInstructionToTheLobby)
 {
-    MainWindowScene window;
     ASSERT_TRUE(window.objects().appSettings().showSystemOnBoarding());
     ASSERT_NE(window.load(), nullptr);
     QObject* instruction = window.find("firmwareInstructionOverlay");
@@ -41,31 +70,18 @@ TEST(MainWindowTest, FirstStartGoesFromTheFirmwareInstructionToTheLobby)
 
     QMetaObject::invokeMethod(instruction, "close");
     EXPECT_TRUE(waitUntil([&] { return visible(lobby); }));
-    auto* systems
-        = qobject_cast<Vorp::LobbySystemListModel*>(window.scene()
-                                                        .engine()
-                                                        .rootContext()
-                                                        ->contextProperty(QStringLiteral("lobbySystemListModel"))
-                                                        .value<QObject*>());
-    ASSERT_NE(systems, nullptr);
-    ASSERT_NE(systems->editingLobbySystem(), nullptr);
-    EXPECT_EQ(systems->editingLobbySystem()->systemName(), QStringLiteral("New System 1"));
+    ASSERT_NE(systems(), nullptr);
+    ASSERT_NE(systems()->editingLobbySystem(), nullptr);
+    EXPECT_EQ(systems()->editingLobbySystem()->systemName(), QStringLiteral("New System 1"));
 }
 
 // Later starts with two saved systems open on the work area.
-TEST(MainWindowTest, TwoSavedSystemsOpenOnTheWorkArea)
+TEST_F(MainWindowTest, TwoSavedSystemsOpenOnTheWorkArea)
 {
-    MainWindowScene window;
     window.objects().appSettings().setShowSystemOnBoarding(false);
-    auto* systems
-        = qobject_cast<Vorp::LobbySystemListModel*>(window.scene()
-                                                        .engine()
-                                                        .rootContext()
-                                                        ->contextProperty(QStringLiteral("lobbySystemListModel"))
-                                                        .value<QObject*>());
-    ASSERT_TRUE(systems->createNewSystemAndSync(QStringLiteral("Stage"), QStringLiteral("wm16")));
-    ASSERT_TRUE(systems->createNewSystemAndSync(QStringLiteral("Bar"), QStringLiteral("wm12")));
-    ASSERT_GE(systems->rowCount(), 2);
+    ASSERT_TRUE(systems()->createNewSystemAndSync(QStringLiteral("Stage"), QStringLiteral("wm16")));
+    ASSERT_TRUE(systems()->createNewSystemAndSync(QStringLiteral("Bar"), QStringLiteral("wm12")));
+    ASSERT_GE(systems()->rowCount(), 2);
     ASSERT_NE(window.load(), nullptr);
     for (const char* overlay : { "firmwareInstructionOverlay", "lobbyOverlay", "mySystemOverlay",
              "mixerOnBoardingOverlay", "speakerOnBoardingOverlay" })
@@ -75,15 +91,12 @@ TEST(MainWindowTest, TwoSavedSystemsOpenOnTheWorkArea)
 // The device-view button switches the device view in set-up mode and the
 // compact view in Go Live mode in mixer mode; in Go Live mode on the
 // loudspeakers it does nothing.
-TEST(MainWindowTest, DeviceViewButtonByMode)
+TEST_F(MainWindowLaterStartTest, DeviceViewButtonByMode)
 {
-    MainWindowScene window;
-    window.objects().appSettings().setShowSystemOnBoarding(false);
-    ASSERT_NE(window.load(), nullptr);
     QObject* button = window.find("deviceViewButton");
     ASSERT_NE(button, nullptr);
-    Vorp::ApplicationState& state = window.objects().applicationState();
-    Vorp::MixerModel& mixer = window.objects().mixerModel();
+    Vorp::ApplicationState& state = this->state();
+    Vorp::MixerModel& mixer = this->mixer();
 
     const struct
     {
@@ -109,11 +122,8 @@ TEST(MainWindowTest, DeviceViewButtonByMode)
     }
 }
 
-TEST(MainWindowTest, ChannelRemovalAsksForTheChannelOrTheSelection)
+TEST_F(MainWindowLaterStartTest, ChannelRemovalAsksForTheChannelOrTheSelection)
 {
-    MainWindowScene window;
-    window.objects().appSettings().setShowSystemOnBoarding(false);
-    ASSERT_NE(window.load(), nullptr);
     QObject* prompt = window.find("channelRemovePopup");
     ASSERT_NE(prompt, nullptr);
     prompt->setProperty("channelTypeName", QStringLiteral("Vocal"));
@@ -129,12 +139,9 @@ TEST(MainWindowTest, ChannelRemovalAsksForTheChannelOrTheSelection)
     EXPECT_FALSE(prompt->property("removeSelectedChannels").toBool());
 }
 
-TEST(MainWindowTest, ReceivingOverlayClosesAfterItsInterval)
+TEST_F(MainWindowLaterStartTest, ReceivingOverlayClosesAfterItsInterval)
 {
-    MainWindowScene window;
-    window.objects().appSettings().setShowSystemOnBoarding(false);
-    QObject* root = window.load();
-    ASSERT_NE(root, nullptr);
+    QObject* root = window.scene().root();
     root->setProperty("receivingInterval", 1);
     QObject* receiving = window.find("receivingOverlay");
     ASSERT_NE(receiving, nullptr);
@@ -145,11 +152,8 @@ TEST(MainWindowTest, ReceivingOverlayClosesAfterItsInterval)
 
 // In mixer mode the loudspeaker entries are greyed out, and the Wi-Fi
 // settings need a connected, online mixer; on the loudspeakers all are on.
-TEST(MainWindowTest, SideMenuEntriesByModeAndMixerState)
+TEST_F(MainWindowLaterStartTest, SideMenuEntriesByModeAndMixerState)
 {
-    MainWindowScene window;
-    window.objects().appSettings().setShowSystemOnBoarding(false);
-    ASSERT_NE(window.load(), nullptr);
     QObject* menu = window.find("hamburgerMenu");
     ASSERT_NE(menu, nullptr);
     const struct
@@ -164,8 +168,8 @@ TEST(MainWindowTest, SideMenuEntriesByModeAndMixerState)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "mixer mode " << row.mixerMode << " disconnected " << row.disconnected);
-        window.objects().applicationState().setInMixerMode(row.mixerMode);
-        window.objects().mixerModel().setIsDisconnected(row.disconnected);
+        state().setInMixerMode(row.mixerMode);
+        mixer().setIsDisconnected(row.disconnected);
         for (int entry = 0; entry < 6; ++entry) {
             QVariant enabled;
             QMetaObject::invokeMethod(menu, "entryEnabled", Q_RETURN_ARG(QVariant, enabled), Q_ARG(QVariant, entry));
@@ -174,18 +178,15 @@ TEST(MainWindowTest, SideMenuEntriesByModeAndMixerState)
     }
 }
 
-TEST(MainWindowTest, SettingsEntryOpensTheSettingsAndItsSwitchesActAtOnce)
+TEST_F(MainWindowLaterStartTest, SettingsEntryOpensTheSettingsAndItsSwitchesActAtOnce)
 {
-    MainWindowScene window;
-    window.objects().appSettings().setShowSystemOnBoarding(false);
-    ASSERT_NE(window.load(), nullptr);
     QObject* menu = window.find("hamburgerMenu");
     QObject* settings = window.find("settingsPopup");
     ASSERT_NE(menu, nullptr);
     QMetaObject::invokeMethod(menu, "trigger", Q_ARG(QVariant, 5));
     EXPECT_TRUE(waitUntil([&] { return visible(settings); }));
 
-    Vorp::ApplicationState& state = window.objects().applicationState();
+    Vorp::ApplicationState& state = this->state();
     const bool before = state.audibleLocate();
     auto* locateSwitch = qobject_cast<QQuickItem*>(window.find("audibleLocateSwitch"));
     ASSERT_NE(locateSwitch, nullptr);
@@ -197,11 +198,8 @@ TEST(MainWindowTest, SettingsEntryOpensTheSettingsAndItsSwitchesActAtOnce)
 }
 
 // A prompt without a cancel text shows its action button alone.
-TEST(MainWindowTest, PromptsWithEmptyTexts)
+TEST_F(MainWindowLaterStartTest, PromptsWithEmptyTexts)
 {
-    MainWindowScene window;
-    window.objects().appSettings().setShowSystemOnBoarding(false);
-    ASSERT_NE(window.load(), nullptr);
     QObject* prompt = window.find("mixerOfflinePopup");
     ASSERT_NE(prompt, nullptr);
     QMetaObject::invokeMethod(prompt, "open");
@@ -218,11 +216,8 @@ TEST(MainWindowTest, PromptsWithEmptyTexts)
 
 // "Resume Tips" shows a moment after the wizard asks for it, hides after its
 // interval and at once on a switch of mode.
-TEST(MainWindowTest, ResumeTipsTimers)
+TEST_F(MainWindowLaterStartTest, ResumeTipsTimers)
 {
-    MainWindowScene window;
-    window.objects().appSettings().setShowSystemOnBoarding(false);
-    ASSERT_NE(window.load(), nullptr);
     QObject* bar = window.find("topMenubar");
     QObject* resume = window.find("resumeTipsButton");
     ASSERT_NE(bar, nullptr);
@@ -233,7 +228,7 @@ TEST(MainWindowTest, ResumeTipsTimers)
     wizard->setResumeVisible(true);
     EXPECT_TRUE(waitUntil([&] { return visible(resume); }));
 
-    window.objects().applicationState().setInMixerMode(!window.objects().applicationState().inMixerMode());
+    state().setInMixerMode(!state().inMixerMode());
     EXPECT_FALSE(visible(resume));
     EXPECT_FALSE(wizard->resumeVisible());
 
@@ -241,4 +236,75 @@ TEST(MainWindowTest, ResumeTipsTimers)
     wizard->setResumeVisible(true);
     EXPECT_TRUE(waitUntil([&] { return visible(resume); }));
     EXPECT_TRUE(waitUntil([&] { return !visible(resume); }));
+}
+
+// "Tips" starts the tips over: on the loudspeakers (a loudspeaker-only system,
+// or a mixer system in loudspeaker mode) at the discovered loudspeakers, in
+// mixer mode at adding an instrument; tips seen before show again.
+TEST_F(MainWindowLaterStartTest, TipsStartTheTipsOverWhereTheUserIs)
+{
+    QObject* menu = window.find("hamburgerMenu");
+    ASSERT_NE(menu, nullptr);
+    Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
+    const struct
+    {
+        const char* systemType;
+        bool mixerMode;
+        const char* step;
+    } rows[] = {
+        { "speakers", false, "OB_DISCOVERED_SPEAKERS" },
+        { "speakers", true, "OB_DISCOVERED_SPEAKERS" },
+        { "wm16", false, "OB_DISCOVERED_SPEAKERS" },
+        { "wm16", true, "OB_ADD_INSTRUMENT" },
+    };
+    int made = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.systemType << " mixer mode " << row.mixerMode);
+        ASSERT_TRUE(systems()->createNewSystemAndSync(
+            QStringLiteral("System %1").arg(++made), QString::fromLatin1(row.systemType)));
+        ASSERT_EQ(systems()->currentSystemTypeIndex() == 0, QByteArray(row.systemType) == "speakers");
+        state().setInMixerMode(row.mixerMode);
+        // Both first steps seen, another one current.
+        wizard->show(QStringLiteral("OB_DEVICE_DISCOVERY"));
+        wizard->setShown(QStringLiteral("OB_DISCOVERED_SPEAKERS"), true);
+        wizard->setShown(QStringLiteral("OB_ADD_INSTRUMENT"), true);
+
+        QMetaObject::invokeMethod(menu, "trigger", Q_ARG(QVariant, 4));
+        EXPECT_EQ(wizard->stepID(), QString::fromLatin1(row.step));
+        EXPECT_FALSE(wizard->isStepShown(QStringLiteral("OB_DEVICE_DISCOVERY")));
+    }
+}
+
+// A mixer found while the Wi-Fi dialog is open waits with its popup until
+// the dialog has closed.
+TEST_F(MainWindowLaterStartTest, NewDevicesPopupWaitsForTheWiFiDialog)
+{
+    QObject* root = window.scene().root();
+    QObject* bar = window.find("topMenubar");
+    QObject* popup = window.find("newDevicesFoundPopup");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(popup, nullptr);
+    QMetaObject::invokeMethod(window.find("lobbyOverlay"), "close");
+    bar->setProperty("newDevicesDelay", 1);
+    QMetaObject::invokeMethod(root, "openWapDialog");
+    QObject* wifi = window.find("wapOverlay");
+    EXPECT_TRUE(waitUntil([&] { return visible(wifi); }));
+
+    auto* mixers = qobject_cast<Vorp::DiscoveredDeviceListModel*>(
+        window.scene()
+            .engine()
+            .rootContext()
+            ->contextProperty(QStringLiteral("discoveredDeviceListModel"))
+            .value<QObject*>());
+    ASSERT_NE(mixers, nullptr);
+    mixers->onDeviceList({ { QStringLiteral("10.0.0.7"),
+        { QStringLiteral("10.0.0.7"), QStringLiteral("wm16"), QStringLiteral("S1") } } });
+    EXPECT_TRUE(waitUntil([&] { return bar->property("newDevicesPending").toBool(); }));
+    EXPECT_FALSE(visible(popup));
+
+    QMetaObject::invokeMethod(window.find("wapDialog"), "setVisible", Q_ARG(bool, false));
+    QMetaObject::invokeMethod(wifi, "close");
+    EXPECT_TRUE(waitUntil([&] { return visible(popup); }));
+    EXPECT_FALSE(bar->property("newDevicesPending").toBool());
+    mixers->onDeviceList({});
 }
