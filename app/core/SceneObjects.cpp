@@ -69,7 +69,7 @@ void SceneObjects::setContextProperties(QQmlContext* context)
 {
     m_applicationState.setMixerModel(&m_mixerModel);
     ApplicationUpdater* applicationUpdater = ApplicationUpdater::instance(downloadsFolder + QStringLiteral("/Updates"),
-        Endpoints::updateFeedTestUrl(), Endpoints::updateFeedReleaseUrl());
+        Endpoints::updateFeedTestUrl().toString(), Endpoints::updateFeedReleaseUrl().toString());
 
     const std::pair<const char*, QVariant> properties[] = {
         { "applicationUpdater", QVariant::fromValue<QObject*>(applicationUpdater) },
