@@ -48,7 +48,9 @@ protected:
         mixer.setModelWord(word.toUtf8());
         model->mixerLink()->connectToMixer(QStringLiteral("127.0.0.1"), word);
         fire(QStringLiteral("handshake delay"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->wmModelString() == word; }));
+        // The type arrives with the handshake's answer; the link reports itself
+        // connected on its own, and only then asks for LanBus and the lists.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->wmModelString() == word && !model->isDisconnected(); }));
     }
 
     QList<QByteArray> sent() { return sentThrough(*model->mixerLink(), input(19)); }
