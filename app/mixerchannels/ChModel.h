@@ -341,8 +341,9 @@ protected:
     virtual void sendLine(const QByteArray& line) const;
     // The path of one of this channel's parameters: "i." n suffix.
     virtual QByteArray channelPath(const QByteArray& suffix) const;
-    // The channel-file step of the setter pattern.
-    void recordProperty(const QString& key, const QVariant& value, bool fromCache) const;
+    // The channel-file step of the setter pattern; strips without a device
+    // file of their own record nothing.
+    virtual void recordProperty(const QString& key, const QVariant& value, bool fromCache) const;
 
     // Steps 1–3 of the setter pattern; false when the value is no change.
     bool takeReal(double& field, double value, bool fromDevice, bool fromCache, const QByteArray& suffix);

@@ -2,21 +2,174 @@
 
 #include "MixerChModel.h"
 
+#include <QtCore/QJsonObject>
+
 namespace Vorp {
 
-// One effect return. So far only what the root model and the line dispatcher
-// call: a strip of its own kind whose slot (0 reverb, 1 delay, 2 chorus,
-// 3 room) is its effect channel index, with the setters of every strip on
-// the return's own paths ("f." slot).
+// One effect return: the strip on which effect slot n (its effect channel
+// index, 0 to 3) comes back into the mix, addressed as "f." n. Besides the
+// setters of every strip on that path it carries the slot's effect type and
+// the parameters of the four effects ("par1" … "par5", "bpm"), and its own
+// effect preset. It follows the mixer through the link's effect parameters,
+// channel lines and meter records, each return taking only its own slot's.
+// Nothing of it goes to a channel file.
 class GlobalFXModel : public MixerChModel
 {
     Q_OBJECT
+    Q_PROPERTY(double reverbTime READ reverbTime WRITE setReverbTime NOTIFY reverbTimeChanged)
+    Q_PROPERTY(double reverbHF READ reverbHF WRITE setReverbHF NOTIFY reverbHFChanged)
+    Q_PROPERTY(double reverbBass READ reverbBass WRITE setReverbBass NOTIFY reverbBassChanged)
+    Q_PROPERTY(double reverbLPF READ reverbLPF WRITE setReverbLPF NOTIFY reverbLPFChanged)
+    Q_PROPERTY(double reverbHPF READ reverbHPF WRITE setReverbHPF NOTIFY reverbHPFChanged)
+    Q_PROPERTY(double delayLength READ delayLength WRITE setDelayLength NOTIFY delayLengthChanged)
+    Q_PROPERTY(double delayDiv READ delayDiv WRITE setDelayDiv NOTIFY delayDivChanged)
+    Q_PROPERTY(double delayFback READ delayFback WRITE setDelayFback NOTIFY delayFbackChanged)
+    Q_PROPERTY(double delayLPF READ delayLPF WRITE setDelayLPF NOTIFY delayLPFChanged)
+    Q_PROPERTY(int delayBPM READ delayBPM WRITE setDelayBPM NOTIFY delayBPMChanged)
+    Q_PROPERTY(double chorusDetune READ chorusDetune WRITE setChorusDetune NOTIFY chorusDetuneChanged)
+    Q_PROPERTY(double chorusDensity READ chorusDensity WRITE setChorusDensity NOTIFY chorusDensityChanged)
+    Q_PROPERTY(double chorusLPF READ chorusLPF WRITE setChorusLPF NOTIFY chorusLPFChanged)
+    Q_PROPERTY(double chorusTime READ chorusTime WRITE setChorusTime NOTIFY chorusTimeChanged)
+    Q_PROPERTY(double chorusHF READ chorusHF WRITE setChorusHF NOTIFY chorusHFChanged)
+    Q_PROPERTY(double chorusBass READ chorusBass WRITE setChorusBass NOTIFY chorusBassChanged)
+    Q_PROPERTY(double chorusHPF READ chorusHPF WRITE setChorusHPF NOTIFY chorusHPFChanged)
+    Q_PROPERTY(double roomTime READ roomTime WRITE setRoomTime NOTIFY roomTimeChanged)
+    Q_PROPERTY(double roomHF READ roomHF WRITE setRoomHF NOTIFY roomHFChanged)
+    Q_PROPERTY(double roomBass READ roomBass WRITE setRoomBass NOTIFY roomBassChanged)
+    Q_PROPERTY(double roomLPF READ roomLPF WRITE setRoomLPF NOTIFY roomLPFChanged)
+    Q_PROPERTY(double roomHPF READ roomHPF WRITE setRoomHPF NOTIFY roomHPFChanged)
 
 public:
+    // Bytes of one return's record in the meter frame.
+    static constexpr int meterRecordSize = 7;
+
+    // The parent is the mixer model, whose link it follows.
     explicit GlobalFXModel(MixerModel* parent);
+
+    double reverbTime() const { return m_reverbTime; }
+    double reverbHF() const { return m_reverbHF; }
+    double reverbBass() const { return m_reverbBass; }
+    double reverbLPF() const { return m_reverbLPF; }
+    double reverbHPF() const { return m_reverbHPF; }
+    double delayLength() const { return m_delayLength; }
+    double delayDiv() const { return m_delayDiv; }
+    double delayFback() const { return m_delayFback; }
+    double delayLPF() const { return m_delayLPF; }
+    int delayBPM() const { return m_delayBPM; }
+    double chorusDetune() const { return m_chorusDetune; }
+    double chorusDensity() const { return m_chorusDensity; }
+    double chorusLPF() const { return m_chorusLPF; }
+    double chorusTime() const { return m_chorusTime; }
+    double chorusHF() const { return m_chorusHF; }
+    double chorusBass() const { return m_chorusBass; }
+    double chorusHPF() const { return m_chorusHPF; }
+    double roomTime() const { return m_roomTime; }
+    double roomHF() const { return m_roomHF; }
+    double roomBass() const { return m_roomBass; }
+    double roomLPF() const { return m_roomLPF; }
+    double roomHPF() const { return m_roomHPF; }
+
+public slots:
+    void setReverbTime(double val, bool fromDevice = false);
+    void setReverbHF(double val, bool fromDevice = false);
+    void setReverbBass(double val, bool fromDevice = false);
+    void setReverbLPF(double val, bool fromDevice = false);
+    void setReverbHPF(double val, bool fromDevice = false);
+    void setDelayLength(double val, bool fromDevice = false);
+    void setDelayDiv(double val, bool fromDevice = false);
+    void setDelayFback(double val, bool fromDevice = false);
+    void setDelayLPF(double val, bool fromDevice = false);
+    void setDelayBPM(int val, bool fromDevice = false);
+    void setChorusDetune(double val, bool fromDevice = false);
+    void setChorusDensity(double val, bool fromDevice = false);
+    void setChorusLPF(double val, bool fromDevice = false);
+    void setChorusTime(double val, bool fromDevice = false);
+    void setChorusHF(double val, bool fromDevice = false);
+    void setChorusBass(double val, bool fromDevice = false);
+    void setChorusHPF(double val, bool fromDevice = false);
+    void setRoomTime(double val, bool fromDevice = false);
+    void setRoomHF(double val, bool fromDevice = false);
+    void setRoomBass(double val, bool fromDevice = false);
+    void setRoomLPF(double val, bool fromDevice = false);
+    void setRoomHPF(double val, bool fromDevice = false);
+
+    // Sent only when the name differs, whatever fromCache says.
+    void setUserName(const QString& userName, bool fromDevice = false, bool fromCache = false) override;
+    // The low-pass band's frequency is the mixer's alone: a user's is neither
+    // sent nor stored.
+    void setEqFreq(int band, double value, bool fromDevice = false, bool fromCache = false) override;
+
+    // An effect parameter of slot index, routed by the effect type.
+    void updateFxParams(const QString& paramName, int index, double value);
+    // A whole "SETD^f." line of slot fxChannelindex.
+    void handleFxChannelParams(int fxChannelindex, const QByteArray& cmd);
+    // The effect-return section of a meter frame: nFx records, slot order.
+    void handleFxVuMeters(int nFx, const QByteArray& fxMetersData);
+    void handleDynCommands(const QByteArray& dynParam, const QByteArray& value = QByteArray());
+    void handleGateCommands(const QByteArray& gateParam, const QByteArray& value = QByteArray());
+    void handleEqCommands(
+        const QByteArray& band, const QByteArray& bandParam = QByteArray(), const QByteArray& value = QByteArray());
+
+    // The record of the system's effect-return file.
+    QJsonObject toJsonObject() const;
+    // The type first, then every value sent again; an empty record changes nothing.
+    void fromJsonObject(const QJsonObject& json);
+
+signals:
+    void reverbTimeChanged();
+    void reverbHFChanged();
+    void reverbBassChanged();
+    void reverbLPFChanged();
+    void reverbHPFChanged();
+    void delayLengthChanged();
+    void delayDivChanged();
+    void delayFbackChanged();
+    void delayLPFChanged();
+    void delayBPMChanged();
+    void chorusDetuneChanged(double chorusDetune);
+    void chorusDensityChanged(double chorusDensity);
+    void chorusLPFChanged();
+    void chorusTimeChanged();
+    void chorusHFChanged();
+    void chorusBassChanged(double chorusBass);
+    void chorusHPFChanged(double chorusHPF);
+    void roomTimeChanged(double roomTime);
+    void roomHFChanged(double roomHF);
+    void roomBassChanged(double roomBass);
+    void roomLPFChanged(double roomLPF);
+    void roomHPFChanged(double roomHPF);
 
 protected:
     QByteArray channelPath(const QByteArray& suffix) const override;
+    void recordProperty(const QString&, const QVariant&, bool) const override { }
+
+private:
+    // The parameter setter's steps: false when the value is no change.
+    bool takeParameter(double& field, double value, bool fromDevice, const char* path, bool tenDecimals);
+    void handOnToPreset(const QString& param, const QByteArray& value);
+
+    double m_reverbTime = 0;
+    double m_reverbHF = 0;
+    double m_reverbBass = 0;
+    double m_reverbLPF = 0;
+    double m_reverbHPF = 0;
+    double m_delayLength = 0;
+    double m_delayDiv = 0;
+    double m_delayFback = 0;
+    double m_delayLPF = 0;
+    int m_delayBPM = 0;
+    double m_chorusDetune = 0;
+    double m_chorusDensity = 0;
+    double m_chorusLPF = 0;
+    double m_chorusTime = 0;
+    double m_chorusHF = 0;
+    double m_chorusBass = 0;
+    double m_chorusHPF = 0;
+    double m_roomTime = 0;
+    double m_roomHF = 0;
+    double m_roomBass = 0;
+    double m_roomLPF = 0;
+    double m_roomHPF = 0;
 };
 
 } // namespace Vorp

@@ -6,9 +6,25 @@
 #include "mixerlink/MixerLine.h"
 #include "mixerlink/MixerModel.h"
 
+#include <iterator>
+
 namespace Vorp {
 
-MasterChModel::MasterChModel(MixerModel* parent)
+namespace {
+
+// By key, which is also the stepping order.
+const char* const masterPresetNames[] = { "ROCK", "COUNTRY" };
+constexpr int masterPresetCount = static_cast<int>(std::size(masterPresetNames));
+
+const QStringList& notStored()
+{
+    static const QStringList names { QStringLiteral("objectName") };
+    return names;
+}
+
+} // namespace
+
+MasterChModel::MasterChModel(QObject* parent)
     : QObject(parent)
     , m_compModel(new CompressorModel(this))
 { }
@@ -18,6 +34,11 @@ void MasterChModel::send(const QByteArray& line) const
     auto* mixer = qobject_cast<MixerModel*>(parent());
     if (mixer != nullptr && mixer->mixerLink() != nullptr)
         mixer->mixerLink()->appendCommand(line);
+}
+
+QString MasterChModel::presetName() const
+{
+    return QString::fromLatin1(masterPresetNames[m_presetKey]);
 }
 
 void MasterChModel::setGain(double gain, bool fromDevice, bool fromCache)
@@ -50,12 +71,40 @@ void MasterChModel::setMuteAll(quint64 mask, bool fromDevice)
     emit muteChanged();
 }
 
+void MasterChModel::setPrevPreset()
+{
+    m_presetKey = m_presetKey == 0 ? masterPresetCount - 1 : m_presetKey - 1;
+    emit presetNameChanged();
+}
+
+void MasterChModel::setNextPreset()
+{
+    m_presetKey = m_presetKey == masterPresetCount - 1 ? 0 : m_presetKey + 1;
+    emit presetNameChanged();
+}
+
 void MasterChModel::setShowPrePost(bool showPrePost)
 {
-    if (showPrePost == m_showPrePost)
-        return;
     m_showPrePost = showPrePost;
     emit showPrePostChanged();
+}
+
+void MasterChModel::setLink(bool link)
+{
+    m_link = link;
+    emit linkChanged();
+}
+
+void MasterChModel::setShowControls(bool showControls)
+{
+    m_showControls = showControls;
+    emit showControlsChanged();
+}
+
+void MasterChModel::setShowMenu(bool showMenu)
+{
+    m_showMenu = showMenu;
+    emit showMenuChanged();
 }
 
 void MasterChModel::setVuPostL(double meter)
@@ -85,14 +134,23 @@ void MasterChModel::setVuPostFaderR(double meter)
 QVariant MasterChModel::toVariant() const
 {
     QVariantMap map;
-    Presets::writeProperties(this, map, Presets::storedPropertyNames(this, { QStringLiteral("objectName") }));
+    Presets::writeProperties(this, map, Presets::storedPropertyNames(this, notStored()));
+    map.insert(QStringLiteral("presetName"), presetName());
     return map;
 }
 
 void MasterChModel::fromVariant(const QVariant& variant)
 {
-    Presets::readProperties(
-        variant.toMap(), this, Presets::storedPropertyNames(this, { QStringLiteral("objectName") }));
+    const QVariantMap map = variant.toMap();
+    Presets::readProperties(map, this, Presets::storedPropertyNames(this, notStored()));
+    const QString name = map.value(QStringLiteral("presetName")).toString();
+    for (int key = 0; key < masterPresetCount; ++key) {
+        if (name == QLatin1String(masterPresetNames[key])) {
+            m_presetKey = key;
+            emit presetNameChanged();
+            return;
+        }
+    }
 }
 
 } // namespace Vorp

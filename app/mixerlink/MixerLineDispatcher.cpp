@@ -233,7 +233,9 @@ void MixerLineDispatcher::dispatchParameter(const QByteArray& line, Piece pathTe
         if (path.at(1) == "mix")
             m_mixerModel.masterChModel()->setGain(real(value), true);
     } else if (target == "mgmask") {
-        m_mixerModel.masterChModel()->setMuteAll(MixerValue::mask(bytes(value)), true);
+        // A mask that is no unsigned 64-bit number would unmute the master.
+        if (const std::optional<quint64> mask = MixerValue::strictMask(bytes(value)))
+            m_mixerModel.masterChModel()->setMuteAll(*mask, true);
     } else if (target == "var") {
         emit m_link.VarCmdReceived(line);
     } else if (target == "firmware") {

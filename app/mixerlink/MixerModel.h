@@ -324,6 +324,10 @@ signals:
     void dataSent();
     void fxModel1Changed();
     void fxModel2Changed();
+    // LanBus discovery starts and stops: the aux masters keep their mutes and
+    // mute their outputs, then put the mutes back.
+    void saveStateAndMuteAllAux();
+    void restoreMutesForAllAux();
     // The saved-systems list's, for the mixer link.
     void syncSend(bool send);
     void disconnectTimeElapsed();

@@ -2,6 +2,8 @@
 
 #include <QtCore/QByteArray>
 
+#include <optional>
+
 namespace Vorp {
 
 // Reads the value field of a received line the way its target needs it. Reals
@@ -16,8 +18,12 @@ public:
     static bool flag(const QByteArray& text);
     // True only for exactly 1 (channel mute, de-esser enabled).
     static bool exactlyOne(const QByteArray& text);
+    // Truncated toward zero and held to the range of int; NaN reads as 0.
+    static int saturatedInt(double value);
     // Unsigned 64-bit masks (mute groups).
     static quint64 mask(const QByteArray& text);
+    // Only plain unsigned decimal text that fits in 64 bits; nothing otherwise.
+    static std::optional<quint64> strictMask(const QByteArray& text);
 };
 
 } // namespace Vorp

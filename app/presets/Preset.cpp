@@ -137,6 +137,13 @@ void Preset::loadPreset(const QString& presetName, bool)
     send("READPRESET", { m_type, prefix + presetName });
 }
 
+void Preset::loadPresetFromJsonData(const QString& presetName, const QString& presetJsonData, bool factory)
+{
+    takeName(presetName);
+    onPresetData(presetName, presetJsonData, factory);
+    markDone();
+}
+
 int Preset::userPresetIndex(const QString& presetName) const
 {
     return m_presetNameList.indexOf(presetName);
@@ -202,6 +209,13 @@ void Preset::onUserPresetNameList(const QString& dir, const QStringList& presetN
 {
     userPresetNames()[dir] = presetNameList;
     refreshPresetLists();
+}
+
+void Preset::onParamChanged(int chIndex, const QString& param, const QString& val)
+{
+    if (chIndex != m_selectedChannelIndex || !m_presetJson.contains(param))
+        return;
+    m_presetJson.insert(param, val.toDouble());
 }
 
 void Preset::onPresetData(const QString&, const QString& presetJsonData, bool)

@@ -57,6 +57,9 @@ public:
     Q_INVOKABLE virtual void presetList();
     // Makes the name current and asks the mixer for its data.
     Q_INVOKABLE virtual void loadPreset(const QString& presetName, bool fromCache = false);
+    // Makes the name current and applies the given data at once, as a
+    // recall's answer (a saved system's copy).
+    virtual void loadPresetFromJsonData(const QString& presetName, const QString& presetJsonData, bool factory);
 
     virtual int selectedChannelIndex() const { return m_selectedChannelIndex; }
     virtual int selectedLineIn() const { return m_selectedLineIn; }
@@ -75,6 +78,9 @@ public slots:
     virtual void setFxChannelIndex(int index) { m_fxChannelIndex = index; }
     void onFactoryPresetNameList(const QString& dir, const QStringList& presetNameList);
     void onUserPresetNameList(const QString& dir, const QStringList& presetNameList);
+    // A live parameter change of the preset's channel: the working object
+    // follows it when it holds the key.
+    void onParamChanged(int chIndex, const QString& param, const QString& val);
     // Takes the recalled object's values into the working object.
     virtual void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory);
 

@@ -10,6 +10,8 @@ PresetFx::PresetFx(MixerModel* mixerModel, QObject* parent)
 {
     if (MixerConnect* mixerLink = link())
         connect(mixerLink, &MixerConnect::fxPresetData, this, &PresetFx::onPresetData);
+    if (mixerModel != nullptr)
+        connect(mixerModel, &MixerModel::fxParamChanged, this, &PresetFx::onParamChanged);
 }
 
 void PresetFx::setFxIndex(int fxIndex)
@@ -28,6 +30,14 @@ void PresetFx::onPresetData(const QString& presetName, const QString& presetJson
     Preset::onPresetData(presetName, presetJsonData, factory);
     if (m_fxIndex >= 0)
         sendWorkingObject("f." + QByteArray::number(m_fxIndex));
+}
+
+void PresetFx::onParamChanged(int fxIndex, const QString& param, const QString& val)
+{
+    const QString key = QLatin1Char('.') + param;
+    if (fxIndex != m_fxIndex || !m_presetJson.contains(key))
+        return;
+    m_presetJson.insert(key, val.toDouble());
 }
 
 } // namespace Vorp

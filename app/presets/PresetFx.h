@@ -21,6 +21,9 @@ public slots:
     // When this is the recall awaited, keeps the data and sends each value
     // as "SETD^f." index key "^" value.
     void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory) override;
+    // A parameter a slot model took from the mixer: the working object
+    // follows it when the slot is this preset's and it holds "." param.
+    void onParamChanged(int fxIndex, const QString& param, const QString& val);
 
 signals:
     void fxIndexChanged(int fxIndex);

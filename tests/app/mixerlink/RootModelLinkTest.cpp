@@ -180,7 +180,8 @@ TEST_F(RootModelLinkTest, AnEffectPresetSendsTheRecalledValuesToItsSlot)
     PresetFx preset(model.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return preset.isFactoryPreset(QStringLiteral("Default Reverb")); }, 20000));
     preset.setFxIndex(1);
-    preset.loadPreset(QStringLiteral("Default Reverb"));
+    // Not the default every effect return recalls for itself.
+    preset.loadPreset(QStringLiteral("Large Hall"));
     ASSERT_TRUE(mixer.waitFor(
         [](const QList<QByteArray>& lines) {
             return std::any_of(
@@ -188,7 +189,7 @@ TEST_F(RootModelLinkTest, AnEffectPresetSendsTheRecalledValuesToItsSlot)
         },
         20000));
     const QList<QByteArray> lines = sent();
-    EXPECT_TRUE(lines.contains("READPRESET^fxrev^f:Default Reverb"));
+    EXPECT_TRUE(lines.contains("READPRESET^fxrev^f:Large Hall"));
     EXPECT_FALSE(preset.loadPending());
     EXPECT_FALSE(preset.presetJson().isEmpty());
     EXPECT_TRUE(linesOf(lines, "f.0.").isEmpty());
