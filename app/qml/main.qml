@@ -26,6 +26,8 @@ ApplicationWindow {
     readonly property real fs10: fontFactor * 10
     readonly property real fs12: fontFactor * 12
     readonly property int zcombobox: 5
+    readonly property real defBtnWidth: 84 * scaleFactor
+    readonly property real defBtnHeight: 31.5 * scaleFactor
     readonly property int zforemost: 10
     property bool showBusyIndicator: false
     property string loadedSystemType: lobbySystemListModel.currentSystemType

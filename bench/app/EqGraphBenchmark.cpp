@@ -4,6 +4,7 @@
 // updatePaintNode of a 1000-pixel graph with eight visible bands, against
 // copying the same vertex arrays with memcpy.
 #include "app/loudspeakerlink/LoadedLoudspeakers.h"
+#include "app/support/SceneContext.h"
 
 #include "equaliser/EqModel.h"
 #include "equaliser/PEQGraph.h"
@@ -126,6 +127,7 @@ struct ShownBands : EightBands
     ~ShownBands() { graph.setEqModel(nullptr); }
 
     QQmlEngine engine;
+    QuillonAppTest::SceneContext context { engine };
     DrawnGraph graph;
 };
 

@@ -1,5 +1,62 @@
 #include "SceneWalk.h"
 
+namespace {
+
+// A mixer channel standing in for the strips' models: five bands set, the
+// de-esser on, a soft-knee compressor with its gate.
+const char fakeChannel[] = R"qml(QtObject {
+    id: fakeChannel
+    property var eq: [[0.25, 0.72, 0.45], [0.45, 0.35, 0.55], [0.62, 0.6, 0.4], [0.8, 0.42, 0.5], [0.12, 0.5, 0.5],
+        [0.9, 0.5, 0.5]]
+    property var ds: ({ 'freq': 0.55, 'threshold': 0.6, 'ratio': 0.5 })
+    property bool eqBypass: false
+    property bool dsEnabled: true
+    property bool dynBypass: false
+    property bool dynSoftKnee: true
+    property real dynThreshold: 0.55
+    property real dynRatio: 0.35
+    property real dynGain: 0.45
+    property real dynAttack: 0.3
+    property real dynRelease: 0.5
+    property real gateThreshold: 0.25
+    property real dynInMeter: 0.7
+    property real dynOutMeter: 0.6
+    property real dynCompMeter: 0.3
+    signal eqValueChanged(int band, string param, real val, bool fromDevice)
+    signal dsValueChanged(string param, real val, bool fromDevice)
+    function eqFreq(b) { return eq[b][0] }
+    function eqGain(b) { return eq[b][1] }
+    function eqQ(b) { return eq[b][2] }
+    function eqParams(b, name) { return eq[b][['freq', 'gain', 'q'].indexOf(name)] }
+    function dsFreq() { return ds.freq }
+    function dsThreshold() { return ds.threshold }
+    function dsRatio() { return ds.ratio }
+})qml";
+
+// A page hosted over the work area, as a strip's detailed view shows it.
+QString hosted(const QString& page, const QString& mixerType = QString())
+{
+    QString setUp;
+    if (!mixerType.isEmpty())
+        setUp
+            = QStringLiteral("previousType = mixerModel.wmModelString; mixerModel.wmModelString = '%1'").arg(mixerType);
+    return QStringLiteral("Qt.createQmlObject(\"import QtQuick 2.15\\nimport QvControls 1.0\\n"
+                          "import 'Components'\\nimport 'panels'\\n"
+                          "Rectangle { objectName: 'screenshotHost'; z: 1000; width: 1366; height: 768;"
+                          " color: '#071c35'; property string previousType\\n")
+        + QString::fromLatin1(fakeChannel).replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        + QStringLiteral("\\nComponent.onCompleted: { %1 }\\n"
+                         "Component.onDestruction: if (previousType !== '') mixerModel.wmModelString = previousType\\n"
+                         "Item { x: 60; y: 10; width: 960; height: 750\\n %2 } }\", contentItem, 'qrc:/qml/Host.qml')")
+              .arg(setUp, page);
+}
+
+const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
+                                      " if (contentItem.children[i].objectName === 'screenshotHost')"
+                                      " contentItem.children[i].destroy()");
+
+} // namespace
+
 // The walk starts on a first start: the loudspeaker firmware instruction is
 // up. Each screen leaves the scene as the next one expects it.
 QVector<SceneScreen> sceneScreens()
@@ -21,6 +78,24 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("mixerOnBoardingOverlay.close()") },
         { QStringLiteral("speaker-onboarding"), QStringLiteral("openSpeakerOnBoarding()"),
             QStringLiteral("onBoardingSpeakerOverlay.close()") },
+        { QStringLiteral("mixer-eq-largest-mixer"),
+            hosted(
+                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("WM24")),
+            unhost },
+        { QStringLiteral("mixer-eq-small-mixer"),
+            hosted(
+                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("WM12")),
+            unhost },
+        { QStringLiteral("mixer-dynamics"),
+            hosted(QStringLiteral("CompressorPanel { mixerChModel: fakeChannel; expanded: true }")), unhost },
         { QStringLiteral("loudspeaker-work-area"), QStringLiteral("appState.inMixerMode = false"), QString() },
+        { QStringLiteral("loudspeaker-eq"),
+            hosted(QStringLiteral(
+                "PEQPanel { anchors.fill: parent; eqModel: EqModel { id: bands;"
+                " Component.onCompleted: { isBypassed = false;"
+                " var gains = [0.7, 0.35, 0.6, 0.45]; var types = [0.1, 0, 0, 0.2];"
+                " for (var i = 0; i < 4; ++i) { setBandGain(i, gains[i]);"
+                " setBandFreq(i, (i + 0.5) / 4); setBandQ(i, 0.3); setBandFilterType(i, types[i]) } } } }")),
+            unhost },
     };
 }

@@ -1,6 +1,7 @@
 #include "BoundEqualiser.h"
 
 #include "QmlScene.h"
+#include "SceneInput.h"
 
 #include "core/ApplicationState.h"
 #include "equaliser/PEQGraph.h"
@@ -18,7 +19,10 @@
 
 namespace {
 
+using QuillonAppTest::click;
+using QuillonAppTest::dragIn;
 using QuillonAppTest::QmlScene;
+using QuillonAppTest::send;
 
 // What the equaliser controls read from the application state.
 class AppStateDouble : public QObject
@@ -40,31 +44,6 @@ signals:
     void inMixerModeChanged();
 };
 
-void send(QWindow* window, QEvent::Type type, QPointF at)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, window->mapToGlobal(at.toPoint()), Qt::LeftButton, buttons, Qt::NoModifier);
-    QGuiApplication::sendEvent(window, &event);
-}
-
-// A press at one point, moves in small steps to another, then a release.
-void dragIn(QWindow* window, QPointF from, QPointF to, bool release = true)
-{
-    send(window, QEvent::MouseButtonPress, from);
-    const int steps = 10;
-    for (int i = 1; i <= steps; ++i)
-        send(window, QEvent::MouseMove, from + (to - from) * i / steps);
-    if (release)
-        send(window, QEvent::MouseButtonRelease, to);
-}
-
-void click(QWindow* window, QPointF at)
-{
-    send(window, QEvent::MouseButtonPress, at);
-    send(window, QEvent::MouseButtonRelease, at);
-    QCoreApplication::processEvents();
-}
-
 // A loudspeaker's equaliser bound to an offline device, edited by the
 // scene's equaliser controls.
 class EqPanelTest : public QuillonAppTest::BoundEqualiser<4>
@@ -80,7 +59,6 @@ protected:
         mixerModel.insert(QStringLiteral("enableMultiTouch"), true);
         scene.setContextProperty(QStringLiteral("mixerModel"), &mixerModel);
         scene.setContextProperty(QStringLiteral("appState"), &appState);
-        scene.setContextProperty(QStringLiteral("defBtnHeight"), 40);
     }
 
     QObject* load(const QByteArray& body)
@@ -96,22 +74,11 @@ protected:
         return load("PEQPanel { width: 1000; height: 700 }");
     }
 
-    // Repeated items have no object parent, so the search walks the item tree.
-    QQuickItem* item(const char* name) const { return findItem(qobject_cast<QQuickItem*>(scene.root()), name); }
-    static QQuickItem* findItem(QQuickItem* parent, const char* name)
+    QQuickItem* item(const char* name) const
     {
-        if (parent == nullptr || parent->objectName() == QLatin1String(name))
-            return parent;
-        for (QQuickItem* child : parent->childItems())
-            if (QQuickItem* found = findItem(child, name))
-                return found;
-        return nullptr;
+        return QuillonAppTest::findItem(qobject_cast<QQuickItem*>(scene.root()), name);
     }
-    QPointF centreOf(const char* name) const
-    {
-        QQuickItem* target = item(name);
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    }
+    QPointF centreOf(const char* name) const { return QuillonAppTest::centreOf(item(name)); }
     QVariant call(QObject* object, const char* function, const QVariant& argument)
     {
         QVariant result;

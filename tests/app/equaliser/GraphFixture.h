@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoundEqualiser.h"
+#include "SceneContext.h"
 
 #include "equaliser/PEQGraph.h"
 
@@ -86,6 +87,7 @@ protected:
     }
 
     QQmlEngine engine;
+    SceneContext context { engine };
     Vorp::SVLookup mixerLookup;
     std::unique_ptr<Vorp::EqModel> mixer;
     std::unique_ptr<DrawnGraph> graph;

@@ -42,6 +42,8 @@ QmlScene::QmlScene()
     context->setContextProperty(QStringLiteral("fs12"), 12.0);
     context->setContextProperty(QStringLiteral("zcombobox"), 5);
     context->setContextProperty(QStringLiteral("zforemost"), 10);
+    context->setContextProperty(QStringLiteral("defBtnWidth"), 84.0);
+    context->setContextProperty(QStringLiteral("defBtnHeight"), 31.5);
     m_engine.setOutputWarningsToStandardError(false);
     connect(&m_engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError>& errors) {
         for (const QQmlError& error : errors)

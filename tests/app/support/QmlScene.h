@@ -19,7 +19,7 @@ namespace QuillonAppTest {
 // any QML warning or error seen while it lives: load errors, binding and type
 // errors, console.warn and console.error. The root context carries the names a
 // screen finds in the main window at a scale of 1 (scaleFactor, fontFactor,
-// qResolution, fs10, fs12, zcombobox, zforemost); a test adds the context
+// qResolution, fs10, fs12, zcombobox, zforemost, defBtnWidth, defBtnHeight); a test adds the context
 // objects its component uses. An Item root is placed in a window of its own
 // size; a Window root is used as it is. Grab pixels only after waitForFirstFrame().
 class QmlScene : public QObject

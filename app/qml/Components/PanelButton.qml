@@ -1,0 +1,17 @@
+import QtQuick 2.15
+import "../CustomControls"
+
+// A text button of the equaliser and dynamics pages: filled while checked,
+// outlined otherwise. Its owner binds `checked` to the state it shows.
+ImageButton {
+    id: button
+
+    width: 44 * scaleFactor
+    height: 44 * scaleFactor
+    backgroundRect.color: checked ? "#095571" : "#082037"
+    backgroundRect.border.width: 1
+    backgroundRect.border.color: checked ? "transparent" : "#657280"
+    backgroundRect.radius: 5
+    buttonText.color: checked ? "white" : "#657280"
+    buttonText.font.pointSize: 16 * fontFactor
+}

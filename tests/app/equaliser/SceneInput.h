@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
+#include <QtQuick/QQuickItem>
+
+// Mouse input delivered to a test window at once, and the item tree search
+// of the panel tests.
+namespace QuillonAppTest {
+
+inline void send(QWindow* window, QEvent::Type type, QPointF at)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, window->mapToGlobal(at.toPoint()), Qt::LeftButton, buttons, Qt::NoModifier);
+    QGuiApplication::sendEvent(window, &event);
+}
+
+// A press at one point, moves in small steps to another, then a release.
+inline void dragIn(QWindow* window, QPointF from, QPointF to, bool release = true)
+{
+    send(window, QEvent::MouseButtonPress, from);
+    const int steps = 10;
+    for (int i = 1; i <= steps; ++i)
+        send(window, QEvent::MouseMove, from + (to - from) * i / steps);
+    if (release)
+        send(window, QEvent::MouseButtonRelease, to);
+}
+
+inline void click(QWindow* window, QPointF at)
+{
+    send(window, QEvent::MouseButtonPress, at);
+    send(window, QEvent::MouseButtonRelease, at);
+    QCoreApplication::processEvents();
+}
+
+// Repeated items have no object parent, so the search walks the item tree.
+inline QQuickItem* findItem(QQuickItem* parent, const char* name)
+{
+    if (parent == nullptr || parent->objectName() == QLatin1String(name))
+        return parent;
+    for (QQuickItem* child : parent->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+inline QPointF centreOf(const QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+
+} // namespace QuillonAppTest
