@@ -6,7 +6,9 @@ import "../Popups"
 
 // The bar across the top of the main window: the menu button, the mode
 // switch with its popup, the notice of a discovered LanBus input, the
-// connection state, the Go Live switch and the "Resume Tips" button.
+// connection state, the Go Live switch and the "Resume Tips" button. Its
+// texts are sized in pixels, as its lengths are: a point size grows with the
+// screen's resolution and would overflow the bar.
 Item {
     id: bar
 
@@ -102,14 +104,14 @@ Item {
                     width: parent.width
                     text: modePopup.popUpText
                     color: "white"
-                    font.pointSize: 20 * fontFactor
+                    font.pixelSize: 20 * fontFactor
                     elide: Text.ElideRight
                 }
                 Text {
                     width: parent.width
                     text: modePopup.systemName.length > 0 ? modePopup.systemName : "No System Loaded"
                     color: "#2D85A7"
-                    font.pointSize: 18 * fontFactor
+                    font.pixelSize: 18 * fontFactor
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
                 }
@@ -177,7 +179,7 @@ Item {
                     anchors.centerIn: parent
                     text: "Go Offline"
                     color: "darkorange"
-                    font.pointSize: (offlineArea.pressed ? 18 : 20) * fontFactor
+                    font.pixelSize: (offlineArea.pressed ? 18 : 20) * fontFactor
                 }
                 MouseArea {
                     id: offlineArea
@@ -195,7 +197,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "   Offline"
                 color: "darkorange"
-                font.pointSize: 20 * fontFactor
+                font.pixelSize: 20 * fontFactor
             }
 
             ImageButton {
@@ -241,7 +243,7 @@ Item {
             anchors.centerIn: parent
             text: "Resume Tips"
             color: "#50E3C2"
-            font.pointSize: 16 * fontFactor
+            font.pixelSize: 16 * fontFactor
         }
         MouseArea {
             anchors.fill: parent

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 
 // A pill with two labelled halves; the highlight lies under the chosen one.
+// Texts are sized in pixels so that they stay within their halves.
 Item {
     id: toggle
 
@@ -33,7 +34,7 @@ Item {
         anchors.horizontalCenterOffset: -toggle.width / 4
         anchors.verticalCenter: parent.verticalCenter
         text: toggle.textChecked
-        font.pointSize: 20 * fontFactor
+        font.pixelSize: 20 * fontFactor
         color: toggle.checked ? "#171F2B" : "white"
         opacity: toggle.checked ? 1.0 : 0.6
     }
@@ -43,7 +44,7 @@ Item {
         anchors.horizontalCenterOffset: toggle.width / 4
         anchors.verticalCenter: parent.verticalCenter
         text: toggle.textUnChecked
-        font.pointSize: 20 * fontFactor
+        font.pixelSize: 20 * fontFactor
         color: toggle.checked ? "white" : "#171F2B"
         opacity: toggle.checked ? 0.6 : 1.0
     }

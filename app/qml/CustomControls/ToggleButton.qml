@@ -1,7 +1,8 @@
 import QtQuick 2.15
 
 // A switch with a knob in the colour of its state: right and "ON" while
-// checked, left and "OFF" otherwise.
+// checked, left and "OFF" otherwise. Texts are sized in pixels so that they
+// stay within their halves at any screen resolution.
 Rectangle {
     id: toggle
 
@@ -31,7 +32,7 @@ Rectangle {
         anchors.horizontalCenterOffset: -toggle.width / 4
         anchors.verticalCenter: parent.verticalCenter
         text: toggle.textUnChecked
-        font.pointSize: 14 * fontFactor
+        font.pixelSize: 14 * fontFactor
         color: toggle.checked ? "white" : "#171F2B"
         opacity: toggle.checked ? 0.6 : 1.0
     }
@@ -41,7 +42,7 @@ Rectangle {
         anchors.horizontalCenterOffset: toggle.width / 4
         anchors.verticalCenter: parent.verticalCenter
         text: toggle.textChecked
-        font.pointSize: 14 * fontFactor
+        font.pixelSize: 14 * fontFactor
         color: toggle.checked ? "#171F2B" : "white"
         opacity: toggle.checked ? 1.0 : 0.6
     }
