@@ -110,4 +110,9 @@ QString AppSettings::helpVideoUrl() const
     return Endpoints::helpVideoUrl().toString();
 }
 
+QString AppSettings::mixerFirmwarePageUrl() const
+{
+    return Endpoints::mixerFirmwarePageUrl().toString();
+}
+
 } // namespace Vorp

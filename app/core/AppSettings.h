@@ -27,6 +27,8 @@ class AppSettings : public QObject
             showFirmwareWarningChanged)
     // The maker's help video, an endpoint setting (empty: the onboarding leaves its pointer out).
     Q_PROPERTY(QString helpVideoUrl READ helpVideoUrl CONSTANT)
+    // The mixer maker's firmware page (empty: the mixer firmware warning leaves its pointer out).
+    Q_PROPERTY(QString mixerFirmwarePageUrl READ mixerFirmwarePageUrl CONSTANT)
 
 public:
     static const QString ssidKey;
@@ -40,6 +42,7 @@ public:
 
     QString ssid() const { return m_ssid; }
     QString helpVideoUrl() const;
+    QString mixerFirmwarePageUrl() const;
     QString password() const { return m_password; }
     int securityType() const { return m_securityType; }
     bool showMixerOnBoarding() const { return m_showMixerOnBoarding; }

@@ -589,8 +589,8 @@ ApplicationWindow {
         LobbyPage {
             id: lobbyPage
             anchors.fill: parent
-            onSave: lobbyOverlay.close()
-            onCancel: lobbyOverlay.close()
+            onSaveClicked: lobbyOverlay.close()
+            onCancelClicked: lobbyOverlay.close()
             onCreateSystemClicked: {
                 lobbyOverlay.close()
                 if (systemType === rootWindow.speakersOnlySystem) {
@@ -612,17 +612,16 @@ ApplicationWindow {
         onVisibleChanged: topMenubar.showOrHideDevicesFoundPopup()
         MixerOnBoardingDiag1 {
             id: mixerOnBoardingDiag1
-            anchors.centerIn: parent
-            width: 900 * scaleFactor
-            height: 600 * scaleFactor
-            text1: "Go to your device Wi-Fi Setup and choose a Wi-Fi network labelled \"Tessaly Wm_XX\" and connect. "
+            objectName: "mixerOnBoardingDiag1"
+            anchors.fill: parent
+            contentString: "Go to your device Wi-Fi Setup and choose a Wi-Fi network labelled \"Tessaly Wm_XX\" and connect. "
                    + "The default setting requires no password. Once you are connected, return to this application."
             // Without a configured video address the pointer to it is left out.
-            text2: appSettings.helpVideoUrl.length > 0
+            contentString2: appSettings.helpVideoUrl.length > 0
                    ? "If you want to use an external Wi-Fi network or a stand-alone access point, look for Advanced "
                      + "Quillon setup here:\n" + appSettings.helpVideoUrl
                    : ""
-            onOkClicked: {
+            onOkBtnClicked: {
                 mixerOnBoardingOverlay.close()
                 appSettings.showMixerOnBoarding = false
                 onBoardingWizard.show(mixerModel.isDisconnected ? "OB_DEVICE_DISCOVERY" : "OB_ADD_INSTRUMENT")
@@ -642,7 +641,7 @@ ApplicationWindow {
             objectName: "speakerOnBoardingDiag1"
             anchors.fill: parent
             onVisibleChanged: topMenubar.showOrHideDevicesFoundPopup()
-            onNextClicked: {
+            onNextBtnClicked: {
                 var page = ["Page1", "Page2", "Page3", "Page4"].indexOf(state)
                 if (page < 3) {
                     state = "Page" + (page + 2)
@@ -652,12 +651,12 @@ ApplicationWindow {
                 visible = false
                 rootWindow.openWapDialog()
             }
-            onPreviousClicked: {
+            onPreviousBTnClicked: {
                 var page = ["Page1", "Page2", "Page3", "Page4"].indexOf(state)
                 if (page > 0)
                     state = "Page" + page
             }
-            onSkipClicked: {
+            onSkipBtnClicked: {
                 state = "Page1"
                 onBoardingSpeakerOverlay.close()
                 visible = false
@@ -681,7 +680,6 @@ ApplicationWindow {
         }
         KWDFirmwareInstruction {
             anchors.fill: parent
-            onCloseClicked: kwd300FirmwareInstructionOverlay.close()
         }
     }
 
@@ -781,11 +779,11 @@ ApplicationWindow {
         target: onBoardingWizard
         function onCurrentStepChanged(currentStep) {
             if (currentStep === "OB_DEVICE_VIEW_BUTTON" || currentStep === "OB_MINI_CHANNEL_BUTTON") {
-                onboardingBase.highlight(deviceViewButton)
+                onboardingBase.hilitItem = deviceViewButton
             } else if (currentStep === "OB_MINI_CHANNEL") {
                 mixerModel.miniModeView = true
-                onboardingBase.horizontalOffset = 100
-                onboardingBase.highlight(miniModeView)
+                onboardingBase.offsetX = 100
+                onboardingBase.hilitItem = miniModeView
             } else {
                 mixerModel.miniModeView = false
             }

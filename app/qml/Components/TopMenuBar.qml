@@ -12,11 +12,12 @@ import "../Popups"
 Item {
     id: bar
 
-    property bool showDiscoveryIndicator: modePopup.showDiscoveryIndicator
+    property bool showDiscoveryIndicator: modePopup.showBusyIndicator
     property bool showLanbusPopup: true
     property bool runLanbusOnWap: false
     property alias lanbusDiscoveryPopup: lanbusPopup
     property alias spkFirmwareUpdateWarningPopup: firmwareWarning
+    property alias modePopup: modePopup
     // Intervals of the bar's timers; tests shorten them.
     property int noticeInterval: 5000
     property int newDevicesDelay: 10
@@ -363,9 +364,8 @@ Item {
         height: 250 * scaleFactor
         x: (rootWindow.width - width) / 2
         y: (rootWindow.height - height) / 2
-        checked: !appSettings.showFirmwareWarning
-        onCheckClicked: appSettings.showFirmwareWarning = !appSettings.showFirmwareWarning
-        onOkClicked: {
+        chkBtn.isChecked: !appSettings.showFirmwareWarning
+        onOkBtnClicked: {
             close()
             if (mixerModel.isDisconnected)
                 return
@@ -380,6 +380,13 @@ Item {
             } else if (!lanbusDiscoveryThread.startDiscovery) {
                 lanbusDiscoveryThread.startDiscovery = true
             }
+        }
+    }
+
+    Connections {
+        target: firmwareWarning.chkBtn
+        function onCheckClicked() {
+            appSettings.showFirmwareWarning = !appSettings.showFirmwareWarning
         }
     }
 

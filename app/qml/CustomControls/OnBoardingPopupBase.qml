@@ -1,21 +1,211 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import "../Components"
+import QtGraphicalEffects 1.15
+import "TipPlacement.js" as TipPlacement
 
-// Placeholder of the tip popup, with the members the main window uses; the
-// popup's own part of the application replaces it.
+// The tip popup: shows the onboarding wizard's current step next to the item
+// the current screen points it at, with the buttons that walk the series.
+// Not modal: the screen under it stays usable.
 Popup {
-    width: 400 * scaleFactor
-    height: 200 * scaleFactor
-    padding: 0
-    property real horizontalOffset: 0
-    property Item highlightedItem: null
+    id: tip
+    objectName: "onboardingBase"
 
-    function highlight(target) {
-        highlightedItem = target
+    // Set by the screens when the wizard makes a step current.
+    property Item hilitItem: null
+    property int offsetX: 0
+    property int offsetY: 0
+    // An information tip: no buttons, the text takes the whole height.
+    property bool info: false
+    property alias text: textItem
+    property alias icon: iconItem
+    property alias nextButton: forwardButton
+    property alias skipButton: skipButtonItem
+    property alias backButton: backButtonItem
+    // The fade in and out; tests shorten it.
+    property int fadeDuration: 200
+
+    property bool flipped: false
+
+    // Without a target the tip stays where it is.
+    function placeNow() {
+        var window = parent
+        if (!window || !hilitItem)
+            return
+        var at = hilitItem.mapToItem(window, 0, 0)
+        var placed = TipPlacement.place({ x: at.x, y: at.y, width: hilitItem.width, height: hilitItem.height },
+                                        { width: width, height: height },
+                                        { width: window.width, height: window.height },
+                                        onBoardingWizard.displayDirection, onBoardingWizard.alignment,
+                                        { x: offsetX, y: offsetY })
+        x = placed.x
+        y = placed.y
+        flipped = placed.flipped
     }
 
-    contentItem: ScreenPlaceholder {
-        screenName: "tip"
+    function resetOffsets() {
+        offsetX = 0
+        offsetY = 0
+    }
+
+    // At least 500 by 150; taller when the step's text needs it.
+    width: 500 * scaleFactor
+    height: Math.max(150 * scaleFactor, topPadding + bottomPadding + textItem.implicitHeight
+                     + (info ? 0 : buttonRow.height + 5 * scaleFactor))
+    padding: 20 * scaleFactor
+    modal: false
+    focus: true
+    dim: false
+    closePolicy: Popup.NoAutoClose
+    opacity: 0
+
+    Behavior on opacity {
+        NumberAnimation { duration: tip.fadeDuration }
+    }
+
+    onHilitItemChanged: placeNow()
+    onAboutToShow: {
+        opacity = 1
+        placeNow()
+    }
+    onClosed: {
+        resetOffsets()
+        opacity = 0
+        onBoardingWizard.hide()
+    }
+
+    Component.onCompleted: {
+        onBoardingWizard.popupHeight = height
+        onBoardingWizard.popupWidth = width
+    }
+
+    Connections {
+        target: onBoardingWizard
+        function onShowOnBoarding() {
+            tip.open()
+        }
+        function onHideOnBoarding() {
+            tip.close()
+        }
+    }
+
+    // The tip moves with its target when the window or the target is resized.
+    Connections {
+        target: tip.parent
+        function onWidthChanged() {
+            tip.placeNow()
+        }
+        function onHeightChanged() {
+            tip.placeNow()
+        }
+    }
+    Connections {
+        target: tip.hilitItem
+        ignoreUnknownSignals: true
+        function onWidthChanged() {
+            tip.placeNow()
+        }
+        function onHeightChanged() {
+            tip.placeNow()
+        }
+    }
+
+    background: Item {
+        Rectangle {
+            id: panel
+            anchors.fill: parent
+            color: "black"
+            opacity: 0.5
+            radius: 15
+        }
+        DropShadow {
+            anchors.fill: panel
+            source: panel
+            verticalOffset: 10
+            radius: 15
+            color: Qt.rgba(0, 0, 0, 0.35)
+            opacity: 0.5
+        }
+    }
+
+    contentItem: Item {
+        Image {
+            id: iconItem
+            objectName: "tipIcon"
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: tip.flipped ? undefined : parent.left
+            anchors.right: tip.flipped ? parent.right : undefined
+            width: 100 * scaleFactor
+            height: 100 * scaleFactor
+            source: onBoardingWizard.icon
+            fillMode: Image.PreserveAspectFit
+            rotation: onBoardingWizard.displayDirection
+        }
+
+        Text {
+            id: textItem
+            objectName: "tipText"
+            anchors.top: parent.top
+            anchors.bottom: tip.info ? parent.bottom : buttonRow.top
+            anchors.bottomMargin: tip.info ? 0 : 5 * scaleFactor
+            anchors.left: tip.flipped ? parent.left : iconItem.right
+            anchors.leftMargin: tip.flipped ? 0 : 10 * scaleFactor
+            anchors.right: tip.flipped ? iconItem.left : parent.right
+            anchors.rightMargin: tip.flipped ? 10 * scaleFactor : 0
+            text: onBoardingWizard.displayText
+            color: "#50E3C2"
+            font.pointSize: 16 * fontFactor
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+        }
+
+        Row {
+            id: buttonRow
+            objectName: "tipButtons"
+            visible: !tip.info
+            anchors.bottom: parent.bottom
+            anchors.right: tip.flipped ? undefined : parent.right
+            anchors.rightMargin: tip.flipped ? 0 : 20 * scaleFactor
+            anchors.left: tip.flipped ? parent.left : undefined
+            height: 50 * scaleFactor
+            spacing: 20 * scaleFactor
+            layoutDirection: Qt.RightToLeft
+
+            TipButton {
+                id: forwardButton
+                objectName: "tipNextButton"
+                text: onBoardingWizard.nextVisible ? "Next" : "Done"
+                onClicked: {
+                    var forward = onBoardingWizard.nextVisible
+                    tip.resetOffsets()
+                    tip.close()
+                    if (forward)
+                        onBoardingWizard.next()
+                    else
+                        onBoardingWizard.done()
+                }
+            }
+            TipButton {
+                id: skipButtonItem
+                objectName: "tipSkipButton"
+                text: "Skip"
+                visible: onBoardingWizard.nextVisible
+                onClicked: {
+                    tip.resetOffsets()
+                    tip.close()
+                    onBoardingWizard.skip()
+                }
+            }
+            TipButton {
+                id: backButtonItem
+                objectName: "tipBackButton"
+                text: "Back"
+                visible: onBoardingWizard.backVisible
+                onClicked: {
+                    tip.resetOffsets()
+                    onBoardingWizard.back()
+                }
+            }
+        }
     }
 }

@@ -1,10 +1,49 @@
 import QtQuick 2.15
-import "../Components"
+import "../CustomControls"
 
-// Placeholder of the loudspeaker firmware instruction screen, with the members the main window uses; the
-// screen's own part of the application replaces it.
-ScreenPlaceholder {
-    screenName: "loudspeaker firmware instruction"
+// Shown once at the first start: the loudspeakers need a recent firmware.
+// "Continue" closes the overlay; the main window acts on its closing.
+Rectangle {
+    id: instruction
+    objectName: "firmwareInstruction"
 
-    signal closeClicked
+    property string contentString: "If you own KWD300 loudspeakers, please make sure you update their firmware to"
+                                   + " version 1.0.1.91. This can be done with the KWD Connect app before using the"
+                                   + " Quillon app(preferred) or with the Quillon app by starting in Loudspeaker Only mode."
+
+    color: "black"
+    radius: 10 * scaleFactor
+
+    Text {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.margins: 20 * scaleFactor
+        text: "KWD300 Firmware Update"
+        color: "#9b9b9b"
+        font.pointSize: 20 * fontFactor
+    }
+
+    Text {
+        objectName: "contentText"
+        anchors.centerIn: parent
+        width: parent.width * 0.9
+        text: instruction.contentString
+        color: "#9b9b9b"
+        font.pointSize: 18 * fontFactor
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+
+    ImageButton {
+        objectName: "continueButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20 * scaleFactor
+        width: 170 * scaleFactor
+        height: 42 * scaleFactor
+        text: "Continue"
+        backgroundRect.color: "#095571"
+        backgroundRect.radius: 7 * scaleFactor
+        onClicked: kwd300FirmwareInstructionOverlay.close()
+    }
 }

@@ -1,0 +1,288 @@
+#include "QmlScene.h"
+#include "SceneChecks.h"
+
+#include "core/OnBoardingWizard.h"
+
+#include <QtCore/QVariant>
+#include <QtQuick/QQuickItem>
+
+#include <gtest/gtest.h>
+
+using QuillonAppTest::child;
+using QuillonAppTest::MainWindowScene;
+using QuillonAppTest::press;
+using QuillonAppTest::visible;
+using QuillonAppTest::waitUntil;
+
+namespace {
+
+struct Placed
+{
+    int x;
+    int y;
+    bool flipped;
+    bool operator==(const Placed& other) const { return x == other.x && y == other.y && flipped == other.flipped; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Placed& placed)
+{
+    return out << "(" << placed.x << ", " << placed.y << (placed.flipped ? ", flipped)" : ")");
+}
+
+struct Rect
+{
+    double x, y, width, height;
+};
+
+// The tip's placement as the popup asks for it, in a window of 1000 by 800
+// unless given, for a popup of 500 by 150.
+class TipPlacementTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = scene.loadText(
+            "import QtQuick 2.15\n"
+            "import \"CustomControls/TipPlacement.js\" as TipPlacement\n"
+            "Item {\n"
+            "  function place(t, w, d, a, ox, oy) {\n"
+            "    var p = TipPlacement.place(t, { width: 500, height: 150 }, w, d, a, { x: ox, y: oy })\n"
+            "    return [p.x, p.y, p.flipped]\n"
+            "  }\n"
+            "}");
+        ASSERT_NE(root, nullptr);
+    }
+
+    Placed place(
+        Rect target, int direction, int alignment, QSizeF window = QSizeF(1000, 800), int offsetX = 0, int offsetY = 0)
+    {
+        const QVariantMap t { { "x", target.x }, { "y", target.y }, { "width", target.width },
+            { "height", target.height } };
+        const QVariantMap w { { "width", window.width() }, { "height", window.height() } };
+        QVariant result;
+        QMetaObject::invokeMethod(root, "place", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, t), Q_ARG(QVariant, w),
+            Q_ARG(QVariant, direction), Q_ARG(QVariant, alignment), Q_ARG(QVariant, offsetX), Q_ARG(QVariant, offsetY));
+        const QVariantList list = result.toList();
+        if (list.size() != 3)
+            return { -1, -1, false };
+        return { list.at(0).toInt(), list.at(1).toInt(), list.at(2).toBool() };
+    }
+
+    QuillonAppTest::QmlScene scene;
+    QObject* root = nullptr;
+};
+
+} // namespace
+
+// A target in the left half, 80 by 40 at (100, 300): below and above move
+// 15 pixels left so the turned icon points at it; to the left is always
+// flipped.
+TEST_F(TipPlacementTest, EveryDirectionAndAlignment)
+{
+    const Rect target { 100, 300, 80, 40 };
+    const struct
+    {
+        int direction;
+        int alignment;
+        Placed placed;
+    } rows[] = {
+        { 0, Qt::AlignLeft, { 85, 340, false } },
+        { 0, Qt::AlignHCenter, { -125, 340, false } },
+        { 0, Qt::AlignVCenter, { 85, 285, false } },
+        { 180, Qt::AlignLeft, { 85, 150, false } },
+        { 180, Qt::AlignHCenter, { -125, 150, false } },
+        { 180, Qt::AlignVCenter, { 85, 95, false } },
+        { -90, Qt::AlignLeft, { 180, 300, false } },
+        { -90, Qt::AlignHCenter, { -30, 300, false } },
+        { -90, Qt::AlignVCenter, { 180, 245, false } },
+        { 90, Qt::AlignLeft, { -400, 300, true } },
+        { 90, Qt::AlignHCenter, { -610, 300, true } },
+        { 90, Qt::AlignVCenter, { -400, 245, true } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "direction " << row.direction << " alignment " << row.alignment);
+        EXPECT_EQ(place(target, row.direction, row.alignment), row.placed);
+    }
+}
+
+TEST_F(TipPlacementTest, KeptInsideTheWindow)
+{
+    // Right half: flipped, drawn back over the target, then 15 right.
+    EXPECT_EQ(place({ 700, 300, 80, 40 }, 0, Qt::AlignLeft), (Placed { 295, 340, true }));
+    // Near the bottom: pushed up to the lower edge.
+    EXPECT_EQ(place({ 100, 700, 80, 40 }, 0, Qt::AlignLeft), (Placed { 85, 650, false }));
+    // Past the right edge without a flip: against the edge, no shift.
+    EXPECT_EQ(place({ 350, 100, 80, 40 }, 0, Qt::AlignLeft, QSizeF(800, 600)), (Placed { 300, 140, false }));
+    // Offsets add to the target's position, which counts as positive.
+    EXPECT_EQ(
+        place({ 100, 300, 80, 40 }, -90, Qt::AlignLeft, QSizeF(1000, 800), 20, -10), (Placed { 200, 290, false }));
+    EXPECT_EQ(place({ -30, 300, 80, 40 }, -90, Qt::AlignLeft), (Placed { 110, 300, false }));
+}
+
+namespace {
+
+// The main window after the first start, with the loudspeaker onboarding
+// dialog and its overlay at hand.
+class OnboardingDialogTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.objects().appSettings().setShowSystemOnBoarding(false);
+        root = window.load();
+        ASSERT_NE(root, nullptr);
+        dialog = window.find("speakerOnBoardingDiag1");
+        overlay = window.find("speakerOnBoardingOverlay");
+        wapOverlay = window.find("wapOverlay");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_NE(wapOverlay, nullptr);
+    }
+
+    void open(const char* page)
+    {
+        dialog->setProperty("state", QString::fromLatin1(page));
+        QMetaObject::invokeMethod(root, "openSpeakerOnBoarding");
+        ASSERT_TRUE(waitUntil([&] { return visible(overlay) && visible(dialog); }));
+    }
+
+    QString page() const { return dialog->property("state").toString(); }
+
+    MainWindowScene window;
+    QObject* root = nullptr;
+    QObject* dialog = nullptr;
+    QObject* overlay = nullptr;
+    QObject* wapOverlay = nullptr;
+};
+
+} // namespace
+
+TEST_F(OnboardingDialogTest, NextAndPreviousWalkTheFourPages)
+{
+    open("Page1");
+    QObject* next = child(dialog, "nextButton");
+    QObject* previous = child(dialog, "previousButton");
+    QObject* skip = child(dialog, "skipButton");
+    EXPECT_FALSE(visible(previous));
+    press(previous);
+    EXPECT_EQ(page(), QStringLiteral("Page1"));
+    for (const char* expected : { "Page2", "Page3", "Page4" }) {
+        press(next);
+        EXPECT_EQ(page(), QString::fromLatin1(expected));
+    }
+    EXPECT_FALSE(visible(skip));
+    EXPECT_TRUE(visible(previous));
+    for (const char* expected : { "Page3", "Page2", "Page1" }) {
+        press(previous);
+        EXPECT_EQ(page(), QString::fromLatin1(expected));
+    }
+
+    // Next on the last page hands over to the Wi-Fi dialog and stays there.
+    dialog->setProperty("state", QStringLiteral("Page4"));
+    press(next);
+    EXPECT_TRUE(waitUntil([&] { return !visible(overlay); }));
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    EXPECT_TRUE(waitUntil([&] { return visible(window.find("wapOverlay")); }));
+    EXPECT_TRUE(visible(child(wapOverlay, "wapDialog")));
+    EXPECT_EQ(page(), QStringLiteral("Page4"));
+}
+
+// Skip on the third page goes to the Wi-Fi dialog; the side menu opens the
+// dialog on its first page again.
+TEST_F(OnboardingDialogTest, SkipThenReopenedFromTheMenu)
+{
+    open("Page3");
+    press(child(dialog, "skipButton"));
+    EXPECT_EQ(page(), QStringLiteral("Page1"));
+    EXPECT_TRUE(waitUntil([&] { return !visible(overlay) && visible(wapOverlay); }));
+
+    QMetaObject::invokeMethod(wapOverlay, "close");
+    dialog->setProperty("state", QStringLiteral("Page3"));
+    // A mixer system on the loudspeakers with no mixer connected.
+    window.objects().mixerModel().setIsDisconnected(true);
+    window.objects().applicationState().setInMixerMode(false);
+    QObject* menu = window.find("hamburgerMenu");
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(menu, "trigger", Q_ARG(QVariant, 1));
+    EXPECT_TRUE(waitUntil([&] { return visible(overlay) && visible(dialog); }));
+    EXPECT_EQ(page(), QStringLiteral("Page1"));
+}
+
+TEST_F(OnboardingDialogTest, NoCloseButtonOnTheFirstRun)
+{
+    Vorp::AppSettings& settings = window.objects().appSettings();
+    settings.setShowSpeakerOnBoarding(true);
+    open("Page1");
+    QObject* close = child(dialog, "closeButton");
+    EXPECT_FALSE(visible(close));
+    settings.setShowSpeakerOnBoarding(false);
+    EXPECT_TRUE(visible(close));
+    press(close);
+    EXPECT_TRUE(waitUntil([&] { return !visible(overlay); }));
+    EXPECT_FALSE(dialog->property("visible").toBool());
+}
+
+TEST_F(OnboardingDialogTest, MixerLostInMixerModeClosesTheDialog)
+{
+    Vorp::MixerModel& mixer = window.objects().mixerModel();
+    mixer.setIsDisconnected(false);
+    window.objects().applicationState().setInMixerMode(true);
+    open("Page3");
+    mixer.setIsDisconnected(true);
+    EXPECT_TRUE(waitUntil([&] { return !visible(overlay); }));
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    EXPECT_EQ(page(), QStringLiteral("Page1"));
+}
+
+// "OK" ends the mixer onboarding and offers the first mixer tip: discovery
+// without a mixer, the instruments with one.
+TEST_F(OnboardingDialogTest, MixerDialogOkClearsItsFlagAndShowsATip)
+{
+    for (const bool disconnected : { true, false }) {
+        SCOPED_TRACE(disconnected ? "disconnected" : "connected");
+        Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
+        wizard->reset();
+        window.objects().mixerModel().setIsDisconnected(disconnected);
+        window.objects().appSettings().setShowMixerOnBoarding(true);
+        QObject* mixerOverlay = window.find("mixerOnBoardingOverlay");
+        QMetaObject::invokeMethod(mixerOverlay, "open");
+        ASSERT_TRUE(waitUntil([&] { return visible(mixerOverlay); }));
+        press(child(window.find("mixerOnBoardingDiag1"), "okButton"));
+        EXPECT_TRUE(waitUntil([&] { return !visible(mixerOverlay); }));
+        EXPECT_FALSE(window.objects().appSettings().showMixerOnBoarding());
+        EXPECT_EQ(wizard->stepID(),
+            disconnected ? QStringLiteral("OB_DEVICE_DISCOVERY") : QStringLiteral("OB_ADD_INSTRUMENT"));
+    }
+}
+
+// Without a configured help video the mixer dialog leaves its pointer out.
+TEST_F(OnboardingDialogTest, MixerDialogTextsWithoutAHelpVideo)
+{
+    QObject* mixerDialog = window.find("mixerOnBoardingDiag1");
+    EXPECT_TRUE(child(mixerDialog, "contentText")
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral(
+                        "Go to your device Wi-Fi Setup and choose a Wi-Fi network labelled \"Tessaly Wm_XX\"")));
+    EXPECT_EQ(mixerDialog->property("contentString2").toString(), QString());
+}
+
+// The tip follows the wizard: it opens on a step, shows its text, fades,
+// and closing it records the step as shown.
+TEST_F(OnboardingDialogTest, TipOpensOnTheWizardAndRecordsTheStepWhenClosed)
+{
+    QObject* tip = window.find("onboardingBase");
+    ASSERT_NE(tip, nullptr);
+    tip->setProperty("fadeDuration", 1);
+    Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
+    EXPECT_EQ(wizard->popupWidth(), static_cast<int>(tip->property("width").toDouble()));
+    wizard->reset();
+    wizard->show(QStringLiteral("OB_DEVICE_DISCOVERY"));
+    EXPECT_TRUE(waitUntil([&] { return visible(tip) && tip->property("opacity").toDouble() == 1.0; }));
+    EXPECT_EQ(child(tip, "tipText")->property("text").toString(), wizard->displayText());
+    tip->setProperty("offsetX", 7);
+    QMetaObject::invokeMethod(tip, "close");
+    EXPECT_TRUE(waitUntil([&] { return !visible(tip); }));
+    EXPECT_EQ(tip->property("offsetX").toInt(), 0);
+    EXPECT_TRUE(wizard->isStepShown(QStringLiteral("OB_DEVICE_DISCOVERY")));
+}
