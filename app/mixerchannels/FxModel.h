@@ -1,20 +1,77 @@
 #pragma once
 
 #include <QtCore/QObject>
+#include <QtCore/QString>
 
 namespace Vorp {
 
-// The effect settings of one effect channel.
-// Declared early with what the entry function and the
-// scene need; its own issue fills it in.
+class MixerModel;
+class PresetFx;
+
+// The effect running in one of the mixer's four effect slots, as the channel
+// strip's effect panel edits it: the slot, the effect type and its display
+// name, the effect's parameters (in the subclass of the type) and the slot's
+// effect preset. The mixer model makes one per type the mixer reports for a
+// slot and replaces it on the next report.
 class FxModel : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged)
+    Q_PROPERTY(int type READ type WRITE setType)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(Vorp::PresetFx* presetFx READ presetFx WRITE setPresetFx NOTIFY presetFxChanged)
 
 public:
-    explicit FxModel(QObject* parent = nullptr)
-        : QObject(parent)
-    { }
+    // With its own effect preset, sending through the mixer model's link.
+    explicit FxModel(MixerModel* mixer);
+    // QML's: no mixer model, no preset; it cannot send.
+    explicit FxModel(QObject* parent = nullptr);
+
+    int index() const { return m_index; }
+    int type() const { return m_type; }
+    QString name() const { return m_name; }
+    PresetFx* presetFx() const { return m_presetFx; }
+
+    // A parameter the mixer reported for the slot, as a report; false for a
+    // name the effect does not have.
+    virtual bool applyParameter(const QString& name, double value);
+
+public slots:
+    // Announces every call.
+    void setIndex(int index);
+    // For an effect type, recalls the type's default preset; announces nothing.
+    void setType(int type);
+    void setName(const QString& name);
+    void setPresetFx(Vorp::PresetFx* presetFx);
+
+signals:
+    void indexChanged(int index);
+    void nameChanged(const QString& name);
+    void presetFxChanged(Vorp::PresetFx* presetFx);
+
+protected:
+    enum Format
+    {
+        TenDecimals,
+        SixFigures
+    };
+
+    // The parameter setter's steps: nothing when equal (Qt's fuzzy
+    // comparison, or within tolerance when one is given), the line
+    // "SETD^f." slot path "^" value unless fromDevice, then stored. False
+    // when the value is no change.
+    bool takeParameter(
+        double& field, double value, bool fromDevice, int slot, const char* path, Format format, double tolerance = 0);
+    void sendInteger(int slot, const char* path, int value) const;
+
+private:
+    void send(const QByteArray& line) const;
+
+    MixerModel* m_mixer = nullptr;
+    int m_index = -1;
+    int m_type = 0;
+    QString m_name;
+    PresetFx* m_presetFx = nullptr;
 };
 
 } // namespace Vorp

@@ -1,5 +1,7 @@
 #include "GlobalFXModel.h"
 
+#include "EffectParameterRoute.h"
+
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
@@ -14,34 +16,19 @@ namespace Vorp {
 
 namespace {
 
-using Setter = void (GlobalFXModel::*)(double, bool);
-
-struct ParameterRoute
-{
-    const char* name;
-    Setter setter;
-};
+using Route = EffectParameterRoute<GlobalFXModel>;
 
 // By FXChannel::FXChType: the parameters the mixer reports for each effect.
-const ParameterRoute reverbRoutes[] = { { "par1", &GlobalFXModel::setReverbTime },
-    { "par2", &GlobalFXModel::setReverbHF }, { "par3", &GlobalFXModel::setReverbBass },
-    { "par4", &GlobalFXModel::setReverbLPF }, { "par5", &GlobalFXModel::setReverbHPF } };
-const ParameterRoute delayRoutes[]
-    = { { "par1", &GlobalFXModel::setDelayLength }, { "par2", &GlobalFXModel::setDelayDiv },
-          { "par3", &GlobalFXModel::setDelayFback }, { "par4", &GlobalFXModel::setDelayLPF } };
-const ParameterRoute chorusRoutes[] = { { "par1", &GlobalFXModel::setChorusDetune },
+const Route reverbRoutes[] = { { "par1", &GlobalFXModel::setReverbTime }, { "par2", &GlobalFXModel::setReverbHF },
+    { "par3", &GlobalFXModel::setReverbBass }, { "par4", &GlobalFXModel::setReverbLPF },
+    { "par5", &GlobalFXModel::setReverbHPF } };
+const Route delayRoutes[] = { { "par1", &GlobalFXModel::setDelayLength }, { "par2", &GlobalFXModel::setDelayDiv },
+    { "par3", &GlobalFXModel::setDelayFback }, { "par4", &GlobalFXModel::setDelayLPF } };
+const Route chorusRoutes[] = { { "par1", &GlobalFXModel::setChorusDetune },
     { "par2", &GlobalFXModel::setChorusDensity }, { "par3", &GlobalFXModel::setChorusLPF } };
-const ParameterRoute roomRoutes[] = { { "par1", &GlobalFXModel::setRoomTime }, { "par2", &GlobalFXModel::setRoomHF },
+const Route roomRoutes[] = { { "par1", &GlobalFXModel::setRoomTime }, { "par2", &GlobalFXModel::setRoomHF },
     { "par3", &GlobalFXModel::setRoomBass }, { "par4", &GlobalFXModel::setRoomLPF },
     { "par5", &GlobalFXModel::setRoomHPF } };
-
-template <std::size_t N> Setter findRoute(const ParameterRoute (&routes)[N], const QString& name)
-{
-    for (const ParameterRoute& route : routes)
-        if (name == QLatin1String(route.name))
-            return route.setter;
-    return nullptr;
-}
 
 double real(const QByteArray& value)
 {
@@ -249,25 +236,23 @@ void GlobalFXModel::updateFxParams(const QString& paramName, int index, double v
 {
     if (index != fxChannelIndex())
         return;
-    Setter setter = nullptr;
     switch (fxType()) {
     case FXChannel::FXReverb:
-        setter = findRoute(reverbRoutes, paramName);
+        applyEffectParameter(this, reverbRoutes, paramName, value);
         break;
     case FXChannel::FXDelay:
         if (paramName == QLatin1String("bpm"))
-            return setDelayBPM(MixerValue::saturatedInt(value), true);
-        setter = findRoute(delayRoutes, paramName);
+            setDelayBPM(MixerValue::saturatedInt(value), true);
+        else
+            applyEffectParameter(this, delayRoutes, paramName, value);
         break;
     case FXChannel::FXChorus:
-        setter = findRoute(chorusRoutes, paramName);
+        applyEffectParameter(this, chorusRoutes, paramName, value);
         break;
     case FXChannel::FXRoom:
-        setter = findRoute(roomRoutes, paramName);
+        applyEffectParameter(this, roomRoutes, paramName, value);
         break;
     }
-    if (setter != nullptr)
-        (this->*setter)(value, true);
 }
 
 void GlobalFXModel::handleFxChannelParams(int fxChannelindex, const QByteArray& cmd)

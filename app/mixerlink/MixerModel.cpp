@@ -3,17 +3,28 @@
 #include "MixerConnect.h"
 #include "MixerLine.h"
 #include "MixerLineDispatcher.h"
+#include "core/ApplicationFolders.h"
 #include "core/ApplicationState.h"
 #include "core/Presets.h"
 #include "core/PropertyConventions.h"
 #include "core/ServiceLocator.h"
+#include "mixerchannels/ChorusFxModel.h"
+#include "mixerchannels/DelayFxModel.h"
 #include "mixerchannels/GlobalFXModel.h"
 #include "mixerchannels/GraphicEQModel.h"
 #include "mixerchannels/LineInChannel.h"
 #include "mixerchannels/MasterChModel.h"
 #include "mixerchannels/MixerChModel.h"
+#include "mixerchannels/ReverbFxModel.h"
+#include "mixerchannels/RoomFxModel.h"
 #include "mixerchannels/ViewGroupModel.h"
 #include "presets/PresetCh.h"
+#include "presets/PresetFx.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
 
 namespace Vorp {
 
@@ -603,6 +614,124 @@ void MixerModel::onPresetNameList(const QString& dir, const QStringList& presetN
     emit userPresetNameList(dir, user);
 }
 
+// Effect slots ----------------------------------------------------------------
+
+bool MixerModel::setFxModel(int slot, FxModel* model)
+{
+    FxModel* old = m_fxModels[slot];
+    if (model == old)
+        return false;
+    m_fxModels[slot] = model;
+    switch (slot) {
+    case 0:
+        emit fxModel1Changed();
+        break;
+    case 1:
+        emit fxModel2Changed();
+        break;
+    case 2:
+        emit fxModel3Changed();
+        break;
+    default:
+        emit fxModel4Changed();
+        break;
+    }
+    if (old != nullptr)
+        old->deleteLater();
+    return true;
+}
+
+void MixerModel::onUpdateFxModel(int modelType, int index)
+{
+    if (index < 0 || index >= fxSlotCount)
+        return;
+    FxModel* model = nullptr;
+    QString name;
+    switch (modelType) {
+    case FXChannel::FXReverb:
+        model = new ReverbFxModel(this);
+        name = QStringLiteral("Reverb");
+        break;
+    case FXChannel::FXDelay:
+        model = new DelayFxModel(this);
+        name = QStringLiteral("Delay");
+        break;
+    case FXChannel::FXChorus:
+        model = new ChorusFxModel(this);
+        name = QStringLiteral("Chorus");
+        break;
+    case FXChannel::FXRoom:
+        model = new RoomFxModel(this);
+        name = QStringLiteral("Room");
+        break;
+    default:
+        return;
+    }
+    // Kept as a child so a model still waiting for deleteLater goes with this one.
+    model->setParent(this);
+    model->setIndex(index);
+    model->setType(modelType);
+    model->setName(name);
+    if (GlobalFXModel* fxReturn = fxChannelAt(index))
+        fxReturn->setFxType(static_cast<FXChannel::FXChType>(modelType));
+    if (!setFxModel(index, model))
+        return;
+    const QMap<QString, double> cache = m_fxParamCache[index];
+    for (auto it = cache.constBegin(); it != cache.constEnd(); ++it)
+        onUpdateFxParam(it.key(), index, it.value());
+}
+
+void MixerModel::onUpdateFxParam(const QString& paramName, int index, double value)
+{
+    if (index < 0 || index >= fxSlotCount)
+        return;
+    FxModel* model = m_fxModels[index];
+    if (model != nullptr && model->applyParameter(paramName, value))
+        emit fxParamChanged(model->index(), paramName, QString::number(value, 'g', 6));
+    m_fxParamCache[index].insert(paramName, value);
+}
+
+void MixerModel::setFxVenueType(int venueType)
+{
+    const QString name = venueType == 2 ? QStringLiteral("Medium Hall")
+        : venueType == 3                ? QStringLiteral("Small Room")
+                                        : QStringLiteral("Default Reverb");
+    if (FxModel* first = m_fxModels[0]; first != nullptr && first->presetFx() != nullptr)
+        first->presetFx()->loadPreset(name, false);
+    if (FxModel* second = m_fxModels[1];
+        second != nullptr && second->type() == FXChannel::FXReverb && second->presetFx() != nullptr)
+        second->presetFx()->loadPreset(name, false);
+}
+
+void MixerModel::writeOfflinePresetsToMixer(const QString& presetDirectory)
+{
+    if (documentsFolder.isEmpty())
+        return;
+    const QString folder = documentsFolder + QStringLiteral("/presets/") + QString::fromLatin1(wmModelKey())
+        + QLatin1Char('/') + presetDirectory;
+    const QFileInfoList files = QDir(folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Unsorted);
+    for (const QFileInfo& info : files) {
+        if (info.size() > maxPresetFileBytes) {
+            qWarning() << "Preset file too large, not written to the mixer:" << info.filePath();
+            continue;
+        }
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonDocument document = QJsonDocument::fromJson(file.read(maxPresetFileBytes + 1));
+        if (document.isNull())
+            continue;
+        const std::optional<QByteArray> line = MixerLine::command("WRITEPRESET",
+            { presetDirectory, QStringLiteral("u:") + info.baseName(),
+                QString::fromUtf8(document.toJson(QJsonDocument::Compact)) });
+        if (!line) {
+            qWarning() << "Preset file cannot travel in one line, not written to the mixer:" << info.filePath();
+            continue;
+        }
+        m_mixerLink->appendCommand(*line);
+    }
+}
+
 // Persistence -----------------------------------------------------------------
 
 QVariant MixerModel::toVariant() const
@@ -648,10 +777,6 @@ void MixerModel::handleVCACommand(int, int) { }
 
 void MixerModel::addInputChannel(int, const QString&) { }
 
-void MixerModel::onUpdateFxModel(int, int) { }
-
-void MixerModel::onUpdateFxParam(const QString&, int, double) { }
-
 void MixerModel::reportInstrumentAnalytics() { }
 
 void MixerModel::loadSystemData(const QString& systemPath)
@@ -687,7 +812,5 @@ void MixerModel::connectToDevice(const QString&, const QString&) { }
 void MixerModel::connectToLastDeviceConnected() { }
 
 void MixerModel::simulateWmType(int) { }
-
-void MixerModel::setFxVenueType(int) { }
 
 } // namespace Vorp

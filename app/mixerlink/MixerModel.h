@@ -2,6 +2,7 @@
 
 #include "MixerLinkSettings.h"
 #include "core/Serializable.h"
+#include "mixerchannels/FxModel.h"
 #include "mixerchannels/MasterChModel.h"
 
 #include <QtCore/QAbstractListModel>
@@ -15,6 +16,7 @@
 
 namespace Vorp {
 
+class FxModel;
 class GlobalFXModel;
 class GraphicEQModel;
 class LineInChannel;
@@ -60,6 +62,10 @@ class MixerModel : public QAbstractListModel, public Serializable
     Q_PROPERTY(bool groupingMode READ groupingMode WRITE setGroupingMode NOTIFY groupingModeChanged)
     Q_PROPERTY(bool auxSendMode READ auxSendMode WRITE setAuxSendMode NOTIFY auxSendModeChanged)
     Q_PROPERTY(int selectedAuxIndex READ selectedAuxIndex WRITE setSelectedAuxIndex NOTIFY selectedAuxIndexChanged)
+    Q_PROPERTY(Vorp::FxModel* fxModel1 READ fxModel1 WRITE setFxModel1 NOTIFY fxModel1Changed)
+    Q_PROPERTY(Vorp::FxModel* fxModel2 READ fxModel2 WRITE setFxModel2 NOTIFY fxModel2Changed)
+    Q_PROPERTY(Vorp::FxModel* fxModel3 READ fxModel3 WRITE setFxModel3 NOTIFY fxModel3Changed)
+    Q_PROPERTY(Vorp::FxModel* fxModel4 READ fxModel4 WRITE setFxModel4 NOTIFY fxModel4Changed)
     Q_PROPERTY(QString fxPresetName1 READ fxPresetName1 WRITE setFxPresetName1 NOTIFY fxPresetName1Changed)
     Q_PROPERTY(QString fxPresetName2 READ fxPresetName2 WRITE setFxPresetName2 NOTIFY fxPresetName2Changed)
     Q_PROPERTY(QString fxPresetName3 READ fxPresetName3 WRITE setFxPresetName3 NOTIFY fxPresetName3Changed)
@@ -96,6 +102,9 @@ public:
     // The inputs of the largest mixer, which the channel store always holds.
     static constexpr int storedInputCount = 20;
     static constexpr int groupCount = 6;
+    static constexpr int fxSlotCount = 4;
+    // A local preset file larger than this is not written to the mixer.
+    static constexpr qint64 maxPresetFileBytes = 16 * 1024 * 1024;
 
     // Makes the channel set and the mixer link (started, with no mixer yet).
     explicit MixerModel(QObject* parent = nullptr, MixerLinkSettings linkSettings = {});
@@ -155,6 +164,17 @@ public:
     bool groupingMode() const { return m_groupingMode; }
     bool auxSendMode() const { return m_auxSendMode; }
     int selectedAuxIndex() const { return m_selectedAuxIndex; }
+    FxModel* fxModel1() const { return m_fxModels[0]; }
+    FxModel* fxModel2() const { return m_fxModels[1]; }
+    FxModel* fxModel3() const { return m_fxModels[2]; }
+    FxModel* fxModel4() const { return m_fxModels[3]; }
+    // The slot model of effect slot k, 0 to 3; null before the mixer named its type.
+    FxModel* fxModelAt(int k) const { return k >= 0 && k < fxSlotCount ? m_fxModels[k] : nullptr; }
+    // The last value the mixer reported for each parameter of slot k.
+    QMap<QString, double> fxParamCache(int k) const
+    {
+        return k >= 0 && k < fxSlotCount ? m_fxParamCache[k] : QMap<QString, double>();
+    }
     QString fxPresetName1() const { return m_fxPresetNames[0]; }
     QString fxPresetName2() const { return m_fxPresetNames[1]; }
     QString fxPresetName3() const { return m_fxPresetNames[2]; }
@@ -223,6 +243,11 @@ public slots:
     void setEnableMultiTouch(bool enableMultiTouch);
     void setSelectedChannelCount(int selectedChannelCount);
     void setSystemName(const QString& systemName);
+    // The old model goes once the new one is announced (QML may still hold it).
+    void setFxModel1(Vorp::FxModel* model) { setFxModel(0, model); }
+    void setFxModel2(Vorp::FxModel* model) { setFxModel(1, model); }
+    void setFxModel3(Vorp::FxModel* model) { setFxModel(2, model); }
+    void setFxModel4(Vorp::FxModel* model) { setFxModel(3, model); }
     void setFxPresetName1(const QString& name) { setFxPresetName(0, name); }
     void setFxPresetName2(const QString& name) { setFxPresetName(1, name); }
     void setFxPresetName3(const QString& name) { setFxPresetName(2, name); }
@@ -254,8 +279,15 @@ public slots:
     void handleStereoCommand(int channel, int stereoIndex);
     void handleVCACommand(int channel, int vcaIndex);
     void addInputChannel(int channelNumber, const QString& deviceId);
+    // Slot index now runs effect modelType: a new slot model of that type,
+    // which starts with the slot's last reported values.
     void onUpdateFxModel(int modelType, int index);
+    // Applied to the slot model and kept for its successors.
     void onUpdateFxParam(const QString& paramName, int index, double value);
+    // The local user presets of a type, handed to the mixer (or the offline
+    // simulation); a file that is no JSON, too large or unable to travel in
+    // one line is skipped.
+    void writeOfflinePresetsToMixer(const QString& presetDirectory);
 
     // A saved system's data files. Declared early for the saved-systems list:
     // the folder and type are kept; no strip is read, written or sent yet.
@@ -324,6 +356,8 @@ signals:
     void dataSent();
     void fxModel1Changed();
     void fxModel2Changed();
+    void fxModel3Changed();
+    void fxModel4Changed();
     // LanBus discovery starts and stops: the aux masters keep their mutes and
     // mute their outputs, then put the mutes back.
     void saveStateAndMuteAllAux();
@@ -337,6 +371,8 @@ private:
     void createChannels();
     void connectLink();
     void setFxPresetName(int slot, const QString& name);
+    // False when model already is the slot's.
+    bool setFxModel(int slot, FxModel* model);
     void resetChannel(MixerChModel* channel);
     void resetMastersAndReturns();
 
@@ -378,7 +414,9 @@ private:
     bool m_enableMultiTouch = true;
     bool m_auxSendMode = false;
     int m_selectedAuxIndex = 0;
-    QString m_fxPresetNames[4];
+    QString m_fxPresetNames[fxSlotCount];
+    FxModel* m_fxModels[fxSlotCount] = {};
+    QMap<QString, double> m_fxParamCache[fxSlotCount];
 };
 
 } // namespace Vorp

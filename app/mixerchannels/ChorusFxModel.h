@@ -1,0 +1,41 @@
+#pragma once
+
+#include "FxModel.h"
+
+namespace Vorp {
+
+// A chorus, which only slot 2 runs: detune, density and low-pass, six
+// significant figures; values closer than 0.00001 count as equal.
+class ChorusFxModel : public FxModel
+{
+    Q_OBJECT
+    Q_PROPERTY(double chorusDetune READ chorusDetune WRITE setChorusDetune NOTIFY chorusDetuneChanged)
+    Q_PROPERTY(double chorusDensity READ chorusDensity WRITE setChorusDensity NOTIFY chorusDensityChanged)
+    Q_PROPERTY(double chorusLPF READ chorusLPF WRITE setChorusLPF NOTIFY chorusLPFChanged)
+
+public:
+    explicit ChorusFxModel(MixerModel* mixer);
+
+    double chorusDetune() const { return m_chorusDetune; }
+    double chorusDensity() const { return m_chorusDensity; }
+    double chorusLPF() const { return m_chorusLPF; }
+
+    bool applyParameter(const QString& name, double value) override;
+
+public slots:
+    void setChorusDetune(double chorusDetune, bool fromDevice = false);
+    void setChorusDensity(double chorusDensity, bool fromDevice = false);
+    void setChorusLPF(double chorusLPF, bool fromDevice = false);
+
+signals:
+    void chorusDetuneChanged(double chorusDetune);
+    void chorusDensityChanged(double chorusDensity);
+    void chorusLPFChanged(double chorusLPF);
+
+private:
+    double m_chorusDetune = 0;
+    double m_chorusDensity = 0;
+    double m_chorusLPF = 0;
+};
+
+} // namespace Vorp

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "FxModel.h"
+
+namespace Vorp {
+
+// A reverb in its slot: time, high-frequency damping, bass gain, low-pass and
+// high-pass, sent with ten decimals.
+class ReverbFxModel : public FxModel
+{
+    Q_OBJECT
+    Q_PROPERTY(double reverbTime READ reverbTime WRITE setReverbTime NOTIFY reverbTimeChanged)
+    Q_PROPERTY(double reverbHF READ reverbHF WRITE setReverbHF NOTIFY reverbHFChanged)
+    Q_PROPERTY(double reverbBass READ reverbBass WRITE setReverbBass NOTIFY reverbBassChanged)
+    Q_PROPERTY(double reverbLPF READ reverbLPF WRITE setReverbLPF NOTIFY reverbLPFChanged)
+    Q_PROPERTY(double reverbHPF READ reverbHPF WRITE setReverbHPF NOTIFY reverbHPFChanged)
+
+public:
+    explicit ReverbFxModel(MixerModel* mixer);
+
+    double reverbTime() const { return m_reverbTime; }
+    double reverbHF() const { return m_reverbHF; }
+    double reverbBass() const { return m_reverbBass; }
+    double reverbLPF() const { return m_reverbLPF; }
+    double reverbHPF() const { return m_reverbHPF; }
+
+    bool applyParameter(const QString& name, double value) override;
+
+public slots:
+    void setReverbTime(double reverbTime, bool fromDevice = false);
+    void setReverbHF(double reverbHF, bool fromDevice = false);
+    void setReverbBass(double reverbBass, bool fromDevice = false);
+    void setReverbLPF(double reverbLPF, bool fromDevice = false);
+    void setReverbHPF(double reverbHPF, bool fromDevice = false);
+
+signals:
+    void reverbTimeChanged();
+    void reverbHFChanged();
+    void reverbBassChanged();
+    void reverbLPFChanged();
+    void reverbHPFChanged();
+
+private:
+    double m_reverbTime = 0;
+    double m_reverbHF = 0;
+    double m_reverbBass = 0;
+    double m_reverbLPF = 0;
+    double m_reverbHPF = 0;
+};
+
+} // namespace Vorp
