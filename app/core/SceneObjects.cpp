@@ -43,6 +43,8 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     , m_appAnalytics(AppAnalytics::instance(singleInstanceParent(application)))
 {
     m_appAnalytics->setTrackingID(Endpoints::analyticsTrackingId());
+    QObject::connect(m_discoveredDeviceListModel, &DiscoveredDeviceListModel::mixerListChanged, m_appAnalytics,
+        &AppAnalytics::sendUniqueMixerEvents);
 
     QObject::connect(
         &m_mixerModel, &MixerModel::selectedAuxIndexChanged, &m_mediaPlayer, &MediaPlayer::setSelectedAuxIndex);

@@ -11,6 +11,7 @@
 #include "objects/VexInterface.h"
 #include "objects/VexObjectSettings.h"
 #include "scripting/Console.h"
+#include "updates/AppAnalytics.h"
 #include "values/TQ2Exception.h"
 
 #include <QtCore/QDebug>
@@ -150,11 +151,12 @@ void NodeStateApplier::HandleNodeDiscovered(const Disco& disco, const Connection
     if (const std::optional<QString> name = m_directory->matchedName(key)) {
         device.setName(TQ2::VexString(name->toStdString()));
         m_directory->refound(key, &device, facts);
-        return;
+    } else {
+        if (device.getName().empty())
+            device.setName(TQ2::VexString(numberedName(modelName, m_directory->countOfModel(modelName)).toStdString()));
+        m_directory->addFound(&device, modelName, key, facts);
     }
-    if (device.getName().empty())
-        device.setName(TQ2::VexString(numberedName(modelName, m_directory->countOfModel(modelName)).toStdString()));
-    m_directory->addFound(&device, modelName, key, facts);
+    AppAnalytics::instance()->sendUniqueSpeakerEvents(modelName, facts.mac);
 }
 
 void NodeStateApplier::handleNodeClosed(const MarshalItem& item)

@@ -1,51 +1,130 @@
 #pragma once
 
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonArray>
+#include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUrlQuery>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
+#include <QtQml/QQmlParserStatus>
 
-// The usage analytics client, one per process. Declared early with the calls
-// the application makes; it sends nothing yet.
-class AppAnalytics : public QObject
+#include <functional>
+#include <memory>
+
+class IPlatformInfo;
+class QNetworkAccessManager;
+
+// What tests replace of the analytics client's surroundings.
+struct AppAnalyticsOptions
+{
+    // By default the running system.
+    std::shared_ptr<IPlatformInfo> platform;
+    // By default the local date and time.
+    std::function<QDateTime()> clock;
+    int keepAliveIntervalMs = 600000;
+};
+
+// The usage analytics client, one per process: turns the application's usage
+// events into measurement hits, keeps them in a queue that survives restarts
+// and posts them one at a time to the configured collector. Nothing is queued
+// while analytics is switched off or no collector is configured; the
+// first-seen lists of devices, mixers and loudspeakers are kept all the same.
+class AppAnalytics : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString viewportSize READ viewportSize WRITE setViewportSize NOTIFY viewportSizeChanged)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString trackingID READ trackingID WRITE setTrackingID NOTIFY trackingIDChanged)
     Q_PROPERTY(int sendInterval READ sendInterval WRITE setSendInterval NOTIFY sendIntervalChanged)
+    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
     Q_PROPERTY(
         bool isAnalyticsAllowed READ isAnalyticsAllowed WRITE setIsAnalyticsAllowed NOTIFY isAnalyticsAllowedChanged)
 
 public:
+    class Private;
+
+    // One queued hit.
+    struct QueuedMessage
+    {
+        QUrlQuery query;
+        QDateTime time;
+    };
+
     // The one client, made on the first call with that parent.
     static AppAnalytics* instance(QObject* parent = nullptr);
 
-    QString trackingID() const { return m_trackingID; }
+    // Becomes the one client when there is none.
+    AppAnalytics(QObject* parent, AppAnalyticsOptions options);
+    ~AppAnalytics() override;
+
+    QString viewportSize() const;
+    void setViewportSize(const QString& viewportSize);
+    QString language() const;
+    void setLanguage(const QString& language);
+    QString trackingID() const;
     void setTrackingID(const QString& trackingID);
-    int sendInterval() const { return m_sendInterval; }
+    int sendInterval() const;
     void setSendInterval(int interval);
+    bool isSending() const;
     bool isAnalyticsAllowed() const { return m_isAnalyticsAllowed; }
 
+    QNetworkAccessManager* networkAccessManager() const;
+    void setNetworkAccessManager(QNetworkAccessManager* manager);
+    void startSending();
+
+    void classBegin() override;
+    void componentComplete() override;
+
+    // The user agent and platform texts for a system.
+    static QString userAgent(const IPlatformInfo& platform);
+    static QString platformText(const IPlatformInfo& platform);
+
+    Private* privateObject() const { return m_private.get(); }
+
 public slots:
+    void sendScreenView(const QString& screenName, const QVariantMap& customValues);
+    void sendScreenView(const QString& screenName);
     void sendEvent(const QString& category, const QString& action, const QString& label, const QVariant& value,
         const QVariantMap& customValues);
     void sendEvent(const QString& category, const QString& action, const QString& label, const QVariant& value);
     void sendEvent(const QString& category, const QString& action, const QString& label);
     void sendEvent(const QString& category, const QString& action);
+    void sendException(const QString& exceptionDescription, bool exceptionFatal, const QVariantMap& customValues);
+    void sendException(const QString& exceptionDescription, bool exceptionFatal);
+    void sendException(const QString& exceptionDescription);
+    void startSession();
+    void endSession();
+    void sendUniqueDeviceEvents(const QStringList& deviceList);
+    void sendKeepAliveEvent();
     void sendPlatformData();
-    void sendScreenView(const QString& screenName);
+    void sendUniqueMixerEvents(const QMap<QString, QString>& mixerList);
     void sendUniqueSpeakerEvents(const QString& modelName, const QString& macAddress);
-    // Stores the choice under "AppAnalytics-Enabled" and announces it every time.
+    // Stores the choice under "AppAnalytics-Enabled" and announces it every
+    // time. Switching off drops the queue and its file.
     void setIsAnalyticsAllowed(bool isAnalyticsAllowed);
 
 signals:
+    void logLevelChanged();
+    void viewportSizeChanged();
+    void languageChanged();
     void trackingIDChanged();
     void sendIntervalChanged();
+    void isSendingChanged(bool isSending);
     void isAnalyticsAllowedChanged(bool isAnalyticsAllowed);
 
 private:
-    explicit AppAnalytics(QObject* parent);
+    // Records an identifier in a seen-list; false when it was there.
+    static bool firstSeen(QJsonArray& list, const QString& identifier);
+    void readSeenLists();
+    void writeSeenLists() const;
 
-    QString m_trackingID;
-    int m_sendInterval = 20000;
+    std::unique_ptr<Private> m_private;
+    QJsonArray m_devices;
+    QJsonArray m_mixers;
+    QJsonArray m_speakers;
     bool m_isAnalyticsAllowed;
 };

@@ -2,7 +2,7 @@
 #include "updates/IInstallerLauncher.h"
 #include "updates/UpdateFeed.h"
 
-#include "HttpTestServer.h"
+#include "LoopbackHttp.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -25,6 +25,7 @@ void PrintTo(const QString& text, std::ostream* out)
 namespace {
 
 using HttpStub::HttpResponse;
+using QuillonUpdatesTest::Status;
 
 // A bound, not a pause.
 constexpr int settleMilliseconds = 20000;
@@ -74,22 +75,12 @@ QByteArray Feed(const std::vector<Revision>& revisions, const QString& namespace
     return xml.toUtf8();
 }
 
-HttpResponse Status(int status, const QByteArray& reason)
-{
-    HttpResponse response;
-    response.status = status;
-    response.reason = reason;
-    response.body = reason;
-    return response;
-}
-
 class ApplicationUpdaterTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        for (const char* name : { "http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY" })
-            qunsetenv(name);
+        QuillonUpdatesTest::ClearProxyVariables();
         ASSERT_TRUE(cache.isValid());
         ASSERT_TRUE(server.listen());
     }
