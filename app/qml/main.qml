@@ -281,20 +281,23 @@ ApplicationWindow {
 
     ApplicationUpdaterPrompt {
         id: applicationUpdaterPrompt
+        objectName: "applicationUpdaterPrompt"
+        width: 830 * scaleFactor
+        height: 210 * scaleFactor
         x: (rootWindow.width - width) / 2
         y: (rootWindow.height - height) / 2
         cancelText: "Cancel"
-        okEnabled: applicationUpdater.isIdle
-        cancelEnabled: applicationUpdater.isIdle
-        cancelVisible: applicationUpdater.isIdle
-        progress: applicationUpdater.progress
-        onOkClicked: {
+        okButtonEnabled: applicationUpdater.isIdle
+        cancelButtonEnabled: applicationUpdater.isIdle
+        cancelButtonVisible: applicationUpdater.isIdle
+        progressBarValue: applicationUpdater.progress
+        onOkButtonClicked: {
             if (applicationUpdater.updateState === ApplicationUpdater.DownloadUpdate)
                 applicationUpdater.downLoadUpdate()
             else if (applicationUpdater.updateState === ApplicationUpdater.InstallUpdate)
                 applicationUpdater.installUpdate()
         }
-        onCancelClicked: {
+        onCancelButtonClicked: {
             close()
             applicationUpdater.reset()
         }
@@ -312,11 +315,11 @@ ApplicationWindow {
         }
         function onUpdateStateChanged(state) {
             if (state === ApplicationUpdater.DownloadUpdate) {
-                applicationUpdaterPrompt.title = "A new version of Quillon (" + applicationUpdater.latestVersion
+                applicationUpdaterPrompt.titleString = "A new version of Quillon (" + applicationUpdater.latestVersion
                     + ") is available. Would you like to download it now?"
                 applicationUpdaterPrompt.okText = "Download"
             } else if (state === ApplicationUpdater.InstallUpdate) {
-                applicationUpdaterPrompt.title = "Download complete. Click 'Install' to exit and update the application."
+                applicationUpdaterPrompt.titleString = "Download complete. Click 'Install' to exit and update the application."
                 applicationUpdaterPrompt.okText = "Install"
             }
         }

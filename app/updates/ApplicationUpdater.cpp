@@ -113,6 +113,7 @@ ApplicationUpdater::ApplicationUpdater(const QString& cacheFolder, const QString
     , m_networkAccessManager(new QNetworkAccessManager(this))
     , m_options(std::move(options))
 {
+    qRegisterMetaType<UpdateState>();
     if (!m_options.launcher)
         m_options.launcher = std::make_shared<LinuxInstallerLauncher>();
     if (!m_options.quit)

@@ -78,6 +78,21 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("mixerOnBoardingOverlay.close()") },
         { QStringLiteral("speaker-onboarding"), QStringLiteral("openSpeakerOnBoarding()"),
             QStringLiteral("onBoardingSpeakerOverlay.close()") },
+        { QStringLiteral("update-offer"),
+            QStringLiteral("applicationUpdaterPrompt.titleString = 'A new version of Quillon (1.2.0) is available."
+                           " Would you like to download it now?'; applicationUpdaterPrompt.okText = 'Download';"
+                           " applicationUpdaterPrompt.open()"),
+            QString() },
+        { QStringLiteral("update-downloading"),
+            QStringLiteral("applicationUpdaterPrompt.okButtonEnabled = false;"
+                           " applicationUpdaterPrompt.cancelButtonVisible = false;"
+                           " applicationUpdaterPrompt.progressBarValue = 0.4"),
+            QStringLiteral("applicationUpdaterPrompt.okButtonEnabled = Qt.binding(function() {"
+                           " return applicationUpdater.isIdle });"
+                           " applicationUpdaterPrompt.cancelButtonVisible = Qt.binding(function() {"
+                           " return applicationUpdater.isIdle });"
+                           " applicationUpdaterPrompt.progressBarValue = Qt.binding(function() {"
+                           " return applicationUpdater.progress }); applicationUpdaterPrompt.close()") },
         { QStringLiteral("mixer-eq-largest-mixer"),
             hosted(
                 QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("WM24")),

@@ -1,25 +1,113 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import "../Components"
+import "../CustomControls"
 
-// Placeholder of the application update popup, with the members the main window uses; the
-// popup's own part of the application replaces it.
+// The application update offer: a title, a progress bar while a download
+// runs, and OK and Cancel buttons that only report; the owner decides what
+// they do and when the prompt closes.
 Popup {
-    width: 830 * scaleFactor
-    height: 210 * scaleFactor
+    id: prompt
+
+    property alias titleString: title.text
+    property alias okText: okButton.text
+    property alias cancelText: cancelButton.text
+    property alias okButtonEnabled: okButton.enabled
+    property alias cancelButtonEnabled: cancelButton.enabled
+    property alias okButtonVisible: okButton.visible
+    property alias cancelButtonVisible: cancelButton.visible
+    property alias border: panel.border
+    property alias progressBar: progressBar
+    property alias progressBarValue: progressBar.value
+
+    signal okButtonClicked
+    signal cancelButtonClicked
+
     padding: 0
-    property string title
-    property string okText
-    property string cancelText
-    property bool okEnabled: true
-    property bool cancelEnabled: true
-    property bool cancelVisible: true
-    property real progress: 0
+    modal: true
+    focus: true
+    closePolicy: Popup.NoAutoClose
 
-    signal okClicked
-    signal cancelClicked
+    background: Rectangle {
+        id: panel
+        color: "#000000"
+        radius: 10 * scaleFactor
+    }
 
-    contentItem: ScreenPlaceholder {
-        screenName: "application update"
+    contentItem: Item {
+        Text {
+            id: title
+            objectName: "titleText"
+            anchors.top: parent.top
+            anchors.topMargin: 30 * scaleFactor
+            anchors.left: parent.left
+            anchors.leftMargin: 40 * scaleFactor
+            anchors.right: parent.right
+            anchors.rightMargin: 40 * scaleFactor
+            wrapMode: Text.WordWrap
+            color: "#FFFFFF"
+            font.pixelSize: 16 * fontFactor
+        }
+
+        ProgressBar {
+            id: progressBar
+            objectName: "progressBar"
+            anchors.top: title.bottom
+            anchors.topMargin: 30 * scaleFactor
+            anchors.left: parent.left
+            anchors.leftMargin: 40 * scaleFactor
+            anchors.right: parent.right
+            anchors.rightMargin: 40 * scaleFactor
+            visible: value > 0
+            from: 0
+            to: 1
+
+            background: Rectangle {
+                implicitWidth: 200 * scaleFactor
+                implicitHeight: 6 * scaleFactor
+                color: "#e6e6e6"
+                radius: 3 * scaleFactor
+            }
+            contentItem: Item {
+                implicitWidth: 200 * scaleFactor
+                implicitHeight: 4 * scaleFactor
+                Rectangle {
+                    width: progressBar.visualPosition * progressBar.width
+                    height: parent.height
+                    radius: 2 * scaleFactor
+                    color: "#307590"
+                }
+            }
+        }
+
+        ImageButton {
+            id: okButton
+            objectName: "okButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 30 * scaleFactor
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 30 * scaleFactor
+            width: 100 * scaleFactor
+            height: 40 * scaleFactor
+            backgroundRect.color: enabled ? "#095571" : Qt.darker("#095571", 2.0)
+            backgroundRect.radius: 5 * scaleFactor
+            buttonText.color: enabled ? "#FFFFFF" : "#888888"
+            onClicked: prompt.okButtonClicked()
+        }
+
+        ImageButton {
+            id: cancelButton
+            objectName: "cancelButton"
+            anchors.right: okButton.left
+            anchors.rightMargin: 30 * scaleFactor
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 30 * scaleFactor
+            width: 100 * scaleFactor
+            height: 40 * scaleFactor
+            visible: text.length > 0
+            backgroundRect.color: "transparent"
+            backgroundRect.radius: 5 * scaleFactor
+            buttonText.color: "#657280"
+            onClicked: prompt.cancelButtonClicked()
+        }
     }
 }
