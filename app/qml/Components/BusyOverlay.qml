@@ -3,6 +3,8 @@ import QtQuick.Controls 2.15
 
 // A whole-window overlay that says what the application is busy with.
 Popup {
+    id: overlay
+
     property alias text: label.text
 
     parent: Overlay.overlay
@@ -24,7 +26,9 @@ Popup {
     contentItem: Item {
         AnimatedImage {
             anchors.centerIn: parent
-            source: "qrc:///Icons/DiscoveryAnimation.gif"
+            // Read only while shown: the window holds five of these overlays,
+            // and each would decode the animation before the first frame.
+            source: overlay.visible ? "qrc:///Icons/DiscoveryAnimation.gif" : ""
         }
         Text {
             id: label
