@@ -44,6 +44,8 @@ AppAnalytics::Private::Private(AppAnalytics* owner, const AppAnalyticsOptions& o
     , platform(options.platform)
 {
     m_queue.reserve(queueLimit);
+    if (collector.isEmpty())
+        qInfo("Analytics: no collector is configured; nothing is queued or sent");
     QSettings settings;
     clientID = settings.value(clientIdKey).toString();
     if (!settings.contains(clientIdKey)) {
@@ -121,7 +123,24 @@ void AppAnalytics::Private::enqueue(const QUrlQuery& query)
         return;
     if (m_queue.size() >= queueLimit)
         m_queue.removeFirst();
-    m_queue.append({ query, clock() });
+    const QueuedMessage message { query, clock() };
+    m_queue.append({ persistedForm(message), message });
+}
+
+AppAnalytics::QueuedMessage AppAnalytics::Private::Entry::parsed() const
+{
+    if (message)
+        return *message;
+    return { QUrlQuery(saved.value(QStringLiteral("url")).toString()),
+        QDateTime::fromString(saved.value(QStringLiteral("time")).toString(), Qt::TextDate) };
+}
+
+QList<AppAnalytics::QueuedMessage> AppAnalytics::Private::queue() const
+{
+    QList<QueuedMessage> messages;
+    for (const Entry& entry : m_queue)
+        messages.append(entry.parsed());
+    return messages;
 }
 
 void AppAnalytics::Private::dropAll()
@@ -157,8 +176,9 @@ void AppAnalytics::Private::postMessage()
     setSending(true);
     const QByteArray connection = m_queue.size() > 1 ? "keep-alive" : "close";
     m_inFlight = m_queue.takeFirst();
-    QUrlQuery query = m_inFlight->query;
-    addItem(query, QStringLiteral("qt"), QString::number(m_inFlight->time.msecsTo(clock())));
+    const QueuedMessage message = m_inFlight->parsed();
+    QUrlQuery query = message.query;
+    addItem(query, QStringLiteral("qt"), QString::number(message.time.msecsTo(clock())));
     request.setRawHeader("Connection", connection);
     const QByteArray bytes = body(query);
     request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
@@ -172,7 +192,7 @@ void AppAnalytics::Private::postMessageFinished(QNetworkReply* reply)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     reply->deleteLater();
-    std::optional<QueuedMessage> sent;
+    std::optional<Entry> sent;
     sent.swap(m_inFlight);
     if (status < 200 || status >= 300) {
         // Tried again at the next tick; a hit dropped meanwhile stays dropped.
@@ -200,9 +220,9 @@ void AppAnalytics::Private::save(bool withInFlight)
     QMutexLocker lock(&queueFileMutex());
     QJsonArray persisted = m_persisted;
     if (inFlight)
-        persisted.append(persistedForm(*m_inFlight));
-    for (const QueuedMessage& message : qAsConst(m_queue))
-        persisted.append(persistedForm(message));
+        persisted.append(m_inFlight->saved);
+    for (const Entry& entry : qAsConst(m_queue))
+        persisted.append(entry.saved);
     if (Vorp::JsonFile::write(queueFilePath(), QJsonDocument(persisted)) != Vorp::JsonFile::WriteStatus::Written) {
         qWarning() << "Analytics: the queue could not be saved to" << queueFilePath();
         return;
@@ -222,11 +242,8 @@ void AppAnalytics::Private::restore()
     if (file.status != Vorp::JsonFile::ReadStatus::Read || !file.document.isArray())
         qWarning() << "Analytics: the queue file is not readable and is dropped:" << queueFilePath() << file.error;
     else if (owner->isAnalyticsAllowed() && !collector.isEmpty()) {
-        for (const QJsonValue& value : file.document.array()) {
-            const QJsonObject object = value.toObject();
-            m_queue.append({ QUrlQuery(object.value(QStringLiteral("url")).toString()),
-                QDateTime::fromString(object.value(QStringLiteral("time")).toString(), Qt::TextDate) });
-        }
+        for (const QJsonValue& value : file.document.array())
+            m_queue.append({ value.toObject(), std::nullopt });
     }
     m_persisted = QJsonArray();
     QFile::remove(queueFilePath());

@@ -2,6 +2,7 @@
 
 #include "AppAnalytics.h"
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -41,7 +42,8 @@ public:
 
     AppAnalytics* owner;
     QPointer<QNetworkAccessManager> networkAccessManager;
-    QList<QueuedMessage> queue() const { return m_queue; }
+    // The queued hits, oldest first (the hit in flight is not among them).
+    QList<QueuedMessage> queue() const;
     QTimer sendTimer;
     QNetworkRequest request;
     QUrl collector;
@@ -76,8 +78,19 @@ private:
     // Puts the queue file's hits behind the queue and deletes the file.
     void restore();
 
-    QList<QueuedMessage> m_queue;
-    std::optional<QueuedMessage> m_inFlight;
+    // A queued hit with its queue-file form, made when it is queued, so a
+    // save only copies it; a hit read back from the file is parsed only
+    // when it is posted.
+    struct Entry
+    {
+        QJsonObject saved;
+        std::optional<QueuedMessage> message;
+
+        QueuedMessage parsed() const;
+    };
+
+    QList<Entry> m_queue;
+    std::optional<Entry> m_inFlight;
     // The hits saved since the last restore, as the queue file holds them.
     QJsonArray m_persisted;
 };
