@@ -1,11 +1,13 @@
 // Loading the main window to its first frame, offscreen, against a trivial
 // ApplicationWindow in the same engine: the cost of the scene itself. The
-// component cache is cleared each time, so every load compiles the scene.
+// component cache is cleared before each load, so every load compiles the
+// scene; clearing it and destroying the window are left out of the time.
 #include "core/ApplicationFolders.h"
 #include "core/ApplicationFonts.h"
 #include "core/QmlRegistrations.h"
 #include "core/SceneObjects.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -60,7 +62,10 @@ void loadToFirstFrame(benchmark::State& state, const QByteArray& qml, const QUrl
 {
     static SceneEngine scene;
     for (auto _ : state) {
+        // Emptying the cache and taking the last window down are not loading.
+        state.PauseTiming();
         scene.engine.clearComponentCache();
+        state.ResumeTiming();
         QQmlComponent component(&scene.engine);
         if (qml.isEmpty())
             component.loadUrl(url);
@@ -77,6 +82,10 @@ void loadToFirstFrame(benchmark::State& state, const QByteArray& qml, const QUrl
         QTimer::singleShot(10000, &frame, &QEventLoop::quit);
         window->show();
         frame.exec();
+        state.PauseTiming();
+        root.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
     }
 }
 
