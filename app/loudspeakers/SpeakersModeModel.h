@@ -29,6 +29,9 @@ class SpeakersModeModel : public QObject, public Singleton<SpeakersModeModel>, p
     Q_PROPERTY(
         Vorp::SpeakerModel* selectedSpeaker READ selectedSpeaker WRITE setSelectedSpeaker NOTIFY selectedSpeakerChanged)
     Q_PROPERTY(Vorp::EqModel* eqModel READ eqModel NOTIFY eqModelChanged)
+    // Declared early for the firmware screen: the latency diagnostics are the
+    // loudspeaker screens' to build, so they never run yet.
+    Q_PROPERTY(bool inDiag READ inDiag NOTIFY inDiagChanged)
 
 public:
     explicit SpeakersModeModel(WaypostInformation* info);
@@ -81,6 +84,10 @@ public slots:
     void finishLoading(const QString& systemPath);
     void clearVenue();
     void stopDiags();
+    bool inDiag() const { return false; }
+    // Declared early for the firmware screen: the parameter subscriptions
+    // are the loudspeaker models' to build, so there is nothing to switch yet.
+    void changeSubscriptions(bool doSubscribe) { Q_UNUSED(doSubscribe) }
     // Declared early for the main window and its settings: locating is the
     // loudspeaker screens' to build, so there is nothing to switch off yet.
     void turnOffLocates() { }
@@ -94,6 +101,7 @@ signals:
     void selectedGroupChanged();
     void selectedSpeakerChanged();
     void eqModelChanged();
+    void inDiagChanged();
 
 private:
     WaypostInformation* m_waypostInformation;

@@ -93,7 +93,7 @@ Popup {
             topPadding: 10 * scaleFactor
             text: "Switch to other mode"
             color: "#657280"
-            font.pointSize: 12 * fontFactor
+            font.pixelSize: 12 * fontFactor
         }
 
         Row {
@@ -115,7 +115,7 @@ Popup {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Mixer"
                     color: "#657280"
-                    font.pointSize: 10 * fontFactor
+                    font.pixelSize: 10 * fontFactor
                 }
             }
 
@@ -135,7 +135,7 @@ Popup {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Loudspeaker"
                     color: "#657280"
-                    font.pointSize: 10 * fontFactor
+                    font.pixelSize: 10 * fontFactor
                 }
             }
         }

@@ -143,7 +143,7 @@ Item {
             text: page.isNew ? "Creating a System" : "Editing a System"
             color: "#9B9B9B"
             font.family: "Helvetica"
-            font.pointSize: 24 * fontFactor
+            font.pixelSize: 24 * fontFactor
         }
 
         Row {
@@ -156,13 +156,13 @@ Item {
                 text: "NEW"
                 color: page.isNew ? "#FFFFFF" : "#657280"
                 font.family: "Helvetica"
-                font.pointSize: 18 * fontFactor
+                font.pixelSize: 18 * fontFactor
             }
             Text {
                 text: "EXISTING"
                 color: page.isNew ? "#657280" : "#FFFFFF"
                 font.family: "Helvetica"
-                font.pointSize: 18 * fontFactor
+                font.pixelSize: 18 * fontFactor
             }
         }
 
@@ -174,7 +174,7 @@ Item {
             anchors.left: title.left
             width: 400 * scaleFactor
             color: "#D7D5D5"
-            font.pointSize: 18 * fontFactor
+            font.pixelSize: 18 * fontFactor
         }
         Rectangle {
             anchors.top: nameField.bottom
@@ -236,7 +236,7 @@ Item {
                             text: modelName
                             color: parent.selected ? "white" : "#575C60"
                             font.family: "Helvetica"
-                            font.pointSize: 16 * fontFactor
+                            font.pixelSize: 16 * fontFactor
                         }
                         Rectangle {
                             visible: index !== 0
@@ -313,13 +313,16 @@ Item {
                 height: (ListView.view.height - 3 * ListView.view.spacing) / 4
                 color: selected ? "#0D2827" : "#10171C"
                 Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.left: parent.left
+                    anchors.fill: parent
                     anchors.leftMargin: 15 * scaleFactor
+                    anchors.rightMargin: 5 * scaleFactor
+                    verticalAlignment: Text.AlignVCenter
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 8
                     text: modelData
                     color: parent.selected ? "#96A2A1" : "#575C60"
                     font.family: "Helvetica"
-                    font.pointSize: 16 * fontFactor
+                    font.pixelSize: 16 * fontFactor
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -34,7 +34,7 @@ Item {
         anchors.right: parent.right
         color: "white"
         font.family: "Helvetica"
-        font.pointSize: 18 * fontFactor
+        font.pixelSize: 18 * fontFactor
         horizontalAlignment: Text.AlignHCenter
     }
 
@@ -46,7 +46,7 @@ Item {
         anchors.right: parent.right
         color: "#717374"
         font.family: "Helvetica"
-        font.pointSize: 14 * fontFactor
+        font.pixelSize: 14 * fontFactor
         wrapMode: Text.Wrap
     }
 

@@ -124,7 +124,7 @@ Item {
             text: "My Systems"
             color: "#9B9B9B"
             font.family: "Helvetica"
-            font.pointSize: 24 * fontFactor
+            font.pixelSize: 24 * fontFactor
         }
 
         ImageButton {

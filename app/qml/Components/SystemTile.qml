@@ -46,7 +46,7 @@ Item {
             text: tile.name
             color: tile.textColor
             font.family: "Helvetica"
-            font.pointSize: (tile.isCreateTile && area.pressed ? 18 : 16) * fontFactor
+            font.pixelSize: (tile.isCreateTile && area.pressed ? 18 : 16) * fontFactor
         }
 
         Text {
@@ -59,7 +59,7 @@ Item {
             text: tile.systemType
             color: tile.textColor
             font.family: "Helvetica"
-            font.pointSize: 12 * fontFactor
+            font.pixelSize: 12 * fontFactor
         }
 
         MouseArea {
@@ -77,6 +77,6 @@ Item {
         text: tile.date
         color: tile.textColor
         font.family: "Helvetica"
-        font.pointSize: 12 * fontFactor
+        font.pixelSize: 12 * fontFactor
     }
 }

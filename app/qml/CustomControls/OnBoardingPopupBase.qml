@@ -153,7 +153,7 @@ Popup {
             anchors.rightMargin: tip.flipped ? 10 * scaleFactor : 0
             text: onBoardingWizard.displayText
             color: "#50E3C2"
-            font.pointSize: 16 * fontFactor
+            font.pixelSize: 16 * fontFactor
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter

@@ -42,7 +42,7 @@ Popup {
                 anchors.margins: 30 * scaleFactor
                 text: popup.message
                 color: "white"
-                font.pointSize: 16 * fontFactor
+                font.pixelSize: 16 * fontFactor
                 wrapMode: Text.WordWrap
             }
 

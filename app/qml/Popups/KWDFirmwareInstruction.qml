@@ -20,7 +20,7 @@ Rectangle {
         anchors.margins: 20 * scaleFactor
         text: "KWD300 Firmware Update"
         color: "#9b9b9b"
-        font.pointSize: 20 * fontFactor
+        font.pixelSize: 20 * fontFactor
     }
 
     Text {
@@ -29,7 +29,7 @@ Rectangle {
         width: parent.width * 0.9
         text: instruction.contentString
         color: "#9b9b9b"
-        font.pointSize: 18 * fontFactor
+        font.pixelSize: 18 * fontFactor
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
     }

@@ -27,7 +27,7 @@ Item {
             anchors.margins: 20 * scaleFactor
             text: "Connect to Network"
             color: "#9b9b9b"
-            font.pointSize: 20 * fontFactor
+            font.pixelSize: 20 * fontFactor
         }
 
         Text {
@@ -39,7 +39,7 @@ Item {
             width: parent.width * 0.9
             text: dialog.contentString
             color: "#9b9b9b"
-            font.pointSize: 18 * fontFactor
+            font.pixelSize: 18 * fontFactor
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
         }
@@ -64,7 +64,7 @@ Item {
             visible: text.length > 0
             text: dialog.contentString2
             color: "#9b9b9b"
-            font.pointSize: 18 * fontFactor
+            font.pixelSize: 18 * fontFactor
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
         }

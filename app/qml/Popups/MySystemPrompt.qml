@@ -42,7 +42,7 @@ Popup {
             wrapMode: Text.Wrap
             color: "#9B9B9B"
             font.family: "Helvetica"
-            font.pointSize: 20 * fontFactor
+            font.pixelSize: 20 * fontFactor
         }
 
         SystemNameInput {
@@ -55,7 +55,7 @@ Popup {
             anchors.rightMargin: 40 * scaleFactor
             focus: true
             color: "white"
-            font.pointSize: 18 * fontFactor
+            font.pixelSize: 18 * fontFactor
             horizontalAlignment: TextInput.AlignHCenter
         }
 

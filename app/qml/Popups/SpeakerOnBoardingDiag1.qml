@@ -53,7 +53,7 @@ Rectangle {
         anchors.margins: 20 * scaleFactor
         text: "Connect to Network"
         color: "#9b9b9b"
-        font.pointSize: 20 * fontFactor
+        font.pixelSize: 20 * fontFactor
     }
 
     Text {
@@ -63,7 +63,7 @@ Rectangle {
         anchors.baseline: title.baseline
         text: "Loudspeakers Only"
         color: "#9b9b9b"
-        font.pointSize: 16 * fontFactor
+        font.pixelSize: 16 * fontFactor
     }
 
     ImageButton {
@@ -90,7 +90,7 @@ Rectangle {
         width: parent.width * 0.9
         text: dialog.pageTexts[dialog.state]
         color: "#9b9b9b"
-        font.pointSize: 18 * fontFactor
+        font.pixelSize: 18 * fontFactor
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
     }
@@ -124,7 +124,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "CONNECT"
             color: "#9b9b9b"
-            font.pointSize: 18 * fontFactor
+            font.pixelSize: 18 * fontFactor
         }
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -138,7 +138,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "The blue lights will start flashing slowly. Once the lights are all\n flashing, press next."
             color: "#9b9b9b"
-            font.pointSize: 16 * fontFactor
+            font.pixelSize: 16 * fontFactor
             horizontalAlignment: Text.AlignHCenter
         }
     }

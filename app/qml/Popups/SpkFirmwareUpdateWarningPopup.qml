@@ -46,12 +46,12 @@ Popup {
                 width: parent.width - 85 * scaleFactor
                 height: parent.height
                 fontSizeMode: Text.Fit
-                minimumPointSize: 8
+                minimumPixelSize: 8
                 verticalAlignment: Text.AlignVCenter
                 text: "\n  Speakers require firmware version v1.0.91 and above for QLN mode to work.\n\n  Check the current"
                       + " version and update if required by clicking Menu->Firware Update section."
                 color: "white"
-                font.pointSize: 16 * fontFactor
+                font.pixelSize: 16 * fontFactor
                 wrapMode: Text.WordWrap
             }
         }

@@ -119,7 +119,7 @@ Rectangle {
         anchors.margins: 20 * scaleFactor
         text: "Connect to Network"
         color: "#9b9b9b"
-        font.pointSize: 20 * fontFactor
+        font.pixelSize: 20 * fontFactor
     }
 
     ImageButton {
@@ -147,7 +147,7 @@ Rectangle {
             width: parent.width
             text: "Enter the details of your Wi-Fi network."
             color: "#9b9b9b"
-            font.pointSize: 16 * fontFactor
+            font.pixelSize: 16 * fontFactor
             horizontalAlignment: Text.AlignHCenter
         }
 
@@ -159,14 +159,14 @@ Rectangle {
         Text {
             text: "Network Name"
             color: "#9b9b9b"
-            font.pointSize: 16 * fontFactor
+            font.pixelSize: 16 * fontFactor
         }
         TextInput {
             id: nameField
             objectName: "networkNameField"
             width: parent.width
             color: "white"
-            font.pointSize: 16 * fontFactor
+            font.pixelSize: 16 * fontFactor
             inputMethodHints: Qt.ImhNoAutoUppercase
             clip: true
         }
@@ -184,14 +184,14 @@ Rectangle {
         Text {
             text: "Password"
             color: "#9b9b9b"
-            font.pointSize: 16 * fontFactor
+            font.pixelSize: 16 * fontFactor
         }
         TextInput {
             id: passwordField
             objectName: "passwordField"
             width: parent.width
             color: "white"
-            font.pointSize: 16 * fontFactor
+            font.pixelSize: 16 * fontFactor
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             clip: true
             echoMode: appState.showPwd && !dialog.holdsStoredPassPhrase ? TextInput.Normal : TextInput.Password
@@ -223,7 +223,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "SECURITY"
                     color: "white"
-                    font.pointSize: 16 * fontFactor
+                    font.pixelSize: 16 * fontFactor
                 }
                 ImageButton {
                     objectName: "securityHelpButton"

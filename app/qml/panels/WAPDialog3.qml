@@ -41,7 +41,7 @@ Rectangle {
         anchors.margins: 20 * scaleFactor
         text: "Connect to Network"
         color: "#a1a7ab"
-        font.pointSize: 20 * fontFactor
+        font.pixelSize: 20 * fontFactor
     }
 
     Item {
@@ -65,10 +65,10 @@ Rectangle {
               + "\n\nIf some or all speakers do not show a solid blue CONNECT light, see the troubleshooting below:"
         height: textArea.height * 0.42
         color: "#a1a7ab"
-        font.pointSize: 18 * fontFactor
+        font.pixelSize: 18 * fontFactor
         // Smaller only where the window leaves too little room.
         fontSizeMode: Text.Fit
-        minimumPointSize: 8
+        minimumPixelSize: 8
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignLeft
     }
@@ -79,7 +79,7 @@ Rectangle {
         width: parent.width * 0.92
         height: textArea.height * 0.58
         fontSizeMode: Text.Fit
-        minimumPointSize: 8
+        minimumPixelSize: 8
         text: "\n\n\u2022   If the CONNECT lights on the speaker's turn completely off, then the Wi-Fi information may"
               + " not be correct. Check the SSID and password for capitalization or extra spaces. The text needs to"
               + " be exact."
@@ -88,7 +88,7 @@ Rectangle {
               + " speakers. Do not make any changes to speakers that have solid blue CONNECT lights \u2014 they are"
               + " already connected."
         color: "#a1a7ab"
-        font.pointSize: 18 * fontFactor
+        font.pixelSize: 18 * fontFactor
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignLeft
     }
