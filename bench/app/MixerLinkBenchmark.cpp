@@ -117,13 +117,8 @@ BENCHMARK(BM_ParseData_SplitBaseline)->Unit(benchmark::kMicrosecond);
 QList<QByteArray> meterFrames()
 {
     QList<QByteArray> frames;
-    for (int f = 0; f < 1000; ++f) {
-        QByteArray bytes("\x14\x02\x00\x04\x08\x02\x02\x00", 8);
-        const int data = 20 * 6 + 2 * 6 + 4 * 7 + 8 * 7 + 2 * 5 + 2 * 6;
-        for (int i = 0; i < data; ++i)
-            bytes.append(static_cast<char>((i * 7 + f) % 256));
-        frames.append(bytes.toBase64());
-    }
+    for (int f = 0; f < 1000; ++f)
+        frames.append(SimMixer::SimulatedMixer::wm24MeterFrame(f).toBase64());
     return frames;
 }
 

@@ -26,6 +26,15 @@ SimulatedMixer::SimulatedMixer(QObject* parent)
     connect(m_server, &QTcpServer::newConnection, this, &SimulatedMixer::onNewConnection);
 }
 
+QByteArray SimulatedMixer::wm24MeterFrame(int variant)
+{
+    QByteArray bytes("\x14\x02\x00\x04\x08\x02\x02\x00", 8);
+    const int data = 20 * 6 + 2 * 6 + 4 * 7 + 8 * 7 + 2 * 5 + 2 * 6;
+    for (int i = 0; i < data; ++i)
+        bytes.append(static_cast<char>((i * 7 + variant) % 255 + 1));
+    return bytes;
+}
+
 SimulatedMixer::~SimulatedMixer()
 {
     closeConnections();

@@ -32,6 +32,11 @@ public:
     explicit SimulatedMixer(QObject* parent = nullptr);
     ~SimulatedMixer() override;
 
+    // A Wm24 meter frame, decoded: 20 inputs, 2 player sides, 4 effect
+    // returns, 8 aux, 2 masters and 2 line sides, every level byte non-zero
+    // and each variant with other levels. "VU2^" and its Base64 make the line.
+    static QByteArray wm24MeterFrame(int variant = 0);
+
     // Port 0 lets the kernel choose; port() tells which.
     bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
     quint16 port() const;
