@@ -91,6 +91,7 @@ Popup {
             backgroundRect.color: enabled ? "#095571" : Qt.darker("#095571", 2.0)
             backgroundRect.radius: 5 * scaleFactor
             buttonText.color: enabled ? "#FFFFFF" : "#888888"
+            buttonText.font: Qt.font({ "family": title.font.family, "pixelSize": Math.round(16 * fontFactor) })
             onClicked: prompt.okButtonClicked()
         }
 
@@ -107,6 +108,7 @@ Popup {
             backgroundRect.color: "transparent"
             backgroundRect.radius: 5 * scaleFactor
             buttonText.color: "#657280"
+            buttonText.font: Qt.font({ "family": title.font.family, "pixelSize": Math.round(16 * fontFactor) })
             onClicked: prompt.cancelButtonClicked()
         }
     }
