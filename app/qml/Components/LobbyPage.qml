@@ -27,8 +27,9 @@ Item {
     property alias messagePopup: messagePopup
 
     readonly property bool editingCurrent: editingLobbySystem === currentLobbySystem
-    // A connected mixer of one model cannot be given a system of another.
-    readonly property bool canCommit: nameField.text.length > 0
+    // A name of blanks alone would be an invisible tile. A connected mixer of
+    // one model cannot be given a system of another.
+    readonly property bool canCommit: nameField.text.trim().length > 0
                                       && (!editingCurrent || mixerModel.isDisconnected
                                           || mixerModel.wmModel === componentColumn.currentIndex)
 

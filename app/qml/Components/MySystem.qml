@@ -34,6 +34,23 @@ Item {
     readonly property bool deleteEnabled: lobbySystemListModel.systemCount > 1
                                           && row !== lobbySystemListModel.currentSystemIndex
 
+    function selectRow(row) {
+        grid.currentIndex = row
+    }
+
+    // The create tile opens the name prompt; any other selects its system.
+    function clickTile(row) {
+        if (row === 0)
+            createPrompt.open()
+        else
+            grid.currentIndex = row
+    }
+
+    // The create tile is off once the list is full.
+    function tileEnabled(row) {
+        return !(row === 0 && lobbySystemListModel.systemCount >= maxRows)
+    }
+
     function nameAt(row) {
         return lobbySystemListModel.getIndexData(row, LobbySystemListModel.NameRole)
     }
@@ -214,15 +231,10 @@ Item {
                 name: model.name
                 systemType: model.systemType
                 date: model.date
-                enabled: !(index === 0 && lobbySystemListModel.systemCount >= screen.maxRows)
+                enabled: screen.tileEnabled(index)
                 isCurrentSystem: index === lobbySystemListModel.currentSystemIndex
                 isGridCurrent: GridView.isCurrentItem
-                onClicked: {
-                    if (index === 0)
-                        createPrompt.open()
-                    else
-                        grid.currentIndex = index
-                }
+                onClicked: screen.clickTile(index)
             }
         }
     }

@@ -76,7 +76,8 @@ Popup {
             anchors.margins: 30 * scaleFactor
             width: 100 * scaleFactor
             height: 40 * scaleFactor
-            enabled: nameInput.text.length > 0
+            // A name of blanks alone would be an invisible tile.
+            enabled: nameInput.text.trim().length > 0
             backgroundRect.color: enabled ? "#095571" : Qt.darker("#095571", 2)
             backgroundRect.radius: 5 * scaleFactor
             buttonText.font.family: "Helvetica"

@@ -1,0 +1,436 @@
+#include "SceneChecks.h"
+
+#include "core/LobbySystemDataModel.h"
+#include "core/LobbySystemListModel.h"
+#include "core/OnBoardingWizard.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtGui/QKeyEvent>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using QuillonAppTest::child;
+using QuillonAppTest::contextObject;
+using QuillonAppTest::MainWindowScene;
+using QuillonAppTest::press;
+using QuillonAppTest::visible;
+using QuillonAppTest::waitUntil;
+using Vorp::LobbySystemListModel;
+
+namespace {
+
+const QString speakersOnly = QStringLiteral("VKT KWD300 SPEAKERS ONLY");
+
+// The main window over saved systems made by each test before loading.
+class LobbyScreensTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings().setShowSystemOnBoarding(false);
+        systems = contextObject<LobbySystemListModel>(window, "lobbySystemListModel");
+        ASSERT_NE(systems, nullptr);
+    }
+
+    void load()
+    {
+        root = window.load();
+        ASSERT_NE(root, nullptr);
+        lobbyOverlay = window.find("lobbyOverlay");
+        lobby = window.find("lobbyPage");
+        mySystem = window.find("mySystem");
+        nameField = child(lobby, "lobbyNameField");
+        commit = child(lobby, "lobbyCommitButton");
+        ASSERT_NE(commit, nullptr);
+    }
+
+    Vorp::AppSettings& settings() { return window.objects().appSettings(); }
+    Vorp::MixerModel& mixer() { return window.objects().mixerModel(); }
+
+    // A mixer system, current when the mixer is connected.
+    int addMixerSystem(const QString& name, const char* model)
+    {
+        EXPECT_TRUE(systems->createNewSystemAndSync(name, QString::fromLatin1(model)));
+        return systems->rowCount() - 1;
+    }
+
+    int addSpeakersOnly(const QString& name)
+    {
+        systems->createNewSystem(name);
+        systems->editingLobbySystem()->setSystemType(speakersOnly);
+        systems->editingLobbySystem()->setSystemTypeIndex(0);
+        EXPECT_TRUE(systems->addSystemToExistingList(true));
+        return systems->rowCount() - 1;
+    }
+
+    void editRow(int row)
+    {
+        systems->setEditingLobbySystem(row);
+        lobbyOverlay->setProperty("index", row);
+        QMetaObject::invokeMethod(lobbyOverlay, "open");
+        ASSERT_TRUE(waitUntil([&] { return visible(lobby); }));
+    }
+
+    void type(QObject* field, const QString& text)
+    {
+        qobject_cast<QQuickItem*>(field)->forceActiveFocus();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(window.scene().window(), &press);
+        }
+    }
+
+    bool enabled(QObject* object) const { return object->property("enabled").toBool(); }
+    QString message(const char* popup) const
+    {
+        return visible(window.find(popup)) ? window.find(popup)->property("titleString").toString() : QString();
+    }
+
+    void choose(const char* selector, int row)
+    {
+        QMetaObject::invokeMethod(child(lobby, selector), "choose", Q_ARG(QVariant, row));
+    }
+
+    MainWindowScene window;
+    LobbySystemListModel* systems = nullptr;
+    QObject* root = nullptr;
+    QObject* lobbyOverlay = nullptr;
+    QObject* lobby = nullptr;
+    QObject* mySystem = nullptr;
+    QObject* nameField = nullptr;
+    QObject* commit = nullptr;
+};
+
+} // namespace
+
+// On the first start the lobby opens on a new system; the name takes 1 to 20
+// letters, digits, underscores and blanks, and needs more than blanks.
+TEST_F(LobbyScreensTest, FirstStartAndTheNameRule)
+{
+    load();
+    ASSERT_TRUE(waitUntil([&] { return visible(lobbyOverlay); }));
+    EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("New System 1"));
+    EXPECT_EQ(child(lobby, "lobbyTitle")->property("text").toString(), QStringLiteral("Creating a System"));
+    EXPECT_FALSE(visible(child(lobby, "lobbyCancelButton")));
+    EXPECT_TRUE(enabled(commit));
+
+    nameField->setProperty("text", QString());
+    EXPECT_FALSE(enabled(commit));
+    type(nameField, QStringLiteral("a-b c_1"));
+    EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("ab c_1"));
+    nameField->setProperty("text", QString());
+    type(nameField, QString(21, QLatin1Char('x')));
+    EXPECT_EQ(nameField->property("text").toString(), QString(20, QLatin1Char('x')));
+    nameField->setProperty("text", QString());
+    type(nameField, QStringLiteral("   "));
+    EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("   "));
+    EXPECT_FALSE(enabled(commit));
+}
+
+// Creating fills the new row from the selections and closes the lobby.
+TEST_F(LobbyScreensTest, CreateWritesTheSelections)
+{
+    addMixerSystem(QStringLiteral("Stage"), "wm16");
+    addMixerSystem(QStringLiteral("Bar"), "wm12");
+    load();
+    systems->createNewSystem(QStringLiteral("Gig"));
+    QMetaObject::invokeMethod(lobbyOverlay, "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(lobby); }));
+    EXPECT_TRUE(visible(child(lobby, "lobbyCancelButton")));
+    QSignalSpy created(lobby, SIGNAL(createSystemClicked(QVariant)));
+    choose("componentSelector", 1);
+    choose("venueSelector", 2);
+    press(commit);
+    ASSERT_EQ(created.count(), 1);
+    EXPECT_EQ(created.at(0).at(0).toString(), QStringLiteral("TESSALY Wm12"));
+    const int row = systems->rowCount() - 1;
+    EXPECT_EQ(systems->getIndexData(row, LobbySystemListModel::NameRole).toString(), QStringLiteral("Gig"));
+    EXPECT_EQ(systems->getIndexData(row, LobbySystemListModel::SystemTypeIndexRole).toInt(), 1);
+    EXPECT_EQ(systems->getIndexData(row, LobbySystemListModel::VenueTypeIndexRole).toInt(), 2);
+    EXPECT_TRUE(waitUntil([&] { return !visible(lobbyOverlay); }));
+    EXPECT_FALSE(settings().showSystemOnBoarding());
+}
+
+// "'name' already exits." when creating, saving or renaming onto a name in use.
+TEST_F(LobbyScreensTest, NamesInUseAreRefused)
+{
+    const int stage = addMixerSystem(QStringLiteral("Stage"), "wm16");
+    const int bar = addMixerSystem(QStringLiteral("Bar"), "wm12");
+    load();
+    const int rows = systems->rowCount();
+    systems->createNewSystem(QStringLiteral("Gig"));
+    QMetaObject::invokeMethod(lobbyOverlay, "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(lobby); }));
+    nameField->setProperty("text", QStringLiteral("Stage"));
+    press(commit);
+    EXPECT_TRUE(waitUntil([&] { return message("lobbyMessagePopup") == QStringLiteral("'Stage' already exits."); }));
+    EXPECT_EQ(systems->rowCount(), rows);
+    QMetaObject::invokeMethod(window.find("lobbyMessagePopup"), "close");
+    QMetaObject::invokeMethod(lobbyOverlay, "close");
+
+    editRow(bar);
+    nameField->setProperty("text", QStringLiteral("Stage"));
+    press(commit);
+    EXPECT_TRUE(waitUntil([&] { return message("lobbyMessagePopup") == QStringLiteral("'Stage' already exits."); }));
+    EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("Bar"));
+    EXPECT_EQ(systems->getIndexData(bar, LobbySystemListModel::NameRole).toString(), QStringLiteral("Bar"));
+    QMetaObject::invokeMethod(window.find("lobbyMessagePopup"), "close");
+    QMetaObject::invokeMethod(lobbyOverlay, "close");
+
+    QObject* rename = window.find("renamePrompt");
+    QMetaObject::invokeMethod(window.find("mySystemOverlay"), "open");
+    QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, bar));
+    QMetaObject::invokeMethod(mySystem, "rename");
+    ASSERT_TRUE(waitUntil([&] { return visible(rename); }));
+    QObject* input = child(rename, "systemNameInput");
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("Bar"));
+    input->setProperty("text", QStringLiteral("Stage"));
+    QMetaObject::invokeMethod(rename, "actionButtonClicked");
+    EXPECT_TRUE(waitUntil([&] { return message("renameMessage") == QStringLiteral("'Stage' already exits."); }));
+    EXPECT_TRUE(visible(rename));
+    EXPECT_EQ(systems->getIndexData(stage, LobbySystemListModel::NameRole).toString(), QStringLiteral("Stage"));
+}
+
+// Editing the current Wm16 system under a connected Wm16: another model
+// cannot be saved; without the mixer it can, after a warning.
+TEST_F(LobbyScreensTest, PrimaryComponentUnderAConnectedMixer)
+{
+    mixer().setIsDisconnected(false);
+    mixer().setWmModelString(QStringLiteral("wm16"));
+    const int stage = addMixerSystem(QStringLiteral("Stage"), "wm16");
+    ASSERT_EQ(systems->currentSystemIndex(), stage);
+    load();
+    // The mixer link reports no mixer as the scene starts; one comes back.
+    mixer().setIsDisconnected(false);
+    mixer().setWmModelString(QStringLiteral("wm16"));
+    ASSERT_EQ(systems->currentSystemIndex(), stage);
+    editRow(stage);
+    EXPECT_EQ(child(lobby, "lobbyTitle")->property("text").toString(), QStringLiteral("Editing a System"));
+    EXPECT_EQ(child(lobby, "componentSelector")->property("currentIndex").toInt(), 2);
+    EXPECT_TRUE(enabled(commit));
+    // The current system's component arrows are off while it is edited.
+    EXPECT_FALSE(child(lobby, "componentSelector")->property("arrowsEnabled").toBool());
+    choose("componentSelector", 1);
+    EXPECT_FALSE(enabled(commit));
+    EXPECT_FALSE(visible(window.find("lobbyMessagePopup")));
+
+    mixer().setIsDisconnected(true);
+    EXPECT_TRUE(enabled(commit));
+    choose("componentSelector", 3);
+    EXPECT_TRUE(waitUntil([&] {
+        return message("lobbyMessagePopup")
+            == QStringLiteral("Changing primary component will clear the stored settings.");
+    }));
+
+    // A new system is never the current one.
+    QMetaObject::invokeMethod(window.find("lobbyMessagePopup"), "close");
+    mixer().setIsDisconnected(false);
+    systems->createNewSystem(QStringLiteral("Other"));
+    choose("componentSelector", 1);
+    EXPECT_TRUE(enabled(commit));
+}
+
+// The page reads the editing item again on every change of it and whenever
+// it is shown or hidden.
+TEST_F(LobbyScreensTest, ReloadsFromTheEditingItem)
+{
+    const int stage = addMixerSystem(QStringLiteral("Stage"), "wm16");
+    const int bar = addMixerSystem(QStringLiteral("Bar"), "wm12");
+    load();
+    editRow(stage);
+    nameField->setProperty("text", QStringLiteral("typed"));
+    QMetaObject::invokeMethod(lobbyOverlay, "close");
+    ASSERT_TRUE(waitUntil([&] { return !visible(lobby); }));
+    EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("Stage"));
+    systems->setEditingLobbySystem(bar);
+    EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("Bar"));
+    EXPECT_EQ(child(lobby, "componentSelector")->property("currentIndex").toInt(), 1);
+
+    // Cancel on an existing system puts its values back.
+    QMetaObject::invokeMethod(lobbyOverlay, "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(lobby); }));
+    nameField->setProperty("text", QStringLiteral("typed"));
+    press(child(lobby, "lobbyCancelButton"));
+    EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("Bar"));
+    EXPECT_TRUE(waitUntil([&] { return !visible(lobbyOverlay); }));
+}
+
+// Which buttons of "My Systems" act on the selected tile.
+TEST_F(LobbyScreensTest, MySystemsButtons)
+{
+    mixer().setIsDisconnected(false);
+    mixer().setWmModelString(QStringLiteral("wm16"));
+    const int stage = addMixerSystem(QStringLiteral("Stage"), "wm16");
+    const int bar = addMixerSystem(QStringLiteral("Bar"), "wm12");
+    const int speakers = addSpeakersOnly(QStringLiteral("Speakers"));
+    systems->setCurrentLobbySystem(stage);
+    ASSERT_EQ(systems->currentSystemIndex(), stage);
+    load();
+    QObject* overlay = window.find("mySystemOverlay");
+    QMetaObject::invokeMethod(overlay, "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(mySystem); }));
+    Vorp::ApplicationState& state = window.objects().applicationState();
+    Vorp::LanbusDiscoveryThread& lanbus = window.objects().lanbusDiscoveryThread();
+
+    const struct
+    {
+        const char* name;
+        int row;
+        bool mixerConnected;
+        bool discovery;
+        bool goLive;
+        bool load;
+        bool remove;
+    } rows[] = {
+        { "the current system", stage, true, false, false, false, false },
+        { "another model under a connected mixer", bar, true, false, false, false, true },
+        { "another model without a mixer", bar, false, false, false, true, true },
+        { "loudspeakers only", speakers, true, false, false, true, true },
+        { "during LanBus discovery", speakers, true, true, false, false, true },
+        { "in Go Live", speakers, true, false, true, false, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        mixer().setIsDisconnected(!row.mixerConnected);
+        lanbus.setStartDiscovery(row.discovery);
+        state.setAppMode(row.goLive ? Vorp::ApplicationState::GoLiveMode : Vorp::ApplicationState::SetupMode);
+        QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, row.row));
+        EXPECT_EQ(enabled(child(mySystem, "loadButton")), row.load);
+        EXPECT_EQ(enabled(child(mySystem, "deleteButton")), row.remove);
+        EXPECT_TRUE(enabled(child(mySystem, "duplicateButton")));
+    }
+    lanbus.setStartDiscovery(false);
+    state.setAppMode(Vorp::ApplicationState::SetupMode);
+
+    // Load makes the selected system current and closes the screen.
+    QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, speakers));
+    press(child(mySystem, "loadButton"));
+    EXPECT_EQ(systems->currentSystemIndex(), speakers);
+    EXPECT_TRUE(waitUntil([&] { return !visible(overlay); }));
+}
+
+// 255 saved systems fill the list: no tile for a new one, no duplicate.
+TEST_F(LobbyScreensTest, FullListRefusesMore)
+{
+    for (int n = systems->rowCount(); n < 256; ++n) {
+        systems->createNewSystem(QStringLiteral("System %1").arg(n));
+        ASSERT_TRUE(systems->addSystemToExistingList());
+    }
+    ASSERT_EQ(systems->systemCount(), 256);
+    load();
+    QMetaObject::invokeMethod(window.find("mySystemOverlay"), "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(mySystem); }));
+    EXPECT_FALSE(enabled(child(mySystem, "duplicateButton")));
+    QVariant createTileEnabled;
+    QMetaObject::invokeMethod(mySystem, "tileEnabled", Q_RETURN_ARG(QVariant, createTileEnabled), Q_ARG(QVariant, 0));
+    EXPECT_FALSE(createTileEnabled.toBool());
+}
+
+// Each prompt of "My Systems" reaches the saved systems.
+TEST_F(LobbyScreensTest, MySystemsPrompts)
+{
+    addMixerSystem(QStringLiteral("Stage"), "wm16");
+    const int bar = addMixerSystem(QStringLiteral("Bar"), "wm12");
+    load();
+    QMetaObject::invokeMethod(window.find("mySystemOverlay"), "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(mySystem); }));
+
+    // Create: the default name offered, the lobby opened on the new item.
+    QObject* create = window.find("createPrompt");
+    QMetaObject::invokeMethod(mySystem, "clickTile", Q_ARG(QVariant, 0));
+    ASSERT_TRUE(waitUntil([&] { return visible(create); }));
+    QObject* createInput = child(create, "systemNameInput");
+    EXPECT_EQ(createInput->property("text").toString(), systems->lobbySystemDefaultName());
+    createInput->setProperty("text", QStringLiteral("Fresh"));
+    QMetaObject::invokeMethod(create, "actionButtonClicked");
+    EXPECT_TRUE(waitUntil([&] { return !visible(create) && visible(lobbyOverlay); }));
+    ASSERT_NE(systems->editingLobbySystem(), nullptr);
+    EXPECT_EQ(systems->editingLobbySystem()->systemName(), QStringLiteral("Fresh"));
+    QMetaObject::invokeMethod(lobbyOverlay, "close");
+    systems->cancelCreatedSystem();
+
+    // Rename: the row and its folder take the new name.
+    QObject* rename = window.find("renamePrompt");
+    QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, bar));
+    QMetaObject::invokeMethod(mySystem, "rename");
+    ASSERT_TRUE(waitUntil([&] { return visible(rename); }));
+    child(rename, "systemNameInput")->setProperty("text", QStringLiteral("Club"));
+    QMetaObject::invokeMethod(rename, "actionButtonClicked");
+    EXPECT_TRUE(waitUntil([&] { return !visible(rename); }));
+    EXPECT_EQ(systems->getIndexData(bar, LobbySystemListModel::NameRole).toString(), QStringLiteral("Club"));
+    EXPECT_TRUE(QFileInfo::exists(LobbySystemListModel::systemFolder(QStringLiteral("Club"))));
+
+    // Duplicate: asked by name, one row more.
+    const int rows = systems->rowCount();
+    QObject* duplicate = window.find("duplicatePrompt");
+    QMetaObject::invokeMethod(mySystem, "duplicate");
+    ASSERT_TRUE(waitUntil([&] { return visible(duplicate); }));
+    EXPECT_EQ(duplicate->property("titleString").toString(), QStringLiteral("Do you want to duplicate Club?"));
+    QMetaObject::invokeMethod(duplicate, "actionBtnClicked");
+    EXPECT_EQ(systems->rowCount(), rows + 1);
+
+    // Delete: asked by name, the row goes.
+    QObject* remove = window.find("deletePrompt");
+    QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, bar));
+    QMetaObject::invokeMethod(mySystem, "remove");
+    ASSERT_TRUE(waitUntil([&] { return visible(remove); }));
+    EXPECT_EQ(remove->property("titleString").toString(),
+        QStringLiteral("Deleting the system will clear all the stored settings. Do you want to delete 'Club'?"));
+    QMetaObject::invokeMethod(remove, "actionBtnClicked");
+    EXPECT_TRUE(waitUntil([&] { return !systems->lobbySystemExists(QStringLiteral("Club")); }));
+    EXPECT_EQ(systems->rowCount(), rows);
+}
+
+// The mixer button of a loudspeakers-only system asks to give it a mixer:
+// the main window opens the lobby on it.
+TEST_F(LobbyScreensTest, ModePopupMixerWithALoudspeakersOnlySystem)
+{
+    addMixerSystem(QStringLiteral("Stage"), "wm16");
+    const int speakers = addSpeakersOnly(QStringLiteral("Speakers"));
+    ASSERT_EQ(systems->currentSystemIndex(), speakers);
+    load();
+    QObject* popup = window.find("landingPageModePopup");
+    QSignalSpy asked(popup, SIGNAL(switchToMixerFromSpeakerOnly()));
+    press(child(popup, "mixerModeButton"));
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_TRUE(waitUntil([&] { return visible(lobbyOverlay); }));
+    EXPECT_EQ(systems->editingLobbySystem(), systems->currentLobbySystem());
+}
+
+// The loudspeaker button during the loudspeaker onboarding: the Wi-Fi dialog
+// with a mixer, the onboarding dialog without, the first tip once a network
+// is known.
+TEST_F(LobbyScreensTest, ModePopupLoudspeakerOnboarding)
+{
+    addMixerSystem(QStringLiteral("Stage"), "wm16");
+    addMixerSystem(QStringLiteral("Bar"), "wm12");
+    load();
+    QObject* popup = window.find("landingPageModePopup");
+    QObject* wapDialog = window.find("wapDialog");
+    QObject* speakerDialog = window.find("speakerOnBoardingDiag1");
+    Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
+
+    settings().setShowSpeakerOnBoarding(true);
+    settings().setSsid(QString());
+    mixer().setIsDisconnected(false);
+    press(child(popup, "speakerModeButton"));
+    EXPECT_FALSE(window.objects().applicationState().inMixerMode());
+    EXPECT_TRUE(waitUntil([&] { return visible(wapDialog); }));
+    QMetaObject::invokeMethod(window.find("wapOverlay"), "close");
+
+    mixer().setIsDisconnected(true);
+    speakerDialog->setProperty("state", QStringLiteral("Page3"));
+    press(child(popup, "speakerModeButton"));
+    EXPECT_TRUE(waitUntil([&] { return visible(speakerDialog); }));
+    EXPECT_EQ(speakerDialog->property("state").toString(), QStringLiteral("Page1"));
+    QMetaObject::invokeMethod(window.find("speakerOnBoardingOverlay"), "close");
+
+    wizard->reset();
+    settings().setSsid(QStringLiteral("Venue"));
+    press(child(popup, "speakerModeButton"));
+    EXPECT_EQ(wizard->stepID(), QStringLiteral("OB_DISCOVERED_SPEAKERS"));
+    EXPECT_FALSE(settings().showSpeakerOnBoarding());
+}
