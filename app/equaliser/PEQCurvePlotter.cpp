@@ -188,6 +188,8 @@ void PEQCurvePlotter::initBands(int n)
     m_bands.fill(PlotterBand());
     m_values.clear();
     m_curves.clear();
+    m_bandLevels.assign(static_cast<std::size_t>(n), {});
+    m_resultantLevels.clear();
     for (int i = 0; i <= n; ++i)
         m_curves.append(Curve());
 }
@@ -285,15 +287,6 @@ std::vector<double> PEQCurvePlotter::columnPhis(double width)
     return phis;
 }
 
-MagnitudeTerms PEQCurvePlotter::magnitudeTerms(const BiquadCoefficients& c, double phi)
-{
-    const double b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2;
-    const double numerator
-        = (b0 + b1 + b2) * (b0 + b1 + b2) - 4 * phi * (b0 * b1 + 4 * b0 * b2 + b1 * b2) + 16 * phi * phi * b0 * b2;
-    const double denominator = (1 - a1 - a2) * (1 - a1 - a2) - 4 * phi * (-a1 - 4 * a2 + a1 * a2) - 16 * phi * phi * a2;
-    return { static_cast<float>(numerator), static_cast<float>(denominator) };
-}
-
 float PEQCurvePlotter::magnitudeDb(const BiquadCoefficients& c, double f)
 {
     return levelDb(magnitudeTerms(c, phiOf(f)));
@@ -302,13 +295,6 @@ float PEQCurvePlotter::magnitudeDb(const BiquadCoefficients& c, double f)
 float PEQCurvePlotter::levelDb(MagnitudeTerms terms)
 {
     return 10.0f * (fastLog10(terms.numerator) - fastLog10(terms.denominator));
-}
-
-float PEQCurvePlotter::responseAt(int x) const
-{
-    const float d
-        = std::clamp(levelDb(magnitudeTerms(m_coefficients, m_columnPhis[static_cast<std::size_t>(x)])), -20.0f, 20.0f);
-    return static_cast<float>(m_boundRectangle.height() * d / 20);
 }
 
 void PEQCurvePlotter::prepareColumns()
@@ -327,13 +313,50 @@ void PEQCurvePlotter::recomputeBand(int band)
     m_sampleStep = 1;
     prepareColumns();
     setupBand(band);
-    Curve curve;
-    const bool flat = m_bands[static_cast<std::size_t>(band)].gain == 0;
-    for (int x = 0; x < width; x += m_sampleStep)
-        curve.insert(curve.cend(), static_cast<float>(x), flat ? 0.0f : responseAt(x));
-    m_curves[band] = std::move(curve);
-    m_curves[m_bandCount] = resultantOf(m_curves, m_bandCount, width);
+    std::vector<float>& levels = m_bandLevels[static_cast<std::size_t>(band)];
+    levels.resize(m_columnPhis.size());
+    if (m_bands[static_cast<std::size_t>(band)].gain == 0)
+        std::fill(levels.begin(), levels.end(), 0.0f);
+    else
+        bandLevels(m_coefficients, m_columnPhis, m_boundRectangle.height(), levels.data(),
+            [](float x) { return fastLog10(x); });
+    writeCurve(m_curves[band], levels);
+    sumResultant(m_bandLevels, m_bandCount, m_columnPhis.size(), m_resultantLevels);
+    writeCurve(m_curves[m_bandCount], m_resultantLevels);
     emit curvesChanged(m_curves);
+}
+
+void PEQCurvePlotter::writeCurve(Curve& curve, const std::vector<float>& levels)
+{
+    if (static_cast<std::size_t>(curve.size()) == levels.size()) {
+        auto it = curve.begin();
+        for (float level : levels)
+            (it++).value() = level;
+        return;
+    }
+    Curve fresh;
+    for (std::size_t x = 0; x < levels.size(); ++x)
+        fresh.insert(fresh.cend(), static_cast<float>(x), levels[x]);
+    curve = std::move(fresh);
+}
+
+void PEQCurvePlotter::sumResultant(
+    const std::vector<std::vector<float>>& levels, int bandCount, std::size_t columns, std::vector<float>& out)
+{
+    // A band computed for a narrower plot adds nothing past its end.
+    out.assign(columns, 0.0f);
+    for (int b = 0; b < bandCount && static_cast<std::size_t>(b) < levels.size(); ++b) {
+        const std::vector<float>& band = levels[static_cast<std::size_t>(b)];
+        const std::size_t n = std::min(band.size(), columns);
+        // Each column takes its own half, then the next column's, in two
+        // straight passes.
+        for (std::size_t x = 0; x < n; ++x)
+            out[x] += band[x] / 2;
+        for (std::size_t x = 0; x + 1 < n; ++x)
+            out[x] += band[x + 1] / 2;
+    }
+    if (!out.empty())
+        out.back() = 0;
 }
 
 PEQCurvePlotter::Curve PEQCurvePlotter::resultantOf(const QList<Curve>& curves, int bandCount, double width)

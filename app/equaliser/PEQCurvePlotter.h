@@ -97,7 +97,16 @@ public:
     static double phiOf(double f);
     // phiOf the frequency of every pixel column 0 .. width - 1.
     static std::vector<double> columnPhis(double width);
-    static MagnitudeTerms magnitudeTerms(const BiquadCoefficients& c, double phi);
+    // Inline, so that a loop over the columns is vectorised.
+    static MagnitudeTerms magnitudeTerms(const BiquadCoefficients& c, double phi)
+    {
+        const double b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2;
+        const double numerator
+            = (b0 + b1 + b2) * (b0 + b1 + b2) - 4 * phi * (b0 * b1 + 4 * b0 * b2 + b1 * b2) + 16 * phi * phi * b0 * b2;
+        const double denominator
+            = (1 - a1 - a2) * (1 - a1 - a2) - 4 * phi * (-a1 - 4 * a2 + a1 * a2) - 16 * phi * phi * a2;
+        return { static_cast<float>(numerator), static_cast<float>(denominator) };
+    }
     static float magnitudeDb(const BiquadCoefficients& c, double f);
     // 10 · (log10 numerator − log10 denominator) through fastLog10.
     static float levelDb(MagnitudeTerms terms);
@@ -122,6 +131,24 @@ public:
     // at x, the sum of each band's mean of its samples at x and x + 1; 0 at the
     // last column.
     static Curve resultantOf(const QList<Curve>& curves, int bandCount, double width);
+    // The same over per-column levels into out (resized to the columns).
+    static void sumResultant(
+        const std::vector<std::vector<float>>& levels, int bandCount, std::size_t columns, std::vector<float>& out);
+    // A band's level in pixels at every column of phis, for a plot of the given height.
+    template <typename Log10>
+    static void bandLevels(
+        const BiquadCoefficients& c, const std::vector<double>& phis, double height, float* out, Log10 log10)
+    {
+        for (std::size_t x = 0; x < phis.size(); ++x) {
+            const MagnitudeTerms terms = magnitudeTerms(c, phis[x]);
+            float d = 10.0f * (log10(terms.numerator) - log10(terms.denominator));
+            d = d < -20.0f ? -20.0f : d > 20.0f ? 20.0f : d;
+            out[x] = static_cast<float>(height * d / 20);
+        }
+    }
+    // Writes levels into a curve keyed 0, 1, 2 …: in place when it already
+    // has one key per level, else anew.
+    static void writeCurve(Curve& curve, const std::vector<float>& levels);
 
 signals:
     // The curves changed: one per band in band order, then the resultant. The item connects to it.
@@ -138,7 +165,6 @@ public slots:
 
 private:
     void setupBand(int band);
-    float responseAt(int x) const;
     void prepareColumns();
 
     int m_bandCount = 0;
@@ -154,6 +180,10 @@ private:
     // sin²(π·f/fs) of every pixel column's frequency, for the plot width it was made for.
     std::vector<double> m_columnPhis;
     double m_columnsWidth = 0;
+    // The curves' levels per column, kept beside the maps: the resultant is
+    // summed from them and the maps are written from them without rebuilding.
+    std::vector<std::vector<float>> m_bandLevels;
+    std::vector<float> m_resultantLevels;
 };
 
 } // namespace Vorp

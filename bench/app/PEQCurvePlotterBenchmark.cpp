@@ -1,10 +1,10 @@
 // The mixer equaliser's curve plotter at a plot 750 pixels wide with six
 // bands. One band recomputed with the plotter's fastLog10, against the same
-// band, columns and resultant with std::log10; and the resultant of six bands
-// over the plotter's QMap curves, against the same sum over plain vectors.
-// Two more pairs show where the time goes: the band's levels alone into a
-// plain array with each logarithm, and the resultant found by a key lookup
-// per column and band instead of walking the curves in step.
+// steps with std::log10; the resultant of six bands over the QMap curves and
+// the plotter's own from its per-column levels, against the same sum over
+// plain vectors. Two more pairs show where the time goes: the band's levels
+// alone into a plain array with each logarithm, and the resultant found by a
+// key lookup per column and band instead of walking the curves in step.
 #include "equaliser/PEQCurvePlotter.h"
 
 #include <benchmark/benchmark.h>
@@ -34,6 +34,15 @@ void setUp(PEQCurvePlotter& plotter)
     }
 }
 
+// The bands' levels per column, as the plotter keeps them beside its curves.
+std::vector<std::vector<float>> levelsOf(const QList<PEQCurvePlotter::Curve>& curves)
+{
+    std::vector<std::vector<float>> levels;
+    for (int b = 0; b < bands; ++b)
+        levels.emplace_back(curves.at(b).cbegin(), curves.at(b).cend());
+    return levels;
+}
+
 void BM_RecomputeBand_FastLog10(benchmark::State& state)
 {
     PEQCurvePlotter plotter(nullptr, 10);
@@ -43,25 +52,26 @@ void BM_RecomputeBand_FastLog10(benchmark::State& state)
 }
 BENCHMARK(BM_RecomputeBand_FastLog10)->Unit(benchmark::kMicrosecond);
 
+// The plotter's own steps for one band, each logarithm std::log10: the
+// band's levels, its curve and the resultant written from the levels.
 void BM_RecomputeBand_StdLog10Baseline(benchmark::State& state)
 {
     PEQCurvePlotter plotter(nullptr, 10);
     setUp(plotter);
     QList<PEQCurvePlotter::Curve> curves = plotter.curves();
+    std::vector<std::vector<float>> levels = levelsOf(curves);
+    std::vector<float> resultant;
     const std::vector<double> phis = PEQCurvePlotter::columnPhis(width);
     const Vorp::PlotterBand& band = plotter.band(changedBand);
     for (auto _ : state) {
         const Vorp::BiquadCoefficients c = PEQCurvePlotter::designBiquad(float(band.freq), float(band.gain),
             float(band.q), float(PEQCurvePlotter::sampleRate), PEQCurvePlotter::designName(band.type));
-        PEQCurvePlotter::Curve curve;
-        for (int x = 0; x < width; ++x) {
-            const Vorp::MagnitudeTerms terms = PEQCurvePlotter::magnitudeTerms(c, phis[std::size_t(x)]);
-            const float d
-                = std::clamp(10.0f * (std::log10(terms.numerator) - std::log10(terms.denominator)), -20.0f, 20.0f);
-            curve.insert(curve.cend(), float(x), float(height * d / 20));
-        }
-        curves[changedBand] = std::move(curve);
-        curves[bands] = PEQCurvePlotter::resultantOf(curves, bands, width);
+        std::vector<float>& changed = levels[changedBand];
+        changed.resize(phis.size());
+        PEQCurvePlotter::bandLevels(c, phis, height, changed.data(), [](float x) { return std::log10(x); });
+        PEQCurvePlotter::writeCurve(curves[changedBand], changed);
+        PEQCurvePlotter::sumResultant(levels, bands, phis.size(), resultant);
+        PEQCurvePlotter::writeCurve(curves[bands], resultant);
         benchmark::DoNotOptimize(curves);
     }
 }
@@ -78,11 +88,7 @@ template <typename Log10> void bandLevels(benchmark::State& state, Log10 log10)
         float(PEQCurvePlotter::sampleRate), PEQCurvePlotter::designName(band.type));
     std::vector<float> levels(phis.size());
     for (auto _ : state) {
-        for (std::size_t x = 0; x < phis.size(); ++x) {
-            const Vorp::MagnitudeTerms terms = PEQCurvePlotter::magnitudeTerms(c, phis[x]);
-            const float d = std::clamp(10.0f * (log10(terms.numerator) - log10(terms.denominator)), -20.0f, 20.0f);
-            levels[x] = float(height * d / 20);
-        }
+        PEQCurvePlotter::bandLevels(c, phis, height, levels.data(), log10);
         benchmark::DoNotOptimize(levels.data());
         benchmark::ClobberMemory();
     }
@@ -90,7 +96,7 @@ template <typename Log10> void bandLevels(benchmark::State& state, Log10 log10)
 
 void BM_BandLevels_FastLog10(benchmark::State& state)
 {
-    bandLevels(state, PEQCurvePlotter::fastLog10);
+    bandLevels(state, [](float x) { return PEQCurvePlotter::fastLog10(x); });
 }
 BENCHMARK(BM_BandLevels_FastLog10)->Unit(benchmark::kMicrosecond);
 
@@ -111,6 +117,23 @@ void BM_Resultant_QMapCurves(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Resultant_QMapCurves)->Unit(benchmark::kMicrosecond);
+
+// The plotter's resultant: summed from its per-column levels and written
+// into the resultant's map in place.
+void BM_Resultant_PlotterLevels(benchmark::State& state)
+{
+    PEQCurvePlotter plotter(nullptr, 10);
+    setUp(plotter);
+    QList<PEQCurvePlotter::Curve> curves = plotter.curves();
+    std::vector<std::vector<float>> levels = levelsOf(curves);
+    std::vector<float> resultant;
+    for (auto _ : state) {
+        PEQCurvePlotter::sumResultant(levels, bands, std::size_t(width), resultant);
+        PEQCurvePlotter::writeCurve(curves[bands], resultant);
+        benchmark::DoNotOptimize(curves);
+    }
+}
+BENCHMARK(BM_Resultant_PlotterLevels)->Unit(benchmark::kMicrosecond);
 
 void BM_Resultant_QMapKeyLookups(benchmark::State& state)
 {

@@ -31,6 +31,9 @@ const char fakeChannel[] = R"qml(QtObject {
     function dsFreq() { return ds.freq }
     function dsThreshold() { return ds.threshold }
     function dsRatio() { return ds.ratio }
+    function setDynThreshold(v) { dynThreshold = v }
+    function setDynRatio(v) { dynRatio = v }
+    function setDynSoftKnee(v) { dynSoftKnee = v }
 })qml";
 
 // A page hosted over the work area, as a strip's detailed view shows it.
@@ -38,15 +41,16 @@ QString hosted(const QString& page, const QString& mixerType = QString())
 {
     QString setUp;
     if (!mixerType.isEmpty())
-        setUp
-            = QStringLiteral("previousType = mixerModel.wmModelString; mixerModel.wmModelString = '%1'").arg(mixerType);
+        setUp = QStringLiteral("previousType = mixerModel.wmModelString; restoreType = true;"
+                               " mixerModel.wmModelString = '%1'")
+                    .arg(mixerType);
     return QStringLiteral("Qt.createQmlObject(\"import QtQuick 2.15\\nimport QvControls 1.0\\n"
                           "import 'Components'\\nimport 'panels'\\n"
                           "Rectangle { objectName: 'screenshotHost'; z: 1000; width: 1366; height: 768;"
-                          " color: '#071c35'; property string previousType\\n")
+                          " color: '#071c35'; property string previousType; property bool restoreType: false\\n")
         + QString::fromLatin1(fakeChannel).replace(QLatin1Char('\n'), QLatin1String("\\n"))
         + QStringLiteral("\\nComponent.onCompleted: { %1 }\\n"
-                         "Component.onDestruction: if (previousType !== '') mixerModel.wmModelString = previousType\\n"
+                         "Component.onDestruction: if (restoreType) mixerModel.wmModelString = previousType\\n"
                          "Item { x: 60; y: 10; width: 960; height: 750\\n %2 } }\", contentItem, 'qrc:/qml/Host.qml')")
               .arg(setUp, page);
 }
@@ -95,11 +99,11 @@ QVector<SceneScreen> sceneScreens()
                            " return applicationUpdater.progress }); applicationUpdaterPrompt.close()") },
         { QStringLiteral("mixer-eq-largest-mixer"),
             hosted(
-                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("WM24")),
+                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm24")),
             unhost },
         { QStringLiteral("mixer-eq-small-mixer"),
             hosted(
-                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("WM12")),
+                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm12")),
             unhost },
         { QStringLiteral("mixer-dynamics"),
             hosted(QStringLiteral("CompressorPanel { mixerChModel: fakeChannel; expanded: true }")), unhost },
@@ -142,13 +146,5 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("firmwareWarningPopup.currentFirmwareVersion = '1.0.4'; firmwareWarningPopup.open()"),
             QStringLiteral("firmwareWarningPopup.close()") },
         { QStringLiteral("loudspeaker-work-area"), QStringLiteral("appState.inMixerMode = false"), QString() },
-        { QStringLiteral("loudspeaker-eq"),
-            hosted(QStringLiteral(
-                "PEQPanel { anchors.fill: parent; eqModel: EqModel { id: bands;"
-                " Component.onCompleted: { isBypassed = false;"
-                " var gains = [0.7, 0.35, 0.6, 0.45]; var types = [0.1, 0, 0, 0.2];"
-                " for (var i = 0; i < 4; ++i) { setBandGain(i, gains[i]);"
-                " setBandFreq(i, (i + 0.5) / 4); setBandQ(i, 0.3); setBandFilterType(i, types[i]) } } } }")),
-            unhost },
     };
 }

@@ -116,7 +116,7 @@ Rectangle {
         y: outMeter.y + outMeter.height + 15 * scaleFactor
         text: "OUT"
         color: "#2E414F"
-        font.pointSize: 16 * fontFactor
+        font.pointSize: 10 * fontFactor
     }
 
     Meter {
@@ -139,7 +139,7 @@ Rectangle {
         y: compMeter.y + compMeter.height + 15 * scaleFactor
         text: "COMP"
         color: "#2E414F"
-        font.pointSize: 16 * fontFactor
+        font.pointSize: 10 * fontFactor
     }
 
     // Ratio, gate and make-up gain: columns as wide as their value boxes.
@@ -191,7 +191,7 @@ Rectangle {
         x: inMeter.x + inMeter.width + 15 * scaleFactor
         text: "IN"
         color: "#2E414F"
-        font.pointSize: 16 * fontFactor
+        font.pointSize: 10 * fontFactor
     }
 
     // Threshold, attack and release: label above, value box at the right.

@@ -14,4 +14,11 @@ ImageButton {
     backgroundRect.radius: 5
     buttonText.color: checked ? "white" : "#657280"
     buttonText.font.pointSize: 16 * fontFactor
+    // Long labels shrink to the button.
+    buttonText.width: width - 6 * scaleFactor
+    buttonText.height: height
+    buttonText.verticalAlignment: Text.AlignVCenter
+    buttonText.horizontalAlignment: Text.AlignHCenter
+    buttonText.fontSizeMode: Text.HorizontalFit
+    buttonText.minimumPointSize: 6
 }
