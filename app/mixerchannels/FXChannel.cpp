@@ -1,3 +1,12 @@
-// The enumeration has no code of its own; this file gives its meta-object a
-// home.
 #include "FXChannel.h"
+
+#include "core/PropertyConventions.h"
+
+namespace Vorp {
+
+void FXChannel::setType(FXChannel::FXChType type)
+{
+    compareAndStore(this, m_type, type, &FXChannel::typeChanged);
+}
+
+} // namespace Vorp

@@ -4,10 +4,12 @@
 
 namespace Vorp {
 
-// The effect types of the effect returns; nothing makes one.
+// The effect types of the effect slots and returns. The scene uses the
+// enumeration; nothing in the application makes an instance.
 class FXChannel : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(FXChType type READ type WRITE setType NOTIFY typeChanged)
 
 public:
     enum FXChType
@@ -19,8 +21,20 @@ public:
     };
     Q_ENUM(FXChType)
 
+    explicit FXChannel(QObject* parent = nullptr)
+        : QObject(parent)
+    { }
+
+    FXChType type() const { return m_type; }
+
+public slots:
+    void setType(Vorp::FXChannel::FXChType type);
+
+signals:
+    void typeChanged(Vorp::FXChannel::FXChType type);
+
 private:
-    FXChannel() = default;
+    FXChType m_type = FXReverb;
 };
 
 } // namespace Vorp

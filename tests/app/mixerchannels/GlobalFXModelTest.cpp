@@ -254,3 +254,14 @@ TEST_F(GlobalFXModelTest, TheRecordRestoresTheTypeAndSendsTheValuesAgain)
     r->setUserName(QStringLiteral("Room"), false, true);
     EXPECT_TRUE(linesWith(sent(), "name").isEmpty());
 }
+
+TEST(FXChannelTest, TheTypeStartsAsReverbAndAnnouncesOnlyChanges)
+{
+    FXChannel channel;
+    EXPECT_EQ(channel.type(), FXChannel::FXReverb);
+    QSignalSpy type(&channel, &FXChannel::typeChanged);
+    channel.setType(FXChannel::FXRoom);
+    channel.setType(FXChannel::FXRoom);
+    EXPECT_EQ(channel.type(), FXChannel::FXRoom);
+    EXPECT_EQ(type.count(), 1);
+}
