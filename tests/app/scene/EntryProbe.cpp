@@ -1,14 +1,18 @@
 // Runs the entry function as main() does, with no pauses, and reports on
 // standard error what a test checks from outside the process: with "context"
 // the context properties, then it quits as the scene's Qt.quit() does; with
-// "badscene" it loads a scene that does not exist; with "baddescriptions" a
+// "shutdown" the steps of taking the application down once networking runs;
+// with "badscene" it loads a scene that does not exist; with "baddescriptions" a
 // loudspeaker description that does not parse lies among the embedded ones.
 // Always: the QML warnings seen and the entry function's result.
 #include "QmlWarningCount.h"
 #include "QuillonResources.h"
 #include "core/ApplicationMain.h"
+#include "core/ServiceLocator.h"
+#include "loudspeakerlink/Vexlink3GuiApplication.h"
 
 #include <QtCore/QResource>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
@@ -34,6 +38,35 @@ const char* const contextNames[] = { "desktopAvailableWidth", "desktopAvailableH
     "lobbyDeviceListModel", "appSettings", "instrumentCluster", "mediaPlayer", "masterAux", "mixOutModel",
     "lanbusDiscoveryThread", "lobbySystemListModel", "appAnalytics", "showTestControls", "splash" };
 
+void report(const char* event)
+{
+    std::fprintf(stderr, "event %s\n", event);
+}
+
+// Reports the steps of the shutdown as they happen, and quits as the scene's
+// Qt.quit() does once networking runs.
+void reportShutdown(QQmlApplicationEngine& engine)
+{
+    using Application = Vexlink3::Vexlink3GuiApplication;
+    auto* application = qobject_cast<Application*>(QCoreApplication::instance());
+    auto* lanbus = engine.rootContext()->contextProperty(QStringLiteral("lanbusDiscoveryThread")).value<QObject*>();
+    if (!application || !Vorp::ServiceLocator::instance() || !qobject_cast<QThread*>(lanbus)) {
+        report("missing");
+        return;
+    }
+    QObject::connect(application, &Application::startingNetworking, &engine, [&engine] {
+        report("networking started");
+        QTimer::singleShot(0, &engine, [&engine] { emit engine.quit(); });
+    });
+    QObject::connect(application, &Application::closingVexlink3, [] { report("closing"); });
+    QObject::connect(Vorp::ServiceLocator::instance(), &Vorp::ServiceLocator::aboutToQuit, [] { report("saved"); });
+    QObject::connect(application, &Application::closingNetworking, [] { report("networking stopped"); });
+    QObject::connect(
+        qobject_cast<QThread*>(lanbus), &QThread::finished, lanbus, [] { report("lanbus ended"); },
+        Qt::DirectConnection);
+    QObject::connect(application, &QCoreApplication::aboutToQuit, [] { report("event loop ending"); });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -57,6 +90,10 @@ int main(int argc, char* argv[])
                 const QVariant value = engine.rootContext()->contextProperty(QString::fromLatin1(name));
                 std::fprintf(stderr, "context %s=%s\n", name, qPrintable(describe(value)));
             }
+        }
+        if (mode == "shutdown") {
+            reportShutdown(engine);
+            return;
         }
         QTimer::singleShot(0, &engine, [&engine] { emit engine.quit(); });
     };

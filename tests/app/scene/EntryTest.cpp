@@ -2,6 +2,7 @@
 #include "QmlScene.h"
 
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtQml/QQmlComponent>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,24 @@ TEST(EntryTest, ContextPropertiesAndAnOrderedShutdown)
     for (const char* line : expected)
         EXPECT_TRUE(report.contains(QString::fromLatin1(line))) << line << "\n" << report.join('\n').toStdString();
     EXPECT_TRUE(report.filter(QStringLiteral("context desktopAvailableWidth=")).size() == 1);
+    EXPECT_EQ(exitCode, 0);
+}
+
+// Qt.quit() takes the application down in order: as the event loop ends the
+// application closes, on which the locator saves the system; networking
+// stops; and only after the event loop has returned is the LanBus thread
+// ended. The probe's observers come after the application's own receivers,
+// so each report follows what its signal set off.
+TEST(EntryTest, QuittingFromTheSceneShutsDownInOrder)
+{
+    int exitCode = -1;
+    const QStringList report = runProbe(QStringLiteral("shutdown"), &exitCode);
+    const QStringList events = report.filter(QRegularExpression(QStringLiteral("^event ")));
+    const QStringList expected = { QStringLiteral("event networking started"), QStringLiteral("event saved"),
+        QStringLiteral("event closing"), QStringLiteral("event networking stopped"),
+        QStringLiteral("event event loop ending"), QStringLiteral("event lanbus ended") };
+    EXPECT_EQ(events.join('\n').toStdString(), expected.join('\n').toStdString());
+    EXPECT_TRUE(report.contains(QStringLiteral("result 0"))) << report.join('\n').toStdString();
     EXPECT_EQ(exitCode, 0);
 }
 
