@@ -265,3 +265,12 @@ TEST(FXChannelTest, TheTypeStartsAsReverbAndAnnouncesOnlyChanges)
     EXPECT_EQ(channel.type(), FXChannel::FXRoom);
     EXPECT_EQ(type.count(), 1);
 }
+
+TEST_F(GlobalFXModelTest, AReturnNameThatWouldSplitTheLineIsRefused)
+{
+    fx(0)->setUserName(QStringLiteral("Hall"));
+    fx(0)->setUserName(QStringLiteral("Hall^mix"));
+    fx(0)->setUserName(QStringLiteral("Hall\nB"));
+    EXPECT_EQ(sent(), QList<QByteArray>({ "SETS^f.0.name^Hall" }));
+    EXPECT_EQ(fx(0)->userName(), QStringLiteral("Hall"));
+}
