@@ -338,21 +338,20 @@ Item {
             anchors.margins: 30 * scaleFactor
             spacing: 20 * scaleFactor
 
-            ImageButton {
+            DialogButton {
                 objectName: "lobbyCancelButton"
                 width: 142 * scaleFactor
                 height: 40 * scaleFactor
                 visible: lobbySystemListModel.systemCount > 1
                 text: "Cancel"
-                buttonText.font.family: "Helvetica"
-                buttonText.font.pointSize: (pressedNow ? 18 : 16) * fontFactor
+                textPixelSize: (pressedNow ? 18 : 16) * fontFactor
                 property bool pressedNow: false
                 onPressed: pressedNow = true
                 onReleased: pressedNow = false
                 onClicked: page.cancel()
             }
 
-            ImageButton {
+            DialogButton {
                 id: commitButton
                 objectName: "lobbyCommitButton"
                 width: 142 * scaleFactor
@@ -362,12 +361,7 @@ Item {
                 backgroundRect.color: enabled ? "#095571" : Qt.darker("#095571", 2)
                 backgroundRect.radius: 5 * scaleFactor
                 buttonText.color: enabled ? "white" : "#888888"
-                buttonText.font.family: "Helvetica"
-                buttonText.font.pointSize: (pressedNow ? 18 : 16) * fontFactor
-                buttonText.width: width - 8 * scaleFactor
-                buttonText.horizontalAlignment: Text.AlignHCenter
-                buttonText.fontSizeMode: Text.HorizontalFit
-                buttonText.minimumPointSize: 8
+                textPixelSize: (pressedNow ? 18 : 16) * fontFactor
                 property bool pressedNow: false
                 onPressed: pressedNow = true
                 onReleased: pressedNow = false

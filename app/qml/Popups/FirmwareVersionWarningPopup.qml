@@ -46,7 +46,7 @@ Popup {
                 wrapMode: Text.WordWrap
             }
 
-            ImageButton {
+            DialogButton {
                 objectName: "okButton"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom

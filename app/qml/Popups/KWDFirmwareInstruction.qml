@@ -34,7 +34,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
     }
 
-    ImageButton {
+    DialogButton {
         objectName: "continueButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

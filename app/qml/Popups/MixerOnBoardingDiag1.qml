@@ -69,7 +69,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
         }
 
-        ImageButton {
+        DialogButton {
             objectName: "okButton"
             anchors.right: parent.right
             anchors.bottom: parent.bottom

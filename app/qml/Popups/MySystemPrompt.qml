@@ -68,7 +68,7 @@ Popup {
             color: "white"
         }
 
-        ImageButton {
+        DialogButton {
             id: actionButton
             objectName: "actionButton"
             anchors.right: parent.right
@@ -80,11 +80,10 @@ Popup {
             enabled: nameInput.text.trim().length > 0
             backgroundRect.color: enabled ? "#095571" : Qt.darker("#095571", 2)
             backgroundRect.radius: 5 * scaleFactor
-            buttonText.font.family: "Helvetica"
             onClicked: prompt.actionButtonClicked()
         }
 
-        ImageButton {
+        DialogButton {
             id: cancelButton
             objectName: "cancelButton"
             anchors.right: actionButton.left
@@ -93,7 +92,6 @@ Popup {
             width: 100 * scaleFactor
             height: 40 * scaleFactor
             buttonText.color: "#657280"
-            buttonText.font.family: "Helvetica"
             onClicked: prompt.cancelButtonClicked()
         }
     }

@@ -155,7 +155,7 @@ Rectangle {
         fillMode: Image.PreserveAspectFit
     }
 
-    ImageButton {
+    DialogButton {
         objectName: "nextButton"
         anchors.right: parent.right
         anchors.rightMargin: 20 * scaleFactor
@@ -169,7 +169,7 @@ Rectangle {
         onClicked: dialog.nextBtnClicked()
     }
 
-    ImageButton {
+    DialogButton {
         objectName: "skipButton"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
@@ -181,7 +181,7 @@ Rectangle {
         onClicked: dialog.skipBtnClicked()
     }
 
-    ImageButton {
+    DialogButton {
         objectName: "previousButton"
         anchors.left: parent.left
         anchors.leftMargin: 20 * scaleFactor

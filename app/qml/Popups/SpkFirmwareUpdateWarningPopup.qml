@@ -74,7 +74,7 @@ Popup {
                 txt: "Don't show this message again"
             }
 
-            ImageButton {
+            DialogButton {
                 objectName: "okButton"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

@@ -278,7 +278,7 @@ Rectangle {
         }
     }
 
-    ImageButton {
+    DialogButton {
         objectName: "setButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

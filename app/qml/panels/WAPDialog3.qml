@@ -93,7 +93,7 @@ Rectangle {
         horizontalAlignment: Text.AlignLeft
     }
 
-    ImageButton {
+    DialogButton {
         objectName: "runAgainButton"
         anchors.left: parent.left
         anchors.leftMargin: 30 * scaleFactor
@@ -107,7 +107,7 @@ Rectangle {
         onClicked: dialog.runAgain()
     }
 
-    ImageButton {
+    DialogButton {
         objectName: "doneButton"
         anchors.right: parent.right
         anchors.rightMargin: 30 * scaleFactor

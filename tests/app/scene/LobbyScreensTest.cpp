@@ -4,9 +4,7 @@
 #include "core/LobbySystemListModel.h"
 #include "core/OnBoardingWizard.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
-#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
 
@@ -16,6 +14,7 @@ using QuillonAppTest::child;
 using QuillonAppTest::contextObject;
 using QuillonAppTest::MainWindowScene;
 using QuillonAppTest::press;
+using QuillonAppTest::typeInto;
 using QuillonAppTest::visible;
 using QuillonAppTest::waitUntil;
 using Vorp::LobbySystemListModel;
@@ -74,15 +73,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return visible(lobby); }));
     }
 
-    void type(QObject* field, const QString& text)
-    {
-        qobject_cast<QQuickItem*>(field)->forceActiveFocus();
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(window.scene().window(), &press);
-        }
-    }
-
     bool enabled(QObject* object) const { return object->property("enabled").toBool(); }
     QString message(const char* popup) const
     {
@@ -119,13 +109,13 @@ TEST_F(LobbyScreensTest, FirstStartAndTheNameRule)
 
     nameField->setProperty("text", QString());
     EXPECT_FALSE(enabled(commit));
-    type(nameField, QStringLiteral("a-b c_1"));
+    typeInto(window, nameField, QStringLiteral("a-b c_1"));
     EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("ab c_1"));
     nameField->setProperty("text", QString());
-    type(nameField, QString(21, QLatin1Char('x')));
+    typeInto(window, nameField, QString(21, QLatin1Char('x')));
     EXPECT_EQ(nameField->property("text").toString(), QString(20, QLatin1Char('x')));
     nameField->setProperty("text", QString());
-    type(nameField, QStringLiteral("   "));
+    typeInto(window, nameField, QStringLiteral("   "));
     EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("   "));
     EXPECT_FALSE(enabled(commit));
 }

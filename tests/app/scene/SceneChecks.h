@@ -2,8 +2,11 @@
 
 #include "MainWindowScene.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
+#include <QtGui/QKeyEvent>
 #include <QtQml/QQmlContext>
+#include <QtQuick/QQuickItem>
 #include <QtTest/qtestsystem.h>
 
 #include <functional>
@@ -31,6 +34,19 @@ inline QObject* child(QObject* parent, const char* objectName)
 inline void press(QObject* button)
 {
     QMetaObject::invokeMethod(button, "clicked");
+}
+
+// Types text into a field as the keyboard would, key by key. (QTest's own
+// key clicks look for QApplication's focus widget, which a GUI test lacks.)
+inline void typeInto(MainWindowScene& window, QObject* field, const QString& text)
+{
+    qobject_cast<QQuickItem*>(field)->forceActiveFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window.scene().window(), &press);
+        QCoreApplication::sendEvent(window.scene().window(), &release);
+    }
 }
 
 template <typename T> T* contextObject(MainWindowScene& window, const char* name)

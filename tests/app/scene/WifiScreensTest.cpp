@@ -6,9 +6,7 @@
 #include "core/OnBoardingWizard.h"
 #include "loudspeakers/SpeakerModel.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QSettings>
-#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 
 #include <gtest/gtest.h>
@@ -17,6 +15,7 @@ using QuillonAppTest::child;
 using QuillonAppTest::contextObject;
 using QuillonAppTest::MainWindowScene;
 using QuillonAppTest::press;
+using QuillonAppTest::typeInto;
 using QuillonAppTest::visible;
 using QuillonAppTest::waitUntil;
 
@@ -74,18 +73,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return visible(overlay) && visible(dialog); }));
     }
 
-    void type(QObject* field, const QString& text)
-    {
-        auto* item = qobject_cast<QQuickItem*>(field);
-        item->forceActiveFocus();
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(window.scene().window(), &press);
-            QCoreApplication::sendEvent(window.scene().window(), &release);
-        }
-    }
-
     void addFoundSpeaker()
     {
         auto* speaker = new Vorp::SpeakerModel(&window.objects().speakersModel(), &state);
@@ -127,7 +114,7 @@ TEST_F(WifiScreensTest, StoredPassPhraseIsNeverShown)
     open();
     state.setShowPwd(true);
     EXPECT_EQ(passwordField->property("echoMode").toInt(), password);
-    type(passwordField, QStringLiteral("n"));
+    typeInto(window, passwordField, QStringLiteral("n"));
     EXPECT_EQ(passwordField->property("text").toString(), QStringLiteral("n"));
     EXPECT_EQ(passwordField->property("echoMode").toInt(), normal);
     state.setShowPwd(false);
