@@ -16,6 +16,10 @@ struct BandCoefficients
     // Both draw flat: H = w0² / w0² and |H|² = u0 / u3.
     static BandCoefficients analogIdentity() { return {}; }
     static BandCoefficients sampledIdentity() { return { 1.0f, { 1.0, 0.0, 0.0, 1.0, 0.0, 0.0 } }; }
+
+    // Equal records draw the same curve.
+    friend bool operator==(const BandCoefficients& a, const BandCoefficients& b) { return a.w0 == b.w0 && a.c == b.c; }
+    friend bool operator!=(const BandCoefficients& a, const BandCoefficients& b) { return !(a == b); }
 };
 
 } // namespace Vorp

@@ -428,25 +428,25 @@ void EqModel::prepareBandCoefficients(int band)
     m_terms[static_cast<std::size_t>(band)] = analogTerms(record);
 }
 
-void EqModel::evaluateResponse(int index, int divs)
+float EqModel::columnOmega(int index, int divs)
 {
-    if (divs <= 0)
-        return;
     const float fd = 20.0f * std::pow(10.0f, 3.0f * static_cast<float>(index) / static_cast<float>(divs));
-    const float omega = FilterMath::angularFrequency(fd);
+    return FilterMath::angularFrequency(fd);
+}
+
+float EqModel::analogLevel(const AnalogTerms& t, float omega)
+{
     const float omega2 = omega * omega;
-    const int analogBands = std::min(numBandpass(), responseBandCount);
-    for (int i = 0; i < analogBands; ++i) {
-        const AnalogTerms& t = m_terms[static_cast<std::size_t>(i)];
-        const float nr = t.numeratorConstant - t.numeratorSquare * omega2;
-        const float ni = t.numeratorLinear * omega;
-        const float dr = t.denominatorConstant - t.denominatorSquare * omega2;
-        const float di = t.denominatorLinear * omega;
-        // log10 of the quotient of the roots, with one logarithm.
-        m_bandLevels[static_cast<std::size_t>(i)] = 0.5f * std::log10((nr * nr + ni * ni) / (dr * dr + di * di));
-    }
-    if (m_eqKind != 1)
-        return;
+    const float nr = t.numeratorConstant - t.numeratorSquare * omega2;
+    const float ni = t.numeratorLinear * omega;
+    const float dr = t.denominatorConstant - t.denominatorSquare * omega2;
+    const float di = t.denominatorLinear * omega;
+    // log10 of the quotient of the roots, with one logarithm.
+    return 0.5f * std::log10((nr * nr + ni * ni) / (dr * dr + di * di));
+}
+
+float EqModel::sampledLevel(int index, int divs) const
+{
     double c1;
     double c2;
     if (divs == m_tableDivisions && index >= 0 && index <= divs) {
@@ -458,8 +458,45 @@ void EqModel::evaluateResponse(int index, int divs)
         c2 = std::cos(2.0 * w);
     }
     const auto& u = m_coefficients[4].c;
-    m_bandLevels[4]
-        = static_cast<float>(0.5 * std::log10((u[1] * c1 + u[0] + u[2] * c2) / (u[4] * c1 + u[3] + u[5] * c2)));
+    return static_cast<float>(0.5 * std::log10((u[1] * c1 + u[0] + u[2] * c2) / (u[4] * c1 + u[3] + u[5] * c2)));
+}
+
+void EqModel::evaluateResponse(int index, int divs)
+{
+    if (divs <= 0)
+        return;
+    const float omega = columnOmega(index, divs);
+    const int analogBands = std::min(numBandpass(), responseBandCount);
+    for (int i = 0; i < analogBands; ++i)
+        m_bandLevels[static_cast<std::size_t>(i)] = analogLevel(m_terms[static_cast<std::size_t>(i)], omega);
+    if (m_eqKind == 1)
+        m_bandLevels[4] = sampledLevel(index, divs);
+}
+
+void EqModel::evaluateBandResponse(int band, int divs, std::size_t columns, float* levels, std::size_t stride)
+{
+    if (divs <= 0 || band < 0 || band >= responseBandCount)
+        return;
+    columns = std::min(columns, static_cast<std::size_t>(divs) + 1);
+    if (isSampledBand(band)) {
+        for (std::size_t c = 0; c < columns; ++c)
+            levels[c * stride] = sampledLevel(static_cast<int>(c), divs);
+        return;
+    }
+    if (band >= std::min(numBandpass(), responseBandCount)) {
+        for (std::size_t c = 0; c < columns; ++c)
+            levels[c * stride] = 0.0f;
+        return;
+    }
+    if (m_omegaDivisions != divs) {
+        m_columnOmega.resize(static_cast<std::size_t>(divs) + 1);
+        for (std::size_t c = 0; c < m_columnOmega.size(); ++c)
+            m_columnOmega[c] = columnOmega(static_cast<int>(c), divs);
+        m_omegaDivisions = divs;
+    }
+    const AnalogTerms& terms = m_terms[static_cast<std::size_t>(band)];
+    for (std::size_t c = 0; c < columns; ++c)
+        levels[c * stride] = analogLevel(terms, m_columnOmega[c]);
 }
 
 QVariant EqModel::toVariant() const

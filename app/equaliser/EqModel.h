@@ -88,6 +88,10 @@ public:
     void prepareBandCoefficients(int band);
     // Refreshes the band levels at display column index of divs.
     void evaluateResponse(int index, int divs);
+    // log10 of band's magnitude at the first columns of 0 .. divs, as
+    // evaluateResponse gives them, into levels[column * stride]; flat for a
+    // band without a display response.
+    void evaluateBandResponse(int band, int divs, std::size_t columns, float* levels, std::size_t stride);
     // log10 of band's magnitude at the last evaluated column.
     float bandLevel(int band) const { return m_bandLevels.at(static_cast<std::size_t>(band)); }
     const BandCoefficients& bandCoefficients(int band) const
@@ -194,6 +198,12 @@ private:
         float denominatorConstant, denominatorSquare, denominatorLinear;
     };
     static AnalogTerms analogTerms(const BandCoefficients& record);
+    // ω of display column index of divs, in radians per sample.
+    static float columnOmega(int index, int divs);
+    // log10 of an analog band's magnitude at ω.
+    static float analogLevel(const AnalogTerms& terms, float omega);
+    // log10 of the sampled high-pass band's magnitude at a display column.
+    float sampledLevel(int index, int divs) const;
 
     const double m_norm1kHz = 0.566323334;
     const double m_norm2kHz = 0.666666667;
@@ -216,6 +226,9 @@ private:
     std::vector<double> m_cos;
     std::vector<double> m_cos2;
     int m_tableDivisions = -1;
+    // columnOmega of columns 0 .. m_omegaDivisions.
+    std::vector<float> m_columnOmega;
+    int m_omegaDivisions = -1;
     double m_dsFreq = 0.7733099817514842;
     double m_dsThreshold = 0.53125;
     double m_dsRatio = 0.4;

@@ -1,6 +1,8 @@
 #include "Graph.h"
 
-#include <QtQuick/QSGSimpleRectNode>
+#include "ChildNodeWriter.h"
+
+#include <QtQuick/QSGNode>
 
 #include <algorithm>
 #include <cmath>
@@ -72,36 +74,33 @@ float Graph::screenToNormValY(float screenY) const
     return std::clamp(1.0f - screenY / static_cast<float>(height()), 0.0f, 1.0f);
 }
 
-void Graph::appendRectangle(QSGNode* parent, const QRectF& rect, const QColor& color)
-{
-    parent->appendChildNode(new QSGSimpleRectNode(rect, color));
-}
-
 QSGNode* Graph::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
 {
     if (node == nullptr)
         node = new QSGNode;
-    while (QSGNode* child = node->firstChild()) {
-        node->removeChildNode(child);
-        delete child;
-    }
+    ChildNodeWriter writer(node);
+    drawGrid(writer);
+    writer.finish();
+    return node;
+}
+
+void Graph::drawGrid(ChildNodeWriter& writer) const
+{
     if (!m_showAxes)
-        return node;
+        return;
     const QRectF bounds = boundingRect();
-    appendRectangle(node, bounds, m_color);
+    writer.rectangle(bounds, m_color);
     const QColor darker = m_primaryLineColor.darker(200);
     const qreal horizontalWeights[] = { 0.5, 1.0, 2.0 };
     const qreal verticalWeights[] = { 1.0, 1.0, 2.0 };
     for (std::size_t weight = 0; weight < 3; ++weight)
         for (float value : m_horizontal.lines[weight])
-            appendRectangle(node,
-                QRectF(graphToScreenX(value), bounds.top(), horizontalWeights[weight], bounds.height()),
+            writer.rectangle(QRectF(graphToScreenX(value), bounds.top(), horizontalWeights[weight], bounds.height()),
                 weight == 2 ? m_primaryLineColor : darker);
     for (std::size_t weight = 0; weight < 3; ++weight)
         for (float value : m_vertical.lines[weight])
-            appendRectangle(node, QRectF(bounds.left(), graphToScreenY(value), bounds.width(), verticalWeights[weight]),
+            writer.rectangle(QRectF(bounds.left(), graphToScreenY(value), bounds.width(), verticalWeights[weight]),
                 weight == 2 ? m_primaryLineColor : darker);
-    return node;
 }
 
 } // namespace Vorp

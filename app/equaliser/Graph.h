@@ -9,6 +9,8 @@ class QSGNode;
 
 namespace Vorp {
 
+class ChildNodeWriter;
+
 // A plotting surface drawn with the scene graph: a background and two axes,
 // each linear or logarithmic, with three weights of grid lines. It converts
 // between axis values, normalised values and item coordinates for the scene.
@@ -73,10 +75,10 @@ signals:
     void numBandsChanged();
 
 protected:
-    // Reuses node, dropping every child, and draws background and grid.
+    // Draws background and grid into node's children.
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
-    // A rectangle node of one colour, appended to parent.
-    static void appendRectangle(QSGNode* parent, const QRectF& rect, const QColor& color);
+    // The background and grid lines, when the axes are shown.
+    void drawGrid(ChildNodeWriter& writer) const;
 
     GraphAxis m_horizontal;
     GraphAxis m_vertical;

@@ -1,14 +1,15 @@
 #include "PEQGraph.h"
 
+#include "ChildNodeWriter.h"
 #include "core/ApplicationState.h"
 #include "core/ServiceLocator.h"
 
 #include <QtCore/QDebug>
-#include <QtQuick/QSGFlatColorMaterial>
-#include <QtQuick/QSGGeometryNode>
+#include <QtQuick/QSGNode>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace Vorp {
 
@@ -60,6 +61,7 @@ void PEQGraph::setHorizontalDivisions(int n)
 void PEQGraph::sizeCurves()
 {
     m_curves.assign(static_cast<std::size_t>(std::max(m_horizontalDivisions, 0)) + 1, CurveRow {});
+    m_curveCache = {};
     if (m_eqModel->eqKind() == 1)
         m_eqModel->computeUiCoeff(m_horizontalDivisions);
 }
@@ -570,41 +572,51 @@ bool PEQGraph::hasBandValues(int bands) const
     return false;
 }
 
-QSGNode* PEQGraph::updatePaintNode(QSGNode* node, UpdatePaintNodeData* data)
+QSGNode* PEQGraph::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
 {
-    node = Graph::updatePaintNode(node, data);
+    if (node == nullptr)
+        node = new QSGNode;
+    ChildNodeWriter writer(node);
+    drawGrid(writer);
+    drawCurves(writer);
+    writer.finish();
+    return node;
+}
+
+void PEQGraph::drawCurves(ChildNodeWriter& writer)
+{
     const int divisions = m_horizontalDivisions;
     if (divisions <= 0 || m_curves.empty() || !m_eqModel || m_knobs.isEmpty())
-        return node;
+        return;
     EqModel& model = *m_eqModel;
     const int bands = std::min(model.eqKind() == 1 ? 5 : model.numKnobs(), EqModel::responseBandCount);
     if (!hasBandValues(bands))
-        return node;
+        return;
     const auto rows = std::min(static_cast<std::size_t>(divisions) + 1, m_curves.size());
-
-    for (int i = 0; i < bands; ++i)
-        model.prepareBandCoefficients(i);
     const float floor = m_vertical.min;
-    for (std::size_t c = 0; c < rows; ++c) {
-        model.evaluateResponse(static_cast<int>(c), divisions);
-        CurveRow& row = m_curves[c];
-        for (int i = 0; i < bands; ++i)
-            row[static_cast<std::size_t>(i)] = std::max(20.0f * model.bandLevel(i), floor);
-    }
+    evaluateCurves(model, bands, divisions, rows, floor);
+
     std::array<bool, EqModel::responseBandCount> summed {};
     for (int i = 0; i < bands; ++i)
         summed[static_cast<std::size_t>(i)] = m_simpleComposite || knobIsVisible(i);
     const bool bypassed = model.getIsBypassed();
     const auto composite = static_cast<std::size_t>(bands);
+    // The composite takes the entry after the bands: a band there no longer
+    // has its levels.
+    if (composite < m_curveCache.records.size())
+        m_curveCache.records[composite].reset();
+    const float bottom = m_vertical.min;
+    const float top = m_vertical.max;
+    CurveRow* const curves = m_curves.data();
     for (std::size_t c = 0; c < rows && c < static_cast<std::size_t>(divisions); ++c) {
-        CurveRow& row = m_curves[c];
+        CurveRow& row = curves[c];
         float sum = 0.0f;
         if (!bypassed) {
             for (std::size_t i = 0; i < composite; ++i)
                 if (summed[i])
                     sum += row[i];
         }
-        row[composite] = std::clamp(sum, m_vertical.min, m_vertical.max);
+        row[composite] = std::clamp(sum, bottom, top);
     }
 
     const float left = graphToScreenX(20.0f);
@@ -617,65 +629,75 @@ QSGNode* PEQGraph::updatePaintNode(QSGNode* node, UpdatePaintNodeData* data)
     if (!m_simpleComposite) {
         for (int i = 0; i < bands; ++i)
             if (i != current && knobIsVisible(i))
-                appendBandCurve(node, i, m_darkerColor);
+                drawBandCurve(writer, i, m_darkerColor);
         if (current >= 0 && current < bands && knobIsVisible(current))
-            appendBandCurve(node, current, m_curveColor);
+            drawBandCurve(writer, current, m_curveColor);
     }
     m_compCurveColor.setAlpha(150);
-    appendLine(
-        node, composite, static_cast<int>(std::min(rows, static_cast<std::size_t>(divisions))), m_compCurveColor);
-    appendRectangle(node, QRectF(0, height() / 2, width(), 1), zeroLineColor);
-    return node;
+    drawLine(
+        writer, composite, static_cast<int>(std::min(rows, static_cast<std::size_t>(divisions))), m_compCurveColor);
+    writer.rectangle(QRectF(0, height() / 2, width(), 1), zeroLineColor);
 }
 
-namespace {
-
-QSGGeometryNode* flatColourNode(QSGGeometry* geometry, const QColor& color)
+void PEQGraph::evaluateCurves(EqModel& model, int bands, int divisions, std::size_t rows, float floor)
 {
-    auto* node = new QSGGeometryNode;
-    node->setGeometry(geometry);
-    node->setFlag(QSGNode::OwnsGeometry);
-    auto* material = new QSGFlatColorMaterial;
-    material->setColor(color);
-    material->setFlag(QSGMaterial::Blending);
-    node->setMaterial(material);
-    node->setFlag(QSGNode::OwnsMaterial);
-    return node;
+    CurveCache& cache = m_curveCache;
+    if (cache.model != &model || cache.kind != model.eqKind() || cache.divisions != divisions || cache.rows != rows
+        || cache.floor != floor) {
+        cache.records = {};
+        cache.model = &model;
+        cache.kind = model.eqKind();
+        cache.divisions = divisions;
+        cache.rows = rows;
+        cache.floor = floor;
+    }
+    for (int i = 0; i < bands; ++i) {
+        model.prepareBandCoefficients(i);
+        // A band whose record is unchanged has its levels in the rows already.
+        std::optional<BandCoefficients>& cached = cache.records[static_cast<std::size_t>(i)];
+        const BandCoefficients& record = model.bandCoefficients(i);
+        if (cached && *cached == record)
+            continue;
+        float* levels = m_curves.front().data() + i;
+        model.evaluateBandResponse(i, divisions, rows, levels, std::tuple_size<CurveRow>::value);
+        for (std::size_t c = 0; c < rows; ++c) {
+            float& level = m_curves[c][static_cast<std::size_t>(i)];
+            level = std::max(20.0f * level, floor);
+        }
+        cached = record;
+    }
 }
 
-} // namespace
-
-void PEQGraph::appendBandCurve(QSGNode* parent, int band, const QColor& color) const
+void PEQGraph::drawBandCurve(ChildNodeWriter& writer, int band, const QColor& color) const
 {
     const auto entry = static_cast<std::size_t>(band);
     const int columns = static_cast<int>(m_columnX.size());
-    auto* fill = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 2 * columns);
-    fill->setDrawingMode(QSGGeometry::DrawTriangleStrip);
-    QSGGeometry::Point2D* vertices = fill->vertexDataAsPoint2D();
-    const float zero = graphToScreenY(0.0f);
-    const float scale = static_cast<float>(height()) / (m_vertical.max - m_vertical.min);
-    for (int c = 0; c < columns; ++c) {
-        const float x = m_columnX[static_cast<std::size_t>(c)];
-        vertices[2 * c].set(x, zero);
-        vertices[2 * c + 1].set(x, (m_vertical.max - m_curves[static_cast<std::size_t>(c)][entry]) * scale);
-    }
     QColor fillColour = color;
     fillColour.setAlpha(90);
-    parent->appendChildNode(flatColourNode(fill, fillColour));
-    appendLine(parent, entry, columns - 1, color);
+    QSGGeometry::Point2D* vertices = writer.flatGeometry(QSGGeometry::DrawTriangleStrip, 2 * columns, 1.0f, fillColour);
+    // Locals, so the stores into the vertices need not reload them.
+    const float zero = graphToScreenY(0.0f);
+    const float top = m_vertical.max;
+    const float scale = static_cast<float>(height()) / (top - m_vertical.min);
+    const float* const xs = m_columnX.data();
+    const CurveRow* const curves = m_curves.data();
+    for (int c = 0; c < columns; ++c) {
+        const float x = xs[c];
+        vertices[2 * c].set(x, zero);
+        vertices[2 * c + 1].set(x, (top - curves[c][entry]) * scale);
+    }
+    drawLine(writer, entry, columns - 1, color);
 }
 
-void PEQGraph::appendLine(QSGNode* parent, std::size_t entry, int vertices, const QColor& color) const
+void PEQGraph::drawLine(ChildNodeWriter& writer, std::size_t entry, int vertices, const QColor& color) const
 {
-    auto* line = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), vertices);
-    line->setDrawingMode(QSGGeometry::DrawLineStrip);
-    line->setLineWidth(2);
-    QSGGeometry::Point2D* points = line->vertexDataAsPoint2D();
-    const float scale = static_cast<float>(height()) / (m_vertical.max - m_vertical.min);
+    QSGGeometry::Point2D* points = writer.flatGeometry(QSGGeometry::DrawLineStrip, vertices, 2.0f, color);
+    const float top = m_vertical.max;
+    const float scale = static_cast<float>(height()) / (top - m_vertical.min);
+    const float* const xs = m_columnX.data();
+    const CurveRow* const curves = m_curves.data();
     for (int c = 0; c < vertices; ++c)
-        points[c].set(m_columnX[static_cast<std::size_t>(c)],
-            (m_vertical.max - m_curves[static_cast<std::size_t>(c)][entry]) * scale);
-    parent->appendChildNode(flatColourNode(line, color));
+        points[c].set(xs[c], (top - curves[c][entry]) * scale);
 }
 
 } // namespace Vorp

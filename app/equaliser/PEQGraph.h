@@ -8,12 +8,12 @@
 #include <QtCore/QPointer>
 
 #include <array>
+#include <optional>
 #include <vector>
-
-class QSGGeometryNode;
 
 namespace Vorp {
 
+class ChildNodeWriter;
 class DeviceSV;
 
 // The interactive equaliser graph: one curve per band of an EqModel and the
@@ -157,8 +157,13 @@ private:
     void setVerticalAxis(const EqModel& model);
     // Whether any band with a knob has a value to draw.
     bool hasBandValues(int bands) const;
-    void appendBandCurve(QSGNode* parent, int band, const QColor& color) const;
-    void appendLine(QSGNode* parent, std::size_t entry, int vertices, const QColor& color) const;
+    // The band curves, the composite and the 0 dB line.
+    void drawCurves(ChildNodeWriter& writer);
+    // Fills the rows' band levels, evaluating only bands whose display
+    // record changed since their levels were written.
+    void evaluateCurves(EqModel& model, int bands, int divisions, std::size_t rows, float floor);
+    void drawBandCurve(ChildNodeWriter& writer, int band, const QColor& color) const;
+    void drawLine(ChildNodeWriter& writer, std::size_t entry, int vertices, const QColor& color) const;
 
     EqModel m_internalModel;
     QPointer<EqModel> m_eqModel;
@@ -170,6 +175,17 @@ private:
     QColor m_darkerColor;
     QColor m_compCurveColor;
     std::vector<CurveRow> m_curves;
+    // What the band levels in m_curves were evaluated for.
+    struct CurveCache
+    {
+        const EqModel* model = nullptr;
+        int kind = -1;
+        int divisions = -1;
+        std::size_t rows = 0;
+        float floor = 0.0f;
+        std::array<std::optional<BandCoefficients>, EqModel::responseBandCount> records;
+    };
+    CurveCache m_curveCache;
     // Screen x of every column, refreshed with each drawing.
     mutable std::vector<float> m_columnX;
     bool m_isBypassed = false;

@@ -26,6 +26,9 @@ public:
         m_node = updatePaintNode(m_node, nullptr);
         return m_node;
     }
+    // A drawing into a node of its own, as after the scene dropped the old one.
+    std::unique_ptr<QSGNode> drawFresh() { return std::unique_ptr<QSGNode>(updatePaintNode(nullptr, nullptr)); }
+    QSGNode* node() const { return m_node; }
     std::vector<QSGSimpleRectNode*> rectangles() const { return children<QSGSimpleRectNode>(); }
     // The curves: geometry nodes that are no rectangles.
     std::vector<QSGGeometryNode*> geometries() const

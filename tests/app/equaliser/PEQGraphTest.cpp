@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,28 @@ bool hasZeroDbLine(const std::vector<QSGSimpleRectNode*>& rectangles, double wid
         if (rectangle->rect() == QRectF(0, height / 2, width, 1) && rectangle->color() == QColor(0x33, 0xB5, 0xE5, 150))
             return true;
     return false;
+}
+
+// What a node tree draws, child by child: kind, placement, colour, vertices.
+std::vector<QString> drawing(const QSGNode* root)
+{
+    std::vector<QString> children;
+    for (const QSGNode* child = root->firstChild(); child != nullptr; child = child->nextSibling()) {
+        const auto* node = static_cast<const QSGGeometryNode*>(child);
+        const QSGGeometry* geometry = node->geometry();
+        QString text = QStringLiteral("%1 %2 %3 %4 %5:")
+                           .arg(dynamic_cast<const QSGSimpleRectNode*>(child) != nullptr ? "rect" : "curve")
+                           .arg(colourOf(node).name(QColor::HexArgb))
+                           .arg(geometry->drawingMode())
+                           .arg(geometry->lineWidth())
+                           .arg(geometry->vertexCount());
+        for (int i = 0; i < geometry->vertexCount(); ++i)
+            text += QStringLiteral(" %1,%2")
+                        .arg(geometry->vertexDataAsPoint2D()[i].x, 0, 'g', 9)
+                        .arg(geometry->vertexDataAsPoint2D()[i].y, 0, 'g', 9);
+        children.push_back(text);
+    }
+    return children;
 }
 
 class PEQGraphTest : public GraphFixture
@@ -267,6 +292,53 @@ TEST_F(PEQGraphTest, CurvesAreDrawnPerVisibleBandWithTheCompositeAndTheZeroLine)
     const auto& row = graph->curves()[static_cast<std::size_t>(column)];
     EXPECT_NEAR(row[8], row[0] + row[1] + row[2], 1e-4);
     EXPECT_NEAR(sum[column].y, 200 - 400 * row[8] / 48, 1e-3);
+}
+
+TEST_F(PEQGraphTest, RedrawingAfterAnEditDrawsWhatAFirstDrawingWould)
+{
+    showThreeBands();
+    graph->draw();
+    const std::vector<std::pair<const char*, std::function<void()>>> edits {
+        { "nothing", [] {} },
+        { "gain of band 1", [this] { model.setBandGain(1, 0.1); } },
+        { "band 2 a shelf", [this] { model.setBandFilterType(2, 0.1); } },
+        { "Q of band 0", [this] { model.setBandQ(0, 0.6); } },
+        { "another current band", [this] { graph->setCurBand(2); } },
+        { "a band added", [this] { graph->addKnobAtPos(500, 200); } },
+        { "band 0 flattened", [this] { graph->flattenBand(0); } },
+        { "bypassed", [this] { model.setIsBypassed(true); } },
+        { "active again", [this] { model.setIsBypassed(false); } },
+        { "colours", [this] { graph->setProperty("darkerColor", QColor(Qt::red)); } },
+        { "wider", [this] { graph->setWidth(1000); } },
+        { "more columns", [this] { graph->setHorizontalDivisions(1000); } },
+        { "a mixer channel", [this] { graph->setEqModel(boundMixer()); } },
+        { "its high-pass", [this] { mixer->setBandFilterType(4, 0.3), mixer->setBandFreq(4, 0.4); } },
+        { "the loudspeaker again", [this] { graph->setEqModel(&model); } },
+        { "flattened", [this] { graph->flattenAll(); } },
+        { "no axes", [this] { graph->setShowAxes(false); } },
+    };
+    for (const auto& [name, edit] : edits) {
+        edit();
+        const std::vector<QString> redrawn = drawing(graph->draw());
+        EXPECT_EQ(redrawn, drawing(graph->drawFresh().get())) << name;
+        // The band levels kept between drawings are those of the model now.
+        Vorp::EqModel& shown = *graph->eqModel();
+        const int bands = shown.isMixerEq() ? 5 : 8;
+        const int divisions = graph->horizontalDivisions();
+        for (int band = 0; band < bands; ++band)
+            shown.prepareBandCoefficients(band);
+        for (int column = 0; column <= divisions && !redrawn.empty(); column += 7) {
+            shown.evaluateResponse(column, divisions);
+            const auto& row = graph->curves()[static_cast<std::size_t>(column)];
+            for (int band = 0; band < bands; ++band) {
+                if (!graph->knobIsVisible(band))
+                    continue;
+                ASSERT_EQ(row[static_cast<std::size_t>(band)],
+                    std::max(20 * shown.bandLevel(band), graph->verticalAxis().min))
+                    << name << " band " << band << " column " << column;
+            }
+        }
+    }
 }
 
 TEST_F(PEQGraphTest, ABypassedModelDrawsAFlatCompositeAndItsBands)
