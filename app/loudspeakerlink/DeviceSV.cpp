@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace Vorp {
 
@@ -37,6 +38,7 @@ DeviceSV::DeviceSV(const std::string& path, const QString& name, bool writeable,
     , m_writeable(writeable)
     , m_path(path)
     , m_qmlPath(QString::fromStdString(path))
+    , m_protocolPath(svPathToVexlinkPath(path.c_str()).toStdString())
     , m_name(name)
 { }
 
@@ -46,6 +48,7 @@ void DeviceSV::initPath(const char* path, const char* name)
         return;
     m_path = path;
     m_qmlPath = QString::fromStdString(m_path);
+    m_protocolPath = svPathToVexlinkPath(path).toStdString();
     m_name = QString::fromUtf8(name);
 }
 
@@ -97,12 +100,26 @@ TQ2::SVBase* DeviceSV::boundSV() const
     return m_resolved ? svAtAddress() : nullptr;
 }
 
+TQ2::SVBase* DeviceSV::boundSV(TQ2::SVBase* candidate) const
+{
+    // The variable a change came from is the bound one when it sits at the
+    // bound address of the bound device: no lookup through the node then.
+    if (m_resolved && m_device != nullptr && candidate->getOwner()->findDevice() == m_device
+        && candidate->getAddress() == m_address)
+        return candidate;
+    return boundSV();
+}
+
 TQ2::VexString DeviceSV::valueText() const
 {
-    if (m_path.empty())
+    return textOf(boundSV());
+}
+
+TQ2::VexString DeviceSV::textOf(const TQ2::SVBase* bound) const
+{
+    if (m_path.empty() || bound == nullptr)
         return {};
-    const TQ2::SVBase* sv = boundSV();
-    return sv != nullptr ? sv->getText(TQ2::internalRequester, valueFormat, true) : TQ2::VexString();
+    return bound->getText(TQ2::internalRequester, valueFormat, true);
 }
 
 QString DeviceSV::valueString() const
@@ -142,12 +159,12 @@ void DeviceSV::setValue(double position)
     if (const TQ2::SVBase* sv = boundSV()) {
         if (!sv->isEnabled())
             return;
-        setValueText(sv->getTextOf(sv->positionToVexValue(position), valueFormat));
+        setValueText(sv->getTextOf(sv->positionToVexValue(position), valueFormat), sv);
         return;
     }
     TQ2::VexValue unbound(TQ2::VexValueType::ULong64);
     unbound.setFromDouble(std::round(position));
-    setValueText(unbound.toString());
+    setValueText(unbound.toString(), nullptr);
 }
 
 void DeviceSV::setValueString(const QString& text)
@@ -157,9 +174,14 @@ void DeviceSV::setValueString(const QString& text)
 
 void DeviceSV::setValueText(const TQ2::VexString& text)
 {
+    setValueText(text, boundSV());
+}
+
+void DeviceSV::setValueText(const TQ2::VexString& text, const TQ2::SVBase* bound)
+{
     if (!m_writeable || m_path.empty())
         return;
-    if (text == valueText())
+    if (text == textOf(bound))
         return;
     applyValueText(text);
 }
@@ -171,7 +193,7 @@ void DeviceSV::applyValueText(const TQ2::VexString& text)
         Vexlink3::IVexlinkCommandResponse* commands = locator->commandResponse();
         const Vexlink3::ConnectionHandle connection = locator->connectionHandle(m_device);
         if (commands != nullptr && connection.IsValid()) {
-            commands->SendSet(connection, svPathToVexlinkPath(m_path.c_str()).toStdString(), text, nullptr);
+            commands->SendSet(connection, m_protocolPath, text, nullptr);
             markModelDirty();
             return;
         }
@@ -184,14 +206,17 @@ void DeviceSV::applyValueText(const TQ2::VexString& text)
     markModelDirty();
 }
 
-void DeviceSV::onSVChanged(TQ2::SVBase*, bool changed)
+void DeviceSV::onSVChanged(TQ2::SVBase* sv, bool changed)
 {
-    if (!deviceValueAllowed() || !changed || !isResolved())
+    if (!deviceValueAllowed() || !changed)
         return;
-    const QString text = valueString();
+    const TQ2::SVBase* bound = sv != nullptr ? boundSV(sv) : boundSV();
+    if (bound == nullptr)
+        return;
+    TQ2::VexString text = textOf(bound);
     if (text == m_deviceText)
         return;
-    m_deviceText = text;
+    m_deviceText = std::move(text);
     emit valueFromDeviceChanged();
     emit valueChanged();
 }

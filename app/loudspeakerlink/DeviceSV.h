@@ -92,16 +92,25 @@ private:
     bool deviceValueAllowed() const;
     // The variable at the stored address, bound or not to a resolved proxy.
     TQ2::SVBase* svAtAddress() const;
+    // boundSV, found without a lookup when candidate is the bound variable.
+    TQ2::SVBase* boundSV(TQ2::SVBase* candidate) const;
+    // bound's display text; empty without a path or a variable.
+    TQ2::VexString textOf(const TQ2::SVBase* bound) const;
+    // setValueText with the bound variable already looked up.
+    void setValueText(const TQ2::VexString& text, const TQ2::SVBase* bound);
     void markModelDirty() const;
 
     bool m_writeable = true;
     std::string m_path;
     QString m_qmlPath;
+    // m_path as the loudspeaker's protocol spells it ("Node/Peq/B_3_Gain").
+    std::string m_protocolPath;
     QString m_name;
     TQ2::Device* m_device = nullptr;
     TQ2::LocalSVAddress m_address;
     bool m_resolved = false;
-    QString m_deviceText;
+    // The text last reported by the device.
+    TQ2::VexString m_deviceText;
 };
 
 // A proxy of a numeric variable; binds at once when made with a device.

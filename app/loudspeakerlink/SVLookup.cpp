@@ -28,19 +28,25 @@ std::size_t lastSeparator(const std::string& path)
 
 } // namespace
 
-SVLookup::ProcessingObject::ProcessingObject(const std::string& objectPath, SVLookup* owner)
+SVLookup::ProcessingObject::ProcessingObject(const std::string& objectPath)
     : m_objectPath(objectPath)
     , m_svPrefix(objectPath + svComponent)
-    , m_owner(owner)
 { }
 
 void SVLookup::ProcessingObject::onSVChange(TQ2::VexObject*, TQ2::SVBase* sv, bool changed, const TQ2::GlobalAddress&)
 {
     // The name as the device holds it: a proxy filed under another spelling
     // hears nothing.
-    const std::string path = m_svPrefix + sv->getName();
-    if (DeviceSV* proxy = m_owner->deviceSV(path))
-        proxy->onSVChanged(sv, changed);
+    const auto found = m_proxies.find(sv->getName());
+    if (found != m_proxies.end())
+        found->second->onSVChanged(sv, changed);
+}
+
+void SVLookup::ProcessingObject::file(const std::string& path, DeviceSV* proxy)
+{
+    // Only a path of exactly this object's spelling names one of its variables.
+    if (path.size() >= m_svPrefix.size() && path.compare(0, m_svPrefix.size(), m_svPrefix) == 0)
+        m_proxies[path.substr(m_svPrefix.size())] = proxy;
 }
 
 SVLookup::~SVLookup()
@@ -53,6 +59,9 @@ void SVLookup::addSV(DeviceSV* proxy, const char* path)
 {
     proxy->initPath(path, lastPathComponent(path).c_str());
     m_proxies[path] = proxy;
+    const auto observer = m_observers.find(objectPath(path));
+    if (observer != m_observers.end())
+        observer->second->file(path, proxy);
 }
 
 void SVLookup::setDevice(TQ2::Device* device, bool keepValues)
@@ -93,9 +102,14 @@ void SVLookup::addObservers(TQ2::Console& console)
         TQ2::VexObject* target = findObject(console, object);
         if (target == nullptr)
             continue;
-        auto* observer = new ProcessingObject(object, this);
+        auto* observer = new ProcessingObject(object);
         m_observers[object] = observer;
         target->addCallback(observer);
+    }
+    for (const auto& [path, proxy] : m_proxies) {
+        const auto observer = m_observers.find(objectPath(path));
+        if (observer != m_observers.end())
+            observer->second->file(path, proxy);
     }
 }
 

@@ -31,17 +31,22 @@ public:
     class ProcessingObject : public TQ2::ObjectCallback
     {
     public:
-        ProcessingObject(const std::string& objectPath, SVLookup* owner);
+        explicit ProcessingObject(const std::string& objectPath);
 
         void onSVChange(
             TQ2::VexObject* origin, TQ2::SVBase* sv, bool changed, const TQ2::GlobalAddress& requester) override;
         const std::string& objectPath() const { return m_objectPath; }
+        // Hands this object's changes of the variable path names to proxy;
+        // a path of another object, or spelt otherwise, is ignored.
+        void file(const std::string& path, DeviceSV* proxy);
 
     private:
         std::string m_objectPath;
-        // The object path and "\SV\", reused for every change.
+        // The object path and "\SV\".
         std::string m_svPrefix;
-        SVLookup* m_owner;
+        // The proxies of this object's variables by name, so a change finds
+        // its proxy without building a path.
+        std::map<std::string, DeviceSV*, std::less<>> m_proxies;
     };
 
     SVLookup() = default;
