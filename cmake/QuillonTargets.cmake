@@ -1,7 +1,9 @@
 # Helpers that give every library, test, benchmark and fuzzer the same shape.
 
-# quillon_library(NAME [SOURCES...]) - a static library of one area; an area
-# that has no sources yet still builds a real (empty) library.
+# quillon_library(NAME [SOURCES...]) - the library of one area; an area
+# that has no sources yet still builds a real (empty) library. Static, or
+# shared with QUILLON_SHARED_LIBS (the test builds: every test program would
+# otherwise carry its own copy of the application and its sanitizer data).
 function(quillon_library name)
   set(sources ${ARGN})
   if(NOT sources)
@@ -11,7 +13,11 @@ function(quillon_library name)
     endif()
     set(sources ${stub})
   endif()
-  add_library(${name} STATIC ${sources})
+  if(QUILLON_SHARED_LIBS)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_link_libraries(${name} PRIVATE quillon_warnings)
 endfunction()
 
@@ -20,12 +26,14 @@ endfunction()
 # process-wide). Cases are listed at test time, inside the network sandbox.
 # Fuzzing builds skip the tests. TEST_PREFIX (optional) goes in front of every
 # case's ctest name, so an area can select its cases with ctest -R; INCLUDES
-# adds private include folders (such as an area's test support).
+# adds private include folders (such as an area's test support). THREADED
+# marks a program whose cases exercise threads of our own: the target
+# threaded_tests builds just those, for the ThreadSanitizer pass.
 function(quillon_gtest name)
   if(NOT QUILLON_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "TEST_PREFIX;QT_APP" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(T "THREADED" "TEST_PREFIX;QT_APP" "SOURCES;LIBS;INCLUDES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${T_INCLUDES})
   if(T_QT_APP STREQUAL "GUI" OR T_QT_APP STREQUAL "CORE")
@@ -40,6 +48,12 @@ function(quillon_gtest name)
     set(main GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_support GTest::gmock ${main} quillon_warnings)
+  if(T_THREADED)
+    if(NOT TARGET threaded_tests)
+      add_custom_target(threaded_tests)
+    endif()
+    add_dependencies(threaded_tests ${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_TEST_PREFIX}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

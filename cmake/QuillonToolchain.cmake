@@ -34,6 +34,12 @@ if(_san)
   add_compile_options(${_san})
   add_link_options(${_san})
 endif()
+if(QUILLON_SANITIZE STREQUAL "address")
+  # UBSan's check descriptors make tens of megabytes of pointers per program;
+  # linked position-dependent they need no run-time relocations, and with the
+  # debug sections compressed a test program takes half the disk.
+  add_link_options(-no-pie -Wl,--compress-debug-sections=zlib)
+endif()
 
 if(QUILLON_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
