@@ -139,8 +139,11 @@ public:
     static void bandLevels(
         const BiquadCoefficients& c, const std::vector<double>& phis, double height, float* out, Log10 log10)
     {
-        for (std::size_t x = 0; x < phis.size(); ++x) {
-            const MagnitudeTerms terms = magnitudeTerms(c, phis[x]);
+        // A copy the levels written cannot alias, so the loop is vectorised.
+        const BiquadCoefficients k = c;
+        const std::size_t columns = phis.size();
+        for (std::size_t x = 0; x < columns; ++x) {
+            const MagnitudeTerms terms = magnitudeTerms(k, phis[x]);
             float d = 10.0f * (log10(terms.numerator) - log10(terms.denominator));
             d = d < -20.0f ? -20.0f : d > 20.0f ? 20.0f : d;
             out[x] = static_cast<float>(height * d / 20);
