@@ -2,7 +2,9 @@
 
 #include "transport/ConnectionHandle.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 namespace Vexlink3 {
 class CVexlink3DLL;
@@ -29,6 +31,10 @@ public:
     // Starts networking after msec; a later call re-arms the wait.
     virtual void StartNetworking(int msec) = 0;
     virtual void StopNetworking() = 0;
+    // Polling of the node with this GUID; a null path stands for its meters.
+    // Nothing while networking is stopped.
+    virtual void StartPolling(const std::array<std::uint8_t, 16>& guid, const std::string* path) = 0;
+    virtual void StopPolling(const std::array<std::uint8_t, 16>& guid, const std::string* path) = 0;
 };
 
 } // namespace Vorp

@@ -41,6 +41,7 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     , m_discoveredDeviceListModel(DiscoveredDeviceListModel::instance(singleInstanceParent(application)))
     , m_lobbyDeviceListModel(LobbyDeviceListModel::instance(singleInstanceParent(application)))
     , m_appAnalytics(AppAnalytics::instance(singleInstanceParent(application)))
+    , m_application(application)
 {
     m_appAnalytics->setTrackingID(Endpoints::analyticsTrackingId());
     QObject::connect(m_discoveredDeviceListModel, &DiscoveredDeviceListModel::mixerListChanged, m_appAnalytics,
@@ -48,11 +49,29 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
 
     QObject::connect(
         &m_mixerModel, &MixerModel::selectedAuxIndexChanged, &m_mediaPlayer, &MediaPlayer::setSelectedAuxIndex);
-    QObject::connect(&m_fileService, &FileService::venueChanged, &m_speakersModel, &SpeakersModeModel::changedList);
+    QObject::connect(&m_speakersModel, &SpeakersModeModel::changedList, &m_fileService, &FileService::venueChanged);
     if (application) {
         QObject::connect(application, &Vexlink3::Vexlink3GuiApplication::closingVexlink3, m_locator.get(),
             &ServiceLocator::quitSlot);
+        // Discovered and lost loudspeakers reach the lists through this.
+        application->setSpeakerDirectory(m_speakersModel.speakerDirectory());
     }
+    m_speakersModel.setCheckCountHolder(&m_kwdFirmware);
+    for (SpeakerListModel* list : { m_speakersModel.venueDevices(), m_speakersModel.foundSpeakers() }) {
+        QObject::connect(
+            list, &SpeakerListModel::NotifyModelChanged, &m_speakersModel, &SpeakersModeModel::recheckAutomatch);
+        QObject::connect(
+            list, &SpeakerListModel::NotifyListChanged, &m_speakersModel, &SpeakersModeModel::recheckAutomatch);
+        QObject::connect(list, &SpeakerListModel::countChanged, &m_speakersModel, &SpeakersModeModel::recheckAutomatch);
+    }
+    QObject::connect(
+        &m_speakersModel, &SpeakersModeModel::changedList, &m_speakersModel, &SpeakersModeModel::recheckAutomatch);
+    QObject::connect(
+        &m_fileService, &FileService::venueChanged, &m_speakersModel, &SpeakersModeModel::recheckAutomatch);
+    QObject::connect(&m_applicationState, &ApplicationState::subscribeMetersChanged, &m_speakersModel,
+        &SpeakersModeModel::toggleAllDeviceSubscriptions);
+    QObject::connect(&m_lanbusDiscoveryThread, &LanbusDiscoveryThread::updateSpeakerView, &m_speakersModel,
+        &SpeakersModeModel::updateFromLanbus, Qt::QueuedConnection);
     QObject::connect(m_speakersModel.venueDevices(), &SpeakerListModel::NotifyListChanged, &m_applicationState,
         &ApplicationState::setModelDirty);
     QObject::connect(m_speakersModel.venueDevices(), &SpeakerListModel::NotifyModelChanged, &m_applicationState,
@@ -65,6 +84,8 @@ SceneObjects::~SceneObjects()
     m_lanbusDiscoveryThread.setFinishedExecution(true);
     m_lanbusDiscoveryThread.quit();
     m_lanbusDiscoveryThread.wait();
+    if (m_application)
+        m_application->setSpeakerDirectory(nullptr);
 }
 
 void SceneObjects::setContextProperties(QQmlContext* context)

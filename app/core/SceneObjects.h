@@ -85,6 +85,7 @@ private:
     QObject m_kwdFirmware;
     LobbyDeviceListModel* m_lobbyDeviceListModel;
     AppAnalytics* m_appAnalytics;
+    Vexlink3::Vexlink3GuiApplication* m_application;
 };
 
 } // namespace Vorp

@@ -83,6 +83,8 @@ public:
     double deEsserPosition(double normFreq) const;
     // Files the bypass, flatten and twelve bands' proxies with lookup.
     void bindToDevice(SVLookup* lookup);
+    DeviceSV* bypassSV() { return &m_bypass; }
+    DeviceSV* flattenSV() { return &m_flatten; }
 
     // Fills band's display record from its current values.
     void prepareBandCoefficients(int band);

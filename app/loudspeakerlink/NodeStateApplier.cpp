@@ -14,6 +14,9 @@
 #include "updates/AppAnalytics.h"
 #include "values/TQ2Exception.h"
 
+// Qt's keywords after every protocol header.
+#include "loudspeakers/SpeakersModeModel.h"
+
 #include <QtCore/QDebug>
 
 #include <array>
@@ -153,7 +156,8 @@ void NodeStateApplier::HandleNodeDiscovered(const Disco& disco, const Connection
         m_directory->refound(key, &device, facts);
     } else {
         if (device.getName().empty())
-            device.setName(TQ2::VexString(numberedName(modelName, m_directory->countOfModel(modelName)).toStdString()));
+            device.setName(TQ2::VexString(
+                Vorp::SpeakersModeModel::numberedName(modelName, m_directory->countOfModel(modelName)).toStdString()));
         m_directory->addFound(&device, modelName, key, facts);
     }
     AppAnalytics::instance()->sendUniqueSpeakerEvents(modelName, facts.mac);
@@ -207,11 +211,6 @@ void NodeStateApplier::ApplySync(const std::string& json, ConnectionHandle conne
         return;
     for (const auto& [path, value] : FlattenSync(json))
         setFromText(*console, path, value);
-}
-
-QString NodeStateApplier::numberedName(const QString& base, int count)
-{
-    return count == 0 ? base : base + QLatin1Char('(') + QString::number(count + 1) + QLatin1Char(')');
 }
 
 } // namespace Vexlink3

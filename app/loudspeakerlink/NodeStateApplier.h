@@ -60,9 +60,6 @@ public:
     void ApplyMeters(const std::vector<std::string>& values, ConnectionHandle connection);
     void ApplySync(const std::string& json, ConnectionHandle connection);
 
-    // Base when count is 0, else base + "(" + (count + 1) + ")".
-    static QString numberedName(const QString& base, int count);
-
 private:
     void handleNodeConnected(MarshalItem& item);
     void handleNodeClosed(const MarshalItem& item);

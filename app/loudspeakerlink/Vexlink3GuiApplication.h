@@ -56,8 +56,8 @@ public:
 
     Vexlink3ConsoleExtension& GetConsoleExtension() { return m_consoleExtension; }
     // The library must be running; a null path stands for the node's meters.
-    void StartPolling(const std::array<std::uint8_t, 16>& guid, const std::string* path);
-    void StopPolling(const std::array<std::uint8_t, 16>& guid, const std::string* path);
+    void StartPolling(const std::array<std::uint8_t, 16>& guid, const std::string* path) override;
+    void StopPolling(const std::array<std::uint8_t, 16>& guid, const std::string* path) override;
     // Skips numbers the console extension holds; 0 when none is free.
     std::uint32_t NextDeviceNumber();
     std::uint32_t OwnDeviceNumber() const { return m_ownDeviceNumber; }

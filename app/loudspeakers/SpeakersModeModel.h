@@ -1,125 +1,329 @@
 #pragma once
 
+#include "FirmwareSpeakerList.h"
 #include "GroupDelayModel.h"
 #include "GroupModel.h"
+#include "SpeakerDiagnostics.h"
+#include "SpeakerDirectoryLink.h"
 #include "SpeakerListModel.h"
 #include "SpeakerModel.h"
+#include "StringPairList.h"
 #include "core/Serializable.h"
 #include "core/Singleton.h"
 #include "equaliser/EqModel.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QSignalMapper>
+#include <QtCore/QTimer>
+#include <QtCore/QUuid>
+#include <QtQml/QQmlListProperty>
 
 #include <array>
 
+namespace TQ2 {
+class Device;
+}
+
 namespace Vorp {
 
+class ApplicationState;
 class WaypostInformation;
 
-// The root of the loudspeaker side: the lists of loudspeakers, the groups,
-// the selection and the edit mode. Declared early with what the application
-// state and the locator use; its lists can be filled, its selection is kept
-// but drives nothing yet.
+// The root of the loudspeaker side: the products, the discovered, planned
+// and placed loudspeakers, the thirteen groups, the selection (a group type
+// or one loudspeaker), edit mode and the run-show directions, the parameter
+// subscriptions, and intake and placement of loudspeakers.
 class SpeakersModeModel : public QObject, public Singleton<SpeakersModeModel>, public Serializable
 {
     Q_OBJECT
+    Q_PROPERTY(int droppedDevicesCount READ droppedDevicesCount NOTIFY droppedDevicesCountChanged)
+    Q_PROPERTY(int fullSystemDevicesCount READ fullSystemDevicesCount NOTIFY fullSystemDevicesCountChanged)
     Q_PROPERTY(bool editSpeakers READ editSpeakers WRITE setEditSpeakers NOTIFY editSpeakersChanged)
     Q_PROPERTY(int selectedGroupType READ selectedGroupType WRITE setSelectedGroupType NOTIFY selectedGroupTypeChanged)
     Q_PROPERTY(
         Vorp::SpeakerModel* selectedSpeaker READ selectedSpeaker WRITE setSelectedSpeaker NOTIFY selectedSpeakerChanged)
+    Q_PROPERTY(Vorp::GroupModel* selectedGroup READ currentGroup NOTIFY selectedGroupChanged)
     Q_PROPERTY(Vorp::EqModel* eqModel READ eqModel NOTIFY eqModelChanged)
-    // Declared early for the firmware screen: the latency diagnostics are the
-    // loudspeaker screens' to build, so they never run yet.
+    Q_PROPERTY(Vorp::StringPairList* potentialMatches READ potentialMatches NOTIFY potentialMatchesChanged)
+    Q_PROPERTY(Vorp::StringPairList* possiblePositions READ possiblePositions NOTIFY possiblePositionsChanged)
+    Q_PROPERTY(bool canAutomatch READ canAutomatch WRITE setCanAutomatch NOTIFY canAutomatchChanged)
+    Q_PROPERTY(bool hasMainSpeakers READ hasMainSpeakers)
+    Q_PROPERTY(bool hasSubSpeakers READ hasSubSpeakers)
+    Q_PROPERTY(QQmlListProperty<Vorp::SpeakerDiagnostics> diagMsgs READ diagMsgs NOTIFY diagMsgsChanged)
     Q_PROPERTY(bool inDiag READ inDiag NOTIFY inDiagChanged)
+    Q_PROPERTY(Vorp::SpeakerDiagnostics* systemDiagnostics READ systemDiagnostics NOTIFY systemDiagnosticsChanged)
+    Q_PROPERTY(QSet<QUuid> matchableSpeakers READ matchableSpeakers NOTIFY matchableSpeakersChanged)
+    Q_PROPERTY(MatchMode matchMode READ matchMode WRITE setMatchMode NOTIFY matchModeChanged)
 
 public:
-    explicit SpeakersModeModel(WaypostInformation* info);
+    enum MatchMode
+    {
+        Unknown = 0,
+        None = 1,
+        Push = 2,
+        Pull = 3
+    };
+    Q_ENUM(MatchMode)
 
-    // The locator's set-up step: group types and sizes.
+    // Subscription flags: parameters and meters on, or off.
+    static constexpr int subscribedFlags = 17;
+
+    // Made once, by the entry function, with the device-description bridge.
+    explicit SpeakersModeModel(WaypostInformation* info);
+    ~SpeakersModeModel() override;
+
+    // The locator's set-up step: group types, sizes and links, and the
+    // product entries.
     void initialise();
 
+    // Base when count is 0, else base + "(" + (count + 1) + ")".
+    static QString numberedName(const QString& base, int count);
+    // Whether a selected group type covers a member's group type.
+    static bool groupTypeCovers(int selectedType, int memberType);
+
     WaypostInformation* waypostInformation() const { return m_waypostInformation; }
+    ApplicationState* applicationState() const;
     SpeakerListModel* speakerProducts() { return &m_speakerProducts; }
     SpeakerListModel* foundSpeakers() { return &m_foundSpeakers; }
     SpeakerListModel* venueDevices() { return &m_venueDevices; }
+    SpeakerListModel* firmwareSpeakers() { return &m_firmwareSpeakers; }
+    GroupModel* systemGroup() { return &m_systemGroup; }
     GroupModel* mainsLeftGroup() { return &m_mainsLeftGroup; }
     GroupModel* mainsRightGroup() { return &m_mainsRightGroup; }
     GroupModel* subsLeftGroup() { return &m_subsLeftGroup; }
     GroupModel* subsRightGroup() { return &m_subsRightGroup; }
     GroupDelayModel* mainsDelayModel() { return &m_mainsDelayModel; }
     GroupDelayModel* subsDelayModel() { return &m_subsDelayModel; }
+    const QList<GroupModel*>& placementGroups() const { return m_placementGroups; }
+    // What the live link and the firmware objects need of this model.
+    Vexlink3::SpeakerDirectory* speakerDirectory() { return &m_directoryLink; }
+    FirmwareSpeakers* firmwareSpeakerList() { return &m_firmwareList; }
+    // The firmware object whose "checkCount" a lost loudspeaker lowers.
+    void setCheckCountHolder(QObject* firmware) { m_checkCountHolder = firmware; }
 
+    int droppedDevicesCount() const;
+    int fullSystemDevicesCount() const;
     bool editSpeakers() const { return m_editSpeakers; }
     int selectedGroupType() const { return m_selectedGroupType; }
     SpeakerModel* selectedSpeaker() const { return m_selectedSpeaker; }
-    // The selected loudspeaker's equaliser; null without one.
-    EqModel* eqModel() const;
+    // Null for None and DevicePool; the system, left-mains or left-subs
+    // group for the combined types; else the group of the type.
+    GroupModel* currentGroup() { return groupForType(m_selectedGroupType); }
+    GroupModel* groupForType(int type);
+    // The placement group of a type; null for any other type.
+    GroupModel* groupOfType(int type);
+    // The first member of the selected combined group, whose equaliser
+    // mirrors to the others; null for other selections.
+    SpeakerModel* groupEqSpeaker();
+    EqModel* eqModel();
+    StringPairList* potentialMatches() { return &m_potentialMatches; }
+    StringPairList* possiblePositions();
+    bool canAutomatch() const { return m_canAutomatch; }
+    QQmlListProperty<SpeakerDiagnostics> diagMsgs();
+    bool inDiag() const { return m_testIndex >= 0; }
+    SpeakerDiagnostics* systemDiagnostics() { return &m_systemDiagnostics; }
+    QSet<QUuid> matchableSpeakers() const;
+    MatchMode matchMode() const { return m_matchMode; }
+    void setMatchMode(MatchMode mode);
+    // The loudspeakers whose subscriptions selection switched on.
+    const QList<SpeakerModel*>& subscribedSpeakers() const { return m_subscribed; }
+    // The recorded run-show direction (0 send, 1 fetch); -1 when none.
+    int runShowDirection(const SpeakerModel* speaker) const;
 
-    // The venue as the show and loudspeaker files hold it: "FileVersion" and
-    // the "Speakers" list (empty until the loudspeakers write their maps).
-    QVariant toVariant() const override;
-    // Restores the venue from such a map; the venue is cleared first.
-    void fromVariant(const QVariant& variant) override;
-
-    // The saved system's folder "speakers.json" is read from and saved into.
-    QString systemPath() const { return m_systemPath; }
-
+    // The first member of the type's group's members other than dev.
+    SpeakerModel* otherMemberOf(int type, const SpeakerModel* dev);
+    // A listed loudspeaker other than speaker that holds the device or key.
+    SpeakerModel* otherHolderOfDevice(const TQ2::Device* device, const SpeakerModel* speaker);
+    SpeakerModel* otherHolderOfKey(const QUuid& key, const SpeakerModel* speaker);
+    // A group's own members changed: the equaliser link follows.
+    void groupMembersChanged(GroupModel* group);
+    void clearGainTouched();
     // Whether a state-variable path may be exchanged with the loudspeakers
     // now: while editing only LanBus and locate-sweep values are.
     bool allowsDeviceValue(const QString& path) const;
+
+    bool isKnownSpeaker(SpeakerModel* speaker);
+    bool isUnplaced(int type, SpeakerModel* speaker);
+    void refreshVenueEntries();
+
+    // Intake from the live link.
+    SpeakerModel* addFoundSpeaker(TQ2::Device* device, const char* className, const QUuid* key);
+    void refoundSpeaker(SpeakerModel* speaker, TQ2::Device* device);
+    void lostSpeaker(SpeakerModel* speaker);
+    // Discovered loudspeakers take the places of restored ones with their keys.
+    void adoptKnownSpeakers();
+    // Takes an entry off the firmware list; an offline copy that no other
+    // list holds is disposed of.
+    void releaseFirmwareEntry(SpeakerModel* entry);
+    // Deletes every loudspeaker model at once (teardown).
+    void deleteSpeakerModels();
+
+    // Writes nothing: the loudspeaker file is read and written by its own
+    // issue, which fills these in.
+    QVariant toVariant() const override;
+    void fromVariant(const QVariant& variant) override;
+
+    QString systemPath() const { return m_systemPath; }
 
 public slots:
     void setEditSpeakers(bool editSpeakers);
     void setSelectedGroupType(int type);
     void setSelectedSpeaker(Vorp::SpeakerModel* speaker);
     void unselectSpeaker();
-    // Writes the venue's loudspeakers into the system folder.
-    void saveSystemData();
-    // systemPath becomes the system folder, then saveSystemData().
-    void saveSystemData(const QString& systemPath);
-    // Clears the venue and takes systemPath as the system folder; loading
-    // restores the venue from its "speakers.json".
-    void loadSystemData(const QString& systemPath);
-    void finishLoading(const QString& systemPath);
-    void clearVenue();
+    Vorp::GroupModel* findGroup(int grp) { return groupOfType(grp); }
+    Q_INVOKABLE Vorp::GroupModel* monsAtAux(int n);
+    void setGroupGain(int type, double val);
+    void setSpeakerGain(Vorp::SpeakerModel* speaker, double val);
+    void setGroupMute(int type, bool val);
+    void setSpeakerMute(Vorp::SpeakerModel* speaker, bool val);
+    bool mute(int grp);
+    bool hasMainSpeakers() const;
+    bool hasSubSpeakers() const;
+    Q_INVOKABLE void refreshFullSystemGrpModel();
+    Q_INVOKABLE void refreshSpeakerSetting(bool val);
+    void sendOnRunShow(Vorp::SpeakerModel* speaker);
+    void receiveOnRunShow(Vorp::SpeakerModel* speaker);
+    void updateSubscriptions();
+    void changeSubscriptions(bool doSubscribe);
+    void toggleAllDeviceSubscriptions();
+    void turnOffLocates();
+    void clearLocates();
+    void updatePotentialMatches();
+    // The latency diagnostics run (its own issue fills these in).
+    void runDiags();
     void stopDiags();
-    bool inDiag() const { return false; }
-    // Declared early for the firmware screen: the parameter subscriptions
-    // are the loudspeaker models' to build, so there is nothing to switch yet.
-    void changeSubscriptions(bool doSubscribe) { Q_UNUSED(doSubscribe) }
-    // Declared early for the main window and its settings: locating is the
-    // loudspeaker screens' to build, so there is nothing to switch off yet.
-    void turnOffLocates() { }
-    void clearLocates() { }
+    void clearDiagMsgs();
+    // Matching (its own issue fills these in).
+    bool matches(Vorp::SpeakerModel* discoveredDevice, Vorp::SpeakerModel* droppedDevice);
+    void matchSpeaker(Vorp::SpeakerModel* foundSpeaker, const QString& venueId, bool doPush);
+    void matchPushSpeaker(Vorp::SpeakerModel* foundSpeaker, const QString& venueId);
+    void matchPullSpeaker(Vorp::SpeakerModel* foundSpeaker, const QString& venueId);
+    void doAutomatch(bool doPush);
+    void recheckAutomatch();
+    void setCanAutomatch(bool canAutomatch);
+    void updateMatchable(const QUuid& key);
+    QSet<QUuid> computeMatchable();
+    // Placement.
+    Vorp::SpeakerModel* dropFoundSpeaker(Vorp::SpeakerModel* devmdl, Vorp::GroupModel* group, int targSlot);
+    Vorp::SpeakerModel* newDesignModeSpeaker(Vorp::SpeakerModel* devmdl, Vorp::GroupModel* group, int targSlot);
+    Vorp::SpeakerModel* addToVenue(Vorp::SpeakerModel* speakerModel, Vorp::GroupModel* group, int targSlot);
+    Vorp::SpeakerModel* addToVenue(
+        Vorp::SpeakerModel* speakerModel, Vorp::GroupModel* group, int targSlot, bool fromSerialization);
+    bool isUniqueName(const QString& name);
+    void removeDeviceFromDropGroups(const QString& devId);
+    void moveSpeaker(Vorp::SpeakerModel* foundSpeaker, const QString& destString);
+    void unmatch(Vorp::SpeakerModel* speaker, Vorp::GroupModel* group);
+    void deletedSpeakerFromGroup(Vorp::SpeakerModel* speaker);
+    void deleteSpeaker(Vorp::SpeakerModel* speaker);
+    void clearSpeakers();
+    void clearVenue();
+    void finishLoading(const QString& systemPath);
+    // The loudspeaker file (its own issue fills these in).
+    void saveSystemData();
+    void saveSystemData(const QString& systemPath);
+    void loadSystemData(const QString& systemPath);
+    // LanBus inputs (their own issue fills these in).
+    void onLanbusSvValuesChanged(QObject* sender);
+    void updateFromLanbus();
+    void assignAllLanbusInputs();
+    void clearAllLanbusSVs();
+    void updateSpeakerView(int uiType);
 
 signals:
+    void droppedDevicesCountChanged();
+    // The mixer side: a group let go of a loudspeaker.
+    void removeDeviceFromDeviceView(
+        const QString& speakerName, bool status, int auxPort, const QString& img, const QString& speakerUID);
+    void SpeakerModelsChanged(const QString& name, bool added);
+    void speakerValueChanged(
+        const QString& speakerName, bool status, int auxPort, const QString& spkImage, const QString& speakerUID);
+    // The mixer side: a LanBus input placed a loudspeaker on an output.
+    void lanbusSpeakerValueChanged(
+        const QString& speakerName, bool status, int auxPort, const QString& spkImage, const QString& speakerUID);
+    // The locator: a loudspeaker was made or placed.
     void createdDevice(Vorp::SpeakerModel* devModel);
+    // The file service and matching: the lists changed.
     void changedList();
     void editSpeakersChanged();
     void selectedGroupTypeChanged();
     void selectedGroupChanged();
     void selectedSpeakerChanged();
     void eqModelChanged();
+    void potentialMatchesChanged();
+    void possiblePositionsChanged();
+    void canAutomatchChanged(bool canAutomatch);
+    // QML: ask whether the group's settings go to the placed loudspeaker.
+    void pushGroupSpeaker(Vorp::GroupModel* group, Vorp::SpeakerModel* speaker, bool justClearingSpeaker);
+    void diagMsgsChanged();
     void inDiagChanged();
+    void systemDiagnosticsChanged();
+    void matchableSpeakersChanged();
+    void matchModeChanged();
+    // The firmware object: the count of loudspeakers ticked for update.
+    void checkCountChanged(int checkCount);
+    void fullSystemDevicesCountChanged();
 
 private:
-    WaypostInformation* m_waypostInformation;
+    void relinkGroupEq();
+    GroupDelayModel* delayModelOf(int type);
+    void connectLanbus(SpeakerModel* speaker);
+    void registerFoundSpeaker(SpeakerModel* speaker);
+    SpeakerModel* findKnownMatch(SpeakerModel* speaker, SpeakerListModel* list);
+    void adoptFoundSpeaker(SpeakerModel* planned, SpeakerModel* found);
+    void adoptPlannedPlace(SpeakerModel* found);
+    void placeInGroup(SpeakerModel* speaker, GroupModel* group, int targSlot, bool fromSerialization);
+    SpeakerModel* makePlannedCopy(SpeakerModel* speaker);
+    void swapInVenue(SpeakerModel* speaker, SpeakerModel* replacement);
+    // Whether any placement group lists the loudspeaker.
+    bool inPlacementGroup(const SpeakerModel* speaker) const;
+    void sendSync(TQ2::Device* device);
+
+    QString m_systemPath;
+    QSignalMapper m_lanbusMapper;
     SpeakerListModel m_speakerProducts;
     SpeakerListModel m_venueDevices;
     SpeakerListModel m_foundSpeakers;
+    SpeakerListModel m_firmwareSpeakers;
     GroupModel m_systemGroup;
     GroupModel m_mainsLeftGroup;
     GroupModel m_mainsRightGroup;
     GroupModel m_subsLeftGroup;
     GroupModel m_subsRightGroup;
     std::array<GroupModel*, 8> m_monitorGroups;
+    QList<GroupModel*> m_placementGroups;
+    QList<GroupModel*> m_mainAndSubGroups;
     bool m_editSpeakers = true;
     int m_selectedGroupType = 0;
     QPointer<SpeakerModel> m_selectedSpeaker;
     GroupDelayModel m_subsDelayModel;
     GroupDelayModel m_mainsDelayModel;
-    QString m_systemPath;
+    WaypostInformation* m_waypostInformation;
+    StringPairList m_potentialMatches;
+    StringPairList m_possiblePositions;
+    QList<SpeakerModel*> m_subscribed;
+    QHash<SpeakerModel*, int> m_runShowDirections;
+    QMutex m_diagnosticsLock;
+    QList<SpeakerDiagnostics*> m_diagnostics;
+    QTimer m_diagnosticsTimer;
+    QList<SpeakerModel*> m_testList;
+    int m_testIndex = -1;
+    SpeakerDiagnostics m_systemDiagnostics;
+    bool m_mainsGainTouched = false;
+    bool m_subsGainTouched = false;
+    bool m_combinedGainTouched = false;
+    QSet<QUuid> m_matchableSpeakers;
+    mutable QMutex m_matchableLock;
+    MatchMode m_matchMode = Unknown;
+    bool m_canAutomatch = false;
+    // The loudspeaker whose equaliser mirrors to its group.
+    QUuid m_eqLinkId;
+    SpeakerDirectoryLink m_directoryLink;
+    FirmwareSpeakerList m_firmwareList;
+    QPointer<QObject> m_checkCountHolder;
 };
 
 } // namespace Vorp

@@ -1,20 +1,39 @@
 #pragma once
 
-#include <QtCore/QObject>
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QList>
+#include <QtCore/QPair>
 
 namespace Vorp {
 
-// A list of text pairs for the loudspeaker screens.
-// Declared early with what the entry function and the
-// scene need; its own issue fills it in.
-class StringPairList : public QObject
+// The loudspeaker match and move menus: pairs of texts under two roles.
+class StringPairList : public QAbstractListModel
 {
     Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    explicit StringPairList(QObject* parent = nullptr)
-        : QObject(parent)
-    { }
+    using Pair = QPair<QString, QString>;
+
+    explicit StringPairList(QObject* parent = nullptr);
+    StringPairList(const QByteArray& firstRole, const QByteArray& secondRole, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return m_pairs.size(); }
+    const QList<Pair>& pairs() const { return m_pairs; }
+    void clear();
+    void setList(const QList<Pair>& pairs);
+
+signals:
+    void countChanged();
+
+private:
+    QList<Pair> m_pairs;
+    QByteArray m_firstRole;
+    QByteArray m_secondRole;
 };
 
 } // namespace Vorp

@@ -2,7 +2,9 @@
 
 #include "core/NetworkingLink.h"
 
+#include <array>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace QuillonAppTest {
@@ -22,10 +24,20 @@ public:
     // -1 stands for a stop, other values for a start after that many ms.
     void StartNetworking(int msec) override { networking.push_back(msec); }
     void StopNetworking() override { networking.push_back(-1); }
+    // Polling of meters as (start, GUID).
+    void StartPolling(const std::array<std::uint8_t, 16>& guid, const std::string*) override
+    {
+        polling.emplace_back(true, guid);
+    }
+    void StopPolling(const std::array<std::uint8_t, 16>& guid, const std::string*) override
+    {
+        polling.emplace_back(false, guid);
+    }
 
     Vexlink3::IVexlinkCommandResponse* commands = nullptr;
     std::map<std::uint32_t, Vexlink3::ConnectionHandle> connections;
     std::vector<int> networking;
+    std::vector<std::pair<bool, std::array<std::uint8_t, 16>>> polling;
 };
 
 } // namespace QuillonAppTest

@@ -47,6 +47,9 @@ protected:
         link.connections[12] = second;
     }
 
+    // The locator goes after the link: it lets go of it first.
+    void TearDown() override { locator.setNetworkingLink(nullptr); }
+
     RecordedCall set(Vexlink3::ConnectionHandle connection, const std::string& value)
     {
         return { "SendSet", connection, { wifiPath, value, std::nullopt } };
@@ -116,6 +119,8 @@ TEST_F(WifiHandOverTest, WithoutLinkOrLoudspeakersNothingHappens)
     state.setWAP(true);
     locator.setNetworkingLink(&link);
     speakers.foundSpeakers()->removeAll();
+    // Disposed loudspeakers end their subscriptions; nothing more goes out.
+    commands.takeCalls();
     state.setWAP(true);
     EXPECT_TRUE(commands.calls().empty());
     EXPECT_TRUE(link.networking.empty());

@@ -44,6 +44,8 @@ struct LoadedLoudspeakers
     }
     ~LoadedLoudspeakers()
     {
+        // Loudspeaker models let go of the devices before they go.
+        speakers.deleteSpeakerModels();
         devices.clear();
         TQ2::shutdown();
     }

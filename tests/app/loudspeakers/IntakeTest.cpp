@@ -1,0 +1,305 @@
+#include "SpeakerSystemFixture.h"
+
+#include "core/ApplicationState.h"
+#include "loudspeakerlink/WaypostInformation.h"
+
+#include <QtTest/QSignalSpy>
+
+namespace QuillonAppTest {
+namespace {
+
+using Vorp::QmlEnums;
+using Vorp::SpeakerModel;
+using Vorp::SpeakersModeModel;
+
+class IntakeTest : public SpeakerSystemFixture
+{
+};
+
+TEST_F(IntakeTest, DiscoveredLoudspeakersOfOneModelAreNumbered)
+{
+    EXPECT_EQ(SpeakersModeModel::numberedName(QStringLiteral("KWD312"), 0), QStringLiteral("KWD312"));
+    QStringList names;
+    for (int i = 0; i < 3; ++i)
+        names << found("KWD312")->name();
+    EXPECT_EQ(
+        names, (QStringList { QStringLiteral("KWD312"), QStringLiteral("KWD312(2)"), QStringLiteral("KWD312(3)") }));
+    EXPECT_EQ(speakers.foundSpeakers()->count(), 3);
+    EXPECT_EQ(speakers.firmwareSpeakers()->count(), 3);
+    EXPECT_EQ(state.onlineState(), Vorp::ApplicationState::Online);
+}
+
+TEST_F(IntakeTest, ADiscoveredLoudspeakerTakesThePlannedPlaceOfItsKey)
+{
+    for (bool dirty : { false, true }) {
+        SCOPED_TRACE(dirty);
+        Speaker* first = planned(SpeakerModel::KWD315, QmlEnums::RightMain);
+        Speaker* place = planned(SpeakerModel::KWD315, QmlEnums::RightMain);
+        place->setEditableName(QStringLiteral("Stage right"));
+        const QUuid key = QUuid::createUuid();
+        place->setKey(key);
+        state.setDirty(dirty);
+
+        Speaker* discovered = found("KWD315", false, key);
+        EXPECT_EQ(speakers.venueDevices()->indexOfItem(discovered), speakers.venueDevices()->indexOfItem(first) + 1);
+        EXPECT_FALSE(speakers.venueDevices()->contains(place));
+        EXPECT_EQ(group(QmlEnums::RightMain)->speakers()->deviceList(), (QList<Speaker*> { first, discovered }));
+        EXPECT_EQ(discovered->name(), QStringLiteral("Stage right"));
+        EXPECT_EQ(discovered->group(), int(QmlEnums::RightMain));
+        EXPECT_EQ(place->group(), int(QmlEnums::DevicePool));
+        EXPECT_TRUE(discovered->wasMatched());
+        EXPECT_EQ(state.modelDirty(), dirty);
+        speakers.clearVenue();
+    }
+}
+
+TEST_F(IntakeTest, AKeyOfAnotherModelIsNotAdopted)
+{
+    Speaker* place = planned(SpeakerModel::KWD315, QmlEnums::RightMain);
+    const QUuid key = QUuid::createUuid();
+    place->setKey(key);
+    Speaker* discovered = found("KWD312", false, key);
+    EXPECT_TRUE(speakers.venueDevices()->contains(place));
+    EXPECT_FALSE(speakers.venueDevices()->contains(discovered));
+}
+
+TEST_F(IntakeTest, ALostLoudspeakerStaysWhenPlacedAndGoesWhenNot)
+{
+    state.setOnlineState(Vorp::ApplicationState::Online);
+    Speaker* placed = found("KWD312");
+    speakers.dropFoundSpeaker(placed, group(QmlEnums::LeftMain), 0);
+    Speaker* unplaced = found("KWD312");
+    QSignalSpy unplacedGoing(unplaced, &SpeakerModel::deletingModel);
+    EXPECT_TRUE(placed->isNodeOnline());
+
+    speakers.speakerDirectory()->lost(placed->getKey());
+    speakers.speakerDirectory()->lost(unplaced->getKey());
+    deleteDisposed();
+    EXPECT_TRUE(speakers.venueDevices()->contains(placed));
+    EXPECT_FALSE(placed->isNodeOnline());
+    EXPECT_FALSE(placed->deviceStatus());
+    EXPECT_EQ(speakers.foundSpeakers()->count(), 0);
+    EXPECT_EQ(speakers.firmwareSpeakers()->count(), 0);
+    EXPECT_EQ(unplacedGoing.count(), 1);
+}
+
+TEST_F(IntakeTest, ALoudspeakerLostDuringAnUpdateLeavesAnOfflineCopy)
+{
+    QObject firmware;
+    speakers.setCheckCountHolder(&firmware);
+    QSignalSpy checkCount(&speakers, &SpeakersModeModel::checkCountChanged);
+    for (int ticked : { 2, 0 }) {
+        SCOPED_TRACE(ticked);
+        firmware.setProperty("checkCount", ticked);
+        checkCount.clear();
+        Speaker* updating = found("KWD312");
+        updating->setFwVersion(QStringLiteral("1.0.4"));
+        updating->setFrmUpdateOfflineSpkStatus(true);
+        speakers.lostSpeaker(updating);
+        ASSERT_EQ(speakers.firmwareSpeakers()->count(), 1);
+        Speaker* copy = speakers.firmwareSpeakers()->deviceAt(0);
+        EXPECT_NE(copy, updating);
+        EXPECT_EQ(copy->getKey(), updating->getKey());
+        EXPECT_TRUE(copy->frmUpdateOfflineSpkStatus());
+        EXPECT_FALSE(copy->updateChecked());
+        EXPECT_EQ(copy->fwVersion(), QStringLiteral("1.0.4"));
+        EXPECT_EQ(updating->spkFirmStatus(), 3);
+        if (ticked > 0) {
+            ASSERT_EQ(checkCount.count(), 1);
+            EXPECT_EQ(checkCount.at(0).at(0).toInt(), ticked - 1);
+        } else {
+            EXPECT_EQ(checkCount.count(), 0);
+        }
+        // Found again, the loudspeaker replaces its copy.
+        found("KWD312", false, updating->getKey());
+        deleteDisposed();
+        ASSERT_EQ(speakers.firmwareSpeakers()->count(), 1);
+        EXPECT_FALSE(speakers.firmwareSpeakers()->deviceAt(0)->frmUpdateOfflineSpkStatus());
+        speakers.firmwareSpeakerList()->removeAllFirmwareSpeakers();
+        EXPECT_EQ(speakers.foundSpeakers()->count(), 1);
+        speakers.lostSpeaker(speakers.foundSpeakers()->deviceAt(0));
+    }
+}
+
+TEST_F(IntakeTest, DroppingSwitchesTuningOfTheSmallFullRangeModelsByGroup)
+{
+    struct Case
+    {
+        const char* product;
+        int group;
+        bool tuningBefore;
+        bool tuningAfter;
+    };
+    const Case cases[] = { { "KWD315", QmlEnums::Monitor3, false, true }, { "KWD315", QmlEnums::LeftMain, true, false },
+        { "KWD312", QmlEnums::Monitor1, false, true }, { "KWD325", QmlEnums::LeftMain, true, true },
+        { "KWD325", QmlEnums::RightMain, false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.product << " into " << c.group);
+        Speaker* speaker = found(c.product);
+        speaker->setTuning(c.tuningBefore);
+        EXPECT_EQ(speaker->tuning(), c.tuningBefore);
+        speakers.dropFoundSpeaker(speaker, group(c.group), 0);
+        EXPECT_EQ(speaker->tuning(), c.tuningAfter);
+        EXPECT_TRUE(speaker->wasMatched());
+    }
+}
+
+TEST_F(IntakeTest, AnOnlineLoudspeakerAsksBeforeTakingTheGroupsSettings)
+{
+    state.setOnlineState(Vorp::ApplicationState::Online);
+    QSignalSpy asked(&speakers, &SpeakersModeModel::pushGroupSpeaker);
+    Speaker* first = found("KWD315SBW");
+    speakers.dropFoundSpeaker(first, group(QmlEnums::LeftSubs), 0);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_TRUE(asked.takeFirst().at(2).toBool()) << "nobody else in the system";
+
+    planned(SpeakerModel::KWD312, QmlEnums::RightMain);
+    Speaker* second = found("KWD318SBW");
+    speakers.dropFoundSpeaker(second, group(QmlEnums::RightSubs), 0);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_FALSE(asked.takeFirst().at(2).toBool());
+
+    Speaker* monitor = found("KWD312");
+    speakers.dropFoundSpeaker(monitor, group(QmlEnums::Monitor1), 0);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_TRUE(asked.takeFirst().at(2).toBool()) << "monitors are not in the system group";
+
+    Speaker* offlinePlanned = planned(SpeakerModel::KWD312, QmlEnums::Monitor2);
+    EXPECT_EQ(asked.count(), 0) << offlinePlanned->name().toStdString() << " takes the settings directly";
+}
+
+TEST_F(IntakeTest, UnmatchingLeavesAPlannedStandInAtThePlace)
+{
+    Speaker* discovered = found("KWD312");
+    discovered->setEditableName(QStringLiteral("Wedge"));
+    speakers.dropFoundSpeaker(discovered, group(QmlEnums::Monitor1), 0);
+    const int row = speakers.venueDevices()->indexOfItem(discovered);
+
+    speakers.unmatch(discovered, group(QmlEnums::Monitor1));
+    Speaker* standIn = speakers.venueDevices()->deviceAt(row);
+    ASSERT_NE(standIn, discovered);
+    EXPECT_EQ(group(QmlEnums::Monitor1)->groupDeviceAt(0), standIn);
+    EXPECT_EQ(standIn->getKey(), discovered->getKey());
+    EXPECT_EQ(standIn->name(), QStringLiteral("Wedge"));
+    EXPECT_NE(standIn->idString(), discovered->idString());
+    EXPECT_NE(standIn->device(), discovered->device());
+    EXPECT_EQ(discovered->group(), int(QmlEnums::DevicePool));
+    EXPECT_FALSE(discovered->wasMatched());
+    EXPECT_TRUE(speakers.foundSpeakers()->contains(discovered));
+
+    // Losing the discovered one later leaves the stand-in in its place.
+    speakers.lostSpeaker(discovered);
+    deleteDisposed();
+    EXPECT_EQ(group(QmlEnums::Monitor1)->groupDeviceAt(0), standIn);
+
+    const int venue = speakers.venueDevices()->count();
+    speakers.unmatch(standIn, group(QmlEnums::Monitor1));
+    EXPECT_EQ(speakers.venueDevices()->count(), venue) << "a planned-only loudspeaker is not unmatched";
+}
+
+TEST_F(IntakeTest, ALoudspeakerWithNoPlaceLeavesNoStandInWhenPlaced)
+{
+    Speaker* discovered = found("KWD312");
+    speakers.addToVenue(discovered, nullptr, 0);
+    speakers.dropFoundSpeaker(discovered, group(QmlEnums::LeftMain), 0);
+    EXPECT_EQ(speakers.venueDevices()->deviceList(), QList<Speaker*> { discovered });
+    EXPECT_EQ(group(QmlEnums::LeftMain)->count(), 1);
+}
+
+TEST_F(IntakeTest, MovingAPlacedLoudspeakerToAnotherGroupLeavesAStandIn)
+{
+    Speaker* discovered = found("KWD312");
+    speakers.dropFoundSpeaker(discovered, group(QmlEnums::LeftMain), 0);
+    speakers.addToVenue(discovered, group(QmlEnums::RightMain), 0);
+    EXPECT_EQ(speakers.venueDevices()->count(), 2);
+    EXPECT_EQ(group(QmlEnums::RightMain)->groupDeviceAt(0), discovered);
+    ASSERT_EQ(group(QmlEnums::LeftMain)->count(), 1);
+    EXPECT_NE(group(QmlEnums::LeftMain)->groupDeviceAt(0), discovered);
+}
+
+TEST_F(IntakeTest, DisposingAHandedOverLoudspeakerKeepsWhatTheOtherHolds)
+{
+    state.setOnlineState(Vorp::ApplicationState::Online);
+    Speaker* discovered = found("KWD312", true);
+    TQ2::Device* device = discovered->device();
+    Speaker* place = planned(SpeakerModel::KWD312, QmlEnums::LeftMain);
+    // A push hands the unit over: the planned loudspeaker takes the device
+    // and key and the discovered one's row.
+    place->setKey(discovered->getKey());
+    place->setDevice(device, true);
+    speakers.foundSpeakers()->replaceItem(discovered, place);
+    clearCalls();
+    link.polling.clear();
+
+    discovered->dispose();
+    EXPECT_TRUE(callsOf("SendUnsubscribe").empty());
+    EXPECT_TRUE(link.polling.empty());
+    EXPECT_NE(information.waypostDevice(device), nullptr);
+
+    // Nobody else holds them: everything is let go.
+    Speaker* alone = found("KWD312", true);
+    TQ2::Device* aloneDevice = alone->device();
+    clearCalls();
+    link.polling.clear();
+    speakers.lostSpeaker(alone);
+    EXPECT_EQ(callsOf("SendUnsubscribe").size(), 4U);
+    ASSERT_FALSE(link.polling.empty());
+    EXPECT_FALSE(link.polling.back().first);
+    EXPECT_EQ(information.waypostDevice(aloneDevice), nullptr);
+}
+
+TEST_F(IntakeTest, ListsDropLoudspeakersThatAreDisposedOrDestroyed)
+{
+    Vorp::SpeakerListModel list;
+    Speaker* disposed = found("KWD312");
+    auto* destroyed = new SpeakerModel(&speakers, &state, SpeakerModel::KWD315);
+    list.add(disposed);
+    list.insert(0, destroyed);
+    list.insert(0, disposed);
+    disposed->dispose();
+    EXPECT_EQ(list.deviceList(), QList<Speaker*> { destroyed });
+    EXPECT_FALSE(speakers.firmwareSpeakers()->contains(disposed));
+    delete destroyed;
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(IntakeTest, NamesAreUniqueCaseSensitively)
+{
+    found("KWD312")->setEditableName(QStringLiteral("Stage"));
+    EXPECT_FALSE(speakers.isUniqueName(QStringLiteral("Stage")));
+    EXPECT_TRUE(speakers.isUniqueName(QStringLiteral("stage")));
+    EXPECT_FALSE(speakers.matches(speakers.foundSpeakers()->deviceAt(0), product(SpeakerModel::KWD312)));
+}
+
+TEST_F(IntakeTest, TheLiveLinkFindsAndRefindsThroughTheDirectory)
+{
+    Vexlink3::SpeakerDirectory* directory = speakers.speakerDirectory();
+    const QUuid key = QUuid::createUuid();
+    TQ2::Device* device = createDevice("KWD325");
+    directory->addFound(device, QStringLiteral("KWD325"), key,
+        { QStringLiteral("10.0.0.5"), QStringLiteral("1.2.0"), QStringLiteral("00:11:22:33:44:55") });
+    Speaker* speaker = speakers.foundSpeakers()->findKey(key);
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_TRUE(directory->isFound(key));
+    EXPECT_EQ(directory->countOfModel(QStringLiteral("KWD325")), 1);
+    EXPECT_EQ(speaker->ipString(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(speaker->fwVersion(), QStringLiteral("1.2.0"));
+    EXPECT_EQ(speaker->lanbusId(), QStringLiteral("KWD325_334455"));
+    EXPECT_FALSE(directory->matchedName(key)) << "not placed";
+
+    speakers.dropFoundSpeaker(speaker, group(QmlEnums::LeftMain), 0);
+    speaker->setEditableName(QStringLiteral("Left"));
+    directory->lost(key);
+    EXPECT_FALSE(directory->isFound(key));
+    ASSERT_TRUE(directory->matchedName(key));
+    EXPECT_EQ(*directory->matchedName(key), QStringLiteral("Left"));
+
+    TQ2::Device* again = createDevice("KWD325", "Left");
+    directory->refound(key, again, { QStringLiteral("10.0.0.6"), QString(), QString() });
+    EXPECT_EQ(speaker->device(), again);
+    EXPECT_TRUE(speakers.foundSpeakers()->contains(speaker));
+    EXPECT_EQ(speaker->ipString(), QStringLiteral("10.0.0.6"));
+}
+
+} // namespace
+} // namespace QuillonAppTest

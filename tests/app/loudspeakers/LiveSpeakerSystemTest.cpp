@@ -1,0 +1,139 @@
+// The loudspeaker system model behind the program's application object, with
+// a simulated loudspeaker of a real model on a test LAN inside the test's
+// private network.
+#include "../loudspeakerlink/OwnApplication.h"
+#include "DescribedLoudspeaker.h"
+#include "QtLeakSuppressions.h"
+#include "core/ApplicationState.h"
+#include "core/FileService.h"
+#include "core/QmlEnums.h"
+#include "core/ServiceLocator.h"
+#include "loudspeakerlink/DeviceFactory.h"
+#include "loudspeakerlink/WaypostInformation.h"
+#include "loudspeakers/GroupModel.h"
+#include "loudspeakers/SpeakersModeModel.h"
+
+#include "vexlink3/support/LanTest.h"
+
+#include "objects/Device.h"
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The application object is a QApplication on the offscreen platform, whose
+// screen Qt leaks at exit, as in the GUI test main.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return QUILLON_QT_LEAK_SUPPRESSIONS;
+}
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+#endif
+
+namespace {
+
+using Vorp::QmlEnums;
+using Vorp::SpeakerModel;
+
+const char* const speakerGuid = "5e1f0000-0000-4000-8000-000000000315";
+const int patience = 20000;
+
+class LiveSpeakerSystemTest : public Vexlink3Test::LanTest
+{
+protected:
+    void SetUpOnLan() override
+    {
+        speakerHost = &lan->addHost();
+        application = std::make_unique<QuillonAppTest::OwnApplication>("qlan0");
+        information = std::make_unique<Vorp::WaypostInformation>(&factory);
+        information->loadDeviceDescriptions();
+        speakers = std::make_unique<Vorp::SpeakersModeModel>(information.get());
+        fileService = std::make_unique<Vorp::FileService>(speakers.get());
+        state = std::make_unique<Vorp::ApplicationState>(speakers.get(), fileService.get());
+        locator = std::make_unique<Vorp::ServiceLocator>(
+            nullptr, application->application.get(), speakers.get(), state.get(), fileService.get());
+        (*application)->setSpeakerDirectory(speakers->speakerDirectory());
+        Vexlink3::CVexlink3DLL::Options options;
+        options.runtime = TestRuntimeOptions();
+        (*application)->setLibraryOptions(options);
+
+        SimSpeaker::Identity identity;
+        identity.classname = "VKTKWD315";
+        identity.name = "";
+        identity.guid = speakerGuid;
+        const std::unique_ptr<TQ2::Device> model(information->createDevice("", "KWD315"));
+        information->removeDevice(model.get());
+        speaker = std::make_unique<SimSpeaker::SimulatedLoudspeaker>(
+            identity, SimSpeaker::TreeOf(*model), SimSpeaker::MetersAt(3));
+        speakerHost->run([&] {
+            ASSERT_TRUE(speaker->Start(Vexlink3::ParseIPv4(speakerHost->address()), 3804, 0xFFFFFF00u, options));
+        });
+    }
+    void TearDown() override
+    {
+        if (speaker)
+            speaker->Stop();
+        if (application)
+            (*application)->setSpeakerDirectory(nullptr);
+        locator.reset();
+        if (speakers)
+            speakers->deleteSpeakerModels();
+        application.reset();
+        state.reset();
+        fileService.reset();
+        speakers.reset();
+    }
+
+    SpeakerModel* foundSpeaker() const { return speakers->foundSpeakers()->deviceAt(0); }
+
+    const QuillonTest::TestLan::Host* speakerHost = nullptr;
+    std::unique_ptr<QuillonAppTest::OwnApplication> application;
+    Vorp::DeviceFactory factory;
+    std::unique_ptr<Vorp::WaypostInformation> information;
+    std::unique_ptr<Vorp::SpeakersModeModel> speakers;
+    std::unique_ptr<Vorp::FileService> fileService;
+    std::unique_ptr<Vorp::ApplicationState> state;
+    std::unique_ptr<Vorp::ServiceLocator> locator;
+    std::unique_ptr<SimSpeaker::SimulatedLoudspeaker> speaker;
+};
+
+TEST_F(LiveSpeakerSystemTest, FoundPlacedPlayedAndLost)
+{
+    (*application)->StartNetworking(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speakers->foundSpeakers()->count() == 1; }, patience)) << "never found";
+    SpeakerModel* found = foundSpeaker();
+    EXPECT_EQ(found->name(), QStringLiteral("KWD315"));
+    EXPECT_EQ(found->getKey(), QUuid(QString::fromLatin1(speakerGuid)));
+    EXPECT_TRUE(found->isNodeOnline());
+    EXPECT_TRUE(speakers->firmwareSpeakers()->contains(found));
+
+    speakers->dropFoundSpeaker(found, speakers->groupOfType(QmlEnums::LeftMain), 0);
+    EXPECT_EQ(speakers->groupOfType(QmlEnums::LeftMain)->groupDeviceAt(0), found);
+    EXPECT_TRUE(speakers->venueDevices()->contains(found));
+
+    // Out of edit mode a gain change goes to the loudspeaker.
+    speakers->setEditSpeakers(false);
+    const std::string gainPath = "/Node/Output Gain/Channel_1_Gain";
+    const std::string before = speaker->GetValue(gainPath);
+    speakers->setSpeakerGain(found, 0.3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speaker->GetValue(gainPath) != before; }, patience))
+        << "the loudspeaker kept " << before;
+    const double sent = found->gain();
+
+    // The loudspeaker's own change moves the model's gain.
+    speaker->StoreValue(gainPath, "-3");
+    found->refreshSpeakerGain();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return found->gain() != sent; }, patience)) << found->gain();
+
+    speaker->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !found->isNodeOnline(); }, patience));
+    EXPECT_EQ(speakers->foundSpeakers()->count(), 0);
+    EXPECT_TRUE(speakers->venueDevices()->contains(found));
+    EXPECT_EQ(speakers->groupOfType(QmlEnums::LeftMain)->groupDeviceAt(0), found);
+}
+
+} // namespace
