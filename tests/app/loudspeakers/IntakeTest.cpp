@@ -301,5 +301,40 @@ TEST_F(IntakeTest, TheLiveLinkFindsAndRefindsThroughTheDirectory)
     EXPECT_EQ(speaker->ipString(), QStringLiteral("10.0.0.6"));
 }
 
+TEST_F(IntakeTest, AfterARestoreTheLaterRowIsAdoptedFirst)
+{
+    const QUuid firstKey = QUuid::createUuid();
+    const QUuid secondKey = QUuid::createUuid();
+    Speaker* firstFound = found("KWD312", false, firstKey);
+    Speaker* secondFound = found("KWD312", false, secondKey);
+    Speaker* firstPlace = planned(SpeakerModel::KWD312, QmlEnums::LeftMain);
+    Speaker* secondPlace = planned(SpeakerModel::KWD312, QmlEnums::RightMain);
+    firstPlace->setKey(firstKey);
+    secondPlace->setKey(secondKey);
+    QList<Speaker*> adopted;
+    for (Speaker* speaker : { firstFound, secondFound })
+        QObject::connect(
+            speaker, &SpeakerModel::wasMatchedChanged, &speakers, [&adopted, speaker] { adopted << speaker; });
+
+    speakers.adoptKnownSpeakers();
+    EXPECT_EQ(adopted, (QList<Speaker*> { secondFound, firstFound }));
+    EXPECT_EQ(speakers.venueDevices()->deviceList(), (QList<Speaker*> { firstFound, secondFound }));
+    EXPECT_EQ(group(QmlEnums::RightMain)->groupDeviceAt(0), secondFound);
+}
+
+TEST_F(IntakeTest, FoundLoudspeakersFollowTheMeterSwitch)
+{
+    Speaker* first = found("KWD312");
+    Speaker* second = found("KWD315SBW");
+    EXPECT_EQ(first->subscriptionFlags(), 17);
+    state.setSubscribeMeters(false);
+    speakers.toggleAllDeviceSubscriptions();
+    EXPECT_EQ(first->subscriptionFlags(), 0);
+    EXPECT_EQ(second->subscriptionFlags(), 0);
+    speakers.firmwareSpeakerList()->changeSubscriptions(true);
+    EXPECT_EQ(second->subscriptionFlags(), 17);
+    EXPECT_TRUE(speakers.subscribedSpeakers().isEmpty());
+}
+
 } // namespace
 } // namespace QuillonAppTest
