@@ -336,5 +336,18 @@ TEST_F(IntakeTest, FoundLoudspeakersFollowTheMeterSwitch)
     EXPECT_TRUE(speakers.subscribedSpeakers().isEmpty());
 }
 
+TEST_F(IntakeTest, GoingOfflineLosesEveryFoundLoudspeaker)
+{
+    state.setOnlineState(Vorp::ApplicationState::Online);
+    Speaker* placed = found("KWD312");
+    speakers.dropFoundSpeaker(placed, group(QmlEnums::LeftMain), 0);
+    found("KWD315");
+    state.setOnlineState(Vorp::ApplicationState::Offline);
+    deleteDisposed();
+    EXPECT_EQ(speakers.foundSpeakers()->count(), 0);
+    EXPECT_EQ(speakers.venueDevices()->deviceList(), QList<Speaker*> { placed });
+    EXPECT_FALSE(placed->isNodeOnline());
+}
+
 } // namespace
 } // namespace QuillonAppTest

@@ -147,5 +147,38 @@ TEST_F(SpeakersModeModelTest, OutsideEditModeExactlyTheLoudspeakersOnScreenAreSu
     EXPECT_EQ(monitor->subscriptionFlags(), 0);
 }
 
+TEST_F(SpeakersModeModelTest, MeasuringAnyGroupClearsBothTouchedFlags)
+{
+    Speaker* main = planned(SpeakerModel::KWD312, QmlEnums::LeftMain);
+    planned(SpeakerModel::KWD318SB_W, QmlEnums::LeftSubs);
+    speakers.setSelectedSpeaker(main);
+    speakers.setSpeakerGain(main, 0.5);
+    QSignalSpy mainsMeasured(speakers.mainsLeftGroup(), &Vorp::GroupModel::gainChanged);
+    // The subs are measured first, and their measuring clears the mains flag
+    // too: leaving the loudspeaker then measures nothing more.
+    speakers.setSelectedGroupType(QmlEnums::SubsLR);
+    EXPECT_EQ(mainsMeasured.count(), 0);
+
+    speakers.setSelectedSpeaker(main);
+    speakers.setSpeakerGain(main, 0.6);
+    speakers.setSelectedSpeaker(nullptr);
+    EXPECT_EQ(mainsMeasured.count(), 1) << "a touched main is measured when the selection moves on";
+}
+
+TEST_F(SpeakersModeModelTest, ASingleSettingsPushKeepsTheRecordedDirections)
+{
+    speakers.setEditSpeakers(true);
+    Speaker* send = planned(SpeakerModel::KWD312, QmlEnums::LeftMain);
+    const auto line = goOnline(send->device());
+    clearCalls();
+    speakers.refreshSpeakerSetting(false);
+    EXPECT_FALSE(speakers.editSpeakers());
+    std::size_t sets = 0;
+    for (const RecordedCall& call : callsOf("SendSet"))
+        sets += call.connection == line ? 1 : 0;
+    EXPECT_GT(sets, 10U);
+    EXPECT_EQ(speakers.runShowDirection(send), 0);
+}
+
 } // namespace
 } // namespace QuillonAppTest
