@@ -12,8 +12,9 @@ namespace Vorp {
 
 namespace {
 
-// Bytes of one bus in the aux meter block, and the post-fader level's place.
-constexpr int auxMeterGroup = 5;
+// Bytes of one bus in the aux meter block (the meter frame's aux entries are
+// seven bytes each), and the post-fader level's place.
+constexpr int auxMeterGroup = 7;
 constexpr int postFaderByte = 1;
 // Mixer ports 0 and 1 are the main outputs.
 constexpr int firstAuxPort = 2;

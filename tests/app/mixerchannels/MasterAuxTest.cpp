@@ -221,21 +221,22 @@ TEST_F(MasterAuxTest, TheRowsFollowTheMixerTypeWhileAllEightStripsRemain)
     EXPECT_TRUE(QTest::qWaitFor([&] { return auxes->rowCount() == 8; }));
 }
 
-TEST_F(MasterAuxTest, AuxMetersTakeEachGroupsSecondByteAndSkipAGroupCutShort)
+TEST_F(MasterAuxTest, AuxMetersTakeEachEntrysSecondByteAndSkipAnEntryCutShort)
 {
+    // Seven bytes an aux, as in the meter frame.
     QByteArray block;
-    for (int k = 0; k < 40; ++k)
+    for (int k = 0; k < 56; ++k)
         block.append(static_cast<char>(k * 3));
     auxes->getAuxMeterVal(8, block);
     for (int j = 0; j < 8; ++j)
-        EXPECT_DOUBLE_EQ(aux(j)->vuPostFader(), (5 * j + 1) * 3 * 0.004167508166392142) << j;
+        EXPECT_DOUBLE_EQ(aux(j)->vuPostFader(), (7 * j + 1) * 3 * 0.004167508166392142) << j;
 
-    // Cut at every length: the groups whose second byte is present, no more.
-    for (int length = 0; length <= 40; ++length) {
+    // Cut at every length: the entries whose second byte is present, no more.
+    for (int length = 0; length <= 56; ++length) {
         MasterAux fresh(model.get(), nullptr);
         fresh.getAuxMeterVal(8, QByteArray(length, '\x60'));
         for (int j = 0; j < 8; ++j)
-            EXPECT_EQ(fresh.auxChannelAt(j)->vuPostFader() > 0, 5 * j + 1 < length) << length << " " << j;
+            EXPECT_EQ(fresh.auxChannelAt(j)->vuPostFader() > 0, 7 * j + 1 < length) << length << " " << j;
     }
     MasterAux fresh(model.get(), nullptr);
     fresh.getAuxMeterVal(0, block);

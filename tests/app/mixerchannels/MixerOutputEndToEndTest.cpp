@@ -76,7 +76,7 @@ TEST_F(MixerOutputEndToEndTest, TheMixersEffectsLevelsAndMetersReachEveryOutputM
     EXPECT_EQ(model->fxChannelAt(3)->userName(), QStringLiteral("Plate"));
 
     for (int j = 0; j < 8; ++j)
-        EXPECT_DOUBLE_EQ(auxes->auxChannelAt(j)->vuPostFader(), level(auxAt + 5 * j + 1)) << j;
+        EXPECT_DOUBLE_EQ(auxes->auxChannelAt(j)->vuPostFader(), level(auxAt + 7 * j + 1)) << j;
     EXPECT_EQ(auxes->auxChannelAt(5)->gain(), 0.3);
     EXPECT_TRUE(auxes->auxChannelAt(2)->mute());
     EXPECT_EQ(auxes->rowCount(), 8);
