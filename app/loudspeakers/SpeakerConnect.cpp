@@ -11,7 +11,7 @@ SpeakerConnect::SpeakerConnect(const QString& address, Waits waits)
     : m_address(address)
     , m_waits(waits)
 {
-    start(QThread::TimeCriticalPriority);
+    start(QThread::InheritPriority);
 }
 
 SpeakerConnect::~SpeakerConnect()

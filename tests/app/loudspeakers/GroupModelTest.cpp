@@ -93,6 +93,12 @@ TEST_F(GroupModelTest, MuteMeterAndLinkedGroups)
     left->setMute(true);
     EXPECT_TRUE(leftSpeaker->mute());
     EXPECT_TRUE(left->allMuted());
+
+    // The meter is the loudest amplifier output of either side.
+    leftSpeaker->setAmpOut(0.25);
+    right->setAmpOut(0.5);
+    EXPECT_NEAR(left->rmsMeter(), right->ampOut(), 1e-9);
+    EXPECT_GT(right->ampOut(), leftSpeaker->ampOut());
 }
 
 TEST_F(GroupModelTest, AJoiningLoudspeakerTakesTheSystemsEqualiserAndTheMainsDelay)
