@@ -37,10 +37,11 @@ void ChildNodeWriter::rectangle(const QRectF& rect, const QColor& color)
     m_parent->appendChildNode(new QSGSimpleRectNode(rect, color));
 }
 
-QSGGeometry::Point2D* ChildNodeWriter::flatGeometry(
-    QSGGeometry::DrawingMode mode, int vertexCount, float lineWidth, const QColor& color)
+QSGGeometryNode* ChildNodeWriter::flatGeometry(
+    QSGGeometry::DrawingMode mode, int vertexCount, float lineWidth, const QColor& color, bool* reused)
 {
     auto* node = reuse<QSGGeometryNode>();
+    *reused = node != nullptr;
     if (node == nullptr) {
         node = new QSGGeometryNode;
         node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), vertexCount));
@@ -57,14 +58,13 @@ QSGGeometry::Point2D* ChildNodeWriter::flatGeometry(
             material->setColor(color);
             node->markDirty(QSGNode::DirtyMaterial);
         }
-        // Keeps the vertex buffer when the count is unchanged.
+        // Keeps the vertex buffer and its contents when the count is unchanged.
         node->geometry()->allocate(vertexCount);
-        node->markDirty(QSGNode::DirtyGeometry);
     }
     QSGGeometry* geometry = node->geometry();
     geometry->setDrawingMode(mode);
     geometry->setLineWidth(lineWidth);
-    return geometry->vertexDataAsPoint2D();
+    return node;
 }
 
 void ChildNodeWriter::finish()

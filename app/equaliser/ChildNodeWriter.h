@@ -4,6 +4,7 @@
 
 class QColor;
 class QRectF;
+class QSGGeometryNode;
 class QSGNode;
 
 namespace Vorp {
@@ -21,10 +22,11 @@ public:
 
     // A rectangle of one colour.
     void rectangle(const QRectF& rect, const QColor& color);
-    // A blended flat-colour geometry of vertexCount points, which the caller
-    // fills through the returned pointer.
-    QSGGeometry::Point2D* flatGeometry(
-        QSGGeometry::DrawingMode mode, int vertexCount, float lineWidth, const QColor& color);
+    // A blended flat-colour geometry node of vertexCount points. A reused
+    // one keeps the vertices it had when their count is unchanged; the
+    // caller fills them and marks the geometry dirty when they change.
+    QSGGeometryNode* flatGeometry(
+        QSGGeometry::DrawingMode mode, int vertexCount, float lineWidth, const QColor& color, bool* reused);
     void finish();
 
 private:

@@ -5,7 +5,7 @@
 #include "core/ServiceLocator.h"
 
 #include <QtCore/QDebug>
-#include <QtQuick/QSGNode>
+#include <QtQuick/QSGGeometryNode>
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +61,7 @@ void PEQGraph::setHorizontalDivisions(int n)
 void PEQGraph::sizeCurves()
 {
     m_curves.assign(static_cast<std::size_t>(std::max(m_horizontalDivisions, 0)) + 1, CurveRow {});
-    m_curveCache = {};
+    m_curveCache.reset();
     if (m_eqModel->eqKind() == 1)
         m_eqModel->computeUiCoeff(m_horizontalDivisions);
 }
@@ -576,6 +576,7 @@ QSGNode* PEQGraph::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
 {
     if (node == nullptr)
         node = new QSGNode;
+    m_curveCache.beginDrawing(node);
     ChildNodeWriter writer(node);
     drawGrid(writer);
     drawCurves(writer);
@@ -593,37 +594,18 @@ void PEQGraph::drawCurves(ChildNodeWriter& writer)
     if (!hasBandValues(bands))
         return;
     const auto rows = std::min(static_cast<std::size_t>(divisions) + 1, m_curves.size());
-    const float floor = m_vertical.min;
-    evaluateCurves(model, bands, divisions, rows, floor);
-
-    std::array<bool, EqModel::responseBandCount> summed {};
-    for (int i = 0; i < bands; ++i)
-        summed[static_cast<std::size_t>(i)] = m_simpleComposite || knobIsVisible(i);
-    const bool bypassed = model.getIsBypassed();
+    evaluateCurves(model, bands, divisions, rows);
     const auto composite = static_cast<std::size_t>(bands);
-    // The composite takes the entry after the bands: a band there no longer
-    // has its levels.
-    if (composite < m_curveCache.records.size())
-        m_curveCache.records[composite].reset();
-    const float bottom = m_vertical.min;
-    const float top = m_vertical.max;
-    CurveRow* const curves = m_curves.data();
-    for (std::size_t c = 0; c < rows && c < static_cast<std::size_t>(divisions); ++c) {
-        CurveRow& row = curves[c];
-        float sum = 0.0f;
-        if (!bypassed) {
-            for (std::size_t i = 0; i < composite; ++i)
-                if (summed[i])
-                    sum += row[i];
-        }
-        row[composite] = std::clamp(sum, bottom, top);
-    }
+    sumComposite(model, bands, std::min(rows, static_cast<std::size_t>(divisions)));
 
     const float left = graphToScreenX(20.0f);
     const float step = (graphToScreenX(20000.0f) - left) / static_cast<float>(divisions);
     m_columnX.resize(rows);
     for (std::size_t c = 0; c < rows; ++c)
         m_columnX[c] = left + static_cast<float>(c) * step;
+    const float top = m_vertical.max;
+    m_layoutSerial = m_curveCache.layoutSerial(
+        { rows, left, step, graphToScreenY(0.0f), top, static_cast<float>(height()) / (top - m_vertical.min) });
 
     const int current = curBand();
     if (!m_simpleComposite) {
@@ -634,29 +616,19 @@ void PEQGraph::drawCurves(ChildNodeWriter& writer)
             drawBandCurve(writer, current, m_curveColor);
     }
     m_compCurveColor.setAlpha(150);
-    drawLine(
-        writer, composite, static_cast<int>(std::min(rows, static_cast<std::size_t>(divisions))), m_compCurveColor);
+    drawLine(writer, composite, m_curveCache.compositeSerial(),
+        static_cast<int>(std::min(rows, static_cast<std::size_t>(divisions))), m_compCurveColor);
     writer.rectangle(QRectF(0, height() / 2, width(), 1), zeroLineColor);
 }
 
-void PEQGraph::evaluateCurves(EqModel& model, int bands, int divisions, std::size_t rows, float floor)
+void PEQGraph::evaluateCurves(EqModel& model, int bands, int divisions, std::size_t rows)
 {
-    CurveCache& cache = m_curveCache;
-    if (cache.model != &model || cache.kind != model.eqKind() || cache.divisions != divisions || cache.rows != rows
-        || cache.floor != floor) {
-        cache.records = {};
-        cache.model = &model;
-        cache.kind = model.eqKind();
-        cache.divisions = divisions;
-        cache.rows = rows;
-        cache.floor = floor;
-    }
+    const float floor = m_vertical.min;
+    m_curveCache.setContext({ &model, model.eqKind(), divisions, rows, floor });
     for (int i = 0; i < bands; ++i) {
         model.prepareBandCoefficients(i);
         // A band whose record is unchanged has its levels in the rows already.
-        std::optional<BandCoefficients>& cached = cache.records[static_cast<std::size_t>(i)];
-        const BandCoefficients& record = model.bandCoefficients(i);
-        if (cached && *cached == record)
+        if (m_curveCache.bandCurrent(static_cast<std::size_t>(i), model.bandCoefficients(i)))
             continue;
         float* levels = m_curves.front().data() + i;
         model.evaluateBandResponse(i, divisions, rows, levels, std::tuple_size<CurveRow>::value);
@@ -664,34 +636,81 @@ void PEQGraph::evaluateCurves(EqModel& model, int bands, int divisions, std::siz
             float& level = m_curves[c][static_cast<std::size_t>(i)];
             level = std::max(20.0f * level, floor);
         }
-        cached = record;
     }
 }
 
-void PEQGraph::drawBandCurve(ChildNodeWriter& writer, int band, const QColor& color) const
+void PEQGraph::sumComposite(const EqModel& model, int bands, std::size_t columns)
+{
+    EqCurveCache::Composite key;
+    key.bands = bands;
+    key.bypassed = model.getIsBypassed();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(bands); ++i) {
+        key.summed[i] = m_simpleComposite || knobIsVisible(static_cast<int>(i));
+        key.serials[i] = m_curveCache.bandSerial(i);
+    }
+    key.bottom = m_vertical.min;
+    key.top = m_vertical.max;
+    const auto composite = static_cast<std::size_t>(bands);
+    // The composite takes the entry after the bands: a band there no longer
+    // has its levels.
+    m_curveCache.forgetBand(composite);
+    if (m_curveCache.compositeCurrent(key))
+        return;
+    CurveRow* const curves = m_curves.data();
+    for (std::size_t c = 0; c < columns; ++c) {
+        CurveRow& row = curves[c];
+        float sum = 0.0f;
+        if (!key.bypassed) {
+            for (std::size_t i = 0; i < composite; ++i)
+                if (key.summed[i])
+                    sum += row[i];
+        }
+        row[composite] = std::clamp(sum, key.bottom, key.top);
+    }
+}
+
+QSGGeometry::Point2D* PEQGraph::changedVertices(
+    ChildNodeWriter& writer, QSGGeometry::DrawingMode mode, std::uint64_t content, int vertexCount, const QColor& color)
+{
+    const bool fill = mode == QSGGeometry::DrawTriangleStrip;
+    bool reused = false;
+    QSGGeometryNode* node = writer.flatGeometry(mode, vertexCount, fill ? 1.0f : 2.0f, color, &reused);
+    if (m_curveCache.nodeCurrent(reused, { content, m_layoutSerial, vertexCount, fill }))
+        return nullptr;
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node->geometry()->vertexDataAsPoint2D();
+}
+
+void PEQGraph::drawBandCurve(ChildNodeWriter& writer, int band, const QColor& color)
 {
     const auto entry = static_cast<std::size_t>(band);
+    const std::uint64_t content = m_curveCache.bandSerial(entry);
     const int columns = static_cast<int>(m_columnX.size());
     QColor fillColour = color;
     fillColour.setAlpha(90);
-    QSGGeometry::Point2D* vertices = writer.flatGeometry(QSGGeometry::DrawTriangleStrip, 2 * columns, 1.0f, fillColour);
-    // Locals, so the stores into the vertices need not reload them.
-    const float zero = graphToScreenY(0.0f);
-    const float top = m_vertical.max;
-    const float scale = static_cast<float>(height()) / (top - m_vertical.min);
-    const float* const xs = m_columnX.data();
-    const CurveRow* const curves = m_curves.data();
-    for (int c = 0; c < columns; ++c) {
-        const float x = xs[c];
-        vertices[2 * c].set(x, zero);
-        vertices[2 * c + 1].set(x, (top - curves[c][entry]) * scale);
+    if (QSGGeometry::Point2D* vertices
+        = changedVertices(writer, QSGGeometry::DrawTriangleStrip, content, 2 * columns, fillColour)) {
+        // Locals, so the stores into the vertices need not reload them.
+        const float zero = graphToScreenY(0.0f);
+        const float top = m_vertical.max;
+        const float scale = static_cast<float>(height()) / (top - m_vertical.min);
+        const float* const xs = m_columnX.data();
+        const CurveRow* const curves = m_curves.data();
+        for (int c = 0; c < columns; ++c) {
+            const float x = xs[c];
+            vertices[2 * c].set(x, zero);
+            vertices[2 * c + 1].set(x, (top - curves[c][entry]) * scale);
+        }
     }
-    drawLine(writer, entry, columns - 1, color);
+    drawLine(writer, entry, content, columns - 1, color);
 }
 
-void PEQGraph::drawLine(ChildNodeWriter& writer, std::size_t entry, int vertices, const QColor& color) const
+void PEQGraph::drawLine(
+    ChildNodeWriter& writer, std::size_t entry, std::uint64_t content, int vertices, const QColor& color)
 {
-    QSGGeometry::Point2D* points = writer.flatGeometry(QSGGeometry::DrawLineStrip, vertices, 2.0f, color);
+    QSGGeometry::Point2D* points = changedVertices(writer, QSGGeometry::DrawLineStrip, content, vertices, color);
+    if (points == nullptr)
+        return;
     const float top = m_vertical.max;
     const float scale = static_cast<float>(height()) / (top - m_vertical.min);
     const float* const xs = m_columnX.data();

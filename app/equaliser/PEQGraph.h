@@ -1,14 +1,16 @@
 #pragma once
 
+#include "EqCurveCache.h"
 #include "EqModel.h"
 #include "Graph.h"
 #include "loudspeakers/GroupModel.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtQuick/QSGGeometry>
 
 #include <array>
-#include <optional>
+#include <cstdint>
 #include <vector>
 
 namespace Vorp {
@@ -161,9 +163,15 @@ private:
     void drawCurves(ChildNodeWriter& writer);
     // Fills the rows' band levels, evaluating only bands whose display
     // record changed since their levels were written.
-    void evaluateCurves(EqModel& model, int bands, int divisions, std::size_t rows, float floor);
-    void drawBandCurve(ChildNodeWriter& writer, int band, const QColor& color) const;
-    void drawLine(ChildNodeWriter& writer, std::size_t entry, int vertices, const QColor& color) const;
+    void evaluateCurves(EqModel& model, int bands, int divisions, std::size_t rows);
+    // The composite entry of the first columns, unless its sum is current.
+    void sumComposite(const EqModel& model, int bands, std::size_t columns);
+    // The vertices of the next curve node to fill, or null when the node
+    // shows content in the current layout already.
+    QSGGeometry::Point2D* changedVertices(ChildNodeWriter& writer, QSGGeometry::DrawingMode mode, std::uint64_t content,
+        int vertexCount, const QColor& color);
+    void drawBandCurve(ChildNodeWriter& writer, int band, const QColor& color);
+    void drawLine(ChildNodeWriter& writer, std::size_t entry, std::uint64_t content, int vertices, const QColor& color);
 
     EqModel m_internalModel;
     QPointer<EqModel> m_eqModel;
@@ -175,19 +183,10 @@ private:
     QColor m_darkerColor;
     QColor m_compCurveColor;
     std::vector<CurveRow> m_curves;
-    // What the band levels in m_curves were evaluated for.
-    struct CurveCache
-    {
-        const EqModel* model = nullptr;
-        int kind = -1;
-        int divisions = -1;
-        std::size_t rows = 0;
-        float floor = 0.0f;
-        std::array<std::optional<BandCoefficients>, EqModel::responseBandCount> records;
-    };
-    CurveCache m_curveCache;
+    EqCurveCache m_curveCache;
+    std::uint64_t m_layoutSerial = 0;
     // Screen x of every column, refreshed with each drawing.
-    mutable std::vector<float> m_columnX;
+    std::vector<float> m_columnX;
     bool m_isBypassed = false;
     double m_curInternalFreq = 0.0;
     double m_curInternalGain = 0.0;

@@ -321,6 +321,9 @@ TEST_F(PEQGraphTest, RedrawingAfterAnEditDrawsWhatAFirstDrawingWould)
         edit();
         const std::vector<QString> redrawn = drawing(graph->draw());
         EXPECT_EQ(redrawn, drawing(graph->drawFresh().get())) << name;
+        // Drawn again into the kept tree, so the next edit redraws over what
+        // this one left.
+        graph->draw();
         // The band levels kept between drawings are those of the model now.
         Vorp::EqModel& shown = *graph->eqModel();
         const int bands = shown.isMixerEq() ? 5 : 8;
