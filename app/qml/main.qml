@@ -722,6 +722,7 @@ ApplicationWindow {
 
     OverlayPopup {
         id: spkFirmwareOverlay
+        objectName: "spkFirmwareOverlay"
         width: 1100 * scaleFactor
         height: 760 * scaleFactor
         x: (rootWindow.width - width) / 2

@@ -82,31 +82,6 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("mixerOnBoardingOverlay.close()") },
         { QStringLiteral("speaker-onboarding"), QStringLiteral("openSpeakerOnBoarding()"),
             QStringLiteral("onBoardingSpeakerOverlay.close()") },
-        { QStringLiteral("update-offer"),
-            QStringLiteral("applicationUpdaterPrompt.titleString = 'A new version of Quillon (1.2.0) is available."
-                           " Would you like to download it now?'; applicationUpdaterPrompt.okText = 'Download';"
-                           " applicationUpdaterPrompt.open()"),
-            QString() },
-        { QStringLiteral("update-downloading"),
-            QStringLiteral("applicationUpdaterPrompt.okButtonEnabled = false;"
-                           " applicationUpdaterPrompt.cancelButtonVisible = false;"
-                           " applicationUpdaterPrompt.progressBarValue = 0.4"),
-            QStringLiteral("applicationUpdaterPrompt.okButtonEnabled = Qt.binding(function() {"
-                           " return applicationUpdater.isIdle });"
-                           " applicationUpdaterPrompt.cancelButtonVisible = Qt.binding(function() {"
-                           " return applicationUpdater.isIdle });"
-                           " applicationUpdaterPrompt.progressBarValue = Qt.binding(function() {"
-                           " return applicationUpdater.progress }); applicationUpdaterPrompt.close()") },
-        { QStringLiteral("mixer-eq-largest-mixer"),
-            hosted(
-                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm24")),
-            unhost },
-        { QStringLiteral("mixer-eq-small-mixer"),
-            hosted(
-                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm12")),
-            unhost },
-        { QStringLiteral("mixer-dynamics"),
-            hosted(QStringLiteral("CompressorPanel { mixerChModel: fakeChannel; expanded: true }")), unhost },
         { QStringLiteral("speaker-onboarding-2"),
             QStringLiteral("speakerOnBoardingDiag1.state = 'Page2'; openSpeakerOnBoarding()"),
             QStringLiteral("onBoardingSpeakerOverlay.close()") },
@@ -145,6 +120,31 @@ QVector<SceneScreen> sceneScreens()
         { QStringLiteral("mixer-firmware-warning"),
             QStringLiteral("firmwareWarningPopup.currentFirmwareVersion = '1.0.4'; firmwareWarningPopup.open()"),
             QStringLiteral("firmwareWarningPopup.close()") },
+        { QStringLiteral("update-offer"),
+            QStringLiteral("applicationUpdaterPrompt.titleString = 'A new version of Quillon (1.2.0) is available."
+                           " Would you like to download it now?'; applicationUpdaterPrompt.okText = 'Download';"
+                           " applicationUpdaterPrompt.open()"),
+            QString() },
+        { QStringLiteral("update-downloading"),
+            QStringLiteral("applicationUpdaterPrompt.okButtonEnabled = false;"
+                           " applicationUpdaterPrompt.cancelButtonVisible = false;"
+                           " applicationUpdaterPrompt.progressBarValue = 0.4"),
+            QStringLiteral("applicationUpdaterPrompt.okButtonEnabled = Qt.binding(function() {"
+                           " return applicationUpdater.isIdle });"
+                           " applicationUpdaterPrompt.cancelButtonVisible = Qt.binding(function() {"
+                           " return applicationUpdater.isIdle });"
+                           " applicationUpdaterPrompt.progressBarValue = Qt.binding(function() {"
+                           " return applicationUpdater.progress }); applicationUpdaterPrompt.close()") },
+        { QStringLiteral("mixer-eq-largest-mixer"),
+            hosted(
+                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm24")),
+            unhost },
+        { QStringLiteral("mixer-eq-small-mixer"),
+            hosted(
+                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm12")),
+            unhost },
+        { QStringLiteral("mixer-dynamics"),
+            hosted(QStringLiteral("CompressorPanel { mixerChModel: fakeChannel; expanded: true }")), unhost },
         { QStringLiteral("loudspeaker-work-area"), QStringLiteral("appState.inMixerMode = false"), QString() },
     };
 }

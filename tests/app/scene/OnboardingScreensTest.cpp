@@ -286,3 +286,28 @@ TEST_F(OnboardingDialogTest, TipOpensOnTheWizardAndRecordsTheStepWhenClosed)
     EXPECT_EQ(tip->property("offsetX").toInt(), 0);
     EXPECT_TRUE(wizard->isStepShown(QStringLiteral("OB_DEVICE_DISCOVERY")));
 }
+
+// The first start from the firmware instruction through the lobby and the
+// loudspeaker onboarding to the Wi-Fi dialog, by the screens' own buttons.
+TEST(FirstStartTest, FromTheFirmwareInstructionToTheWifiDialog)
+{
+    MainWindowScene window;
+    ASSERT_TRUE(window.objects().appSettings().showSystemOnBoarding());
+    ASSERT_NE(window.load(), nullptr);
+    QObject* instruction = window.find("firmwareInstructionOverlay");
+    ASSERT_TRUE(waitUntil([&] { return visible(instruction); }));
+    press(child(window.find("firmwareInstruction"), "continueButton"));
+
+    QObject* lobby = window.find("lobbyPage");
+    ASSERT_TRUE(waitUntil([&] { return !visible(instruction) && visible(lobby); }));
+    EXPECT_EQ(child(lobby, "lobbyNameField")->property("text").toString(), QStringLiteral("New System 1"));
+    QMetaObject::invokeMethod(child(lobby, "componentSelector"), "choose", Q_ARG(QVariant, 0));
+    press(child(lobby, "lobbyCommitButton"));
+
+    QObject* dialog = window.find("speakerOnBoardingDiag1");
+    ASSERT_TRUE(waitUntil([&] { return !visible(lobby) && visible(dialog); }));
+    EXPECT_FALSE(window.objects().appSettings().showSystemOnBoarding());
+    for (int page = 1; page <= 4; ++page)
+        press(child(dialog, "nextButton"));
+    EXPECT_TRUE(waitUntil([&] { return !visible(dialog) && visible(window.find("wapDialog")); }));
+}
