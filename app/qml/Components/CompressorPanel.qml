@@ -46,7 +46,8 @@ Rectangle {
         return v > 0.0163 ? v : 0
     }
     function writeSoftKnee(checked) {
-        m.setDynSoftKnee(checked)
+        if (m)
+            m.setDynSoftKnee(checked)
     }
 
     anchors.fill: parent
@@ -96,9 +97,18 @@ Rectangle {
         ratio: panel.m ? panel.m.dynRatio : 0.5
         softKnee: panel.m ? panel.m.dynSoftKnee : false
         gateThreshold: panel.m ? panel.m.gateThreshold : 0
-        onGraphThresholdChanged: panel.m.setDynThreshold(graphThreshold)
-        onGraphRatioChanged: panel.m.setDynRatio(graphRatio)
-        onGraphSoftKneeChanged: panel.m.setDynSoftKnee(graphSoftKnee)
+        onGraphThresholdChanged: {
+            if (panel.m)
+                panel.m.setDynThreshold(graphThreshold)
+        }
+        onGraphRatioChanged: {
+            if (panel.m)
+                panel.m.setDynRatio(graphRatio)
+        }
+        onGraphSoftKneeChanged: {
+            if (panel.m)
+                panel.m.setDynSoftKnee(graphSoftKnee)
+        }
     }
 
     Meter {

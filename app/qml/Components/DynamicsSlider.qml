@@ -44,7 +44,10 @@ PanelSlider {
     text: valueText(modelValue)
     sendInterval: page ? page.sliderInterval : 0
     sendRepeats: true
-    onSend: channel[names[1]](position)
+    onSend: {
+        if (channel && names)
+            channel[names[1]](position)
+    }
 
     Binding {
         target: slider

@@ -5,7 +5,7 @@ import "Utils.js" as Utils
 // on the strip delegate's channel, always at full size, sized by its host.
 CompressorPanel {
     mixerChModel: typeof mixerChannel !== "undefined" ? mixerChannel : null
-    expanded: true
+    graphSize: 353 * scaleFactor
     anchors.fill: undefined
 
     function ratioText(v) {
@@ -19,6 +19,7 @@ CompressorPanel {
     }
     // The effect return's knee is a plain property.
     function writeSoftKnee(checked) {
-        m.dynSoftKnee = checked
+        if (m)
+            m.dynSoftKnee = checked
     }
 }

@@ -103,6 +103,8 @@ Rectangle {
         peqGraph.selectedBand = band
     }
     function toggleDeEsser() {
+        if (!mixerChModel)
+            return
         var enable = !deEsserButton.checked
         mixerChModel.setDSEnabled(enable)
         if (enable)
@@ -202,7 +204,8 @@ Rectangle {
         onPressed: down = true
         onReleased: {
             down = false
-            panel.mixerChModel.resetEq()
+            if (panel.mixerChModel)
+                panel.mixerChModel.resetEq()
         }
     }
 
@@ -250,11 +253,13 @@ Rectangle {
             qSlider.value = m.eqQ(selectedBand)
         }
         onNewFreq: {
-            panel.mixerChModel.setEqFreq(band, val, false)
+            if (panel.mixerChModel)
+                panel.mixerChModel.setEqFreq(band, val, false)
             freqSlider.value = val
         }
         onNewGain: {
-            panel.mixerChModel.setEqGain(band, val, false)
+            if (panel.mixerChModel)
+                panel.mixerChModel.setEqGain(band, val, false)
             gainSlider.value = val
         }
         onNewValue: {
@@ -279,8 +284,14 @@ Rectangle {
             if (!dsRatioSlider.pressed)
                 dsRatioSlider.value = val
         }
-        onSetDSFreq: panel.mixerChModel.setDSFreq(val)
-        onSetDSThreshold: panel.mixerChModel.setDSThreshold(val)
+        onSetDSFreq: {
+            if (panel.mixerChModel)
+                panel.mixerChModel.setDSFreq(val)
+        }
+        onSetDSThreshold: {
+            if (panel.mixerChModel)
+                panel.mixerChModel.setDSThreshold(val)
+        }
     }
 
     // Right of the graph: the band's gain or the de-esser's threshold, with
@@ -299,7 +310,7 @@ Rectangle {
             label: "Gain"
             text: panel.gainText(value)
             onValueChanged: {
-                if (pressed)
+                if (pressed && panel.mixerChModel)
                     panel.mixerChModel.setEqGain(panel.selectedBand, value, false)
             }
         }
@@ -311,7 +322,10 @@ Rectangle {
             label: "Threshold"
             text: panel.dsThresholdText(value)
             sendInterval: panel.dsSliderInterval
-            onSend: panel.mixerChModel.setDSThreshold(value)
+            onSend: {
+                if (panel.mixerChModel)
+                    panel.mixerChModel.setDSThreshold(value)
+            }
         }
     }
 
@@ -332,7 +346,7 @@ Rectangle {
             // The corner of a pass band is kept while dragging and shown on release.
             property real sent: 0
             onValueChanged: {
-                if (!pressed)
+                if (!pressed || !panel.mixerChModel)
                     return
                 sent = panel.passLimited(panel.selectedBand, value)
                 panel.mixerChModel.setEqFreq(panel.selectedBand, sent, false)
@@ -349,7 +363,10 @@ Rectangle {
             label: "Frequency"
             text: panel.dsFreqText(value)
             sendInterval: panel.dsSliderInterval
-            onSend: panel.mixerChModel.setDSFreq(value)
+            onSend: {
+                if (panel.mixerChModel)
+                    panel.mixerChModel.setDSFreq(value)
+            }
         }
     }
     Item {
@@ -365,7 +382,7 @@ Rectangle {
             label: "Q"
             text: panel.qText(value)
             onValueChanged: {
-                if (pressed)
+                if (pressed && panel.mixerChModel)
                     panel.mixerChModel.setEqQ(panel.selectedBand, value, false)
             }
         }
@@ -376,7 +393,10 @@ Rectangle {
             label: "Ratio"
             text: panel.ratioText(value)
             sendInterval: panel.dsSliderInterval
-            onSend: panel.mixerChModel.setDSRatio(value)
+            onSend: {
+                if (panel.mixerChModel)
+                    panel.mixerChModel.setDSRatio(value)
+            }
         }
     }
 }

@@ -195,6 +195,22 @@ TEST_F(DynamicsPanelTest, CollapsedTheGraphAndItsNeighboursShrink)
     EXPECT_TRUE(item("kneeButton")->isVisible());
 }
 
+// A page whose strip has no channel yet draws and reports nothing.
+TEST_F(DynamicsPanelTest, WithoutAChannelNothingIsWritten)
+{
+    ASSERT_NE(
+        load("Item { width: 550; height: 800; CompressorPanel { expanded: true; graph.handleInterval: 3600000 } }\n"
+             "Item { x: 550; width: 850; height: 800; MixerPEQPanel { expanded: true } }",
+            1400),
+        nullptr);
+    trigger(item("ratioHandle")->findChild<QObject*>(QStringLiteral("handleTimer")));
+    trigger(item("thresholdHandle")->findChild<QObject*>(QStringLiteral("handleTimer")));
+    clickOn("kneeButton");
+    clickOn("deEsserButton");
+    clickOn("resetButton");
+    EXPECT_TRUE(takeCalls().isEmpty());
+}
+
 // The curve's fill below the line and the gate's band below its level, read
 // from the drawn page.
 TEST_F(DynamicsPanelTest, TheCurveShowsTheGateBelowItsLevel)
