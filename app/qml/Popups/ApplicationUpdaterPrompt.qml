@@ -79,7 +79,7 @@ Popup {
             }
         }
 
-        ImageButton {
+        DialogButton {
             id: okButton
             objectName: "okButton"
             anchors.right: parent.right
@@ -91,11 +91,10 @@ Popup {
             backgroundRect.color: enabled ? "#095571" : Qt.darker("#095571", 2.0)
             backgroundRect.radius: 5 * scaleFactor
             buttonText.color: enabled ? "#FFFFFF" : "#888888"
-            buttonText.font: Qt.font({ "family": title.font.family, "pixelSize": Math.round(16 * fontFactor) })
             onClicked: prompt.okButtonClicked()
         }
 
-        ImageButton {
+        DialogButton {
             id: cancelButton
             objectName: "cancelButton"
             anchors.right: okButton.left
@@ -108,7 +107,6 @@ Popup {
             backgroundRect.color: "transparent"
             backgroundRect.radius: 5 * scaleFactor
             buttonText.color: "#657280"
-            buttonText.font: Qt.font({ "family": title.font.family, "pixelSize": Math.round(16 * fontFactor) })
             onClicked: prompt.cancelButtonClicked()
         }
     }
