@@ -2,7 +2,8 @@
 // columns evaluated with the composite summed, against the same analog
 // magnitudes in a plain double loop with std::log10. The drawing:
 // updatePaintNode of a 1000-pixel graph with eight visible bands, against
-// copying the same vertex arrays with memcpy.
+// copying the same vertex arrays with memcpy; and the same repaint while one
+// band is dragged.
 #include "app/loudspeakerlink/LoadedLoudspeakers.h"
 #include "app/support/SceneContext.h"
 
@@ -140,6 +141,22 @@ void BM_EqGraphUpdatePaintNode(benchmark::State& state)
         benchmark::DoNotOptimize(shown.graph.draw());
 }
 BENCHMARK(BM_EqGraphUpdatePaintNode)->Unit(benchmark::kMicrosecond);
+
+// The repaint of a drag: one band's gain moved before each drawing (the move
+// itself not timed), so that band and the composite are drawn anew.
+void BM_EqGraphUpdatePaintNodeAfterADrag(benchmark::State& state)
+{
+    ShownBands shown;
+    bool up = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        up = !up;
+        shown.model.setBandGain(3, up ? 0.72 : 0.7);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(shown.graph.draw());
+    }
+}
+BENCHMARK(BM_EqGraphUpdatePaintNodeAfterADrag)->Unit(benchmark::kMicrosecond);
 
 void BM_EqGraphVertexMemcpyBaseline(benchmark::State& state)
 {
