@@ -2,7 +2,6 @@
 // entry function does, so this suite has no shared application object.
 #include "FakeAdapterSource.h"
 #include "OwnApplication.h"
-#include "QtLeakSuppressions.h"
 
 #include "objects/Device.h"
 
@@ -13,18 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
 // The application object is a QApplication on the offscreen platform, whose
 // screen Qt leaks at exit, as in the GUI test main.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return QUILLON_QT_LEAK_SUPPRESSIONS;
-}
-extern "C" const char* __asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
-#endif
+#include "QtLeakChecks.h"
 
 namespace {
 
