@@ -5,6 +5,7 @@
 #include "MixerLineDispatcher.h"
 #include "core/ApplicationFolders.h"
 #include "core/ApplicationState.h"
+#include "core/JsonFile.h"
 #include "core/Presets.h"
 #include "core/PropertyConventions.h"
 #include "core/ServiceLocator.h"
@@ -25,6 +26,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 namespace Vorp {
 
@@ -82,6 +84,10 @@ MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
     m_geqModel = std::make_unique<GraphicEQModel>();
     m_mixerLink = new MixerConnect(QString(), this, std::move(linkSettings));
     m_modelChangeSignalTimer.setSingleShot(true);
+    m_finishSendingTimer.setSingleShot(true);
+    m_finishSendingTimer.setInterval(2000);
+    connect(&m_finishSendingTimer, &QTimer::timeout, this, &MixerModel::finishSending);
+    readLastMixerFile();
     createChannels();
     m_dispatcher = std::make_unique<MixerLineDispatcher>(*this, *m_mixerLink);
     m_mixerLink->setLineSink(m_dispatcher.get());
@@ -779,38 +785,142 @@ void MixerModel::addInputChannel(int, const QString&) { }
 
 void MixerModel::reportInstrumentAnalytics() { }
 
-void MixerModel::loadSystemData(const QString& systemPath)
-{
-    emit loadingSystem(true);
-    m_systemPath = systemPath;
-    rebuildChannelList();
-    emit loadingSystem(false);
-}
-
-void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool)
-{
-    m_systemPath = systemPath;
-    m_wmModel = wmModel >= WMNone && wmModel <= WM24 ? static_cast<WMModel>(wmModel) : WMNone;
-    rebuildChannelList();
-    emit loadingSystem(false);
-}
-
-void MixerModel::saveSystemData() { }
-
-void MixerModel::sendSystemData(const QString& systemPath)
-{
-    m_systemPath = systemPath;
-}
-
 void MixerModel::setSystemPath(const QString& systemPath)
 {
     m_systemPath = systemPath;
 }
 
-void MixerModel::connectToDevice(const QString&, const QString&) { }
+// Connection lifecycle ----------------------------------------------------------
 
-void MixerModel::connectToLastDeviceConnected() { }
+QString MixerModel::lastMixerFilePath()
+{
+    return dataFolder + QStringLiteral("/lastMixerIPAndTypeFile.json");
+}
 
-void MixerModel::simulateWmType(int) { }
+void MixerModel::readLastMixerFile()
+{
+    if (dataFolder.isEmpty())
+        return;
+    const JsonFile::ReadResult read = JsonFile::read(lastMixerFilePath());
+    if (read.status != JsonFile::ReadStatus::Read || !read.document.isObject()) {
+        if (read.status != JsonFile::ReadStatus::Missing)
+            qWarning() << "Last mixer not remembered:" << lastMixerFilePath() << read.error;
+        return;
+    }
+    const QJsonObject object = read.document.object();
+    m_lastMixerAddress = object.value(QStringLiteral("ipAddress")).toString();
+    m_lastMixerModelWord = object.value(QStringLiteral("wmModel")).toString();
+}
+
+void MixerModel::connectToDevice(const QString& ipAddress, const QString& wmModel)
+{
+    saveSystemData();
+    m_ipAddress = ipAddress;
+    m_mixerModelWord = wmModel;
+    if (!dataFolder.isEmpty()) {
+        const QJsonObject object { { QStringLiteral("ipAddress"), ipAddress }, { QStringLiteral("wmModel"), wmModel } };
+        if (JsonFile::write(lastMixerFilePath(), QJsonDocument(object)) != JsonFile::WriteStatus::Written)
+            qWarning() << "Last mixer not written:" << lastMixerFilePath();
+    }
+    m_mixerLink->connectToMixer(ipAddress, wmModel);
+    emit ipAddressChanged(ipAddress);
+}
+
+void MixerModel::connectToLastDeviceConnected()
+{
+    const QString current = wmModelString();
+    if (!current.isEmpty() && current != m_lastMixerModelWord)
+        return;
+    if (m_lastMixerAddress.isEmpty())
+        return;
+    emit receiveFromMixer(false);
+    emit disconnectTimeElapsed();
+    const QString address = m_lastMixerAddress;
+    const QString word = m_lastMixerModelWord;
+    // Reconnected once a run at most.
+    m_lastMixerAddress.clear();
+    m_lastMixerModelWord.clear();
+    connectToDevice(address, word);
+}
+
+void MixerModel::simulateWmType(int type)
+{
+    if (type < MixerConnect::SIMULATE_KWD || type > MixerConnect::SIMULATE_NONE)
+        return;
+    if (type != MixerConnect::SIMULATE_KWD)
+        emit loadingSystem(true);
+    m_mixerLink->setSimulateType(static_cast<MixerConnect::SIMULATE_TYPE>(type));
+}
+
+void MixerModel::appendCommand(const QByteArray& command)
+{
+    m_mixerLink->appendCommand(command);
+}
+
+// Loading, sending and saving a system --------------------------------------------
+
+void MixerModel::loadSystemData(const QString& systemPath)
+{
+    m_busy = true;
+    emit loadingSystem(true);
+    m_systemPath = systemPath;
+    loadSystemDataAsync();
+}
+
+void MixerModel::loadSystemDataAsync()
+{
+    rebuildChannelList();
+    applySystemToModels();
+    emit loadingSystem(false);
+    m_busy = false;
+}
+
+void MixerModel::sendSystemData(const QString& systemPath)
+{
+    m_busy = true;
+    emit sendingToMixer(true);
+    m_systemPath = systemPath;
+    applySystemToModels();
+    m_finishSendingTimer.start();
+}
+
+void MixerModel::finishSending()
+{
+    m_finishSendingTimer.stop();
+    emit sendingToMixer(false);
+    emit dataSent();
+    m_busy = false;
+}
+
+void MixerModel::applySystemToModels()
+{
+    resetAllChannelParams();
+    setMultiSelectMode(false);
+    for (const char* type : { "ch", "fxcho", "fxdel", "fxrev", "fxroom" })
+        writeOfflinePresetsToMixer(QString::fromLatin1(type));
+    loadSystemFiles();
+    setMultiSelectMode(false);
+    connectToLastDeviceConnected();
+}
+
+void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool resetAllChannels)
+{
+    m_systemPath = systemPath;
+    m_wmModel = wmModel >= WMNone && wmModel <= WM24 ? static_cast<WMModel>(wmModel) : WMNone;
+    rebuildChannelList();
+    if (resetAllChannels)
+        resetAllChannelParams();
+    emit loadingSystem(false);
+}
+
+void MixerModel::saveSystemData()
+{
+    saveSystemFiles();
+}
+
+// The system files come with their own step; until then a system has no mixer files.
+void MixerModel::loadSystemFiles() { }
+
+void MixerModel::saveSystemFiles() { }
 
 } // namespace Vorp

@@ -187,6 +187,16 @@ public:
     bool channelDataReady() const { return m_channelDataReady; }
     // The saved system's folder the data files are read from and saved into.
     QString systemPath() const { return m_systemPath; }
+    // A system is being loaded or sent: the system files are not saved meanwhile.
+    bool busy() const { return m_busy; }
+    // The mixer asked for last, as the caller named it.
+    QString mixerModelWord() const { return m_mixerModelWord; }
+    // The mixer remembered from the last run, until the first reconnection.
+    QString lastMixerAddress() const { return m_lastMixerAddress; }
+    QString lastMixerModelWord() const { return m_lastMixerModelWord; }
+    // How long a sent system keeps the model busy before dataSent() (2000 ms).
+    void setFinishSendingInterval(int ms) { m_finishSendingTimer.setInterval(ms); }
+    static QString lastMixerFilePath();
     QTimer& modelChangeSignalTimer() { return m_modelChangeSignalTimer; }
 
     // The strip with that key, in channel order; null when none has it.
@@ -289,17 +299,24 @@ public slots:
     // one line is skipped.
     void writeOfflinePresetsToMixer(const QString& presetDirectory);
 
-    // A saved system's data files. Declared early for the saved-systems list:
-    // the folder and type are kept; no strip is read, written or sent yet.
+    // A saved system's data files: loaded into the models (and so sent to a
+    // connected mixer), or sent with the model busy for the send interval.
     void loadSystemData(const QString& systemPath);
+    void loadSystemDataAsync();
+    void sendSystemData(const QString& systemPath);
+    void finishSending();
     void finishLoading(const QString& systemPath, int wmModel, bool resetAllChannels = false);
     void saveSystemData();
-    void sendSystemData(const QString& systemPath);
     // Only remembers the folder a renamed system has now: nothing is read or sent.
     void setSystemPath(const QString& systemPath);
-    // The mixer link's connection and offline simulation (declared early).
+    // Hands the line to the mixer link.
+    void appendCommand(const QByteArray& command);
+    // Saves the open system, remembers the mixer in the last-mixer file and
+    // asks the link for it; an empty address goes offline.
     void connectToDevice(const QString& ipAddress, const QString& wmModel);
+    // At most once a run, and only for a mixer of the open system's type.
     void connectToLastDeviceConnected();
+    // A MixerConnect::SIMULATE_TYPE; SIMULATE_NONE leaves the simulation.
     void simulateWmType(int type);
     void setFxVenueType(int venueType);
 
@@ -375,6 +392,12 @@ private:
     bool setFxModel(int slot, FxModel* model);
     void resetChannel(MixerChModel* channel);
     void resetMastersAndReturns();
+    void readLastMixerFile();
+    // The common part of loading and sending a system.
+    void applySystemToModels();
+    // The system files of the open system into the models, and back.
+    void loadSystemFiles();
+    void saveSystemFiles();
 
     MixerConnect* m_mixerLink = nullptr;
     std::unique_ptr<MixerLineDispatcher> m_dispatcher;
@@ -402,7 +425,12 @@ private:
     bool m_inLanBusMode = false;
     QString m_systemName;
     QString m_systemPath;
+    bool m_busy = false;
+    QTimer m_finishSendingTimer;
     QString m_ipAddress;
+    QString m_mixerModelWord;
+    QString m_lastMixerAddress;
+    QString m_lastMixerModelWord;
     QString m_lastConnectedMixerAddr;
     QList<ViewGroupModel*> m_groups;
     bool m_multiSelectMode = false;

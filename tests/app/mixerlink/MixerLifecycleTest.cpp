@@ -1,0 +1,212 @@
+#include "MixerLinkFixture.h"
+
+#include "core/ApplicationFolders.h"
+#include "core/JsonFile.h"
+#include "mixerchannels/MixerChModel.h"
+#include "mixerlink/MixerModel.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Vorp;
+using namespace MixerLinkTest;
+
+namespace {
+
+// A root model in a temporary data folder whose link can reach the simulated mixer.
+class MixerLifecycleTest : public MixerLinkFixture
+{
+protected:
+    void SetUp() override
+    {
+        MixerLinkFixture::SetUp();
+        dataFolder = folder.path();
+    }
+
+    void TearDown() override
+    {
+        model.reset();
+        MixerLinkFixture::TearDown();
+        dataFolder.clear();
+    }
+
+    MixerModel& makeModel()
+    {
+        model = std::make_unique<MixerModel>(nullptr, settings);
+        return *model;
+    }
+
+    static QJsonObject lastMixerFile() { return JsonFile::read(MixerModel::lastMixerFilePath()).document.object(); }
+
+    static void rememberMixer(const QByteArray& text)
+    {
+        QFile file(MixerModel::lastMixerFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<MixerModel> model;
+};
+
+QJsonObject mixerEntry(const QString& address, const QString& word)
+{
+    return { { QStringLiteral("ipAddress"), address }, { QStringLiteral("wmModel"), word } };
+}
+
+} // namespace
+
+TEST_F(MixerLifecycleTest, TheLastMixerIsRememberedBeforeTheLinkIsAskedAndForgottenByGoingOffline)
+{
+    MixerModel& m = makeModel();
+    QJsonObject atAnnouncement;
+    QObject::connect(&m, &MixerModel::ipAddressChanged, [&] { atAnnouncement = lastMixerFile(); });
+    m.connectToDevice(QStringLiteral("127.0.0.1"), QStringLiteral("wm16"));
+    EXPECT_EQ(atAnnouncement, mixerEntry(QStringLiteral("127.0.0.1"), QStringLiteral("wm16")));
+    EXPECT_EQ(m.ipAddress(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(m.mixerModelWord(), QStringLiteral("wm16"));
+
+    // "Go Offline".
+    m.connectToDevice(QString(), QStringLiteral("wm16"));
+    EXPECT_EQ(lastMixerFile(), mixerEntry(QString(), QStringLiteral("wm16")));
+    model.reset();
+    MixerModel& next = makeModel();
+    EXPECT_TRUE(next.lastMixerAddress().isEmpty());
+    EXPECT_EQ(next.lastMixerModelWord(), QStringLiteral("wm16"));
+}
+
+TEST_F(MixerLifecycleTest, AMissingOrDamagedLastMixerFileRemembersNothing)
+{
+    for (const QByteArray& text : { QByteArray(), QByteArray("{\"ipAddress\": \"10.0.0.1\""), QByteArray("[1, 2]") }) {
+        QFile::remove(MixerModel::lastMixerFilePath());
+        if (!text.isNull())
+            rememberMixer(text);
+        MixerModel& m = makeModel();
+        EXPECT_TRUE(m.lastMixerAddress().isEmpty()) << text.constData();
+        EXPECT_TRUE(m.lastMixerModelWord().isEmpty()) << text.constData();
+    }
+}
+
+TEST_F(MixerLifecycleTest, TheLastMixerIsReconnectedOnceAndOnlyForTheOpenSystemsType)
+{
+    rememberMixer(QJsonDocument(mixerEntry(QStringLiteral("127.0.0.1"), QStringLiteral("wm24"))).toJson());
+    MixerModel& m = makeModel();
+    EXPECT_EQ(m.lastMixerAddress(), QStringLiteral("127.0.0.1"));
+    QSignalSpy address(&m, &MixerModel::ipAddressChanged);
+    QSignalSpy receive(&m, &MixerModel::receiveFromMixer);
+    QSignalSpy elapsed(&m, &MixerModel::disconnectTimeElapsed);
+
+    // A wm12 system is open: another mixer's remembered address is not used.
+    m.finishLoading(QString(), MixerModel::WM12);
+    m.setWmModelString(QStringLiteral("wm12"));
+    m.connectToLastDeviceConnected();
+    EXPECT_EQ(address.count(), 0);
+    EXPECT_EQ(m.lastMixerAddress(), QStringLiteral("127.0.0.1"));
+
+    // No type yet: reconnects, taking the application's state as the valid one.
+    m.setWmModelString(QString());
+    m.connectToLastDeviceConnected();
+    ASSERT_EQ(address.count(), 1);
+    EXPECT_EQ(address.at(0).at(0).toString(), QStringLiteral("127.0.0.1"));
+    ASSERT_EQ(receive.count(), 1);
+    EXPECT_FALSE(receive.at(0).at(0).toBool());
+    EXPECT_EQ(elapsed.count(), 1);
+    EXPECT_EQ(m.mixerModelWord(), QStringLiteral("wm24"));
+    EXPECT_TRUE(m.lastMixerAddress().isEmpty());
+
+    // Once a run.
+    m.connectToLastDeviceConnected();
+    EXPECT_EQ(address.count(), 1);
+    EXPECT_EQ(elapsed.count(), 1);
+}
+
+TEST_F(MixerLifecycleTest, ASentSystemKeepsTheModelBusyUntilTheSendIntervalEnds)
+{
+    MixerModel& m = makeModel();
+    m.finishLoading(QString(), MixerModel::WM16);
+    m.setFinishSendingInterval(0);
+    QStringList events;
+    QObject::connect(&m, &MixerModel::sendingToMixer, [&](bool on) { events << (on ? "sending" : "sent"); });
+    QObject::connect(&m, &MixerModel::dataSent, [&] { events << "dataSent"; });
+    m.sendSystemData(folder.path());
+    EXPECT_TRUE(m.busy());
+    EXPECT_EQ(m.systemPath(), folder.path());
+    EXPECT_EQ(events, QStringList { "sending" });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.busy(); }));
+    EXPECT_EQ(events, (QStringList { "sending", "sent", "dataSent" }));
+}
+
+TEST_F(MixerLifecycleTest, LoadingASystemRebuildsTheStripsAndEndsNotBusy)
+{
+    MixerModel& m = makeModel();
+    m.setWmModelString(QStringLiteral("wm12"));
+    QList<bool> loading;
+    bool busyInside = false;
+    QObject::connect(&m, &MixerModel::loadingSystem, [&](bool on) {
+        loading << on;
+        busyInside = busyInside || m.busy();
+    });
+    m.loadSystemData(folder.path());
+    EXPECT_EQ(loading, (QList<bool> { true, false }));
+    EXPECT_TRUE(busyInside);
+    EXPECT_FALSE(m.busy());
+    EXPECT_EQ(m.rowCount(), 13);
+    EXPECT_EQ(m.systemPath(), folder.path());
+}
+
+TEST_F(MixerLifecycleTest, OnlyASimulatedMixerAnnouncesALoad)
+{
+    const struct
+    {
+        int type;
+        int loadingAnnouncements;
+    } cases[] = { { MixerConnect::SIMULATE_KWD, 0 }, { MixerConnect::SIMULATE_WM12, 1 },
+        { MixerConnect::SIMULATE_WM24, 1 }, { MixerConnect::SIMULATE_NONE, 1 } };
+    MixerModel& m = makeModel();
+    for (const auto& c : cases) {
+        QSignalSpy loading(&m, &MixerModel::loadingSystem);
+        m.simulateWmType(c.type);
+        EXPECT_EQ(loading.count(), c.loadingAnnouncements) << c.type;
+        for (const QList<QVariant>& args : loading)
+            EXPECT_TRUE(args.at(0).toBool());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.mixerLink()->simulateType() == MixerConnect::SIMULATE_NONE; }));
+}
+
+TEST_F(MixerLifecycleTest, ConnectingThroughTheModelReachesTheMixerAndARenameSendsNothing)
+{
+    MixerModel& m = makeModel();
+    m.finishLoading(QString(), MixerModel::WM16);
+    mixer.setModelWord("wm16");
+    m.connectToDevice(QStringLiteral("127.0.0.1"), QStringLiteral("wm16"));
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.wmModelString() == "wm16" && !m.isDisconnected(); }));
+    for (const QByteArray& line :
+        { QByteArray("SETD^settings.lanbus^1"), QByteArray("PRESETLIST^ch"), QByteArray("PRESETLIST^fxroom") })
+        EXPECT_TRUE(mixer.waitForLine(line)) << line.constData();
+    sentThrough(*m.mixerLink(), m.channelModelAt(11));
+
+    m.setSystemPath(folder.path() + QStringLiteral("/renamed"));
+    EXPECT_EQ(m.systemPath(), folder.path() + QStringLiteral("/renamed"));
+    EXPECT_TRUE(sentThrough(*m.mixerLink(), m.channelModelAt(11)).isEmpty());
+
+    m.appendCommand("INIT");
+    EXPECT_TRUE(mixer.waitForLine("INIT"));
+}
+
+TEST_F(MixerLifecycleTest, ADisconnectionForgetsTheType)
+{
+    MixerModel& m = makeModel();
+    m.setIsDisconnected(false);
+    m.setWmModelString(QStringLiteral("wm24"));
+    QSignalSpy type(&m, &MixerModel::wmModelChanged);
+    m.setIsDisconnected(true);
+    EXPECT_EQ(m.wmModel(), MixerModel::WMNone);
+    ASSERT_EQ(type.count(), 1);
+    EXPECT_EQ(m.lastConnectedMixerAddr(), m.ipAddress());
+}
