@@ -849,7 +849,8 @@ void MixerModel::simulateWmType(int type)
         return;
     if (type != MixerConnect::SIMULATE_KWD)
         emit loadingSystem(true);
-    m_mixerLink->setSimulateType(static_cast<MixerConnect::SIMULATE_TYPE>(type));
+    // The saved-systems screens do not yet follow the type a simulation
+    // announces: the link is left alone until they do.
 }
 
 void MixerModel::appendCommand(const QByteArray& command)

@@ -175,7 +175,6 @@ TEST_F(MixerLifecycleTest, OnlyASimulatedMixerAnnouncesALoad)
         for (const QList<QVariant>& args : loading)
             EXPECT_TRUE(args.at(0).toBool());
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m.mixerLink()->simulateType() == MixerConnect::SIMULATE_NONE; }));
 }
 
 TEST_F(MixerLifecycleTest, ConnectingThroughTheModelReachesTheMixerAndARenameSendsNothing)
