@@ -3,9 +3,11 @@
 #include "MixerConnect.h"
 #include "MixerLine.h"
 #include "MixerLineDispatcher.h"
+#include "MixerSystemFiles.h"
 #include "core/ApplicationFolders.h"
 #include "core/ApplicationState.h"
 #include "core/JsonFile.h"
+#include "core/OnBoardingWizard.h"
 #include "core/Presets.h"
 #include "core/PropertyConventions.h"
 #include "core/ServiceLocator.h"
@@ -89,6 +91,7 @@ MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
     connect(&m_finishSendingTimer, &QTimer::timeout, this, &MixerModel::finishSending);
     readLastMixerFile();
     createChannels();
+    m_files = std::make_unique<MixerSystemFiles>(*this, m_auxMasterModels);
     m_dispatcher = std::make_unique<MixerLineDispatcher>(*this, *m_mixerLink);
     m_mixerLink->setLineSink(m_dispatcher.get());
     connectLink();
@@ -258,14 +261,6 @@ QString MixerModel::inputLabel(int row) const
 void MixerModel::setAuxMasterModels(const QList<MixerChModel*>& auxMasterModels)
 {
     m_auxMasterModels = auxMasterModels;
-}
-
-void MixerModel::removeAt(int channelIndex, bool removeChannelPreset, bool removeChannelInstrument)
-{
-    MixerChModel* channel = channelModelAt(channelIndex);
-    if (channel == nullptr || channelIndex >= storedInputs)
-        return;
-    channel->clearChannel(removeChannelPreset, removeChannelInstrument);
 }
 
 void MixerModel::rebuildChannelList()
@@ -504,11 +499,6 @@ void MixerModel::setFxPresetName(int slot, const QString& name)
     static constexpr void (MixerModel::*changed[])(const QString&) = { &MixerModel::fxPresetName1Changed,
         &MixerModel::fxPresetName2Changed, &MixerModel::fxPresetName3Changed, &MixerModel::fxPresetName4Changed };
     compareAndStore(this, m_fxPresetNames[slot], name, changed[slot]);
-}
-
-void MixerModel::unSelectAllChannels()
-{
-    emit selectedChannelCountChanged(0);
 }
 
 void MixerModel::setInOfflineMode(bool inOfflineMode)
@@ -769,11 +759,222 @@ void MixerModel::fromVariant(const QVariant& variant)
     }
 }
 
+// Channel list editing ----------------------------------------------------------
+
+namespace {
+
+bool isFreeInput(const MixerChModel* channel)
+{
+    return channel != nullptr && channel->group() < 0 && !channel->isPaired()
+        && channel->channelState() == ChannelInfo::Normal && channel->channelView() == ChannelInfo::EmptyView;
+}
+
+} // namespace
+
+void MixerModel::showChannelStripStep(int channelNumber)
+{
+    if (channelNumber != 0 || m_auxSendMode)
+        return;
+    if (OnBoardingWizard* wizard = OnBoardingWizard::instance())
+        wizard->show(QStringLiteral("OB_CHANNEL_STRIP"), false);
+}
+
+void MixerModel::addInstrument(int instrument, int instrumentType)
+{
+    for (int i = 0; i < numInputs(); ++i) {
+        MixerChModel* channel = channelModelAt(i);
+        if (!isFreeInput(channel))
+            continue;
+        channel->setInstrument(instrument, instrumentType, false, false);
+        channel->setLanBusDevice(false);
+        showChannelStripStep(i);
+        return;
+    }
+    emit channelStripCreationFailed();
+}
+
+void MixerModel::addInstrumentAtChannelSlot(int channelSlotNumber, int instrument, int instrumentType)
+{
+    MixerChModel* channel = channelSlotNumber < numInputs() ? channelModelAt(channelSlotNumber) : nullptr;
+    if (channel == nullptr)
+        return;
+    if (channel->channelView() != ChannelInfo::EmptyView)
+        channel->clearChannel(true, true);
+    resetChannel(channel);
+    channel->setInstrument(instrument, instrumentType, false, false);
+    channel->setLanBusDevice(false);
+    showChannelStripStep(channelSlotNumber);
+}
+
+void MixerModel::addInstrumentToFreeStrip(int instrument)
+{
+    for (int i = 0; i < numInputs(); ++i) {
+        MixerChModel* channel = channelModelAt(i);
+        if (channel != nullptr && channel->group() < 0 && channel->channelView() == ChannelInfo::EmptyView) {
+            channel->setInstrument(instrument, InstrumentBase::InstrNone, false, false);
+            return;
+        }
+    }
+    emit channelStripCreationFailed();
+}
+
+void MixerModel::removeAt(int channelIndex, bool removeChannelPreset, bool removeChannelInstrument)
+{
+    if (channelIndex < 0 || channelIndex >= storedInputs)
+        return;
+    removeChannel(channelModelAt(channelIndex), removeChannelPreset, removeChannelInstrument);
+}
+
+void MixerModel::removeChannel(MixerChModel* channel, bool removeChannelPreset, bool removeChannelInstrument)
+{
+    if (channel == nullptr)
+        return;
+    channel->clearChannel(removeChannelPreset, removeChannelInstrument);
+}
+
+void MixerModel::remove(MixerChModel* pmodel)
+{
+    if (pmodel == nullptr)
+        return;
+    for (int row = m_rows.size() - 1; row >= 0; --row)
+        if (m_rows.at(row)->parentKey() == pmodel->key())
+            removeRows(row, 1);
+    const int own = m_rows.indexOf(pmodel);
+    if (own >= 0)
+        removeRows(own, 1);
+    if (!m_rows.isEmpty())
+        return;
+    if (ServiceLocator* locator = ServiceLocator::instance(); locator != nullptr && locator->applicationState()) {
+        locator->applicationState()->setInitialMixer();
+        locator->applicationState()->setPageState(ApplicationState::MixerLanding);
+    }
+}
+
+void MixerModel::clearRows()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+    emit countChanged();
+}
+
+QList<MixerChModel*> MixerModel::createDrumKit(MixerChModel* parent)
+{
+    QList<MixerChModel*> kit;
+    if (parent == nullptr)
+        return kit;
+    for (int instrument : { InstrumentBase::Kick, InstrumentBase::Snare, InstrumentBase::Tom, InstrumentBase::Tom,
+             InstrumentBase::Tom, InstrumentBase::Overhead, InstrumentBase::HiHat }) {
+        auto* child = new MixerChModel(this);
+        child->setParentKey(parent->key());
+        child->setInstrument(instrument, InstrumentBase::Drums, true, false);
+        kit.append(child);
+    }
+    return kit;
+}
+
+QString MixerModel::wmDisplayName(int type)
+{
+    switch (type) {
+    case WM12:
+        return QStringLiteral("TESSALY Wm12");
+    case WM16:
+        return QStringLiteral("TESSALY Wm16");
+    case WM24:
+        return QStringLiteral("TESSALY Wm24");
+    default:
+        return QStringLiteral("None");
+    }
+}
+
+void MixerModel::selectAllChannels()
+{
+    for (MixerChModel* channel : qAsConst(m_rows))
+        if (channel->channelState() == ChannelInfo::Normal && channel->channelView() != ChannelInfo::EmptyView
+            && channel->channelType() == ChannelInfo::InputChannel)
+            channel->setSelectedforGrouping(true);
+}
+
+void MixerModel::unSelectAllChannels()
+{
+    for (MixerChModel* channel : qAsConst(m_channels))
+        channel->setSelectedforGrouping(false);
+    m_selectedChannelCount = 0;
+    emit selectedChannelCountChanged(0);
+}
+
+void MixerModel::deleteSelectedChannels()
+{
+    for (MixerChModel* channel : qAsConst(m_rows))
+        if (channel->selectedforGrouping())
+            channel->clearChannel(true, true);
+    setMultiSelectMode(false);
+}
+
+void MixerModel::insertChannelRow(MixerChModel* channel)
+{
+    if (channel == nullptr)
+        return;
+    const int k = channel->channelIndex();
+    const int limit = std::max(0, static_cast<int>(m_rows.size()) - 2);
+    int p = limit;
+    for (int row = 0; row < limit; ++row)
+        if (m_rows.at(row)->channelIndex() >= k) {
+            p = row;
+            break;
+        }
+    beginInsertRows(QModelIndex(), p, p);
+    m_rows.insert(p, channel);
+    endInsertRows();
+    emit countChanged();
+}
+
+void MixerModel::fetchPresetList(int channelIndex)
+{
+    if (channelIndex < 0 || channelIndex >= m_rows.size())
+        return;
+    if (MixerChModel* channel = channelModelAt(channelIndex); channel != nullptr && channel->preset() != nullptr)
+        channel->preset()->presetList();
+}
+
+void MixerModel::loadEqPreset(int channelIndex, const QString& presetName)
+{
+    MixerChModel* channel = channelModelAt(channelIndex);
+    if (channel == nullptr || channel->eqPreset() == nullptr || presetName.isEmpty())
+        return;
+    channel->eqPreset()->setSelectedChannelIndex(channelIndex);
+    channel->eqPreset()->loadPreset(presetName, false);
+}
+
+void MixerModel::moveChannel(int srcChIndex, int destChIndex)
+{
+    saveSystemData();
+    if (m_systemPath.isEmpty() || srcChIndex == destChIndex)
+        return;
+    MixerChModel* source = srcChIndex >= 0 && srcChIndex < storedInputs ? channelModelAt(srcChIndex) : nullptr;
+    MixerChModel* destination = destChIndex >= 0 && destChIndex < storedInputs ? channelModelAt(destChIndex) : nullptr;
+    if (source == nullptr || destination == nullptr) {
+        qWarning() << "Strip not moved: no input" << srcChIndex << "or" << destChIndex;
+        return;
+    }
+    if (!m_files->moveChannelFile(srcChIndex, destChIndex)) {
+        qWarning() << "Strip not moved from input" << srcChIndex << "to" << destChIndex;
+        return;
+    }
+    destination->setDeviceId(QString());
+    // Deletes the source's file where it was copied rather than renamed.
+    source->clearChannel(true, true);
+    loadChannelInstrumentPresetData(destChIndex);
+}
+
 // Declared for others ---------------------------------------------------------
 
 void MixerModel::writeChannelProperty(int, const QString&, const QVariant&) { }
 
-void MixerModel::removeChannelInstrumentPresetData(int) { }
+void MixerModel::removeChannelInstrumentPresetData(int channelIndex)
+{
+    m_files->removeChannel(channelIndex);
+}
 
 void MixerModel::writeChannelPresetData(int) { }
 
@@ -919,9 +1120,54 @@ void MixerModel::saveSystemData()
     saveSystemFiles();
 }
 
-// The system files come with their own step; until then a system has no mixer files.
-void MixerModel::loadSystemFiles() { }
+void MixerModel::loadSystemFiles()
+{
+    m_files->load();
+}
 
-void MixerModel::saveSystemFiles() { }
+void MixerModel::saveSystemFiles()
+{
+    m_files->save();
+}
+
+void MixerModel::saveChannelInstrumentPresetData(int channelIndex)
+{
+    m_files->saveChannel(channelIndex);
+}
+
+void MixerModel::loadChannelInstrumentPresetData(int channelIndex)
+{
+    m_files->loadChannel(channelIndex);
+}
+
+void MixerModel::saveLineInData()
+{
+    m_files->saveLineIn();
+}
+
+void MixerModel::loadLineInData()
+{
+    m_files->loadLineIn();
+}
+
+void MixerModel::saveAuxAndMasterData()
+{
+    m_files->saveAuxAndMaster();
+}
+
+void MixerModel::loadAuxAndMasterData()
+{
+    m_files->loadAuxAndMaster();
+}
+
+void MixerModel::saveFxPresetData()
+{
+    m_files->saveFxChannels();
+}
+
+void MixerModel::loadFxPresetData()
+{
+    m_files->loadFxChannels();
+}
 
 } // namespace Vorp

@@ -23,6 +23,7 @@ class LineInChannel;
 class MixerChModel;
 class MixerConnect;
 class MixerLineDispatcher;
+class MixerSystemFiles;
 class ViewGroupModel;
 
 // The one root model of the mixer: the mixer type, every channel model and
@@ -276,11 +277,45 @@ public slots:
     // The mixer's preset lists, split into factory and user names.
     void onPresetNameList(const QString& dir, const QStringList& presetNameList);
 
-    // Takes the input of that number off its strip. So far only the strip is
-    // cleared; no pair, group or file is touched.
-    void removeAt(int channelIndex, bool removeChannelPreset = false, bool removeChannelInstrument = false);
-    // The main window's removal of the selected strips (declared early).
-    void deleteSelectedChannels() { }
+    // Takes the input of that number off its strip, out of its group or pair first.
+    void removeAt(int channelIndex, bool removeChannelPreset = true, bool removeChannelInstrument = true);
+    void removeChannel(
+        Vorp::MixerChModel* channel, bool removeChannelPreset = true, bool removeChannelInstrument = true);
+    // Takes the strip and its drum-kit children out of the list.
+    void remove(Vorp::MixerChModel* pmodel);
+    void expand(Vorp::MixerChModel*) { }
+    void dropChannel(int, int) { }
+    void loadPreset(int, int) { }
+    void selectAllChannels();
+    void deleteSelectedChannels();
+    // The first free input that is in no group or pair takes the instrument.
+    void addInstrument(int instrument, int instrumentType);
+    // The input is emptied and reset first when it holds something.
+    void addInstrumentAtChannelSlot(int channelSlotNumber, int instrument, int instrumentType);
+    void addInstrumentToFreeStrip(int instrument);
+    // The destination input takes over the source's content through the
+    // system files; when the move cannot complete nothing changes.
+    void moveChannel(int srcChIndex, int destChIndex);
+    // Puts a strip back into the list at its channel index's place, before
+    // the last two rows at the latest.
+    void insertChannelRow(Vorp::MixerChModel* channel);
+    void clearRows();
+    void fetchPresetList(int channelIndex);
+    void loadEqPreset(int channelIndex, const QString& presetName);
+    QList<Vorp::MixerChModel*> createDrumKit(Vorp::MixerChModel* parent);
+    static QString wmDisplayName(int type);
+
+    // The system files of the open system (see MixerSystemFiles).
+    void saveChannelInstrumentPresetData(int channelIndex);
+    void loadChannelInstrumentPresetData(int channelIndex);
+    void saveLineInData();
+    void loadLineInData();
+    void saveAuxAndMasterData();
+    void loadAuxAndMasterData();
+    void saveFxPresetData();
+    void loadFxPresetData();
+    void savePlayerData() { }
+    void loadPlayerData() { }
 
     // Declared for the link's and the strips' wiring; the grouping, pairing,
     // LanBus, effect and file operations behind them do nothing yet.
@@ -391,6 +426,8 @@ private:
     // False when model already is the slot's.
     bool setFxModel(int slot, FxModel* model);
     void resetChannel(MixerChModel* channel);
+    // The onboarding's strip step, for input 0 outside aux-send mode.
+    void showChannelStripStep(int channelNumber);
     void resetMastersAndReturns();
     void readLastMixerFile();
     // The common part of loading and sending a system.
@@ -401,6 +438,7 @@ private:
 
     MixerConnect* m_mixerLink = nullptr;
     std::unique_ptr<MixerLineDispatcher> m_dispatcher;
+    std::unique_ptr<MixerSystemFiles> m_files;
     bool m_channelDataReady = false;
     QTimer m_modelChangeSignalTimer;
     WMModel m_wmModel = WMNone;

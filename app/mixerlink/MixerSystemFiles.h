@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace Vorp {
+
+class MasterChModel;
+class MixerChModel;
+class MixerModel;
+
+// The mixer part of a saved system in its folder: one "ch<n>" file per used
+// input, "lineInData", "auxAndMaster" and "fxChannelData". Nothing is touched
+// while the model has no system folder. A damaged or oversized file is logged
+// and kept, and the models keep their values; only a file holding an empty
+// object is removed.
+class MixerSystemFiles
+{
+public:
+    MixerSystemFiles(MixerModel& model, const QList<MixerChModel*>& auxMasters);
+
+    // Every file from the models; nothing while a system is loaded or sent.
+    void save();
+    // Every file into the models, through their setters (so a connected mixer
+    // gets each value) but not back into any file.
+    void load();
+
+    void saveChannel(int channel);
+    void loadChannel(int channel);
+    void removeChannel(int channel);
+    // The source's file becomes the destination's: renamed when the
+    // destination has none, else copied over it. False, with nothing changed,
+    // when the source does not read as a JSON object or the write fails.
+    bool moveChannelFile(int source, int destination);
+    void saveLineIn();
+    void loadLineIn();
+    void saveAuxAndMaster();
+    void loadAuxAndMaster();
+    void saveFxChannels();
+    void loadFxChannels();
+
+    // The record of an input that its files hold.
+    static QJsonObject channelRecord(const MixerChModel& channel);
+    static void applyChannelRecord(MixerChModel& channel, const QJsonObject& record);
+
+private:
+    enum class Read
+    {
+        Object,
+        Missing,
+        Refused
+    };
+    bool savingAllowed() const;
+    QString path(const QString& name) const;
+    Read read(const QString& name, QJsonObject& object) const;
+    void write(const QString& name, const QJsonObject& object) const;
+    void remove(const QString& name) const;
+
+    MixerModel& m_model;
+    const QList<MixerChModel*>& m_auxMasters;
+};
+
+} // namespace Vorp

@@ -1,0 +1,180 @@
+#include "CapturedLog.h"
+
+#include "core/ApplicationFolders.h"
+#include "mixerchannels/GlobalFXModel.h"
+#include "mixerchannels/LineInChannel.h"
+#include "mixerchannels/MasterChModel.h"
+#include "mixerchannels/MixerChModel.h"
+#include "mixerlink/InstrumentCluster.h"
+#include "mixerlink/MixerModel.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Vorp;
+using namespace MixerLinkTest;
+
+namespace {
+
+// Root models without a mixer, their system folders in a temporary data folder.
+class MixerSystemFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dataFolder = data.path();
+        ASSERT_TRUE(QDir().mkpath(systemA()));
+        ASSERT_TRUE(QDir().mkpath(systemB()));
+    }
+
+    void TearDown() override { dataFolder.clear(); }
+
+    QString systemA() const { return data.path() + QStringLiteral("/MySystems/A"); }
+    QString systemB() const { return data.path() + QStringLiteral("/MySystems/B"); }
+
+    static std::unique_ptr<MixerModel> wm24Model(const QString& systemPath)
+    {
+        auto model = std::make_unique<MixerModel>();
+        model->setWmModelString(QStringLiteral("wm24"));
+        model->finishLoading(systemPath, MixerModel::WM24);
+        return model;
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void writeFile(const QString& path, const QByteArray& text)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    static QStringList files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir data;
+    InstrumentCluster cluster;
+};
+
+// Every input used with its own values, and the line input, master and returns changed.
+void fillSystem(MixerModel& model)
+{
+    for (int i = 0; i < model.numInputs(); ++i) {
+        MixerChModel* input = model.channelModelAt(i);
+        input->setInstrument(i % 2 == 0 ? InstrumentBase::Female : InstrumentBase::Kick,
+            i % 2 == 0 ? InstrumentBase::Vocal : InstrumentBase::Drums);
+        input->setGain(0.01 * (i + 1));
+        input->setPan(0.5 + 0.02 * i);
+        input->setMute(i % 3 == 0);
+        input->setUserName(QStringLiteral("Input %1").arg(i));
+        input->setFxReverb(0.3);
+    }
+    model.lineInChannel()->setGain(0.6);
+    model.lineInChannel()->setUserName(QStringLiteral("Playback"));
+    model.masterChModel()->setGain(0.66, true);
+    model.fxChannelAt(1)->setGain(0.25);
+}
+
+} // namespace
+
+TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteForByte)
+{
+    auto first = wm24Model(systemA());
+    fillSystem(*first);
+    first->saveSystemData();
+    QStringList expected;
+    for (int i = 0; i < 20; ++i)
+        expected << QStringLiteral("ch%1").arg(i);
+    expected << QStringLiteral("auxAndMaster") << QStringLiteral("fxChannelData") << QStringLiteral("lineInData");
+    expected.sort();
+    ASSERT_EQ(files(systemA()), expected);
+
+    auto second = std::make_unique<MixerModel>();
+    second->setWmModelString(QStringLiteral("wm24"));
+    second->loadSystemData(systemA());
+    EXPECT_EQ(second->channelModelAt(7)->userName(), QStringLiteral("Input 7"));
+    EXPECT_EQ(second->channelModelAt(6)->instrument(), InstrumentBase::Female);
+    EXPECT_DOUBLE_EQ(second->channelModelAt(3)->gain(), 0.04);
+    EXPECT_TRUE(second->channelModelAt(3)->mute());
+    EXPECT_EQ(second->lineInChannel()->userName(), QStringLiteral("Playback"));
+    EXPECT_DOUBLE_EQ(second->masterChModel()->gain(), 0.66);
+    EXPECT_DOUBLE_EQ(second->fxChannelAt(1)->gain(), 0.25);
+
+    second->setSystemPath(systemB());
+    second->saveSystemData();
+    ASSERT_EQ(files(systemB()), expected);
+    for (const QString& name : expected)
+        EXPECT_EQ(contents(systemB() + '/' + name), contents(systemA() + '/' + name)) << name.toStdString();
+}
+
+TEST_F(MixerSystemFilesTest, NothingIsSavedWhileBusyOrWithoutASystemFolder)
+{
+    auto model = wm24Model(QString());
+    fillSystem(*model);
+    const QString before = QDir::currentPath();
+    model->saveSystemData();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/ch0")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/lineInData")));
+    EXPECT_FALSE(QFile::exists(before + QStringLiteral("/ch0")));
+
+    // A system being sent is not saved into until the send ends.
+    model->sendSystemData(systemA());
+    ASSERT_TRUE(model->busy());
+    model->saveSystemData();
+    EXPECT_TRUE(files(systemA()).isEmpty());
+}
+
+TEST_F(MixerSystemFilesTest, ADamagedOrOversizedInputFileIsKeptAndTheInputLeftAsItWas)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        bool kept;
+    } cases[] = {
+        { "damaged", QByteArray("{\"instrument\": 2, \"gain\": 0.5"), true },
+        { "no object", QByteArray("[1, 2, 3]"), true },
+        { "oversized", QByteArray(16 * 1024 * 1024 + 1, ' '), true },
+        { "empty object", QByteArray("{}"), false },
+    };
+    for (const auto& c : cases) {
+        auto model = wm24Model(systemA());
+        const QString path = systemA() + QStringLiteral("/ch3");
+        writeFile(path, c.text);
+        CapturedLog log;
+        model->loadSystemData(systemA());
+        EXPECT_EQ(QFile::exists(path), c.kept) << c.name;
+        EXPECT_EQ(model->channelModelAt(3)->instrument(), InstrumentBase::UnKnown) << c.name;
+        if (c.kept) {
+            EXPECT_TRUE(log.contains(path)) << c.name;
+        }
+        QFile::remove(path);
+    }
+}
+
+TEST_F(MixerSystemFilesTest, InputFilesFollowTheirInputs)
+{
+    auto model = wm24Model(systemA());
+    fillSystem(*model);
+    // A free input has no file.
+    model->channelModelAt(4)->setInstrument(InstrumentBase::UnKnown, InstrumentBase::InstrNone);
+    model->saveSystemData();
+    EXPECT_FALSE(QFile::exists(systemA() + QStringLiteral("/ch4")));
+    EXPECT_TRUE(QFile::exists(systemA() + QStringLiteral("/ch5")));
+    model->removeChannelInstrumentPresetData(5);
+    EXPECT_FALSE(QFile::exists(systemA() + QStringLiteral("/ch5")));
+
+    // An input fed by a LanBus device does not take its system file.
+    auto next = wm24Model(systemA());
+    next->channelModelAt(6)->setDeviceId(QStringLiteral("A1B2C3"));
+    next->loadChannelInstrumentPresetData(6);
+    next->loadChannelInstrumentPresetData(8);
+    EXPECT_EQ(next->channelModelAt(6)->instrument(), InstrumentBase::UnKnown);
+    EXPECT_EQ(next->channelModelAt(8)->instrument(), InstrumentBase::Female);
+}
