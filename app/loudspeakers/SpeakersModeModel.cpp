@@ -1,7 +1,6 @@
 #include "SpeakersModeModel.h"
 
 #include "core/ApplicationState.h"
-#include "core/FileService.h"
 #include "core/QmlEnums.h"
 #include "core/ServiceLocator.h"
 #include "loudspeakerlink/WaypostInformation.h"
@@ -698,32 +697,7 @@ QSet<QUuid> SpeakersModeModel::computeMatchable()
     return {};
 }
 
-// The loudspeaker file and LanBus inputs: filled in by their own issues ------------------------
-
-QVariant SpeakersModeModel::toVariant() const
-{
-    return QVariantMap { { QStringLiteral("FileVersion"), FileService::fileVersion() },
-        { QStringLiteral("Speakers"), QVariantList {} } };
-}
-
-void SpeakersModeModel::fromVariant(const QVariant&)
-{
-    clearVenue();
-}
-
-void SpeakersModeModel::saveSystemData() { }
-
-void SpeakersModeModel::saveSystemData(const QString& systemPath)
-{
-    m_systemPath = systemPath;
-    saveSystemData();
-}
-
-void SpeakersModeModel::loadSystemData(const QString& systemPath)
-{
-    clearSpeakers();
-    m_systemPath = systemPath;
-}
+// LanBus inputs: filled in by their own issue -------------------------------------------------
 
 void SpeakersModeModel::onLanbusSvValuesChanged(QObject*) { }
 

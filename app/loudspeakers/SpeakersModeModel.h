@@ -162,8 +162,8 @@ public:
     // Deletes every loudspeaker model at once (teardown).
     void deleteSpeakerModels();
 
-    // Writes nothing: the loudspeaker file is read and written by its own
-    // issue, which fills these in.
+    // The loudspeaker file's map: the placed loudspeakers, group by group
+    // in placement order and slot by slot.
     QVariant toVariant() const override;
     void fromVariant(const QVariant& variant) override;
 
@@ -222,7 +222,7 @@ public slots:
     void clearSpeakers();
     void clearVenue();
     void finishLoading(const QString& systemPath);
-    // The loudspeaker file (its own issue fills these in).
+    // The loudspeaker file, "speakers.json" in the system folder.
     void saveSystemData();
     void saveSystemData(const QString& systemPath);
     void loadSystemData(const QString& systemPath);

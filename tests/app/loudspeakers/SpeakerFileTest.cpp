@@ -1,0 +1,220 @@
+#include "../core/TestFiles.h"
+#include "SpeakerSystemFixture.h"
+
+#include "core/ApplicationState.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+
+namespace QuillonAppTest {
+namespace {
+
+using Vorp::QmlEnums;
+using Vorp::SpeakerModel;
+
+class SpeakerFileTest : public SpeakerSystemFixture
+{
+protected:
+    QString filePath() const { return m_folder.filePath(QStringLiteral("speakers.json")); }
+    QByteArray fileBytes() const { return readFile(filePath()); }
+    void writeFileMap(const QVariantMap& map) { writeFile(filePath(), QJsonDocument::fromVariant(map).toJson()); }
+
+    // Two mains, two subs and a monitor, placed out of group order.
+    void planVenue()
+    {
+        planned(SpeakerModel::KWD312, QmlEnums::Monitor1)->setEditableName(QStringLiteral("Wedge"));
+        planned(SpeakerModel::KWD315, QmlEnums::RightMain)->setEditableName(QStringLiteral("Right"));
+        planned(SpeakerModel::KWD318SB_W, QmlEnums::LeftSubs)->setEditableName(QStringLiteral("Sub left"));
+        planned(SpeakerModel::KWD315, QmlEnums::LeftMain)->setEditableName(QStringLiteral("Left"));
+        planned(SpeakerModel::KWD318SB_W, QmlEnums::LeftSubs)->setEditableName(QStringLiteral("Sub left 2"));
+    }
+
+    // The maps of each placement group's loudspeakers, in slot order.
+    QList<QVariantList> groupMaps()
+    {
+        QList<QVariantList> maps;
+        for (Group* placement : speakers.placementGroups()) {
+            QVariantList own;
+            for (Speaker* speaker : placement->speakers()->deviceList())
+                own.append(speaker->toVariant());
+            maps.append(own);
+        }
+        return maps;
+    }
+
+    // One restorable entry: a placed KWD312 named name.
+    QVariantMap goodEntry(const QString& name)
+    {
+        Speaker* speaker = planned(SpeakerModel::KWD312, QmlEnums::LeftMain);
+        speaker->setEditableName(name);
+        QVariantMap map = speaker->toVariant().toMap();
+        speakers.clearVenue();
+        return map;
+    }
+
+    QStringList venueNames() const
+    {
+        QStringList names;
+        for (const Speaker* speaker : const_cast<SpeakerFileTest*>(this)->speakers.venueDevices()->deviceList())
+            names << speaker->name();
+        return names;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(SpeakerFileTest, SavedVenueLoadsBackInGroupAndSlotOrder)
+{
+    planVenue();
+    const QList<QVariantList> before = groupMaps();
+    state.setDirty(true);
+    speakers.saveSystemData(m_folder.path());
+
+    const QJsonObject file = QJsonDocument::fromJson(fileBytes()).object();
+    EXPECT_EQ(file.value("FileVersion").toString(), QStringLiteral("1.0"));
+    QStringList written;
+    for (const QJsonValue& entry : file.value("Speakers").toArray())
+        written << entry.toObject().value("name").toString();
+    EXPECT_EQ(written, (QStringList { "Left", "Right", "Sub left", "Sub left 2", "Wedge" }));
+    EXPECT_TRUE(fileBytes().startsWith("{\n    \"FileVersion\""));
+
+    speakers.clearVenue();
+    speakers.loadSystemData(m_folder.path());
+    EXPECT_EQ(groupMaps(), before);
+    EXPECT_EQ(speakers.venueDevices()->count(), 5);
+    for (Speaker* speaker : speakers.venueDevices()->deviceList()) {
+        EXPECT_NE(speaker->device(), nullptr);
+        EXPECT_TRUE(speaker->inGroup());
+    }
+    EXPECT_FALSE(state.modelDirty());
+    EXPECT_EQ(speakers.systemPath(), m_folder.path());
+}
+
+TEST_F(SpeakerFileTest, AnEmptyVenueKeepsTheOlderFile)
+{
+    planVenue();
+    speakers.saveSystemData(m_folder.path());
+    const QByteArray older = fileBytes();
+    speakers.clearVenue();
+    speakers.saveSystemData();
+    EXPECT_EQ(fileBytes(), older);
+    speakers.loadSystemData(m_folder.path());
+    EXPECT_EQ(speakers.venueDevices()->count(), 5);
+}
+
+TEST_F(SpeakerFileTest, AFileWithoutVersionLoadsAsTheFirst)
+{
+    writeFileMap({ { "Speakers", QVariantList { goodEntry("Only") } } });
+    speakers.loadSystemData(m_folder.path());
+    EXPECT_EQ(venueNames(), QStringList { "Only" });
+}
+
+TEST_F(SpeakerFileTest, ANonAsciiNameIsWrittenAsUtf8)
+{
+    const QString name = QStringLiteral("B\u00fchne \u00e9t\u00e9 \u821e\u53f0");
+    planned(SpeakerModel::KWD315, QmlEnums::LeftMain)->setEditableName(name);
+    speakers.saveSystemData(m_folder.path());
+    EXPECT_TRUE(fileBytes().contains(name.toUtf8()));
+    speakers.loadSystemData(m_folder.path());
+    EXPECT_EQ(venueNames(), QStringList { name });
+}
+
+TEST_F(SpeakerFileTest, DamagedFilesLeaveTheVenueEmptyAndBadEntriesAreDropped)
+{
+    const QVariantMap good = goodEntry("Good");
+    QVariantMap unknownModel = good;
+    unknownModel.insert("modelname", "KWD999");
+    unknownModel.insert("name", "Unknown");
+    QVariantMap noGroup = good;
+    noGroup.insert("group", int(QmlEnums::None));
+    noGroup.insert("name", "Nowhere");
+    noGroup.insert("idString", QUuid::createUuid().toString());
+    const QByteArray whole = QJsonDocument::fromVariant(QVariantMap { { "Speakers", QVariantList { good } } }).toJson();
+    QByteArray huge = "{\"Speakers\": [], \"pad\": \"";
+    huge += QByteArray(17 * 1024 * 1024, 'x') + "\"}";
+
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QStringList kept;
+    } cases[] = {
+        { "truncated", whole.left(whole.size() / 2), {} },
+        { "array at top", "[" + whole + "]", {} },
+        { "17 MiB", huge, {} },
+        { "empty", "", {} },
+        { "bad entries",
+            QJsonDocument::fromVariant(QVariantMap { { "Speakers", QVariantList { unknownModel, good, noGroup } } })
+                .toJson(),
+            { "Good" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        planVenue();
+        writeFile(filePath(), c.bytes);
+        const int models = speakers.findChildren<Speaker*>().size();
+        speakers.loadSystemData(m_folder.path());
+        deleteDisposed();
+        // Refused entries leave no model behind.
+        EXPECT_EQ(speakers.findChildren<Speaker*>().size(), models + c.kept.size());
+        EXPECT_EQ(venueNames(), c.kept);
+        for (Group* placement : speakers.placementGroups())
+            for (Speaker* speaker : placement->speakers()->deviceList())
+                EXPECT_TRUE(c.kept.contains(speaker->name()));
+        speakers.clearVenue();
+    }
+}
+
+TEST_F(SpeakerFileTest, AMissingFileLeavesTheVenueEmpty)
+{
+    planVenue();
+    speakers.loadSystemData(m_folder.filePath(QStringLiteral("absent")));
+    EXPECT_EQ(speakers.venueDevices()->count(), 0);
+}
+
+TEST_F(SpeakerFileTest, AFailedWriteLeavesTheOldFileWhole)
+{
+    planVenue();
+    speakers.saveSystemData(m_folder.path());
+    const QByteArray older = fileBytes();
+    planned(SpeakerModel::KWD315, QmlEnums::RightMain);
+    {
+        FileSizeLimit limit(16);
+        speakers.saveSystemData();
+    }
+    EXPECT_EQ(fileBytes(), older);
+}
+
+TEST_F(SpeakerFileTest, DiscoveredLoudspeakersWithTheSavedKeysTakeTheirPlaces)
+{
+    const QUuid leftKey = QUuid::createUuid();
+    const QUuid wedgeKey = QUuid::createUuid();
+    Speaker* left = planned(SpeakerModel::KWD315, QmlEnums::LeftMain);
+    left->setEditableName(QStringLiteral("Left"));
+    left->setKey(leftKey);
+    Speaker* wedge = planned(SpeakerModel::KWD312, QmlEnums::Monitor1);
+    wedge->setEditableName(QStringLiteral("Wedge"));
+    wedge->setKey(wedgeKey);
+    planned(SpeakerModel::KWD315, QmlEnums::LeftMain)->setEditableName(QStringLiteral("Left 2"));
+    speakers.saveSystemData(m_folder.path());
+    speakers.clearVenue();
+
+    Speaker* leftUnit = found("KWD315", false, leftKey);
+    Speaker* wedgeUnit = found("KWD312", false, wedgeKey);
+    state.setDirty(true);
+    speakers.loadSystemData(m_folder.path());
+
+    EXPECT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(0), leftUnit);
+    EXPECT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(1)->name(), QStringLiteral("Left 2"));
+    EXPECT_EQ(group(QmlEnums::Monitor1)->groupDeviceAt(0), wedgeUnit);
+    EXPECT_EQ(leftUnit->name(), QStringLiteral("Left"));
+    EXPECT_EQ(wedgeUnit->name(), QStringLiteral("Wedge"));
+    EXPECT_TRUE(leftUnit->wasMatched());
+    EXPECT_EQ(speakers.venueDevices()->count(), 3);
+    EXPECT_FALSE(state.modelDirty());
+}
+
+} // namespace
+} // namespace QuillonAppTest
