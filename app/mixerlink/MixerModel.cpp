@@ -21,14 +21,17 @@
 #include "mixerchannels/ReverbFxModel.h"
 #include "mixerchannels/RoomFxModel.h"
 #include "mixerchannels/ViewGroupModel.h"
+#include "mixerlink/InstrumentCluster.h"
 #include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
+#include "updates/AppAnalytics.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QMetaEnum>
 
 namespace Vorp {
 
@@ -92,6 +95,12 @@ MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
     readLastMixerFile();
     createChannels();
     m_files = std::make_unique<MixerSystemFiles>(*this, m_auxMasterModels);
+    m_instrumentEvents = [](const QString& category, const QString& action) {
+        AppAnalytics::instance()->sendEvent(category, action, QString(), QVariant(), QVariantMap());
+    };
+    m_deviceReports = [](const QStringList& ids) { AppAnalytics::instance()->sendUniqueDeviceEvents(ids); };
+    connect(
+        OnBoardingWizard::instance(), &OnBoardingWizard::currentStepChanged, this, &MixerModel::handleOnboardingStep);
     m_dispatcher = std::make_unique<MixerLineDispatcher>(*this, *m_mixerLink);
     m_mixerLink->setLineSink(m_dispatcher.get());
     connectLink();
@@ -984,7 +993,67 @@ void MixerModel::handleVCACommand(int, int) { }
 
 void MixerModel::addInputChannel(int, const QString&) { }
 
-void MixerModel::reportInstrumentAnalytics() { }
+void MixerModel::setAnalyticsSinks(InstrumentEventSink events, DeviceReportSink devices)
+{
+    m_instrumentEvents = std::move(events);
+    m_deviceReports = std::move(devices);
+}
+
+void MixerModel::reportInstrumentAnalytics()
+{
+    const QMetaEnum types = QMetaEnum::fromType<InstrumentBase::InstrumentType>();
+    const QMetaEnum instruments = QMetaEnum::fromType<InstrumentBase::Instrument>();
+    QStringList ids;
+    for (int i = 0; i < numInputs(); ++i) {
+        const MixerChModel* channel = channelModelAt(i);
+        if (channel == nullptr || channel->isEmpty())
+            continue;
+        m_instrumentEvents(QStringLiteral("Instrument"),
+            QString::fromLatin1(types.valueToKey(channel->instrumentType())) + QLatin1Char('_')
+                + QString::fromLatin1(instruments.valueToKey(channel->instrument())));
+        const QString id = channel->deviceId().trimmed();
+        if (!id.isEmpty())
+            ids.append(id);
+    }
+    if (!ids.isEmpty())
+        m_deviceReports(ids);
+}
+
+void MixerModel::setSelectedInstrumentTypeIndex(int instrumentTypeIndex)
+{
+    m_selectedInstrumentTypeIndex = instrumentTypeIndex;
+    qWarning() << "instrINdex : " << instrumentTypeIndex;
+}
+
+void MixerModel::handleOnboardingStep(const QString& stepID)
+{
+    OnBoardingWizard* wizard = OnBoardingWizard::instance();
+    const MixerChModel* first = m_channels.value(0, nullptr);
+    if (first != nullptr && (first->isPaired() || first->group() >= 0)) {
+        if (stepID == QLatin1String("OB_CHANNEL_STRIP")) {
+            wizard->show(QStringLiteral("OB_MASTER_BUTTON"), false);
+            return;
+        }
+        if (stepID == QLatin1String("OB_DYNAMICS_ACTION")) {
+            wizard->setShown(QStringLiteral("OB_INSTRUMENT"), false);
+            wizard->show(QStringLiteral("OB_INSTRUMENT"), false);
+            return;
+        }
+    }
+    static const QStringList auxSendSteps { QStringLiteral("OB_ADD_INSTRUMENT"), QStringLiteral("OB_INSTRUMENT_TYPE"),
+        QStringLiteral("OB_INSTRUMENT"), QStringLiteral("OB_CHANNEL_MENU"), QStringLiteral("OB_EDIT_ACTION"),
+        QStringLiteral("OB_DELETE_ACTION"), QStringLiteral("OB_GROUP_ACTION"), QStringLiteral("OB_PAIR_ACTION"),
+        QStringLiteral("OB_DYNAMICS_ACTION"), QStringLiteral("OB_FX"), QStringLiteral("OB_DYN"),
+        QStringLiteral("OB_EQ") };
+    if (!auxSendSteps.contains(stepID) && m_auxSendMode)
+        setAuxSendMode(false);
+    if (stepID == QLatin1String("OB_CHANNEL_STRIP") && m_selectedInstrumentTypeIndex > 0) {
+        if (m_auxSendMode)
+            setAuxSendMode(false);
+        addInstrumentAtChannelSlot(
+            0, InstrumentCluster::firstInstrumentOfType(m_selectedInstrumentTypeIndex), m_selectedInstrumentTypeIndex);
+    }
+}
 
 void MixerModel::setSystemPath(const QString& systemPath)
 {

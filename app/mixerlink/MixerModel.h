@@ -12,6 +12,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 
+#include <functional>
 #include <memory>
 
 namespace Vorp {
@@ -192,6 +193,11 @@ public:
     bool busy() const { return m_busy; }
     // The mixer asked for last, as the caller named it.
     QString mixerModelWord() const { return m_mixerModelWord; }
+    // Where the usage reports of "Go Live" go; by default usage analytics.
+    using InstrumentEventSink = std::function<void(const QString& category, const QString& action)>;
+    using DeviceReportSink = std::function<void(const QStringList& deviceIds)>;
+    void setAnalyticsSinks(InstrumentEventSink events, DeviceReportSink devices);
+    int selectedInstrumentTypeIndex() const { return m_selectedInstrumentTypeIndex; }
     // The mixer remembered from the last run, until the first reconnection.
     QString lastMixerAddress() const { return m_lastMixerAddress; }
     QString lastMixerModelWord() const { return m_lastMixerModelWord; }
@@ -270,8 +276,14 @@ public slots:
     // nudge every used input's preamp.
     void onModelChangeSignalTimerTimeout();
     void unSelectAllChannels();
-    // Reports the instruments of the used inputs to usage analytics.
+    // Reports the instruments of the used inputs to usage analytics, and the
+    // LanBus devices that feed them.
     void reportInstrumentAnalytics();
+    // Follows the onboarding wizard: places its first instrument on input 0,
+    // skips steps input 0 cannot show, and leaves aux-send mode where a step
+    // needs the main mix.
+    void handleOnboardingStep(const QString& stepID);
+    void setSelectedInstrumentTypeIndex(int instrumentTypeIndex);
     void setInOfflineMode(bool inOfflineMode);
     void setInLanBusMode(bool inLanBusMode);
     // The mixer's preset lists, split into factory and user names.
@@ -469,6 +481,9 @@ private:
     QString m_mixerModelWord;
     QString m_lastMixerAddress;
     QString m_lastMixerModelWord;
+    int m_selectedInstrumentTypeIndex = -1;
+    InstrumentEventSink m_instrumentEvents;
+    DeviceReportSink m_deviceReports;
     QString m_lastConnectedMixerAddr;
     QList<ViewGroupModel*> m_groups;
     bool m_multiSelectMode = false;

@@ -183,3 +183,54 @@ TEST_F(ChannelListEditingTest, DrumKitChildrenLeaveWithTheirParentAndStripsRetur
     EXPECT_EQ(MixerModel::wmDisplayName(7), QStringLiteral("None"));
     qDeleteAll(kit);
 }
+
+TEST_F(ChannelListEditingTest, OnboardingStepsLeaveAuxSendModeOnlyWhereTheMainMixIsNeeded)
+{
+    const struct
+    {
+        const char* step;
+        bool auxSendModeAfter;
+    } cases[] = { { "OB_FX", true }, { "OB_ADD_INSTRUMENT", true }, { "OB_EQ", true }, { "OB_MASTER_BUTTON", false },
+        { "OB_CHANNEL_STRIP", false } };
+    for (const auto& c : cases) {
+        model.setAuxSendMode(true);
+        model.handleOnboardingStep(QString::fromLatin1(c.step));
+        EXPECT_EQ(model.auxSendMode(), c.auxSendModeAfter) << c.step;
+    }
+}
+
+TEST_F(ChannelListEditingTest, TheChannelStripStepPlacesTheChosenTypesFirstInstrumentOnInputZero)
+{
+    model.setSelectedInstrumentTypeIndex(-1);
+    model.handleOnboardingStep(QStringLiteral("OB_CHANNEL_STRIP"));
+    EXPECT_EQ(input(0)->instrument(), InstrumentBase::UnKnown);
+
+    // Input 0 grouped: the step is answered by the master button, nothing is placed.
+    model.setSelectedInstrumentTypeIndex(InstrumentBase::Drums);
+    input(0)->setGroup(1, true);
+    model.handleOnboardingStep(QStringLiteral("OB_CHANNEL_STRIP"));
+    EXPECT_NE(input(0)->instrumentType(), InstrumentBase::Drums);
+
+    input(0)->setGroup(-1, true);
+    model.handleOnboardingStep(QStringLiteral("OB_CHANNEL_STRIP"));
+    EXPECT_EQ(input(0)->instrument(), InstrumentCluster::firstInstrumentOfType(InstrumentBase::Drums));
+    EXPECT_EQ(input(0)->instrumentType(), InstrumentBase::Drums);
+}
+
+TEST_F(ChannelListEditingTest, GoingLiveReportsEachUsedInputsInstrumentAndTheLanBusDevices)
+{
+    QStringList events;
+    QList<QStringList> reports;
+    model.setAnalyticsSinks([&](const QString& category, const QString& action) { events << category + ':' + action; },
+        [&](const QStringList& ids) { reports << ids; });
+    model.addInstrument(InstrumentBase::Male, InstrumentBase::Vocal);
+    model.addInstrument(InstrumentBase::Kick, InstrumentBase::Drums);
+    model.addInstrument(InstrumentBase::Female, InstrumentBase::Vocal);
+    input(1)->setDeviceId(QStringLiteral(" A1B2C3 "));
+    model.reportInstrumentAnalytics();
+    EXPECT_EQ(events,
+        (QStringList { QStringLiteral("Instrument:Vocal_Male"), QStringLiteral("Instrument:Drums_Kick"),
+            QStringLiteral("Instrument:Vocal_Female") }));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.at(0), QStringList { QStringLiteral("A1B2C3") });
+}
