@@ -10,5 +10,6 @@
 #undef slots
 #include "entry/CVexlink3DLL.h"
 #include "facade/VexlinkCommandResponse.h"
+#include "services/SubscriptionSignalSet.h"
 #pragma pop_macro("slots")
 #pragma pop_macro("signals")

@@ -20,15 +20,7 @@ namespace Vexlink3 {
 
 AppNodeIdentity::AppNodeIdentity()
 {
-    m_map.Add(MessageSignalMapItem("Subscribe", GetSubscribeSignal(), &CreateMessage<Subscribe>));
-    m_map.Add(MessageSignalMapItem("Unsubscribe", GetUnsubscribeSignal(), &CreateMessage<Unsubscribe>));
-    m_map.Add(MessageSignalMapItem("Publish", GetPublishSignal(), &CreateMessage<Publish>));
-    m_map.Add(MessageSignalMapItem("Ack", GetAckSignal(), &CreateMessage<Ack>));
-    m_map.Add(MessageSignalMapItem("ParamSync", GetParamSyncSignal(), &CreateMessage<ParameterSync>));
-    m_map.Add(MessageSignalMapItem("Meters", GetMetersSignal(), &CreateMessage<GetMeters>));
-    m_map.Add(MessageSignalMapItem("Sync", GetSyncSignal(), &CreateMessage<JSONSync>));
-    m_map.Add(MessageSignalMapItem(
-        "EnterFirmwareUpdateMode", GetEnterFirmwareUpdateModeSignal(), &CreateMessage<FirmwareUpdateMode>));
+    AddSubscriptionMessages(m_map);
 }
 
 std::string AppNodeIdentity::GetInterfaceKey(const std::string& name, const std::string& version)

@@ -18,7 +18,7 @@ namespace Vexlink3 {
 class AppNodeIdentity : public IInterfaceKeyProvider,
                         public IAppDiscoInfoProvider,
                         public IModifyStorage,
-                        public ISubscriptionServiceSignals,
+                        public SubscriptionSignalSet,
                         public IGiveMessageMapToMessageReceiver
 {
 public:
@@ -46,16 +46,6 @@ public:
     void AddElement(MessageSignalData&) override { }
     void RemoveElement(MessageSignalData&) override { }
 
-    Signal<MessageSignalData>* GetSubscribeSignal() override { return &m_signals[0]; }
-    Signal<MessageSignalData>* GetUnsubscribeSignal() override { return &m_signals[1]; }
-    Signal<MessageSignalData>* GetSpareSignal() override { return &m_signals[2]; }
-    Signal<MessageSignalData>* GetPublishSignal() override { return &m_signals[3]; }
-    Signal<MessageSignalData>* GetAckSignal() override { return &m_signals[4]; }
-    Signal<MessageSignalData>* GetParamSyncSignal() override { return &m_signals[5]; }
-    Signal<MessageSignalData>* GetMetersSignal() override { return &m_signals[6]; }
-    Signal<MessageSignalData>* GetSyncSignal() override { return &m_signals[7]; }
-    Signal<MessageSignalData>* GetEnterFirmwareUpdateModeSignal() override { return &m_signals[8]; }
-
     // Every entry of the map, in the map's order.
     void GiveMessageMap(ICombineMessageSignalMaps& combiner) override;
     const MessageSignalMap& GetMessageMap() const { return m_map; }
@@ -72,7 +62,6 @@ private:
     std::array<std::uint8_t, 16> m_guid {};
     std::once_flag m_versionOnce;
     std::string m_firmwareVersion;
-    Signal<MessageSignalData> m_signals[9];
     MessageSignalMap m_map;
 };
 

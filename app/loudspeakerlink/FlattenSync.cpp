@@ -3,7 +3,6 @@
 #include <json/json.h>
 
 #include <memory>
-#include <string_view>
 
 namespace Vexlink3 {
 
@@ -18,14 +17,9 @@ std::vector<std::pair<std::string, std::string>> FlattenSync(const std::string& 
         builder["collectComments"] = true;
         return std::unique_ptr<Json::CharReader>(builder.newCharReader());
     }();
-    // The protocol quotes a field holding quotes, and the document may
-    // arrive with those quotes kept; no object starts with one.
-    std::string_view text(json);
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
+    if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors) || !root.isObject())
         return pairs;
     std::string path;
     for (auto first = root.begin(); first != root.end(); ++first) {

@@ -9,8 +9,7 @@ namespace Vexlink3 {
 // A loudspeaker's "Sync" document as (state-variable path, value text)
 // pairs: every string three levels down, {"Node":{"Output Gain":{"Channel_1_Gain":"-6.0"}}}
 // giving "\\Node\Output Gain\SV\Channel_1_Gain" and "-6.0", in key order.
-// Members of other types are skipped at every level. A document still in the
-// quotes it travelled in is read without them; one that does not
+// Members of other types are skipped at every level. A document that does not
 // parse, is not an object or is larger than maxSyncDocumentSize gives nothing.
 std::vector<std::pair<std::string, std::string>> FlattenSync(const std::string& json);
 

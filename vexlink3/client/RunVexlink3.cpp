@@ -1,6 +1,7 @@
 #include "client/RunVexlink3.h"
 
 #include "entry/ReleaseOwner.h"
+#include "services/SubscriptionSignalSet.h"
 #include "wire/MachineParser.h"
 #include "wire/Messages.h"
 
@@ -42,25 +43,6 @@ double SteadySeconds()
 
 } // namespace
 
-// The subscription signals of a program that gives none: nothing is
-// registered for them, so they never fire.
-class SilentSubscriptionSignals : public ISubscriptionServiceSignals
-{
-public:
-    Signal<MessageSignalData>* GetSubscribeSignal() override { return &m_signals[0]; }
-    Signal<MessageSignalData>* GetUnsubscribeSignal() override { return &m_signals[1]; }
-    Signal<MessageSignalData>* GetSpareSignal() override { return &m_signals[2]; }
-    Signal<MessageSignalData>* GetPublishSignal() override { return &m_signals[3]; }
-    Signal<MessageSignalData>* GetAckSignal() override { return &m_signals[4]; }
-    Signal<MessageSignalData>* GetParamSyncSignal() override { return &m_signals[5]; }
-    Signal<MessageSignalData>* GetMetersSignal() override { return &m_signals[6]; }
-    Signal<MessageSignalData>* GetSyncSignal() override { return &m_signals[7]; }
-    Signal<MessageSignalData>* GetEnterFirmwareUpdateModeSignal() override { return &m_signals[8]; }
-
-private:
-    Signal<MessageSignalData> m_signals[9];
-};
-
 RunVexlink3::RunVexlink3(AppMessageSink* entry, IVexlinkLibrary& library, const CVexlink3DLLCallbacks& callbacks,
     const std::vector<ICommandInterface*>& commandInterfaces, IModifyStorage* storage,
     ISubscriptionServiceSignals* subscriptionSignals, IGiveMessageMapToMessageReceiver* mapReceiver,
@@ -83,7 +65,7 @@ RunVexlink3::RunVexlink3(AppMessageSink* entry, IVexlinkLibrary& library, const 
     if (!m_options.wait)
         m_options.wait = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
     if (m_subscriptionSignals == nullptr) {
-        m_noSubscriptionSignals = std::make_unique<SilentSubscriptionSignals>();
+        m_noSubscriptionSignals = std::make_unique<SubscriptionSignalSet>();
         m_subscriptionSignals = m_noSubscriptionSignals.get();
     }
     auto* self = static_cast<ISignalObserver<MessageSignalData>*>(this);
@@ -453,6 +435,20 @@ void RunVexlink3::SetCommandQueuePeriod(std::int32_t milliseconds)
         RestartTimer();
     else
         FlushAndStopTimer();
+}
+
+RunVexlink3::Rates RunVexlink3::GetRates()
+{
+    Rates rates;
+    {
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
+        rates.pollingPaused = m_pollingPaused;
+    }
+    rates.commandQueuePeriod = CommandQueue::GetPeriod();
+    rates.pollPeriod = g_pollPeriod.load();
+    rates.keepAliveInterval = g_keepAliveInterval.load();
+    rates.keepAliveTimeout = g_keepAliveTimeout.load();
+    return rates;
 }
 
 void RunVexlink3::SetPollPeriod(std::int32_t milliseconds)

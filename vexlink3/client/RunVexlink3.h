@@ -23,7 +23,7 @@
 
 namespace Vexlink3 {
 
-class SilentSubscriptionSignals;
+class SubscriptionSignalSet;
 
 // The client side of the library: owns the library owner, the client's
 // services and the two facades the application receives, keeps the
@@ -118,6 +118,17 @@ public:
     void* GetInterface(const std::string&) override { return nullptr; }
     bool OnTimer(Timer& timer) override;
 
+    // The rates last set (tests and diagnostics).
+    struct Rates
+    {
+        bool pollingPaused = false;
+        std::int32_t commandQueuePeriod = 0;
+        std::int32_t pollPeriod = 0;
+        std::int32_t keepAliveInterval = 0;
+        std::int32_t keepAliveTimeout = 0;
+    };
+    Rates GetRates();
+
     bool HasTimer() const { return m_timer != nullptr; }
     std::uint64_t GetTickCount();
     // The poll table (tests and diagnostics).
@@ -149,7 +160,8 @@ private:
     std::unique_ptr<DeviceStateService> m_deviceState;
     std::unique_ptr<ListDiscovered> m_discovered;
     std::unique_ptr<ListCommandRouter> m_listRouter;
-    std::unique_ptr<SilentSubscriptionSignals> m_noSubscriptionSignals;
+    // Stands in when the program gives no subscription signals.
+    std::unique_ptr<SubscriptionSignalSet> m_noSubscriptionSignals;
     std::unique_ptr<VexlinkMessageSignals> m_messageSignals;
     std::unique_ptr<VexlinkCommandResponse> m_commandResponse;
     ObserverConnections m_observerConnections;

@@ -17,7 +17,9 @@ public:
     virtual ~IParser() = default;
 
     // Appends the fields of the text; past the field limit the rest of the
-    // text becomes the last field verbatim. Every field ends up trimmed.
+    // text becomes the last field verbatim. Every field ends up trimmed. A
+    // parser that quotes when writing (it has a path separator) reads a field
+    // its writer quoted back as it was before quoting.
     void Parse(const std::string& text, std::vector<std::string>& tokens, std::uint32_t fieldLimit = NoLimit) const;
 
     virtual char GetPathSeparator() const = 0;

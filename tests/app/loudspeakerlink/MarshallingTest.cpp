@@ -226,7 +226,8 @@ TEST_F(MarshallingTest, FlattenSyncTakesTheStringLeavesInKeyOrder)
         { "mixed levels", R"({"A":1,"Node":{"B":"x","Mute":{"On":"1","Deep":{"x":"y"}}}})",
             { { "\\\\Node\\Mute\\SV\\On", "1" } } },
         { "a comment", "{\"Node\":{\"Mute\":{\"On\":\"1\"}}} // tail", { { "\\\\Node\\Mute\\SV\\On", "1" } } },
-        { "still quoted", R"("{"Node":{"Mute":{"On":"1"}}}")", { { "\\\\Node\\Mute\\SV\\On", "1" } } },
+        // The wire returns the document without the quotes it travelled in.
+        { "a document in quotes", R"("{"Node":{"Mute":{"On":"1"}}}")", {} },
         { "a quoted string", R"("x")", {} },
         { "not an object", R"(["Node"])", {} },
         { "malformed", R"({"Node":{"Mute":{"On":"1")", {} },

@@ -1,6 +1,7 @@
 #include "facade/AppProducerConsumer.h"
 #include "facade/VexlinkCommandResponse.h"
 #include "facade/VexlinkMessageSignals.h"
+#include "services/SubscriptionSignalSet.h"
 
 #include "../support/ContextTable.h"
 #include "../support/FakeApplication.h"
@@ -17,7 +18,7 @@ namespace {
 
 // Stands in for the client runner's subscription side: records what
 // reaches it.
-class RecordingSubscriptions : public ISubscriptionService, public ISubscriptionServiceSignals
+class RecordingSubscriptions : public ISubscriptionService, public SubscriptionSignalSet
 {
 public:
     void SendSubscribe(ConnectionHandle, const std::string* path, const std::string*) override
@@ -38,18 +39,7 @@ public:
     void SendSync(ConnectionHandle, const std::string& json) override { calls.push_back("Sync " + json); }
     void SendEnterFirmwareUpdateMode(ConnectionHandle) override { calls.push_back("Firmware"); }
 
-    Signal<MessageSignalData>* GetSubscribeSignal() override { return &signals[0]; }
-    Signal<MessageSignalData>* GetUnsubscribeSignal() override { return &signals[1]; }
-    Signal<MessageSignalData>* GetSpareSignal() override { return &signals[2]; }
-    Signal<MessageSignalData>* GetPublishSignal() override { return &signals[3]; }
-    Signal<MessageSignalData>* GetAckSignal() override { return &signals[4]; }
-    Signal<MessageSignalData>* GetParamSyncSignal() override { return &signals[5]; }
-    Signal<MessageSignalData>* GetMetersSignal() override { return &signals[6]; }
-    Signal<MessageSignalData>* GetSyncSignal() override { return &signals[7]; }
-    Signal<MessageSignalData>* GetEnterFirmwareUpdateModeSignal() override { return &signals[8]; }
-
     Lines calls;
-    Signal<MessageSignalData> signals[9];
 };
 
 class Keys : public IInterfaceKeyProvider

@@ -5,7 +5,7 @@
 #include "facade/AppProducerConsumer.h"
 #include "services/DiscoResponder.h"
 #include "services/FolderModificationService.h"
-#include "services/ISubscriptionService.h"
+#include "services/SubscriptionSignalSet.h"
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid.hpp>
@@ -26,7 +26,7 @@ namespace Vexlink3Test {
 class FakeApplicationInterfaces : public Vexlink3::IAppDiscoInfoProvider,
                                   public Vexlink3::IInterfaceKeyProvider,
                                   public Vexlink3::IModifyStorage,
-                                  public Vexlink3::ISubscriptionServiceSignals,
+                                  public Vexlink3::SubscriptionSignalSet,
                                   public Vexlink3::IGiveMessageMapToMessageReceiver
 {
 public:
@@ -37,15 +37,7 @@ public:
     {
         const boost::uuids::uuid guid = boost::uuids::random_generator()();
         std::memcpy(m_guid.data(), guid.data, m_guid.size());
-        using namespace Vexlink3;
-        m_map.Add(MessageSignalMapItem("Subscribe", &m_signals[0], &CreateMessage<Subscribe>));
-        m_map.Add(MessageSignalMapItem("Unsubscribe", &m_signals[1], &CreateMessage<Unsubscribe>));
-        m_map.Add(MessageSignalMapItem("Publish", &m_signals[3], &CreateMessage<Publish>));
-        m_map.Add(MessageSignalMapItem("Ack", &m_signals[4], &CreateMessage<Ack>));
-        m_map.Add(MessageSignalMapItem("ParamSync", &m_signals[5], &CreateMessage<ParameterSync>));
-        m_map.Add(MessageSignalMapItem("Meters", &m_signals[6], &CreateMessage<GetMeters>));
-        m_map.Add(MessageSignalMapItem("Sync", &m_signals[7], &CreateMessage<JSONSync>));
-        m_map.Add(MessageSignalMapItem("EnterFirmwareUpdateMode", &m_signals[8], &CreateMessage<FirmwareUpdateMode>));
+        AddSubscriptionMessages(m_map);
     }
 
     std::string GetClassname() override { return "VYDE"; }
@@ -67,16 +59,6 @@ public:
     void AddElement(Vexlink3::MessageSignalData&) override { }
     void RemoveElement(Vexlink3::MessageSignalData&) override { }
 
-    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetSubscribeSignal() override { return &m_signals[0]; }
-    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetUnsubscribeSignal() override { return &m_signals[1]; }
-    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetSpareSignal() override { return &m_signals[2]; }
-    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetPublishSignal() override { return &m_signals[3]; }
-    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetAckSignal() override { return &m_signals[4]; }
-    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetParamSyncSignal() override { return &m_signals[5]; }
-    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetMetersSignal() override { return &m_signals[6]; }
-    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetSyncSignal() override { return &m_signals[7]; }
-    Vexlink3::Signal<Vexlink3::MessageSignalData>* GetEnterFirmwareUpdateModeSignal() override { return &m_signals[8]; }
-
     void GiveMessageMap(Vexlink3::ICombineMessageSignalMaps& combiner) override
     {
         for (const Vexlink3::MessageSignalMapItem& item : m_map.GetItems())
@@ -91,7 +73,6 @@ private:
     std::mt19937 m_random { std::random_device()() };
     std::string m_node;
     std::array<std::uint8_t, 16> m_guid {};
-    Vexlink3::Signal<Vexlink3::MessageSignalData> m_signals[9];
     Vexlink3::MessageSignalMap m_map;
 };
 

@@ -141,6 +141,31 @@ TEST(MessageCodec, DecodeTable)
     EXPECT_STREQ(alias->GetName(), "Call");
 }
 
+TEST(MessageCodec, QuotedValuesArriveAsTheyWereSet)
+{
+    // A Sync document is full of double quotes, a value may hold the
+    // separator or a backslash: each is written quoted and read back whole.
+    const std::string values[]
+        = { R"({"Node":{"Output Gain":{"Channel_1_Gain":"-6.0"}}})", "a^b", "C:\\dir\\", "plain" };
+    Decoder decoder;
+    for (const std::string& value : values) {
+        JSONSync sync;
+        static_cast<Message&>(sync).SetValue("JSON", value);
+        sync.SetReply();
+        const std::unique_ptr<Message> received = decoder.Decode(WriteReply(sync));
+        ASSERT_TRUE(received) << value;
+        EXPECT_EQ(Value(*received, "JSON"), value);
+
+        SetValue set;
+        static_cast<Message&>(set).SetValue("Path", "/Node/Name");
+        static_cast<Message&>(set).SetValue("Value", value);
+        const std::unique_ptr<Message> request = decoder.Decode(WriteRequest(set));
+        ASSERT_TRUE(request) << value;
+        EXPECT_EQ(Value(*request, "Value"), value);
+        EXPECT_EQ(Value(*request, "Path"), "/Node/Name");
+    }
+}
+
 TEST(MessageCodec, VarArgsNamesAndNullArguments)
 {
     GetMeters meters;
@@ -175,8 +200,8 @@ TEST(MessageCodec, LineBreaksCannotTravel)
         EXPECT_EQ(LineBreakError(c.value), c.error);
         Vexlink3::SetValue setMessage;
         Message& set = setMessage;
-        set.SetValue("Path", "/a");
-        set.SetValue("Value", c.value);
+        static_cast<Message&>(set).SetValue("Path", "/a");
+        static_cast<Message&>(set).SetValue("Value", c.value);
         EXPECT_EQ(FindLineBreak(set), c.error);
     }
 }

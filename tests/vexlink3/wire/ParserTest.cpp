@@ -25,8 +25,16 @@ TEST(Parser, TokeniserTable)
         { "field limit keeps the rest verbatim", "Batch^1^Data^Get^/x\\^y^5", 3,
             { "Batch", "1", "Data", "Get^/x\\^y^5" } },
         { "trailing backslash vanishes", "Get^/a\\", IParser::NoLimit, { "Get", "/a" } },
-        { "quotes mean nothing to the reader", "Set^\"a^b\"", IParser::NoLimit, { "Set", "\"a", "b\"" } },
-        { "escaped quote inside quotes", "Set^\"x\\\"y\"", IParser::NoLimit, { "Set", "\"x\"y\"" } },
+        { "a quoted field keeps its separator", "Set^\"a^b\"", IParser::NoLimit, { "Set", "a^b" } },
+        { "escaped quote inside quotes", "Set^\"x\\\"y\"", IParser::NoLimit, { "Set", "x\"y" } },
+        { "blanks around a quoted field", "Set^ \"a^b\" ^c", IParser::NoLimit, { "Set", "a^b", "c" } },
+        // Quotes no writer made keep their meaning of ordinary characters.
+        { "an error text in its own quotes", "@Error^Get^\"Alias not found.\"", IParser::NoLimit,
+            { "@Error", "Get", "\"Alias not found.\"" } },
+        { "text after the closing quote", "Set^\"a^b\"c", IParser::NoLimit, { "Set", "\"a", "b\"c" } },
+        { "no closing quote", "Set^\"a^b", IParser::NoLimit, { "Set", "\"a", "b" } },
+        { "a quote inside a field", "Set^x\"a^b\"", IParser::NoLimit, { "Set", "x\"a", "b\"" } },
+        { "a quoted field within the limit", "Batch^\"a^b\"^c^d", 2, { "Batch", "a^b", "c^d" } },
         { "escaped blank at a token end is trimmed", "Set^a\\ ", IParser::NoLimit, { "Set", "a" } },
         { "empty line", "", IParser::NoLimit, { "" } },
     };
@@ -86,16 +94,22 @@ TEST(Parser, WriterQuotingTable)
     EXPECT_EQ(TokenWriter(error).SpecialCharacters(), "");
 }
 
-TEST(Parser, QuotedValueDoesNotReadBackAsWritten)
+TEST(Parser, WhatTheWriterQuotesReadsBackAsItWas)
 {
-    // The reader gives quotes no meaning: a written a^b comes back as two
-    // fields, and an escaped inner quote keeps its quotes but loses the
-    // backslash. Peers rely on this exact form, so both sides stay as they are.
-    const MachineParser parser;
+    const std::string values[] = { "a^b", "say \"hi\"", "C:\\dir",
+        "{\"Node\":{\"Gain\":{\"Channel_1_Gain\":\"-6.0\"}}}", "\"", "\\", "^", "\"quoted\"", "plain" };
+    const MachineParser machine;
+    const CommandLineParser received;
+    for (const std::string& value : values) {
+        for (const IParser* parser :
+            { static_cast<const IParser*>(&machine), static_cast<const IParser*>(&received) }) {
+            Tokens tokens;
+            parser->Parse(TokenWriter(machine).Join({ "Set", "/a", value, "end" }), tokens);
+            EXPECT_EQ(tokens, (Tokens { "Set", "/a", value, "end" })) << value;
+        }
+    }
+    // A parser that never quotes reads quotes as ordinary characters.
     Tokens tokens;
-    parser.Parse(TokenWriter(parser).Join({ "Set", "a^b" }), tokens);
+    ErrorParser().Parse("Set^\"a^b\"", tokens);
     EXPECT_EQ(tokens, (Tokens { "Set", "\"a", "b\"" }));
-    tokens.clear();
-    parser.Parse(TokenWriter(parser).Join({ "Set", "x\"y" }), tokens);
-    EXPECT_EQ(tokens, (Tokens { "Set", "\"x\"y\"" }));
 }
