@@ -39,6 +39,7 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     , m_mixOutsModel(&m_mixerModel, &m_speakersModel)
     , m_lanbusDiscoveryThread(&m_mixerModel, &m_speakersModel)
     , m_discoveredDeviceListModel(DiscoveredDeviceListModel::instance(singleInstanceParent(application)))
+    , m_kwdFirmware(m_speakersModel.firmwareSpeakerList(), application)
     , m_lobbyDeviceListModel(LobbyDeviceListModel::instance(singleInstanceParent(application)))
     , m_appAnalytics(AppAnalytics::instance(singleInstanceParent(application)))
     , m_application(application)
@@ -51,11 +52,19 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
         &m_mixerModel, &MixerModel::selectedAuxIndexChanged, &m_mediaPlayer, &MediaPlayer::setSelectedAuxIndex);
     QObject::connect(&m_speakersModel, &SpeakersModeModel::changedList, &m_fileService, &FileService::venueChanged);
     if (application) {
-        QObject::connect(application, &Vexlink3::Vexlink3GuiApplication::closingVexlink3, m_locator.get(),
-            &ServiceLocator::quitSlot);
+        using Application = Vexlink3::Vexlink3GuiApplication;
+        QObject::connect(application, &Application::closingVexlink3, m_locator.get(), &ServiceLocator::quitSlot);
         // Discovered and lost loudspeakers reach the lists through this.
         application->setSpeakerDirectory(m_speakersModel.speakerDirectory());
+        QObject::connect(
+            application, &Application::gotFirmwareUpdateInfo, &m_kwdFirmware, &KWDFirmware::updateFirmwareInfo);
+        QObject::connect(application, &Application::stopFirmwareUpdate, &m_kwdFirmware, &KWDFirmware::cancelled);
+        QObject::connect(
+            application, &Application::FWUPDTProgress, &m_kwdFirmware, &KWDFirmware::progress, Qt::QueuedConnection);
+        QObject::connect(
+            application, &Application::FWUPDTCompleted, &m_kwdFirmware, &KWDFirmware::completed, Qt::QueuedConnection);
     }
+    QObject::connect(m_locator.get(), &ServiceLocator::aboutToQuit, &m_kwdFirmware, &KWDFirmware::cancelled);
     m_speakersModel.setCheckCountHolder(&m_kwdFirmware);
     for (SpeakerListModel* list : { m_speakersModel.venueDevices(), m_speakersModel.foundSpeakers() }) {
         QObject::connect(

@@ -7,6 +7,7 @@
 #include "ServiceLocator.h"
 #include "loudspeakerlink/DeviceFactory.h"
 #include "loudspeakerlink/WaypostInformation.h"
+#include "loudspeakerlink/firmware/KWDFirmware.h"
 #include "loudspeakers/LanbusDiscoveryThread.h"
 #include "loudspeakers/NetworkLatencyReporter.h"
 #include "loudspeakers/SpeakersModeModel.h"
@@ -57,6 +58,7 @@ public:
     WaypostInformation& waypostInformation() { return m_waypostInformation; }
     LanbusDiscoveryThread& lanbusDiscoveryThread() { return m_lanbusDiscoveryThread; }
     AppSettings& appSettings() { return m_appSettings; }
+    KWDFirmware& kwdFirmware() { return m_kwdFirmware; }
     ServiceLocator* locator() const { return m_locator.get(); }
     AppAnalytics* appAnalytics() const { return m_appAnalytics; }
 
@@ -80,9 +82,7 @@ private:
     InstrumentCluster m_instrumentCluster;
     LanbusDiscoveryThread m_lanbusDiscoveryThread;
     DiscoveredDeviceListModel* m_discoveredDeviceListModel;
-    // Stands for the loudspeaker firmware model until it is part of the
-    // application: the scene reaches it only through its screens' placeholders.
-    QObject m_kwdFirmware;
+    KWDFirmware m_kwdFirmware;
     LobbyDeviceListModel* m_lobbyDeviceListModel;
     AppAnalytics* m_appAnalytics;
     Vexlink3::Vexlink3GuiApplication* m_application;

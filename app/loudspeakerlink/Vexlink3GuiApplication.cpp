@@ -4,6 +4,7 @@
 #include "GuiAppProducerConsumer.h"
 #include "core/ApplicationState.h"
 #include "core/ServiceLocator.h"
+#include "loudspeakers/NetworkLatencyReporter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 
 #include "FrameworkStartStop.h"
@@ -95,16 +96,23 @@ void Vexlink3GuiApplication::StopPolling(const std::array<std::uint8_t, 16>& gui
 
 std::uint32_t Vexlink3GuiApplication::NextDeviceNumber()
 {
+    return NextFreeDeviceNumber(m_deviceCounter,
+        [this](std::uint32_t number) { return m_consoleExtension.FindByDeviceNumber(number).has_value(); });
+}
+
+std::uint32_t Vexlink3GuiApplication::NextFreeDeviceNumber(
+    std::uint32_t& counter, const std::function<bool(std::uint32_t)>& taken)
+{
     int wraps = 0;
     for (;;) {
-        if (m_deviceCounter == std::numeric_limits<std::uint32_t>::max()) {
+        if (counter == std::numeric_limits<std::uint32_t>::max()) {
             if (++wraps == 2)
                 return 0;
-            m_deviceCounter = 0;
+            counter = 0;
         }
-        ++m_deviceCounter;
-        if (!m_consoleExtension.FindByDeviceNumber(m_deviceCounter))
-            return m_deviceCounter;
+        ++counter;
+        if (!taken(counter))
+            return counter;
     }
 }
 
@@ -142,6 +150,7 @@ void Vexlink3GuiApplication::StartNetworkingHandler()
         releaseLibrary();
         return;
     }
+    resetLatencyReporter(GetCommandResponse());
     ChangeIsSlowMeters();
     ChangeMeterRate();
     ChangeFaderRate();
@@ -185,6 +194,7 @@ void Vexlink3GuiApplication::StopNetworking()
 
 void Vexlink3GuiApplication::StopNetworkingHandler()
 {
+    resetLatencyReporter(nullptr);
     m_oldProducer.reset();
     m_networkingStarted = false;
 }
@@ -288,6 +298,54 @@ void Vexlink3GuiApplication::OnFWUPDTProgress(std::uint32_t deviceID, double pct
 void Vexlink3GuiApplication::OnFWUPDTCompleted(std::uint32_t deviceID, bool success)
 {
     emit FWUPDTCompleted(deviceID, success);
+}
+
+std::optional<FirmwareNode> Vexlink3GuiApplication::FindFirmwareNode(std::uint32_t deviceNumber) const
+{
+    const std::optional<Vexlink3ConsoleExtension::NodeRecord> record
+        = m_consoleExtension.FindByDeviceNumber(deviceNumber);
+    if (!record)
+        return std::nullopt;
+    std::optional<FirmwareNode> node = FirmwareNodeOf(deviceNumber, record->disco);
+    if (!node || !m_library || !record->connection.IsValid())
+        return node;
+    const ConnectionContext context = m_library->GetConnectionContext(record->connection);
+    if (!context.IsNull() && context.connection.connected)
+        node->connectedAddress = context.connection.remote.GetIPAddress();
+    return node;
+}
+
+std::vector<FirmwareNode> Vexlink3GuiApplication::GetFirmwareNodes() const
+{
+    std::vector<FirmwareNode> nodes;
+    for (const auto& entry : m_consoleExtension.GetNodeList()) {
+        if (std::optional<FirmwareNode> node = FindFirmwareNode(entry.first))
+            nodes.push_back(std::move(*node));
+    }
+    return nodes;
+}
+
+bool Vexlink3GuiApplication::SendEnterFirmwareUpdateMode(ConnectionHandle connection)
+{
+    IVexlinkCommandResponse* commands = GetCommandResponse();
+    if (commands == nullptr)
+        return false;
+    commands->SendEnterFirmwareUpdateMode(connection);
+    return true;
+}
+
+void Vexlink3GuiApplication::setLatencyReporter(Vorp::NetworkLatencyReporter* reporter)
+{
+    if (reporter != nullptr)
+        m_latencyReporter = reporter;
+}
+
+void Vexlink3GuiApplication::resetLatencyReporter(IReplyArrived* service)
+{
+    if (m_latencyReporter == nullptr)
+        return;
+    m_latencyReporter->stopReporting();
+    m_latencyReporter->setLatencyService(service);
 }
 
 void Vexlink3GuiApplication::FWUPDTProgressSlot(std::uint32_t deviceID, double pct)

@@ -5,6 +5,7 @@
 #include "NodeStateApplier.h"
 #include "Vexlink3ConsoleExtension.h"
 #include "core/NetworkingLink.h"
+#include "firmware/FirmwareLink.h"
 #include "firmware/IFWUPDTEventSink.h"
 
 #include "transport/NetworkAdapter.h"
@@ -19,7 +20,8 @@
 
 namespace Vorp {
 class ApplicationState;
-}
+class NetworkLatencyReporter;
+} // namespace Vorp
 
 namespace Vexlink3 {
 
@@ -32,6 +34,7 @@ class GuiAppProducerConsumer;
 // mirrored into framework devices.
 class Vexlink3GuiApplication : public QApplication,
                                public Vorp::NetworkingLink,
+                               public Vorp::FirmwareLink,
                                public AppNodeIdentity,
                                public IFWUPDTEventSink
 {
@@ -60,6 +63,9 @@ public:
     void StopPolling(const std::array<std::uint8_t, 16>& guid, const std::string* path) override;
     // Skips numbers the console extension holds; 0 when none is free.
     std::uint32_t NextDeviceNumber();
+    // The number after counter, from 1 to the largest and round again to 1,
+    // skipping taken ones; 0 when a second round finds none free.
+    static std::uint32_t NextFreeDeviceNumber(std::uint32_t& counter, const std::function<bool(std::uint32_t)>& taken);
     std::uint32_t OwnDeviceNumber() const { return m_ownDeviceNumber; }
     // The adapter networking last chose; empty when none was found.
     const vexlinklibrary::NetworkAdapter& GetAdapter() const { return m_adapter; }
@@ -68,6 +74,18 @@ public:
     // updater's threads.
     void OnFWUPDTProgress(std::uint32_t deviceID, double pct) override;
     void OnFWUPDTCompleted(std::uint32_t deviceID, bool success) override;
+
+    // The connected loudspeakers as the firmware update sees them, read on
+    // the user-interface thread: their discovery texts and the address their
+    // live connection really goes to.
+    std::optional<FirmwareNode> FindFirmwareNode(std::uint32_t deviceNumber) const override;
+    std::vector<FirmwareNode> GetFirmwareNodes() const override;
+    bool SendEnterFirmwareUpdateMode(ConnectionHandle connection) override;
+    IFWUPDTEventSink* GetFirmwareEventSink() override { return this; }
+
+    // Not owned; given the library's statistics while networking runs. A null
+    // reporter is ignored.
+    void setLatencyReporter(Vorp::NetworkLatencyReporter* reporter);
 
     // Not owned; the loudspeaker system model's lists of found and venue
     // loudspeakers. Without one, connected nodes are mirrored but no
@@ -121,6 +139,8 @@ private:
     // The library's end after a stop or a failed start: the library first, so
     // no thread posts any more, then the queued items.
     void releaseLibrary();
+    // Stops the reporter and gives it the running library's statistics, or none.
+    void resetLatencyReporter(IReplyArrived* service);
 
     std::unique_ptr<GuiAppProducerConsumer> m_producer;
     std::unique_ptr<GuiAppProducerConsumer> m_oldProducer;
@@ -139,6 +159,7 @@ private:
     MarshalQueue m_queue;
     NodeStateApplier m_applier;
     QTimer m_metersTimer;
+    Vorp::NetworkLatencyReporter* m_latencyReporter = nullptr;
     vexlinklibrary::AdapterSource* m_adapterSource;
     CVexlink3DLL::Options m_libraryOptions;
 };

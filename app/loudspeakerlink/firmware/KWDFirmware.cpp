@@ -7,6 +7,7 @@
 #include "FirmwareSpeakers.h"
 #include "FirmwareUpdateCollection.h"
 #include "KWDFirmwareDeviceList.h"
+#include "NoFirmwareSpeakers.h"
 #include "SharedImageStream.h"
 
 #include "core/Endpoints.h"
@@ -34,12 +35,24 @@ const QString settingsApplication = QStringLiteral("KWDConnect");
 const QString versionKey = QStringLiteral("Firmware/Version");
 const QString md5Key = QStringLiteral("Firmware/MD5");
 
+FirmwareSpeakers& noSpeakers()
+{
+    static NoFirmwareSpeakers none;
+    return none;
+}
+
+FirmwareLink& offlineLink()
+{
+    static OfflineFirmwareLink offline;
+    return offline;
+}
+
 } // namespace
 
 KWDFirmware::KWDFirmware(FirmwareSpeakers* speakers, FirmwareLink* link, QObject* parent, KWDFirmwareOptions options)
     : QObject(parent)
-    , m_speakers(speakers)
-    , m_link(link)
+    , m_speakers(speakers ? speakers : &noSpeakers())
+    , m_link(link ? link : &offlineLink())
     , m_options(std::move(options))
     , m_localImagePath(FileService::appDataPath() + QLatin1Char('/') + m_imageFileName)
     , m_devices(new KWDFirmwareDeviceList(this))

@@ -82,6 +82,8 @@ public:
     static constexpr int MaxTextBytes = 1024 * 1024;
     static constexpr int MaxImageBytes = 16 * 1024 * 1024;
 
+    // Without loudspeakers or link, it works as on a system with none
+    // connected.
     KWDFirmware(FirmwareSpeakers* speakers, FirmwareLink* link, QObject* parent = nullptr,
         KWDFirmwareOptions options = KWDFirmwareOptions());
     ~KWDFirmware() override;

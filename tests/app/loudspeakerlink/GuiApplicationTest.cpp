@@ -2,6 +2,11 @@
 // entry function does, so this suite has no shared application object.
 #include "FakeAdapterSource.h"
 #include "OwnApplication.h"
+#include "core/ApplicationState.h"
+#include "core/FileService.h"
+#include "core/ServiceLocator.h"
+#include "loudspeakers/NetworkLatencyReporter.h"
+#include "loudspeakers/SpeakersModeModel.h"
 
 #include "objects/Device.h"
 
@@ -11,6 +16,9 @@
 #include <QtCore/QStringList>
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <set>
 
 // The application object is a QApplication on the offscreen platform, whose
 // screen Qt leaks at exit, as in the GUI test main.
@@ -142,6 +150,110 @@ TEST_F(GuiApplicationTest, OwnDeviceAndDeviceNumbers)
     EXPECT_EQ(application->NextDeviceNumber(), 2u);
     EXPECT_EQ(application->NextDeviceNumber(), 3u);
     EXPECT_FALSE(application->GetConnectionHandle(1).IsValid());
+}
+
+TEST(DeviceNumberTest, WrapsToOneAndSkipsTakenNumbers)
+{
+    constexpr std::uint32_t largest = std::numeric_limits<std::uint32_t>::max();
+    struct Case
+    {
+        std::uint32_t counter;
+        std::set<std::uint32_t> taken;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        { 0, {}, 1 },
+        { 0, { 1, 2 }, 3 },
+        { largest - 1, {}, largest },
+        // 0 is never handed out.
+        { largest, {}, 1 },
+        { largest - 1, { largest, 1, 2 }, 3 },
+    };
+    for (const Case& c : cases) {
+        std::uint32_t counter = c.counter;
+        const std::uint32_t number = Vexlink3::Vexlink3GuiApplication::NextFreeDeviceNumber(
+            counter, [&c](std::uint32_t n) { return c.taken.count(n) != 0; });
+        EXPECT_EQ(number, c.expected) << c.counter;
+        EXPECT_EQ(counter, c.expected) << c.counter;
+    }
+}
+
+// The application with the state, the locator and a latency reporter behind
+// it, as the entry function wires them.
+class GuiApplicationWithStateTest : public GuiApplicationTest
+{
+protected:
+    GuiApplicationWithStateTest() { application->setLatencyReporter(&reporter); }
+
+    Vexlink3::RunVexlink3::Rates rates()
+    {
+        Vexlink3::CVexlink3DLL* library = application->GetCVexlink3DLL();
+        return library && library->GetClientRunner() ? library->GetClientRunner()->GetRates()
+                                                     : Vexlink3::RunVexlink3::Rates();
+    }
+    static std::vector<std::int32_t> numbers(const Vexlink3::RunVexlink3::Rates& r)
+    {
+        return { r.pollingPaused ? 1 : 0, r.commandQueuePeriod, r.pollPeriod, r.keepAliveInterval, r.keepAliveTimeout };
+    }
+
+    Vorp::SpeakersModeModel speakers { nullptr };
+    Vorp::FileService fileService { &speakers };
+    Vorp::ApplicationState state { &speakers, &fileService };
+    Vorp::ServiceLocator locator { nullptr, application.application.get(), &speakers, &state, &fileService };
+    Vorp::NetworkLatencyReporter reporter;
+};
+
+TEST_F(GuiApplicationWithStateTest, TheStatesRatesReachTheLibraryAndFollowItsChanges)
+{
+    state.setSlowMeters(true);
+    state.setFaderUpdateInterval(QStringLiteral("100"));
+    state.setMeterUpdateInterval(QStringLiteral("300"));
+    state.setDiscoUpdateInterval(QStringLiteral("5"));
+    state.setKeepAliveTimeoutInterval(QStringLiteral("30"));
+    application->StartNetworking(0);
+    settle();
+    EXPECT_EQ(numbers(rates()), (std::vector<std::int32_t> { 1, 100, 300, 5, 30 }));
+
+    struct Change
+    {
+        std::function<void(Vorp::ApplicationState&)> make;
+        std::vector<std::int32_t> expected;
+    };
+    const Change changes[] = {
+        { [](Vorp::ApplicationState& s) { s.setSlowMeters(false); }, { 0, 100, 300, 5, 30 } },
+        { [](Vorp::ApplicationState& s) { s.setFaderUpdateInterval(QStringLiteral("200")); }, { 0, 200, 300, 5, 30 } },
+        { [](Vorp::ApplicationState& s) { s.setMeterUpdateInterval(QStringLiteral("450")); }, { 0, 200, 450, 5, 30 } },
+        { [](Vorp::ApplicationState& s) { s.setKeepAliveTimeoutInterval(QStringLiteral("40")); },
+            { 0, 200, 450, 5, 40 } },
+        { [](Vorp::ApplicationState& s) { s.setDiscoUpdateInterval(QStringLiteral("8")); }, { 0, 200, 450, 8, 40 } },
+    };
+    for (const Change& change : changes) {
+        change.make(state);
+        EXPECT_EQ(numbers(rates()), change.expected);
+    }
+
+    // Changes while stopped wait for the next start.
+    application->StopNetworking();
+    settle();
+    state.setMeterUpdateInterval(QStringLiteral("600"));
+    state.setSlowMeters(true);
+    application->StartNetworking(0);
+    settle();
+    EXPECT_EQ(numbers(rates()), (std::vector<std::int32_t> { 1, 200, 600, 8, 40 }));
+}
+
+TEST_F(GuiApplicationWithStateTest, TheLatencyReporterHasTheStatisticsWhileNetworkingRuns)
+{
+    EXPECT_EQ(reporter.latencyService(), nullptr);
+    application->StartNetworking(0);
+    settle();
+    ASSERT_NE(application->GetCommandResponse(), nullptr);
+    EXPECT_EQ(reporter.latencyService(), static_cast<Vexlink3::IReplyArrived*>(application->GetCommandResponse()));
+    // A null reporter leaves the one set.
+    application->setLatencyReporter(nullptr);
+    application->StopNetworking();
+    settle();
+    EXPECT_EQ(reporter.latencyService(), nullptr);
 }
 
 class UnknownAdapterTest : public GuiApplicationTest

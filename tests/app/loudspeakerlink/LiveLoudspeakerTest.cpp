@@ -100,6 +100,23 @@ TEST_F(LiveLoudspeakerTest, FoundMirroredAndEditedBothWays)
     const Vexlink3::ConnectionHandle connection = (*application)->GetConnectionHandle(mirrored()->getDeviceId());
     ASSERT_TRUE(connection.IsValid());
 
+    // The firmware update's view: the claimed address is where the
+    // connection goes, and the loudspeaker answers the update request.
+    const std::vector<Vexlink3::FirmwareNode> nodes = (*application)->GetFirmwareNodes();
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].deviceNumber, mirrored()->getDeviceId());
+    EXPECT_EQ(nodes[0].classname, "VKTKWD312");
+    EXPECT_EQ(nodes[0].ip, speakerHost->address());
+    ASSERT_TRUE(nodes[0].connectedAddress);
+    EXPECT_EQ(*nodes[0].connectedAddress, Vexlink3::ParseIPv4(speakerHost->address()));
+    std::vector<std::pair<Vexlink3::ConnectionHandle, bool>> updateModes;
+    QObject::connect(application->application.get(), &Vexlink3::Vexlink3GuiApplication::gotFirmwareUpdateInfo,
+        [&](Vexlink3::ConnectionHandle source, bool isReply) { updateModes.emplace_back(source, isReply); });
+    ASSERT_TRUE((*application)->SendEnterFirmwareUpdateMode(connection));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !updateModes.empty(); }, patience)) << "no answer to the update request";
+    EXPECT_EQ(updateModes[0].first, connection);
+    EXPECT_TRUE(updateModes[0].second);
+
     // Online: a set goes out and the loudspeaker's answer comes back.
     Vexlink3::IVexlinkCommandResponse* commands = (*application)->GetCommandResponse();
     ASSERT_NE(commands, nullptr);
@@ -123,6 +140,7 @@ TEST_F(LiveLoudspeakerTest, FoundMirroredAndEditedBothWays)
         QTest::qWaitFor([&] { return directory->calls.back() == std::string("lost ") + speakerGuid; }, patience))
         << directory->calls.back();
     EXPECT_FALSE((*application)->GetConnectionHandle(mirrored()->getDeviceId()).IsValid());
+    EXPECT_TRUE((*application)->GetFirmwareNodes().empty());
 }
 
 } // namespace
