@@ -66,6 +66,8 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     }
     QObject::connect(m_locator.get(), &ServiceLocator::aboutToQuit, &m_kwdFirmware, &KWDFirmware::cancelled);
     m_speakersModel.setCheckCountHolder(&m_kwdFirmware);
+    QObject::connect(&m_speakersModel, &SpeakersModeModel::checkCountChanged, &m_kwdFirmware,
+        &KWDFirmware::setCheckCount, Qt::QueuedConnection);
     for (SpeakerListModel* list : { m_speakersModel.venueDevices(), m_speakersModel.foundSpeakers() }) {
         QObject::connect(
             list, &SpeakerListModel::NotifyModelChanged, &m_speakersModel, &SpeakersModeModel::recheckAutomatch);
