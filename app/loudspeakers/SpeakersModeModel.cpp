@@ -674,7 +674,19 @@ bool SpeakersModeModel::matches(SpeakerModel*, SpeakerModel*)
     return false;
 }
 
-void SpeakersModeModel::matchSpeaker(SpeakerModel*, const QString&, bool) { }
+void SpeakersModeModel::matchSpeaker(SpeakerModel* foundSpeaker, const QString& venueId, bool doPush)
+{
+    SpeakerModel* planned = m_venueDevices.findId(venueId);
+    if (planned == nullptr || foundSpeaker == nullptr || planned == foundSpeaker)
+        return;
+    // A loudspeaker placed elsewhere leaves a planned stand-in at its old place.
+    if (m_venueDevices.contains(foundSpeaker))
+        unmatch(foundSpeaker, groupOfType(foundSpeaker->group()));
+    if (doPush)
+        m_matcher.pushMatch(planned, foundSpeaker);
+    else
+        m_matcher.pullMatch(planned, foundSpeaker);
+}
 
 void SpeakersModeModel::matchPushSpeaker(SpeakerModel* foundSpeaker, const QString& venueId)
 {
@@ -686,15 +698,54 @@ void SpeakersModeModel::matchPullSpeaker(SpeakerModel* foundSpeaker, const QStri
     matchSpeaker(foundSpeaker, venueId, false);
 }
 
-void SpeakersModeModel::doAutomatch(bool) { }
+void SpeakersModeModel::doAutomatch(bool doPush)
+{
+    m_matcher.matchAll(doPush);
+}
 
-void SpeakersModeModel::recheckAutomatch() { }
+void SpeakersModeModel::recheckAutomatch()
+{
+    const QSet<QUuid> matchable = computeMatchable();
+    {
+        QMutexLocker lock(&m_matchableLock);
+        if (matchable == m_matchableSpeakers)
+            return;
+        m_matchableSpeakers = matchable;
+    }
+    setCanAutomatch(!matchable.isEmpty());
+    emit matchableSpeakersChanged();
+}
 
-void SpeakersModeModel::updateMatchable(const QUuid&) { }
+void SpeakersModeModel::updateMatchable(const QUuid& key)
+{
+    bool pairable = false;
+    if (!key.isNull())
+        for (const SpeakerModel* speaker : m_venueDevices.deviceList())
+            if (speaker->getKey() == key && !speaker->wasMatched()
+                && m_matcher.findMatch(speaker, &m_foundSpeakers) != nullptr)
+                pairable = true;
+    bool empty = false;
+    {
+        QMutexLocker lock(&m_matchableLock);
+        if (m_matchableSpeakers.contains(key) == pairable)
+            return;
+        if (pairable)
+            m_matchableSpeakers.insert(key);
+        else
+            m_matchableSpeakers.remove(key);
+        empty = m_matchableSpeakers.isEmpty();
+    }
+    setCanAutomatch(!empty);
+    emit matchableSpeakersChanged();
+}
 
 QSet<QUuid> SpeakersModeModel::computeMatchable()
 {
-    return {};
+    QSet<QUuid> matchable;
+    for (const SpeakerModel* speaker : m_venueDevices.deviceList())
+        if (!speaker->wasMatched() && m_matcher.findMatch(speaker, &m_foundSpeakers) != nullptr)
+            matchable.insert(speaker->getKey());
+    return matchable;
 }
 
 // LanBus inputs: filled in by their own issue -------------------------------------------------

@@ -6,6 +6,7 @@
 #include "SpeakerDiagnostics.h"
 #include "SpeakerDirectoryLink.h"
 #include "SpeakerListModel.h"
+#include "SpeakerMatcher.h"
 #include "SpeakerModel.h"
 #include "StringPairList.h"
 #include "core/Serializable.h"
@@ -197,7 +198,7 @@ public slots:
     void runDiags();
     void stopDiags();
     void clearDiagMsgs();
-    // Matching (its own issue fills these in).
+    // Matching of discovered loudspeakers with planned ones.
     bool matches(Vorp::SpeakerModel* discoveredDevice, Vorp::SpeakerModel* droppedDevice);
     void matchSpeaker(Vorp::SpeakerModel* foundSpeaker, const QString& venueId, bool doPush);
     void matchPushSpeaker(Vorp::SpeakerModel* foundSpeaker, const QString& venueId);
@@ -268,6 +269,8 @@ signals:
     void fullSystemDevicesCountChanged();
 
 private:
+    friend class SpeakerMatcher;
+
     void relinkGroupEq();
     GroupDelayModel* delayModelOf(int type);
     void connectLanbus(SpeakerModel* speaker);
@@ -315,6 +318,7 @@ private:
     bool m_mainsGainTouched = false;
     bool m_subsGainTouched = false;
     bool m_combinedGainTouched = false;
+    SpeakerMatcher m_matcher { this };
     QSet<QUuid> m_matchableSpeakers;
     mutable QMutex m_matchableLock;
     MatchMode m_matchMode = Unknown;

@@ -3,6 +3,8 @@
 // Intake of discovered loudspeakers and placement of loudspeakers in the venue.
 #include "SpeakersModeModel.h"
 
+#include "DirtyFlagKeeper.h"
+
 #include "core/ApplicationState.h"
 #include "core/QmlEnums.h"
 #include "core/ServiceLocator.h"
@@ -11,31 +13,6 @@
 #include "objects/Device.h"
 
 namespace Vorp {
-
-namespace {
-
-// Keeps the application state's modified flag across an adoption or a match.
-class DirtyFlagKeeper
-{
-public:
-    explicit DirtyFlagKeeper(ApplicationState* state)
-        : m_state(state)
-        , m_dirty(state != nullptr && state->modelDirty())
-    { }
-    ~DirtyFlagKeeper()
-    {
-        if (m_state != nullptr)
-            m_state->setDirty(m_dirty);
-    }
-    DirtyFlagKeeper(const DirtyFlagKeeper&) = delete;
-    DirtyFlagKeeper& operator=(const DirtyFlagKeeper&) = delete;
-
-private:
-    ApplicationState* m_state;
-    bool m_dirty;
-};
-
-} // namespace
 
 void SpeakersModeModel::connectLanbus(SpeakerModel* speaker)
 {

@@ -1,0 +1,32 @@
+#pragma once
+
+namespace Vorp {
+
+class SpeakerListModel;
+class SpeakerModel;
+class SpeakersModeModel;
+
+// Pairs discovered loudspeakers with planned ones of the same key and model,
+// in either direction: push (the planned object takes over the device and
+// sends its settings) or pull (the discovered object takes the planned place
+// and keeps the device's settings).
+class SpeakerMatcher
+{
+public:
+    explicit SpeakerMatcher(SpeakersModeModel* system)
+        : m_system(system)
+    { }
+
+    bool canMatch(const SpeakerModel* a, const SpeakerModel* b) const;
+    // The first member of list that can pair with speaker; null when the
+    // list holds speaker itself.
+    SpeakerModel* findMatch(const SpeakerModel* speaker, const SpeakerListModel* list) const;
+    void matchAll(bool doPush);
+    void pushMatch(SpeakerModel* planned, SpeakerModel* found);
+    void pullMatch(SpeakerModel* planned, SpeakerModel* found);
+
+private:
+    SpeakersModeModel* m_system;
+};
+
+} // namespace Vorp
