@@ -3,11 +3,13 @@
 #include "MixerModel.h"
 #include "core/JsonFile.h"
 #include "mixerchannels/AuxMasterModel.h"
+#include "mixerchannels/FxModel.h"
 #include "mixerchannels/GlobalFXModel.h"
 #include "mixerchannels/LineInChannel.h"
 #include "mixerchannels/MasterChModel.h"
 #include "mixerchannels/MixerChModel.h"
 #include "presets/Preset.h"
+#include "presets/PresetFx.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
@@ -330,10 +332,42 @@ void MixerSystemFiles::loadAuxAndMaster()
     }
 }
 
+namespace {
+
+// Effect slot 0 always, slot 1 while it runs a reverb; the others are not kept.
+QList<QPair<QString, FxModel*>> storedFxSlots(const MixerModel& model)
+{
+    QList<QPair<QString, FxModel*>> stored;
+    if (FxModel* first = model.fxModel1(); first != nullptr && first->presetFx() != nullptr)
+        stored.append({ QStringLiteral("fxPreset1"), first });
+    if (FxModel* second = model.fxModel2();
+        second != nullptr && second->type() == FXChannel::FXReverb && second->presetFx() != nullptr)
+        stored.append({ QStringLiteral("fxPreset2"), second });
+    return stored;
+}
+
+} // namespace
+
 void MixerSystemFiles::saveFxChannels()
 {
     if (!savingAllowed())
         return;
+    QJsonObject presets;
+    for (const auto& [name, slot] : storedFxSlots(m_model)) {
+        const PresetFx* preset = slot->presetFx();
+        presets.insert(name + QStringLiteral("Name"), preset->presetName());
+        presets.insert(name + QStringLiteral("IsFactoryPreset"), preset->isFactoryPreset(preset->presetName()));
+        presets.insert(name, preset->presetJson());
+    }
+    {
+        QMutexLocker locker(&systemFilesLock);
+        if (presets.isEmpty()) {
+            remove(QStringLiteral("fxPreset"));
+        } else {
+            presets.insert(QStringLiteral("appVersion"), appVersion);
+            write(QStringLiteral("fxPreset"), presets);
+        }
+    }
     QJsonObject record;
     for (const GlobalFXModel* fx : m_model.fxChannels())
         record.insert(key("Fx", fx->fxChannelIndex()), fx->toJsonObject());
@@ -349,6 +383,13 @@ void MixerSystemFiles::saveFxChannels()
 void MixerSystemFiles::loadFxChannels()
 {
     QMutexLocker locker(&systemFilesLock);
+    QJsonObject presets;
+    if (read(QStringLiteral("fxPreset"), presets) == Read::Object)
+        for (const auto& [name, slot] : storedFxSlots(m_model))
+            if (const QJsonValue preset = presets.value(name); preset.isObject())
+                slot->presetFx()->loadPresetFromJsonData(presets.value(name + QStringLiteral("Name")).toString(),
+                    QString::fromUtf8(QJsonDocument(preset.toObject()).toJson()),
+                    presets.value(name + QStringLiteral("IsFactoryPreset")).toBool());
     QJsonObject record;
     if (read(QStringLiteral("fxChannelData"), record) != Read::Object)
         return;

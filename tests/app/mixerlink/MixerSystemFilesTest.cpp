@@ -10,6 +10,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -177,4 +179,33 @@ TEST_F(MixerSystemFilesTest, InputFilesFollowTheirInputs)
     next->loadChannelInstrumentPresetData(8);
     EXPECT_EQ(next->channelModelAt(6)->instrument(), InstrumentBase::UnKnown);
     EXPECT_EQ(next->channelModelAt(8)->instrument(), InstrumentBase::Female);
+}
+
+TEST_F(MixerSystemFilesTest, EffectPresetsAreKeptForTheFirstSlotAndASecondReverb)
+{
+    auto model = wm24Model(systemA());
+    model->onUpdateFxModel(FXChannel::FXReverb, 0);
+    model->onUpdateFxModel(FXChannel::FXDelay, 1);
+    model->saveSystemData();
+    QJsonObject stored = QJsonDocument::fromJson(contents(systemA() + QStringLiteral("/fxPreset"))).object();
+    EXPECT_TRUE(stored.contains(QStringLiteral("fxPreset1")));
+    EXPECT_TRUE(stored.contains(QStringLiteral("fxPreset1Name")));
+    EXPECT_FALSE(stored.contains(QStringLiteral("fxPreset2")));
+    EXPECT_FALSE(stored.contains(QStringLiteral("fxPreset2Name")));
+
+    model->onUpdateFxModel(FXChannel::FXReverb, 1);
+    model->saveSystemData();
+    stored = QJsonDocument::fromJson(contents(systemA() + QStringLiteral("/fxPreset"))).object();
+    EXPECT_TRUE(stored.contains(QStringLiteral("fxPreset2")));
+    EXPECT_EQ(stored.value(QStringLiteral("appVersion")).toString(), QStringLiteral("1.1.3"));
+
+    // Loaded again into slots of the same types, and saved unchanged.
+    const QByteArray saved = contents(systemA() + QStringLiteral("/fxPreset"));
+    auto next = wm24Model(systemA());
+    next->onUpdateFxModel(FXChannel::FXReverb, 0);
+    next->onUpdateFxModel(FXChannel::FXReverb, 1);
+    next->loadSystemData(systemA());
+    next->setSystemPath(systemB());
+    next->saveSystemData();
+    EXPECT_EQ(contents(systemB() + QStringLiteral("/fxPreset")), saved);
 }
