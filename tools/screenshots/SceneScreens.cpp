@@ -120,6 +120,8 @@ QVector<SceneScreen> sceneScreens()
         { QStringLiteral("mixer-firmware-warning"),
             QStringLiteral("firmwareWarningPopup.currentFirmwareVersion = '1.0.4'; firmwareWarningPopup.open()"),
             QStringLiteral("firmwareWarningPopup.close()") },
+        { QStringLiteral("firmware-update"), QStringLiteral("spkFirmwareOverlay.open(); firmwareDialog.visible = true"),
+            QStringLiteral("spkFirmwareOverlay.close(); firmwareDialog.visible = false") },
         { QStringLiteral("update-offer"),
             QStringLiteral("applicationUpdaterPrompt.titleString = 'A new version of Quillon (1.2.0) is available."
                            " Would you like to download it now?'; applicationUpdaterPrompt.okText = 'Download';"
