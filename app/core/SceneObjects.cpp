@@ -50,7 +50,8 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
 
     QObject::connect(
         &m_mixerModel, &MixerModel::selectedAuxIndexChanged, &m_mediaPlayer, &MediaPlayer::setSelectedAuxIndex);
-    QObject::connect(&m_speakersModel, &SpeakersModeModel::changedList, &m_fileService, &FileService::venueChanged);
+    // A new venue is a changed list for everything that follows the list.
+    QObject::connect(&m_fileService, &FileService::venueChanged, &m_speakersModel, &SpeakersModeModel::changedList);
     if (application) {
         using Application = Vexlink3::Vexlink3GuiApplication;
         QObject::connect(application, &Application::closingVexlink3, m_locator.get(), &ServiceLocator::quitSlot);
