@@ -351,6 +351,9 @@ void SpeakersModeModel::deletedSpeakerFromGroup(SpeakerModel* speaker)
 
 void SpeakersModeModel::clearSpeakers()
 {
+    // The planned loudspeakers go with their venue, unless the firmware list
+    // still shows one. Taken now: leaving its group takes one off the list.
+    const QList<SpeakerModel*> planned = m_venueDevices.deviceList();
     clearLocates();
     for (GroupModel* group : m_placementGroups) {
         const QSet<QUuid> ids = group->speakers()->idSet();
@@ -367,6 +370,9 @@ void SpeakersModeModel::clearSpeakers()
         speaker->setSubscriptionFlags(0);
     m_subscribed.clear();
     m_venueDevices.removeAll();
+    for (SpeakerModel* speaker : planned)
+        if (!m_foundSpeakers.contains(speaker) && !m_firmwareSpeakers.contains(speaker))
+            speaker->dispose();
 }
 
 void SpeakersModeModel::clearVenue()

@@ -150,15 +150,17 @@ TEST_F(SpeakerFileTest, DamagedFilesLeaveTheVenueEmptyAndBadEntriesAreDropped)
                 .toJson(),
             { "Good" } },
     };
+    deleteDisposed();
+    // The product list's own models.
+    const int products = speakers.findChildren<Speaker*>().size();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         planVenue();
         writeFile(filePath(), c.bytes);
-        const int models = speakers.findChildren<Speaker*>().size();
         speakers.loadSystemData(m_folder.path());
         deleteDisposed();
-        // Refused entries leave no model behind.
-        EXPECT_EQ(speakers.findChildren<Speaker*>().size(), models + c.kept.size());
+        // Neither the previous venue nor a refused entry leaves a model behind.
+        EXPECT_EQ(speakers.findChildren<Speaker*>().size(), products + c.kept.size());
         EXPECT_EQ(venueNames(), c.kept);
         for (Group* placement : speakers.placementGroups())
             for (Speaker* speaker : placement->speakers()->deviceList())
