@@ -1117,10 +1117,9 @@ void MixerModel::simulateWmType(int type)
 {
     if (type < MixerConnect::SIMULATE_KWD || type > MixerConnect::SIMULATE_NONE)
         return;
-    if (type != MixerConnect::SIMULATE_KWD)
-        emit loadingSystem(true);
     // The saved-systems screens do not yet follow the type a simulation
-    // announces: the link is left alone until they do.
+    // announces, so the link is left alone until they do; and without the
+    // link's switch nothing would end a load announced here.
 }
 
 void MixerModel::appendCommand(const QByteArray& command)

@@ -159,21 +159,16 @@ TEST_F(MixerLifecycleTest, LoadingASystemRebuildsTheStripsAndEndsNotBusy)
     EXPECT_EQ(m.systemPath(), folder.path());
 }
 
-TEST_F(MixerLifecycleTest, OnlyASimulatedMixerAnnouncesALoad)
+TEST_F(MixerLifecycleTest, ChoosingASimulatedMixerLeavesNoLoadOpen)
 {
-    const struct
-    {
-        int type;
-        int loadingAnnouncements;
-    } cases[] = { { MixerConnect::SIMULATE_KWD, 0 }, { MixerConnect::SIMULATE_WM12, 1 },
-        { MixerConnect::SIMULATE_WM24, 1 }, { MixerConnect::SIMULATE_NONE, 1 } };
+    // A load announced with nothing to end it keeps the scene's loading
+    // overlay up for good.
     MixerModel& m = makeModel();
-    for (const auto& c : cases) {
+    for (int type : { int(MixerConnect::SIMULATE_KWD), int(MixerConnect::SIMULATE_WM12),
+             int(MixerConnect::SIMULATE_WM24), int(MixerConnect::SIMULATE_NONE), -1, 99 }) {
         QSignalSpy loading(&m, &MixerModel::loadingSystem);
-        m.simulateWmType(c.type);
-        EXPECT_EQ(loading.count(), c.loadingAnnouncements) << c.type;
-        for (const QList<QVariant>& args : loading)
-            EXPECT_TRUE(args.at(0).toBool());
+        m.simulateWmType(type);
+        EXPECT_TRUE(loading.isEmpty()) << type;
     }
 }
 
