@@ -1,6 +1,6 @@
 // The application object against a simulated loudspeaker of a real model, on
 // a test LAN inside the test's private network.
-#include "DescribedLoudspeaker.h"
+#include "DescribedSpeakerOnLan.h"
 #include "OwnApplication.h"
 #include "RecordingDirectory.h"
 #include "loudspeakerlink/DeviceFactory.h"
@@ -42,18 +42,7 @@ protected:
         options.runtime = TestRuntimeOptions();
         (*application)->setLibraryOptions(options);
 
-        SimSpeaker::Identity identity;
-        identity.classname = "VKTKWD312";
-        identity.name = "";
-        identity.guid = speakerGuid;
-        // The model's tree from the descriptions this process loaded once.
-        const std::unique_ptr<TQ2::Device> model(information->createDevice("", "KWD312"));
-        information->removeDevice(model.get());
-        speaker = std::make_unique<SimSpeaker::SimulatedLoudspeaker>(
-            identity, SimSpeaker::TreeOf(*model), SimSpeaker::MetersAt(3));
-        speakerHost->run([&] {
-            ASSERT_TRUE(speaker->Start(Vexlink3::ParseIPv4(speakerHost->address()), 3804, 0xFFFFFF00u, options));
-        });
+        speaker = QuillonAppTest::startDescribedSpeaker(*information, *speakerHost, "KWD312", speakerGuid, options);
     }
     void TearDown() override
     {

@@ -1,8 +1,8 @@
 // The loudspeaker system model behind the program's application object, with
 // a simulated loudspeaker of a real model on a test LAN inside the test's
 // private network.
+#include "../loudspeakerlink/DescribedSpeakerOnLan.h"
 #include "../loudspeakerlink/OwnApplication.h"
-#include "DescribedLoudspeaker.h"
 #include "core/ApplicationState.h"
 #include "core/FileService.h"
 #include "core/QmlEnums.h"
@@ -51,17 +51,7 @@ protected:
         options.runtime = TestRuntimeOptions();
         (*application)->setLibraryOptions(options);
 
-        SimSpeaker::Identity identity;
-        identity.classname = "VKTKWD315";
-        identity.name = "";
-        identity.guid = speakerGuid;
-        const std::unique_ptr<TQ2::Device> model(information->createDevice("", "KWD315"));
-        information->removeDevice(model.get());
-        speaker = std::make_unique<SimSpeaker::SimulatedLoudspeaker>(
-            identity, SimSpeaker::TreeOf(*model), SimSpeaker::MetersAt(3));
-        speakerHost->run([&] {
-            ASSERT_TRUE(speaker->Start(Vexlink3::ParseIPv4(speakerHost->address()), 3804, 0xFFFFFF00u, options));
-        });
+        speaker = QuillonAppTest::startDescribedSpeaker(*information, *speakerHost, "KWD315", speakerGuid, options);
     }
     void TearDown() override
     {
