@@ -1,4 +1,5 @@
 #include "ChildEnvironment.h"
+#include "NetworkSandbox.h"
 #include "QmlScene.h"
 
 #include <QtCore/QProcess>
@@ -15,8 +16,11 @@ QStringList runProbe(const QString& mode, int* exitCode)
     QProcess probe;
     probe.setProcessEnvironment(QuillonAppTest::childEnvironment());
     probe.start(QStringLiteral(QUILLON_ENTRY_PROBE), { mode });
-    if (!probe.waitForStarted() || !probe.waitForFinished(120000)) {
-        ADD_FAILURE() << "the probe did not run to its end";
+    if (!probe.waitForStarted() || !probe.waitForFinished(60000)) {
+        probe.kill();
+        probe.waitForFinished();
+        ADD_FAILURE() << "the probe did not run to its end; it reported:\n"
+                      << probe.readAllStandardError().toStdString();
         return {};
     }
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().toStdString();
@@ -24,11 +28,17 @@ QStringList runProbe(const QString& mode, int* exitCode)
     return QString::fromLocal8Bit(probe.readAllStandardError()).split(QLatin1Char('\n'));
 }
 
+// The probe starts networking on loopback: each run gets a network of its
+// own, so the program's fixed port never meets another test's.
+class EntryTest : public QuillonTest::NetworkTest
+{
+};
+
 } // namespace
 
 // The scene gets its context in its fixed set of names and values, loads
 // without a QML warning, and Qt.quit() takes the application down in order.
-TEST(EntryTest, ContextPropertiesAndAnOrderedShutdown)
+TEST_F(EntryTest, ContextPropertiesAndAnOrderedShutdown)
 {
     int exitCode = -1;
     const QStringList report = runProbe(QStringLiteral("context"), &exitCode);
@@ -61,7 +71,7 @@ TEST(EntryTest, ContextPropertiesAndAnOrderedShutdown)
 // stops; and only after the event loop has returned is the LanBus thread
 // ended. The probe's observers come after the application's own receivers,
 // so each report follows what its signal set off.
-TEST(EntryTest, QuittingFromTheSceneShutsDownInOrder)
+TEST_F(EntryTest, QuittingFromTheSceneShutsDownInOrder)
 {
     int exitCode = -1;
     const QStringList report = runProbe(QStringLiteral("shutdown"), &exitCode);
@@ -75,7 +85,7 @@ TEST(EntryTest, QuittingFromTheSceneShutsDownInOrder)
 }
 
 // A scene that does not load ends the start with 0, before networking.
-TEST(EntryTest, SceneThatDoesNotLoadEndsWithZero)
+TEST_F(EntryTest, SceneThatDoesNotLoadEndsWithZero)
 {
     int exitCode = -1;
     const QStringList report = runProbe(QStringLiteral("badscene"), &exitCode);
@@ -85,7 +95,7 @@ TEST(EntryTest, SceneThatDoesNotLoadEndsWithZero)
 
 // A loudspeaker description that does not load ends the start with 1, the
 // scene never loaded.
-TEST(EntryTest, DescriptionThatDoesNotLoadEndsWithOne)
+TEST_F(EntryTest, DescriptionThatDoesNotLoadEndsWithOne)
 {
     int exitCode = -1;
     const QStringList report = runProbe(QStringLiteral("baddescriptions"), &exitCode);
@@ -95,7 +105,7 @@ TEST(EntryTest, DescriptionThatDoesNotLoadEndsWithOne)
 }
 
 // What the scene gets when it tries to create a type it may not.
-TEST(EntryTest, UncreatableTypesRefuseWithTheirMessages)
+TEST(EntrySceneTest, UncreatableTypesRefuseWithTheirMessages)
 {
     QuillonAppTest::QmlScene scene;
     const struct
@@ -132,7 +142,7 @@ TEST(EntryTest, UncreatableTypesRefuseWithTheirMessages)
 }
 
 // The compressor panel's module resolves, and its item can be made.
-TEST(EntryTest, CompressorGraphItemModuleResolves)
+TEST(EntrySceneTest, CompressorGraphItemModuleResolves)
 {
     QuillonAppTest::QmlScene scene;
     QObject* root = scene.loadText("import QtQuick 2.15\nimport CompressorGraphItem 1.0\n"
