@@ -6,6 +6,17 @@
 
 namespace Vexlink3 {
 
+namespace {
+
+std::string& appendName(std::string& path, const Json::ValueIteratorBase& member)
+{
+    const char* end = nullptr;
+    const char* name = member.memberName(&end);
+    return path.append(name, end);
+}
+
+} // namespace
+
 std::vector<std::pair<std::string, std::string>> FlattenSync(const std::string& json)
 {
     std::vector<std::pair<std::string, std::string>> pairs;
@@ -21,19 +32,35 @@ std::vector<std::pair<std::string, std::string>> FlattenSync(const std::string& 
     std::string errors;
     if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors) || !root.isObject())
         return pairs;
-    std::string path;
+    // Names and values are read in place and each path is built once, in
+    // its pair: the parse is most of the cost, and the walk should add little.
+    std::size_t leaves = 0;
+    for (const Json::Value& folder : root)
+        if (folder.isObject())
+            for (const Json::Value& object : folder)
+                leaves += object.isObject() ? object.size() : 0;
+    pairs.reserve(leaves);
+    std::string prefix;
     for (auto first = root.begin(); first != root.end(); ++first) {
         if (!first->isObject())
             continue;
         for (auto second = first->begin(); second != first->end(); ++second) {
             if (!second->isObject())
                 continue;
+            prefix.assign("\\\\");
+            appendName(prefix, first).append("\\");
+            appendName(prefix, second).append("\\SV\\");
             for (auto third = second->begin(); third != second->end(); ++third) {
-                if (!third->isString())
+                const char* begin = nullptr;
+                const char* end = nullptr;
+                if (!third->isString() || !third->getString(&begin, &end))
                     continue;
-                path.assign("\\\\");
-                path.append(first.name()).append("\\").append(second.name()).append("\\SV\\").append(third.name());
-                pairs.emplace_back(path, third->asString());
+                const char* nameEnd = nullptr;
+                const char* name = third.memberName(&nameEnd);
+                auto& pair = pairs.emplace_back();
+                pair.first.reserve(prefix.size() + static_cast<std::size_t>(nameEnd - name));
+                pair.first.append(prefix).append(name, nameEnd);
+                pair.second.assign(begin, end);
             }
         }
     }
