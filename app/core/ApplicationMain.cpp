@@ -100,6 +100,9 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
     QObject* root = engine.rootObjects().first();
     QObject::connect(
         root, SIGNAL(screenChanged(QScreen*)), &objects.screenInfo(), SLOT(onCurrentScreenChanged(QScreen*)));
+    // Once the scene is up, meter subscriptions follow the setting.
+    QObject::connect(&objects.applicationState(), &ApplicationState::subscribeMetersChanged, &objects.speakersModel(),
+        &SpeakersModeModel::toggleAllDeviceSubscriptions);
     QObject::connect(&engine, SIGNAL(quit()), &application, SLOT(quit()));
 
     objects.lanbusDiscoveryThread().start(QThread::InheritPriority);

@@ -80,8 +80,6 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
         &m_speakersModel, &SpeakersModeModel::changedList, &m_speakersModel, &SpeakersModeModel::recheckAutomatch);
     QObject::connect(
         &m_fileService, &FileService::venueChanged, &m_speakersModel, &SpeakersModeModel::recheckAutomatch);
-    QObject::connect(&m_applicationState, &ApplicationState::subscribeMetersChanged, &m_speakersModel,
-        &SpeakersModeModel::toggleAllDeviceSubscriptions);
     QObject::connect(&m_lanbusDiscoveryThread, &LanbusDiscoveryThread::updateSpeakerView, &m_speakersModel,
         &SpeakersModeModel::updateFromLanbus, Qt::QueuedConnection);
     QObject::connect(m_speakersModel.venueDevices(), &SpeakerListModel::NotifyListChanged, &m_applicationState,
