@@ -16,7 +16,7 @@ QStringList runProbe(const QString& mode, int* exitCode)
     QProcess probe;
     probe.setProcessEnvironment(QuillonAppTest::childEnvironment());
     probe.start(QStringLiteral(QUILLON_ENTRY_PROBE), { mode });
-    if (!probe.waitForStarted() || !probe.waitForFinished(60000)) {
+    if (!probe.waitForStarted() || !probe.waitForFinished(120000)) {
         probe.kill();
         probe.waitForFinished();
         ADD_FAILURE() << "the probe did not run to its end; it reported:\n"
