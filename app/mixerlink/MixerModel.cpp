@@ -18,6 +18,7 @@
 #include "mixerchannels/LineInChannel.h"
 #include "mixerchannels/MasterChModel.h"
 #include "mixerchannels/MixerChModel.h"
+#include "mixerchannels/PairModel.h"
 #include "mixerchannels/ReverbFxModel.h"
 #include "mixerchannels/RoomFxModel.h"
 #include "mixerchannels/ViewGroupModel.h"
@@ -196,8 +197,12 @@ QVariant MixerModel::data(const QModelIndex& index, int role) const
             if (group->groupIndex() == channel->group())
                 return QVariant::fromValue(static_cast<QObject*>(group));
         return {};
+    case PairModelRole:
+        for (PairModel* pair : m_pairs)
+            if (pair->pairId() == channel->getPairId())
+                return QVariant::fromValue(static_cast<QObject*>(pair));
+        return {};
     default:
-        // No pairs are made yet, so no row has one.
         return {};
     }
 }
@@ -838,6 +843,10 @@ void MixerModel::removeChannel(MixerChModel* channel, bool removeChannelPreset, 
 {
     if (channel == nullptr)
         return;
+    if (channel->isInGroup())
+        unGroup(channel->channelIndex(), false);
+    else if (channel->isPaired())
+        unPair(channel->getPairId(), false, false);
     channel->clearChannel(removeChannelPreset, removeChannelInstrument);
 }
 
@@ -986,10 +995,6 @@ void MixerModel::removeChannelInstrumentPresetData(int channelIndex)
 }
 
 void MixerModel::writeChannelPresetData(int) { }
-
-void MixerModel::handleStereoCommand(int, int) { }
-
-void MixerModel::handleVCACommand(int, int) { }
 
 void MixerModel::addInputChannel(int, const QString&) { }
 
@@ -1216,6 +1221,16 @@ void MixerModel::saveLineInData()
 void MixerModel::loadLineInData()
 {
     m_files->loadLineIn();
+}
+
+void MixerModel::saveGroupAndPairData()
+{
+    m_files->saveGroupsAndPairs();
+}
+
+void MixerModel::loadGroupAndPairData()
+{
+    m_files->loadGroupsAndPairs();
 }
 
 void MixerModel::saveAuxAndMasterData()

@@ -25,6 +25,7 @@ class MixerChModel;
 class MixerConnect;
 class MixerLineDispatcher;
 class MixerSystemFiles;
+class PairModel;
 class ViewGroupModel;
 
 // The one root model of the mixer: the mixer type, every channel model and
@@ -218,6 +219,8 @@ public:
     QList<GlobalFXModel*> fxChannels() const { return m_fxChannels; }
     // Group 0 to 5; null otherwise.
     ViewGroupModel* groupAt(int groupIndex) const { return m_groups.value(groupIndex, nullptr); }
+    // The stereo pairs in the order they were made.
+    QList<PairModel*> pairs() const { return m_pairs; }
     // Builds the strip list for the mixer type, with sending switched off.
     void rebuildChannelList();
 
@@ -322,6 +325,8 @@ public slots:
     void loadChannelInstrumentPresetData(int channelIndex);
     void saveLineInData();
     void loadLineInData();
+    void saveGroupAndPairData();
+    void loadGroupAndPairData();
     void saveAuxAndMasterData();
     void loadAuxAndMasterData();
     void saveFxPresetData();
@@ -333,6 +338,24 @@ public slots:
     // LanBus, effect and file operations behind them do nothing yet.
     void removeChannelInstrumentPresetData(int channelIndex);
     void writeChannelPresetData(int channelIndex);
+    // Groups and pairs (MixerModelGroups.cpp). A group master strip stands in
+    // the list for its members, at its lowest member's place; a pair strip
+    // for its two legs. Members return to the list in channel order.
+    //
+    // Groups the ticked inputs into groupIndex (-1: the first free group).
+    Vorp::ViewGroupModel* group(int groupIndex = -1, bool fromDevice = false, bool fromCache = false);
+    void group(int channelIndex1, int channelIndex2);
+    // Joins that group, or with groupIndex -1 leaves the input's group.
+    void addChanneltoExistingGroup(int channelIndex, int groupIndex, bool fromDevice = false);
+    // A group left with fewer than two members dissolves.
+    void unGroup(int channelIndex, bool fromCache = false);
+    // Pairs the first two ticked strips, which must be neighbouring inputs
+    // unless a saved pair is restored.
+    Vorp::PairModel* pair(bool fromCache = false);
+    void pair(int channelIndex1, int channelIndex2, bool fromCache = false);
+    void unPair(int pairId, bool fromDevice = false, bool fromCache = false);
+    // The mixer reports an input's stereo index: 0 pairs it with the next
+    // input, -1 dissolves its pair; nothing is sent back.
     void handleStereoCommand(int channel, int stereoIndex);
     void handleVCACommand(int channel, int vcaIndex);
     void addInputChannel(int channelNumber, const QString& deviceId);
@@ -405,6 +428,7 @@ signals:
     // messages and the notice of a LanBus input.
     void noGroupSlotsAvailable();
     void groupChannelLimitExceeded();
+    void pairingError();
     void lanBusInputFound(
         int channelNumber, const QString& deviceID, const QString& userName, const QString& deviceType);
     void loadingSystem(bool loading);
@@ -438,6 +462,8 @@ private:
     // False when model already is the slot's.
     bool setFxModel(int slot, FxModel* model);
     void resetChannel(MixerChModel* channel);
+    // Takes the row out of the list, with its own remove notification.
+    void takeRow(MixerChModel* channel);
     // The onboarding's strip step, for input 0 outside aux-send mode.
     void showChannelStripStep(int channelNumber);
     void resetMastersAndReturns();
@@ -486,6 +512,7 @@ private:
     DeviceReportSink m_deviceReports;
     QString m_lastConnectedMixerAddr;
     QList<ViewGroupModel*> m_groups;
+    QList<PairModel*> m_pairs;
     bool m_multiSelectMode = false;
     int m_selectedChannelCount = 0;
     bool m_inDeviceView = false;

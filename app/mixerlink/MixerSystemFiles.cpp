@@ -8,6 +8,8 @@
 #include "mixerchannels/LineInChannel.h"
 #include "mixerchannels/MasterChModel.h"
 #include "mixerchannels/MixerChModel.h"
+#include "mixerchannels/PairModel.h"
+#include "mixerchannels/ViewGroupModel.h"
 #include "presets/Preset.h"
 #include "presets/PresetFx.h"
 
@@ -88,6 +90,7 @@ void MixerSystemFiles::save()
     for (int i = 0; i < m_model.numInputs(); ++i)
         saveChannel(i);
     saveLineIn();
+    saveGroupsAndPairs();
     saveAuxAndMaster();
     saveFxChannels();
 }
@@ -97,6 +100,7 @@ void MixerSystemFiles::load()
     for (int i = 0; i < m_model.numInputs(); ++i)
         loadChannel(i);
     loadLineIn();
+    loadGroupsAndPairs();
     loadAuxAndMaster();
     loadFxChannels();
 }
@@ -276,6 +280,55 @@ void MixerSystemFiles::loadLineIn()
     QJsonObject record;
     if (m_model.lineInChannel() != nullptr && read(QStringLiteral("lineInData"), record) == Read::Object)
         m_model.lineInChannel()->fromJsonObject(record);
+}
+
+// Groups and pairs ----------------------------------------------------------------------
+
+void MixerSystemFiles::saveGroupsAndPairs()
+{
+    if (!savingAllowed())
+        return;
+    QJsonArray groups;
+    for (int k = 0; k < MixerModel::groupCount; ++k)
+        if (const ViewGroupModel* group = m_model.groupAt(k); group != nullptr && group->rowCount() > 0)
+            groups.append(group->toJsonObject());
+    QJsonArray pairs;
+    for (const PairModel* pair : m_model.pairs())
+        pairs.append(pair->toJsonObject());
+    QJsonObject record;
+    if (!groups.isEmpty())
+        record.insert(QStringLiteral("groups"), groups);
+    if (!pairs.isEmpty())
+        record.insert(QStringLiteral("pairs"), pairs);
+    QMutexLocker locker(&systemFilesLock);
+    if (record.isEmpty()) {
+        remove(QStringLiteral("groupAndPair"));
+        return;
+    }
+    record.insert(QStringLiteral("appVersion"), appVersion);
+    write(QStringLiteral("groupAndPair"), record);
+}
+
+void MixerSystemFiles::loadGroupsAndPairs()
+{
+    QJsonObject record;
+    {
+        QMutexLocker locker(&systemFilesLock);
+        if (read(QStringLiteral("groupAndPair"), record) != Read::Object)
+            return;
+        if (record.isEmpty()) {
+            remove(QStringLiteral("groupAndPair"));
+            return;
+        }
+    }
+    // Forming groups and pairs goes through the strips' own setters, which
+    // may reach the files again: the lock is not held meanwhile.
+    if (const QJsonValue groups = record.value(QStringLiteral("groups")); groups.isArray())
+        for (const QJsonValue group : groups.toArray())
+            ViewGroupModel::fromJsonObject(&m_model, group.toObject());
+    if (const QJsonValue pairs = record.value(QStringLiteral("pairs")); pairs.isArray())
+        for (const QJsonValue pair : pairs.toArray())
+            PairModel::fromJsonObject(&m_model, pair.toObject());
 }
 
 void MixerSystemFiles::saveAuxAndMaster()

@@ -11,7 +11,7 @@ class MixerChModel;
 class MixerModel;
 
 // The mixer part of a saved system in its folder: one "ch<n>" file per used
-// input, "lineInData", "auxAndMaster", "fxPreset" and "fxChannelData". Nothing is touched
+// input, "lineInData", "groupAndPair", "auxAndMaster", "fxPreset" and "fxChannelData". Nothing is touched
 // while the model has no system folder. A damaged or oversized file is logged
 // and kept, and the models keep their values; only a file holding an empty
 // object is removed.
@@ -35,6 +35,9 @@ public:
     bool moveChannelFile(int source, int destination);
     void saveLineIn();
     void loadLineIn();
+    // "groupAndPair": the groups with members and the stereo pairs.
+    void saveGroupsAndPairs();
+    void loadGroupsAndPairs();
     void saveAuxAndMaster();
     void loadAuxAndMaster();
     void saveFxChannels();
