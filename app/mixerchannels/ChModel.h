@@ -165,15 +165,16 @@ public:
     virtual double gateRelease() const { return m_gateRelease; }
     virtual double gateHold() const { return m_gateHold; }
     virtual PresetFx* fxReturnsPreset() const { return m_fxReturnsPreset; }
-    // The stored band value; 0 when never stored.
-    virtual double eqGain(int band) const { return eqParam(band, "gain", 0); }
-    virtual double eqFreq(int band) const { return eqParam(band, "freq", 0); }
-    virtual double eqQ(int band) const { return eqParam(band, "q", 0); }
+    // The stored band value; 0 when never stored. The equaliser panel reads
+    // these when it opens.
+    Q_INVOKABLE virtual double eqGain(int band) const { return eqParam(band, "gain", 0); }
+    Q_INVOKABLE virtual double eqFreq(int band) const { return eqParam(band, "freq", 0); }
+    Q_INVOKABLE virtual double eqQ(int band) const { return eqParam(band, "q", 0); }
     // The stored band value; when never stored 1 for "q", else 0.
-    virtual double eqParams(int band, const QString& param) const;
-    virtual double dsFreq() const { return m_dsFreq; }
-    virtual double dsThreshold() const { return m_dsThreshold; }
-    virtual double dsRatio() const { return m_dsRatio; }
+    Q_INVOKABLE virtual double eqParams(int band, const QString& param) const;
+    Q_INVOKABLE virtual double dsFreq() const { return m_dsFreq; }
+    Q_INVOKABLE virtual double dsThreshold() const { return m_dsThreshold; }
+    Q_INVOKABLE virtual double dsRatio() const { return m_dsRatio; }
     virtual bool dsEnabled() const { return m_dsEnabled; }
     virtual Preset* preset() const { return m_preset; }
 

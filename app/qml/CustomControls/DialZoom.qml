@@ -48,6 +48,9 @@ Item {
         DropShadow {
             anchors.fill: circle
             source: circle
+            // Drawn only while held: a hidden shadow still costs a shader per
+            // control in every frame.
+            visible: frame.pressed
             verticalOffset: 10
             color: Qt.rgba(0, 0, 0, 0.35)
         }

@@ -42,6 +42,9 @@ Item {
         DropShadow {
             anchors.fill: panel
             source: panel
+            // Drawn only while held: a hidden shadow still costs a shader per
+            // control in every frame.
+            visible: bigPan.mousePressed
             verticalOffset: 10
             color: Qt.rgba(0, 0, 0, 0.35)
         }

@@ -1,15 +1,27 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import "../Components"
+import "../CustomControls"
 
-// Placeholder of the channel replace popup, with the members the main window uses; the
-// popup's own part of the application replaces it.
-Popup {
-    width: 600 * scaleFactor
-    height: 250 * scaleFactor
-    padding: 0
+// Asks before an instrument dropped on a used strip replaces its channel.
+PopupBase {
+    id: popup
+    objectName: "channelReplacePopup"
 
-    contentItem: ScreenPlaceholder {
-        screenName: "channel replace"
+    property int instrumentType: -1
+    property int instrument: -1
+    property int channelIndex: -1
+
+    text: "Do you want to replace the Channel?"
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    okButton.text: "Yes"
+    okButton.objectName: "replaceYesButton"
+    cancelButton.text: "No"
+    cancelButton.objectName: "replaceNoButton"
+
+    Connections {
+        target: popup.okButton
+        function onClicked() {
+            mixerModel.addInstrumentAtChannelSlot(popup.channelIndex, popup.instrument, popup.instrumentType)
+        }
     }
 }

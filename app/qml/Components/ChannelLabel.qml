@@ -1,0 +1,24 @@
+import QtQuick 2.15
+
+// A channel's number in a faint box.
+Item {
+    property alias text: label.text
+
+    width: 57 * scaleFactor
+    height: 25 * scaleFactor
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 4
+        color: "transparent"
+        border.color: "#657280"
+        opacity: 0.3
+    }
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        color: "white"
+        font.pointSize: 14 * fontFactor
+    }
+}

@@ -1,0 +1,432 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QvControls 1.0
+import ChannelInfo 1.0
+import "../CustomControls"
+
+// One input channel of the mixer's channel list: its header, its controls
+// and the strip-level behaviour (drops, the action popup, the dynamics view).
+// Aux-send mode shows and edits the channel's send to the selected aux bus.
+ChannelStripBase {
+    id: cStripRootItem
+
+    property QtObject channel: null
+    property alias cInfo: info
+    property alias chControl: chControls
+    property alias presetControls: presetSelectionStandIn
+    property alias editActionButton: channelActionPopupItem.editButton
+    property alias deleteActionButton: channelActionPopupItem.deleteButton
+    property alias groupActionButton: channelActionPopupItem.groupButton
+    property alias pairActionButton: channelActionPopupItem.pairButton
+    property alias dynamicsActionButton: channelActionPopupItem.dynamicsButton
+    property alias channelActionPopup: channelActionPopupItem
+    property int chCurrentIndex: 0
+    // The preamp writes at most once in this period while it turns.
+    property int preampInterval: 50
+
+    readonly property int channelIndex: channel ? channel.channelIndex : -1
+    readonly property bool auxSendMode: mixerModel.auxSendMode
+    readonly property bool setupMode: appState.appMode === AppState.SetupMode
+    readonly property bool metersOff: mixerModel.isDisconnected || mixerModel.inOfflineMode
+    readonly property bool ungrouped: channel !== null && channel.group === -1
+    readonly property bool paired: channel !== null && channel.stereoIndex !== -1
+
+    channelView: channel ? channel.channelView : ChannelInfo.EmptyView
+    channelNumberText: "CH " + (channelIndex + 1)
+    expanded: channelView === ChannelInfo.ExpandedView
+
+    function setView(view) {
+        channel.channelView = view
+    }
+
+    function edit() {
+        setView(ChannelInfo.ExpandedView)
+        mixerModel.fetchPresetList(channelIndex)
+        channelActionPopupItem.close()
+    }
+
+    function openRemovePrompt() {
+        channelRemovePopup.channelIndex = channelIndex
+        channelRemovePopup.channelTypeName = channel.typeName
+        channelRemovePopup.open()
+    }
+
+    // What a drop of the scene's drag item on this strip means.
+    function dropped(source) {
+        if (source.channelIndex === -1) {
+            if (channelView !== ChannelInfo.EmptyView) {
+                channelReplacePopup.instrumentType = source.instrumentType
+                channelReplacePopup.instrument = source.instrument
+                channelReplacePopup.channelIndex = channelIndex
+                channelReplacePopup.open()
+            } else {
+                mixerModel.addInstrumentAtChannelSlot(channelIndex, source.instrument, source.instrumentType)
+            }
+        } else if (source.channelIndex === channelIndex) {
+            console.info("Drag & dropped to same Channel, hence ingnoring action.")
+        } else if (channelView === ChannelInfo.EmptyView) {
+            mixerModel.moveChannel(source.channelIndex, channelIndex)
+        } else {
+            dragDropActionPopup.channel1 = source.channelIndex
+            dragDropActionPopup.channel2 = channelIndex
+            dragDropActionPopup.open()
+        }
+    }
+
+    function followOnboarding(step) {
+        if (auxSendMode || !channel || channel.channelState !== ChannelInfo.Normal)
+            return
+        if (channelIndex === 0) {
+            var actionSteps = ["OB_EDIT_ACTION", "OB_DELETE_ACTION", "OB_GROUP_ACTION", "OB_PAIR_ACTION",
+                               "OB_DYNAMICS_ACTION"]
+            if (actionSteps.indexOf(step) >= 0) {
+                setView(ChannelInfo.NormalView)
+                channelActionPopupItem.openForMode()
+            } else {
+                channelActionPopupItem.close()
+                if (step === "OB_CHANNEL_STRIP" || step === "OB_CHANNEL_MENU")
+                    setView(ChannelInfo.NormalView)
+            }
+        } else if (channelIndex === chCurrentIndex && (step === "OB_PAIRING_BUTTON" || step === "OB_GROUPING_BUTTON")) {
+            channelActionPopupItem.close()
+        }
+    }
+
+    onChannelViewChanged: {
+        if (channelView !== ChannelInfo.EmptyView)
+            return
+        channelActionPopupItem.close()
+        presetsPopupStandIn.close()
+    }
+
+    Connections {
+        target: appState
+        function onAppModeChanged() {
+            if (appState.appMode === AppState.GoLiveMode && cStripRootItem.channel
+                    && cStripRootItem.channelView > ChannelInfo.NormalView)
+                cStripRootItem.setView(ChannelInfo.NormalView)
+        }
+    }
+
+    Connections {
+        target: onBoardingWizard
+        function onCurrentStepChanged(currentStep) {
+            cStripRootItem.followOnboarding(currentStep)
+        }
+    }
+
+    ChannelStripInfo {
+        id: info
+        anchors.top: parent.top
+        anchors.left: parent.left
+        width: cStripRootItem.expanded ? parent.width : 136 * scaleFactor
+        channelView: cStripRootItem.channelView
+        colorCoding: cStripRootItem.channel ? cStripRootItem.channel.colorCoding : "transparent"
+        channelInfoImgSrc: cStripRootItem.channel ? cStripRootItem.channel.imageSource : ""
+        channelInstrumentText: cStripRootItem.channel ? cStripRootItem.channel.typeName : ""
+        channelNameText: cStripRootItem.channel ? cStripRootItem.channel.userName : ""
+        channelInputNameText: cStripRootItem.channel ? cStripRootItem.channel.inputName : ""
+        channelPresetText: cStripRootItem.channel ? cStripRootItem.channel.presetName : ""
+        editButton.objectName: "btnChannelActions" + (cStripRootItem.channelIndex + 1)
+        okButton.visible: cStripRootItem.setupMode
+        groupSelectButton.visible: mixerModel.multiSelectMode
+        groupSelectButton.checked: cStripRootItem.channel ? cStripRootItem.channel.selected : false
+        groupSelectButton.onClicked: cStripRootItem.channel.selected = groupSelectButton.checked
+        onNameEdited: cStripRootItem.channel.userName = text
+        editButton.onClicked: {
+            if (cStripRootItem.setupMode && !cStripRootItem.auxSendMode && cStripRootItem.channelIndex === 0
+                    && cStripRootItem.channel.channelState === ChannelInfo.Normal && cStripRootItem.ungrouped
+                    && !cStripRootItem.paired)
+                onBoardingWizard.show("OB_EDIT_ACTION")
+            channelActionPopupItem.openForMode()
+        }
+        closeButton.onClicked: cStripRootItem.setView(ChannelInfo.NormalView)
+        okButton.onClicked: cStripRootItem.openRemovePrompt()
+        editShortcut.onDoubleClicked: cStripRootItem.edit()
+        dragArea.enabled: cStripRootItem.setupMode && cStripRootItem.ungrouped && !mixerModel.multiSelectMode
+                          && !cStripRootItem.auxSendMode
+        dragArea.drag.target: dragItem
+        dragArea.onPressed: {
+            dragItem.reset()
+            dragItem.imgSource = cStripRootItem.channel.imageSource
+            dragItem.channelIndex = cStripRootItem.channelIndex
+            rootWindow.dragMouseArea = info.dragArea
+        }
+        dragArea.onPositionChanged: {
+            var at = info.dragArea.mapToItem(dragItem.parent, mouse.x, mouse.y)
+            dragItem.x = at.x
+            dragItem.y = at.y - dragItem.height
+        }
+        dragArea.onReleased: dragItem.Drag.drop()
+    }
+
+    ChannelStripControls {
+        id: chControls
+        anchors.top: info.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        height: parent.height - info.height
+        visible: cStripRootItem.channelView !== ChannelInfo.EmptyView
+        channelView: cStripRootItem.channelView
+        expanded: cStripRootItem.expanded
+        channelNumber.text: "CH " + (cStripRootItem.channelIndex + 1)
+        phantomIcon.source: cStripRootItem.channel && cStripRootItem.channel.phantom ? "qrc:///Icons/PhantomOn.png"
+                                                                                      : "qrc:///Icons/PhantomOff.png"
+        preAmp.visible: !cStripRootItem.auxSendMode
+        pan.visible: !cStripRootItem.auxSendMode
+        prePostButton.visible: cStripRootItem.auxSendMode
+        prePostButton.checked: cStripRootItem.channel ? cStripRootItem.channel.auxSendPrePost : false
+        mute.checked: cStripRootItem.channel ? (cStripRootItem.auxSendMode ? cStripRootItem.channel.auxSendMute
+                                                                          : cStripRootItem.channel.mute) : false
+        mute.onClicked: {
+            if (cStripRootItem.auxSendMode)
+                cStripRootItem.channel.auxSendMute = !cStripRootItem.channel.auxSendMute
+            else
+                cStripRootItem.channel.mute = !cStripRootItem.channel.mute
+        }
+        solo.checked: cStripRootItem.channel ? cStripRootItem.channel.solo : false
+        solo.onClicked: cStripRootItem.channel.solo = !cStripRootItem.channel.solo
+        vuMeter.level: !cStripRootItem.channel || cStripRootItem.metersOff ? 0
+                       : (cStripRootItem.auxSendMode ? cStripRootItem.channel.auxSendVuPost
+                                                     : cStripRootItem.channel.vuPostFader)
+        vuMeterR.visible: false
+        fader.handleColor: cStripRootItem.auxSendMode ? "#F5A623" : "#33B5E5"
+        fader.backgroundColor: "#2e414f"
+    }
+
+    // The controls follow the channel one way each: a report never moves a
+    // control under the user's hand, and a user move writes once.
+    QtObject {
+        id: coupling
+        property bool fromModel: false
+
+        function faderLevel() {
+            return cStripRootItem.auxSendMode ? cStripRootItem.channel.auxSendGain : cStripRootItem.channel.gain
+        }
+        function show(control, value) {
+            fromModel = true
+            control.value = value
+            fromModel = false
+        }
+        function showAll() {
+            if (!cStripRootItem.channel)
+                return
+            show(chControls.fader, faderLevel())
+            show(chControls.preAmp, cStripRootItem.channel.inputGain)
+            show(chControls.pan, cStripRootItem.channel.pan)
+        }
+    }
+
+    Component.onCompleted: {
+        coupling.showAll()
+        if (!onBoardingWizard.isStepShown(onBoardingWizard.stepID))
+            followOnboarding(onBoardingWizard.stepID)
+    }
+    onChannelChanged: coupling.showAll()
+    onAuxSendModeChanged: {
+        if (channel && !chControls.fader.pressed)
+            coupling.show(chControls.fader, coupling.faderLevel())
+    }
+
+    Connections {
+        target: cStripRootItem.channel
+        function onGainChanged() {
+            if (!cStripRootItem.auxSendMode && !chControls.fader.pressed)
+                coupling.show(chControls.fader, cStripRootItem.channel.gain)
+        }
+        function onAuxSendGainChanged() {
+            if (cStripRootItem.auxSendMode && !chControls.fader.pressed)
+                coupling.show(chControls.fader, cStripRootItem.channel.auxSendGain)
+        }
+        function onInputGainChanged() {
+            if (!preampTimer.running)
+                coupling.show(chControls.preAmp, cStripRootItem.channel.inputGain)
+        }
+        function onPanChanged() {
+            coupling.show(chControls.pan, cStripRootItem.channel.pan)
+        }
+    }
+
+    Connections {
+        target: chControls.fader
+        function onValueChanged() {
+            if (coupling.fromModel || !chControls.fader.pressed)
+                return
+            if (cStripRootItem.auxSendMode)
+                cStripRootItem.channel.auxSendGain = chControls.fader.value
+            else
+                cStripRootItem.channel.gain = chControls.fader.value
+        }
+    }
+
+    Connections {
+        target: chControls.preAmp
+        function onValueChanged() {
+            if (!coupling.fromModel && !preampTimer.running)
+                preampTimer.start()
+        }
+    }
+
+    Connections {
+        target: chControls.pan
+        function onValueChanged() {
+            if (!coupling.fromModel)
+                cStripRootItem.channel.pan = chControls.pan.value
+        }
+    }
+
+    Connections {
+        target: chControls.prePostButton
+        function onCheckedChanged() {
+            if (cStripRootItem.channel && chControls.prePostButton.checked !== cStripRootItem.channel.auxSendPrePost)
+                cStripRootItem.channel.auxSendPrePost = chControls.prePostButton.checked
+        }
+    }
+
+    Timer {
+        id: preampTimer
+        objectName: "preampTimer"
+        interval: cStripRootItem.preampInterval
+        onTriggered: cStripRootItem.channel.inputGain = chControls.preAmp.value
+    }
+
+    // Preset selection and input choice of the expanded strip: the presets'
+    // own screens take this place.
+    Item {
+        id: presetSelectionStandIn
+        objectName: "presetSelectionStandIn"
+        visible: cStripRootItem.expanded
+        anchors.top: info.bottom
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        width: parent.width / 2
+
+        Column {
+            anchors.fill: parent
+            anchors.margins: 10 * scaleFactor
+            spacing: 10 * scaleFactor
+
+            Text {
+                text: "Phantom"
+                color: "#657280"
+                font.pointSize: 14 * fontFactor
+            }
+
+            CustomCheckBox {
+                id: phantomSwitch
+                objectName: "phantomSwitch"
+                txt: "Phantom"
+                isChecked: cStripRootItem.channel ? cStripRootItem.channel.phantom : false
+                onCheckClicked: cStripRootItem.channel.phantom = !cStripRootItem.channel.phantom
+            }
+
+            ScreenPlaceholder {
+                width: parent.width
+                height: 200 * scaleFactor
+                screenName: "presets"
+            }
+        }
+    }
+
+    // The EQ, DYNAMICS and FX pages, made only while they are shown.
+    Loader {
+        id: dynamicsArea
+        objectName: "dynamicsArea"
+        active: cStripRootItem.channelView === ChannelInfo.DynamicView
+        x: 145 * scaleFactor
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        sourceComponent: ChannelDynamicsArea {
+            mixerChModel: cStripRootItem.channel
+            expanded: cStripRootItem.channelView === ChannelInfo.DynamicView
+            presetName: cStripRootItem.channel ? cStripRootItem.channel.presetName : ""
+            onCollapse: cStripRootItem.setView(ChannelInfo.NormalView)
+            onPresetButtonClicked: presetsPopupStandIn.visible ? presetsPopupStandIn.close() : presetsPopupStandIn.open()
+        }
+    }
+
+    // The channel preset list: the presets' own popup takes this place.
+    Popup {
+        id: presetsPopupStandIn
+        objectName: "presetsPopupStandIn"
+        x: 145 * scaleFactor
+        y: 60 * scaleFactor
+        width: 250 * scaleFactor
+        height: 500 * scaleFactor
+        padding: 0
+        contentItem: ScreenPlaceholder {
+            screenName: "channel presets"
+        }
+    }
+
+    ChannelActionPopup {
+        id: channelActionPopupItem
+        x: info.width
+        y: info.editButton.y
+        channelIndex: cStripRootItem.channelIndex
+        setupMode: cStripRootItem.setupMode
+        auxSendMode: cStripRootItem.auxSendMode
+        onEditClicked: cStripRootItem.edit()
+        onDeleteClicked: {
+            close()
+            cStripRootItem.openRemovePrompt()
+        }
+        onGroupClicked: {
+            if (cStripRootItem.channel.group !== -1) {
+                mixerModel.unGroup(cStripRootItem.channelIndex)
+            } else {
+                mixerModel.groupingMode = true
+                mixerModel.multiSelectMode = true
+            }
+            close()
+            if (!onBoardingWizard.isStepShown("OB_GROUPING_BUTTON")) {
+                onBoardingWizard.show("OB_GROUPING_BUTTON")
+                cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex
+            }
+        }
+        onPairClicked: {
+            if (cStripRootItem.channel.getPairId() !== -1) {
+                mixerModel.unPair(cStripRootItem.channelIndex)
+            } else {
+                mixerModel.groupingMode = false
+                mixerModel.multiSelectMode = true
+            }
+            close()
+            if (!onBoardingWizard.isStepShown("OB_PAIRING_BUTTON")) {
+                onBoardingWizard.show("OB_PAIRING_BUTTON")
+                cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex
+            }
+        }
+        onDynamicsClicked: {
+            cStripRootItem.setView(ChannelInfo.DynamicView)
+            close()
+            mixerModel.fetchPresetList(cStripRootItem.channelIndex)
+        }
+    }
+
+    DropArea {
+        id: dropArea
+        objectName: "dropArea"
+        anchors.fill: parent
+        z: 100
+        enabled: cStripRootItem.ungrouped && cStripRootItem.channelIndex >= 0 && !mixerModel.multiSelectMode
+                 && !cStripRootItem.paired
+        onEntered: cStripRootItem.dragDropHighlight = true
+        onExited: cStripRootItem.dragDropHighlight = false
+        onDropped: {
+            drop.accept()
+            cStripRootItem.dragDropHighlight = false
+            cStripRootItem.dropped(drop.source)
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: cStripRootItem.radius
+            color: "transparent"
+            border.color: "#3a6969"
+            border.width: 1
+            visible: dropArea.containsDrag
+        }
+    }
+}

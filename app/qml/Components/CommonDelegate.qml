@@ -1,0 +1,52 @@
+import QtQuick 2.15
+import QvControls 1.0
+import ChannelInfo 1.0
+
+// The delegate of the mixer's strip lists: picks the strip for the row's
+// channel state and type. Rows hidden in go-live mode take no room.
+Item {
+    id: delegateRoot
+
+    readonly property bool shown: mixerChannel.channelView >= ChannelInfo.NormalView
+                                  || appState.appMode === AppState.SetupMode
+    readonly property Component stripComponent: {
+        switch (mixerChannel.channelState) {
+        case ChannelInfo.Normal:
+            if (mixerChannel.channelType === ChannelInfo.LineInput)
+                return lineInStrip
+            if (mixerChannel.channelType === ChannelInfo.FxRetunsChannel)
+                return fxReturnStrip
+            return channelStrip
+        case ChannelInfo.GroupMaster:
+            return groupStrip
+        case ChannelInfo.Paired:
+            return pairStrip
+        case ChannelInfo.MediaPlayer:
+            return playerStrip
+        default:
+            return null
+        }
+    }
+    property alias strip: loader.item
+
+    objectName: "channelStrip" + (mixerChannel.channelIndex + 1)
+    visible: shown
+    height: shown && ListView.view ? ListView.view.height - 20 * scaleFactor : 0
+    width: shown && loader.item ? loader.item.width + 20 * scaleFactor : 0
+
+    Loader {
+        id: loader
+        height: parent.height
+        active: delegateRoot.shown
+        sourceComponent: delegateRoot.stripComponent
+    }
+
+    Component { id: channelStrip; ChannelDelegate {} }
+    Component { id: lineInStrip; LineInDelegate {} }
+    Component { id: pairStrip; PairDelegate {} }
+    Component { id: groupStrip; GroupDelegate {} }
+    // The effect-return and player strips have screens of their own that
+    // take these places.
+    Component { id: fxReturnStrip; ScreenPlaceholder { objectName: "fxReturnStandIn"; width: 137 * scaleFactor; screenName: "effect return" } }
+    Component { id: playerStrip; ScreenPlaceholder { objectName: "playerStandIn"; width: 137 * scaleFactor; screenName: "player" } }
+}

@@ -1,0 +1,119 @@
+import QtQuick 2.15
+import QvControls 1.0
+import ChannelInfo 1.0
+import "../CustomControls"
+
+// A stereo pair in the channel list: one strip for both legs.
+ChannelStripBase {
+    id: pairStrip
+
+    property QtObject channel: mixerChannel
+    property QtObject pair: pairModel
+    property alias info: info
+    property alias pairMaster: pairMaster
+    property alias actionPopup: actionPopup
+    readonly property int channelIndex: channel.channelIndex
+
+    function setView(view) {
+        channel.channelView = view
+    }
+
+    function edit() {
+        mixerModel.fetchPresetList(channelIndex)
+        setView(ChannelInfo.ExpandedView)
+        actionPopup.close()
+    }
+
+    height: parent ? parent.height : 600 * scaleFactor
+    channelView: channel.channelView
+    expanded: channelView === ChannelInfo.ExpandedView
+
+    Connections {
+        target: appState
+        function onAppModeChanged() {
+            if (appState.appMode === AppState.GoLiveMode && pairStrip.channelView > ChannelInfo.NormalView)
+                pairStrip.setView(ChannelInfo.NormalView)
+        }
+    }
+
+    Image {
+        visible: pairStrip.channelView === ChannelInfo.NormalView
+        anchors.left: parent.right
+        anchors.leftMargin: -10 * scaleFactor
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 10 * scaleFactor
+        source: "qrc:///Icons/Icon_Group_Strip.png"
+        fillMode: Image.Stretch
+    }
+
+    ChannelStripInfo {
+        id: info
+        anchors.top: parent.top
+        anchors.left: parent.left
+        channelView: pairStrip.channelView
+        colorCoding: "transparent"
+        channelInstrumentText: ""
+        channelInputNameText: pairStrip.pair.inputName
+        channelPresetText: pairStrip.pair.presetText
+        channelInfoImgSrc: pairStrip.channelView === ChannelInfo.NormalView ? "qrc:///Icons/Icon_Pair-Active.png"
+                                                                             : "qrc:///Icons/Icon_PairInactive.png"
+        groupSelectButton.visible: false
+        editButton.onClicked: actionPopup.open()
+        closeButton.onClicked: pairStrip.setView(ChannelInfo.NormalView)
+        okButton.onClicked: mixerModel.unPair(pairStrip.pair.pairId)
+        editShortcut.enabled: appState.appMode === AppState.SetupMode
+        editShortcut.onDoubleClicked: pairStrip.edit()
+    }
+
+    PairMaster {
+        id: pairMaster
+        anchors.top: info.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        pair: pairStrip.pair
+        phantomSource: pairStrip.pair.phantom ? "qrc:///Icons/PhantomOn.png" : "qrc:///Icons/PhantomOff.png"
+    }
+
+    Image {
+        visible: pairStrip.expanded
+        anchors.left: pairMaster.right
+        anchors.top: info.bottom
+        anchors.bottom: parent.bottom
+        width: 2 * scaleFactor
+        source: "qrc:///Icons/Splitter.png"
+    }
+
+    // The preset and input choice of the pair: the presets' own screens take
+    // this place.
+    Column {
+        objectName: "presetSelectionStandIn"
+        visible: pairStrip.expanded
+        anchors.top: info.bottom
+        anchors.right: parent.right
+        anchors.margins: 10 * scaleFactor
+        width: parent.width / 2 - 20 * scaleFactor
+        spacing: 10 * scaleFactor
+
+        CustomCheckBox {
+            objectName: "phantomSwitch"
+            txt: "Phantom"
+            isChecked: pairStrip.pair.phantom
+            onCheckClicked: pairStrip.pair.phantom = !pairStrip.pair.phantom
+        }
+
+        ScreenPlaceholder {
+            width: parent.width
+            height: 200 * scaleFactor
+            screenName: "presets"
+        }
+    }
+
+    PairChannelActionPopup {
+        id: actionPopup
+        x: info.width
+        y: info.editButton.y
+        pairButton.onClicked: mixerModel.unPair(pairStrip.pair.pairId)
+        editButton.onClicked: pairStrip.edit()
+    }
+}

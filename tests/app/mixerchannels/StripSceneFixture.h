@@ -1,0 +1,148 @@
+#pragma once
+
+#include "MixerRootFixture.h"
+#include "QmlScene.h"
+#include "SceneInput.h"
+
+#include "core/ApplicationState.h"
+#include "core/OnBoardingWizard.h"
+#include "mixerlink/InstrumentCluster.h"
+
+#include <QtCore/QDir>
+#include <QtQml/QQmlComponent>
+#include <QtQuick/QQuickItem>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace MixerChannelsTest {
+
+// The main window's popups and drag item as the strips reach them by id:
+// each records what the strip put into it and how often it was opened.
+inline const char stripHostQml[] = R"qml(import QtQuick 2.15
+import "Components"
+Item {
+    id: rootWindow
+    width: 1366
+    height: 768
+    property var dragMouseArea: null
+    property alias contentArea: contentArea
+    property alias channelRemovePopup: channelRemovePopup
+    property alias channelReplacePopup: channelReplacePopup
+    property alias dragDropActionPopup: dragDropActionPopup
+    property alias multiSelectPopup: multiSelectPopup
+
+    component Recorder: QtObject {
+        property int opened: 0
+        function open() { ++opened }
+    }
+    Recorder {
+        id: channelRemovePopup
+        property int channelIndex: -1
+        property string channelTypeName
+        property bool removeSelectedChannels: false
+    }
+    Recorder {
+        id: channelReplacePopup
+        property int instrumentType: -1
+        property int instrument: -1
+        property int channelIndex: -1
+    }
+    Recorder {
+        id: dragDropActionPopup
+        property int channel1: -1
+        property int channel2: -1
+    }
+    Recorder {
+        id: multiSelectPopup
+        property string text
+    }
+    Item {
+        id: dragItem
+        property string imgSource
+        property int instrumentType: -1
+        property int instrument: -1
+        property int channelIndex: -1
+        function reset() { instrumentType = -1; instrument = -1; channelIndex = -1 }
+        width: 50
+        height: 50
+    }
+    ContentArea {
+        id: contentArea
+        anchors.fill: parent
+    }
+}
+)qml";
+
+// The mixer's content area offscreen, on a wm16 root model whose link talks to
+// the simulated mixer, in set-up mode with a system folder for the channel files.
+class StripSceneFixture : public MixerRootFixture
+{
+protected:
+    void SetUp() override
+    {
+        MixerRootFixture::SetUp();
+        connectTo(QStringLiteral("wm16"));
+        system = folder.path() + QStringLiteral("/MySystems/Show");
+        ASSERT_TRUE(QDir().mkpath(system));
+        model->setSystemPath(system);
+        appState.setInMixerMode(true);
+        scene = std::make_unique<QuillonAppTest::QmlScene>();
+        scene->setContextProperty(QStringLiteral("mixerModel"), model.get());
+        scene->setContextProperty(QStringLiteral("appState"), &appState);
+        scene->setContextProperty(QStringLiteral("onBoardingWizard"), Vorp::OnBoardingWizard::instance());
+        scene->setContextProperty(QStringLiteral("auxSendModel"), &auxSendModel);
+    }
+
+    void TearDown() override
+    {
+        scene.reset();
+        MixerRootFixture::TearDown();
+    }
+
+    QObject* load()
+    {
+        QObject* root = scene->loadText(stripHostQml);
+        if (root)
+            scene->waitForFirstFrame();
+        return root;
+    }
+
+    QQuickItem* rootItem() const { return qobject_cast<QQuickItem*>(scene->root()); }
+    QQuickItem* item(const char* name) const { return QuillonAppTest::findItem(rootItem(), name); }
+    QQuickItem* item(const QByteArray& name) const { return item(name.constData()); }
+    QQuickItem* within(QQuickItem* parent, const char* name) const { return QuillonAppTest::findItem(parent, name); }
+    // The strip the list shows for input i (its delegate's loaded strip).
+    QQuickItem* strip(int i) const
+    {
+        QQuickItem* row = item("channelStrip" + QByteArray::number(i + 1));
+        return row ? row->property("strip").value<QQuickItem*>() : nullptr;
+    }
+    QObject* popup(const char* name) const { return scene->root()->property(name).value<QObject*>(); }
+    // Runs a function of a QML object with QVariant arguments.
+    static QVariant call(QObject* object, const char* function, const QVariant& a = {}, const QVariant& b = {})
+    {
+        QVariant result;
+        if (!a.isValid())
+            QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result));
+        else if (!b.isValid())
+            QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, a));
+        else
+            QMetaObject::invokeMethod(
+                object, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, a), Q_ARG(QVariant, b));
+        return result;
+    }
+    void place(int input, Vorp::InstrumentBase::Instrument instrument, Vorp::InstrumentBase::InstrumentType type)
+    {
+        model->addInstrumentAtChannelSlot(input, instrument, type);
+    }
+
+    QString system;
+    Vorp::InstrumentCluster cluster;
+    Vorp::ApplicationState appState { nullptr, nullptr };
+    QObject auxSendModel;
+    std::unique_ptr<QuillonAppTest::QmlScene> scene;
+};
+
+} // namespace MixerChannelsTest
