@@ -39,12 +39,13 @@ JsonFile::ReadResult JsonFile::read(const QString& path)
     return result;
 }
 
-JsonFile::WriteStatus JsonFile::write(const QString& path, const QJsonDocument& document)
+JsonFile::WriteStatus JsonFile::write(
+    const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return WriteStatus::NotOpened;
-    const QByteArray text = document.toJson(QJsonDocument::Indented);
+    const QByteArray text = document.toJson(format);
     // A short write or a failed flush (a full disk) is not seen by commit():
     // the file must not replace the old one.
     if (file.write(text) != text.size() || !file.flush())

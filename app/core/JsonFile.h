@@ -37,8 +37,10 @@ public:
         NotOpened,
         NotCommitted
     };
-    // Indented JSON; the file is replaced only once the whole text is written.
-    static WriteStatus write(const QString& path, const QJsonDocument& document);
+    // Indented JSON unless told otherwise; the file is replaced only once the
+    // whole text is written.
+    static WriteStatus write(
+        const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
 };
 
 } // namespace Vorp

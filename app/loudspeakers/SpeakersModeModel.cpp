@@ -748,16 +748,4 @@ QSet<QUuid> SpeakersModeModel::computeMatchable()
     return matchable;
 }
 
-// LanBus inputs: filled in by their own issue -------------------------------------------------
-
-void SpeakersModeModel::onLanbusSvValuesChanged(QObject*) { }
-
-void SpeakersModeModel::updateFromLanbus() { }
-
-void SpeakersModeModel::assignAllLanbusInputs() { }
-
-void SpeakersModeModel::clearAllLanbusSVs() { }
-
-void SpeakersModeModel::updateSpeakerView(int) { }
-
 } // namespace Vorp

@@ -987,16 +987,10 @@ void MixerModel::moveChannel(int srcChIndex, int destChIndex)
 
 // Declared for others ---------------------------------------------------------
 
-void MixerModel::writeChannelProperty(int, const QString&, const QVariant&) { }
-
 void MixerModel::removeChannelInstrumentPresetData(int channelIndex)
 {
     m_files->removeChannel(channelIndex);
 }
-
-void MixerModel::writeChannelPresetData(int) { }
-
-void MixerModel::addInputChannel(int, const QString&) { }
 
 void MixerModel::setAnalyticsSinks(InstrumentEventSink events, DeviceReportSink devices)
 {

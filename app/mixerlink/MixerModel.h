@@ -7,6 +7,7 @@
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QByteArray>
+#include <QtCore/QJsonObject>
 #include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
@@ -225,9 +226,10 @@ public:
     void rebuildChannelList();
 
     // Records a value a channel took in the device file of the LanBus device
-    // bound to that input. Declared for the channel setters: no file is
-    // written yet.
+    // bound to that input (see LanBusDeviceStore).
     virtual void writeChannelProperty(int channelIndex, const QString& key, const QVariant& value);
+    // What readDeviceFiles() found, by device id.
+    QMap<QString, QJsonObject> deviceFileCache() const { return m_deviceFileCache; }
 
 public slots:
     // Row index among the inputs of the mixer type; null otherwise.
@@ -337,7 +339,6 @@ public slots:
     // Declared for the link's and the strips' wiring; the grouping, pairing,
     // LanBus, effect and file operations behind them do nothing yet.
     void removeChannelInstrumentPresetData(int channelIndex);
-    void writeChannelPresetData(int channelIndex);
     // Groups and pairs (MixerModelGroups.cpp). A group master strip stands in
     // the list for its members, at its lowest member's place; a pair strip
     // for its two legs. Members return to the list in channel order.
@@ -358,7 +359,6 @@ public slots:
     // input, -1 dissolves its pair; nothing is sent back.
     void handleStereoCommand(int channel, int stereoIndex);
     void handleVCACommand(int channel, int vcaIndex);
-    void addInputChannel(int channelNumber, const QString& deviceId);
     // Slot index now runs effect modelType: a new slot model of that type,
     // which starts with the slot's last reported values.
     void onUpdateFxModel(int modelType, int index);
@@ -389,6 +389,45 @@ public slots:
     // A MixerConnect::SIMULATE_TYPE; SIMULATE_NONE leaves the simulation.
     void simulateWmType(int type);
     void setFxVenueType(int venueType);
+
+    // LanBus: the per-device store of the device bound to an input (see
+    // LanBusDeviceStore), and the binding of devices the mixer reports.
+    void readAndSetChannelData(int channelIndex);
+    void writeChannelData(int channelIndex);
+    void readAndSetChannelPresetData(int channelIndex);
+    void writeChannelPresetData(int channelIndex);
+    void readDeviceFiles();
+    // Binds the input to the device the mixer reports on it, with the
+    // device's stored settings; an input number outside the mixer's inputs or
+    // an id that names no file binds and releases nothing.
+    void addInputChannel(int channelNumber, const QString& deviceID);
+    // LanBus discovery takes the inputs' preamps and phantom power from the
+    // user: on start they are recorded (and the aux outputs muted), on stop
+    // sent back as they were.
+    void startStopLanbusDiscovery(bool startDiscovery);
+    void backupPreampAndPhantom();
+    void restorePreampAndPhantom();
+    // Every input's phantom power off, then every preamp to the discovery gain.
+    void switchOffPhantom();
+    void switchOnPhantom();
+    // Leaves LanBus mode and sends every LanBus input's stored settings again.
+    void unsetLanBusMode();
+
+public:
+    // One paced LanBus line per output bus (numAux + 2) to the Wi-Fi network of
+    // the application state; stops before a line once discovering() is false,
+    // or in mixer mode once the device view is left. The link announces
+    // lanBusLinesDone() at the end.
+    void sendLanBus(std::function<bool()> discovering);
+    // A hand-made LanBus line ("LANBUS^" put in front when missing); a text
+    // that would split the line or add fields is refused.
+    Q_INVOKABLE void sendLanbusMessage(const QString& text);
+    // The preamp gain every input takes while the loudspeakers lock on.
+    static constexpr double lanBusDiscoveryGain = 0.572152;
+    QMap<int, double> preampBackup() const { return m_preampBackup; }
+    QMap<int, bool> phantomBackup() const { return m_phantomBackup; }
+
+public slots:
 
 signals:
     void wmModelChanged(Vorp::MixerModel::WMModel wmModel);
@@ -525,6 +564,10 @@ private:
     QString m_fxPresetNames[fxSlotCount];
     FxModel* m_fxModels[fxSlotCount] = {};
     QMap<QString, double> m_fxParamCache[fxSlotCount];
+    QMap<QString, QJsonObject> m_deviceFileCache;
+    // By input number, from discovery start until restored.
+    QMap<int, double> m_preampBackup;
+    QMap<int, bool> m_phantomBackup;
 };
 
 } // namespace Vorp

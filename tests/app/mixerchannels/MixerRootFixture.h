@@ -27,6 +27,7 @@ protected:
         MixerLinkFixture::SetUp();
         Vorp::dataFolder = folder.path();
         Vorp::documentsFolder = folder.path() + QStringLiteral("/documents");
+        adjustSettings(settings);
         model = std::make_unique<Vorp::MixerModel>(nullptr, settings);
         recorder.watch(*model->mixerLink());
     }
@@ -38,6 +39,9 @@ protected:
         Vorp::dataFolder.clear();
         Vorp::documentsFolder.clear();
     }
+
+    // Before the model and its link are made.
+    virtual void adjustSettings(Vorp::MixerLinkSettings&) { }
 
     // The strips of that type, then the handshake with a mixer of that type.
     void connectTo(const QString& word)

@@ -10,9 +10,9 @@
 #include "core/ApplicationMain.h"
 #include "core/ServiceLocator.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
+#include "loudspeakers/LanbusDiscoveryThread.h"
 
 #include <QtCore/QResource>
-#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
@@ -50,7 +50,7 @@ void reportShutdown(QQmlApplicationEngine& engine)
     using Application = Vexlink3::Vexlink3GuiApplication;
     auto* application = qobject_cast<Application*>(QCoreApplication::instance());
     auto* lanbus = engine.rootContext()->contextProperty(QStringLiteral("lanbusDiscoveryThread")).value<QObject*>();
-    if (!application || !Vorp::ServiceLocator::instance() || !qobject_cast<QThread*>(lanbus)) {
+    if (!application || !Vorp::ServiceLocator::instance() || !qobject_cast<Vorp::LanbusDiscoveryThread*>(lanbus)) {
         report("missing");
         return;
     }
@@ -62,8 +62,8 @@ void reportShutdown(QQmlApplicationEngine& engine)
     QObject::connect(Vorp::ServiceLocator::instance(), &Vorp::ServiceLocator::aboutToQuit, [] { report("saved"); });
     QObject::connect(application, &Application::closingNetworking, [] { report("networking stopped"); });
     QObject::connect(
-        qobject_cast<QThread*>(lanbus), &QThread::finished, lanbus, [] { report("lanbus ended"); },
-        Qt::DirectConnection);
+        qobject_cast<Vorp::LanbusDiscoveryThread*>(lanbus), &Vorp::LanbusDiscoveryThread::finished, lanbus,
+        [] { report("lanbus ended"); }, Qt::DirectConnection);
     QObject::connect(application, &QCoreApplication::aboutToQuit, [] { report("event loop ending"); });
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+namespace Vorp {
+
+class MixerChModel;
+
+// The per-device channel store below the data folder's "lanbus": for each
+// LanBus device that ever fed an input, the input's settings (id + ".json",
+// compact) and its channel preset (id + ".preset"), so that a device brings
+// its settings to whichever input it is plugged into. Only ids that name one
+// flat file are stored; any other id is logged once and never touches a file.
+// One process-wide lock serialises every operation: the mixer link's thread
+// writes properties while the user-interface thread binds devices.
+class LanBusDeviceStore
+{
+public:
+    // The stored settings into the channel (sent to the mixer, not stored
+    // back); a device without a readable record gets one from the channel.
+    static void readAndSetChannelData(MixerChModel* channel);
+    // The channel's record, written only when it differs from the stored one.
+    static void writeChannelData(MixerChModel* channel);
+    // One key of the record; without a record, or with a damaged one, the
+    // whole record from the channel instead.
+    static void writeChannelProperty(MixerChModel* channel, const QString& key, const QVariant& value);
+    // The stored preset into the channel's preset under the channel's preset
+    // name; without a stored preset, the channel's is stored.
+    static void readAndSetChannelPresetData(MixerChModel* channel);
+    static void writeChannelPresetData(MixerChModel* channel);
+    // Every record of the store by device id.
+    static QMap<QString, QJsonObject> readDeviceFiles();
+
+    // The store's file of the channel's device; empty for a channel without
+    // a device or with an id that cannot name a file (logged once).
+    static QString filePath(const MixerChModel* channel, const QString& extension);
+};
+
+} // namespace Vorp

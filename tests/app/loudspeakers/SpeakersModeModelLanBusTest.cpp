@@ -1,0 +1,76 @@
+#include "SpeakerSystemFixture.h"
+
+using namespace QuillonAppTest;
+using Vorp::QmlEnums;
+
+namespace {
+
+// The system model's LanBus slots, with the signals the device view follows
+// recorded in one ordered list.
+class SpeakersModeModelLanBusTest : public SpeakerSystemFixture
+{
+protected:
+    void SetUp() override
+    {
+        SpeakerSystemFixture::SetUp();
+        QObject::connect(&speakers, &Vorp::SpeakersModeModel::lanbusSpeakerValueChanged,
+            [this](const QString& name, bool status, int port, const QString&, const QString& key) {
+                events << QStringLiteral("lanbus %1 %2 %3 %4").arg(name).arg(status).arg(port).arg(key);
+            });
+        QObject::connect(&speakers, &Vorp::SpeakersModeModel::speakerValueChanged,
+            [this](const QString& name, bool status, int port, const QString&, const QString& key) {
+                events << QStringLiteral("speaker %1 %2 %3 %4").arg(name).arg(status).arg(port).arg(key);
+            });
+    }
+
+    QStringList events;
+};
+
+} // namespace
+
+TEST_F(SpeakersModeModelLanBusTest, AFoundLoudspeakerTakesItsPlaceAndALostOneReportsItselfGone)
+{
+    QObject stranger;
+    speakers.onLanbusSvValuesChanged(&stranger);
+    speakers.onLanbusSvValuesChanged(nullptr);
+    EXPECT_TRUE(events.isEmpty());
+
+    Speaker* speaker = found("KWD312");
+    speaker->setLanBusXLR1(QStringLiteral("Wm16:3"));
+    events.clear();
+    speakers.onLanbusSvValuesChanged(speaker);
+    const QString tail = speaker->name() + QStringLiteral(" %1 3 ") + speaker->keyString();
+    EXPECT_EQ(
+        events, QStringList({ QStringLiteral("lanbus ") + tail.arg(1), QStringLiteral("speaker ") + tail.arg(1) }));
+    EXPECT_EQ(speaker->group(), int(QmlEnums::Monitor2));
+
+    Speaker* plannedOne = planned(Speaker::KWD315, QmlEnums::Monitor1);
+    plannedOne->setAuxPort(5);
+    events.clear();
+    speakers.onLanbusSvValuesChanged(plannedOne);
+    EXPECT_EQ(
+        events, QStringList({ QStringLiteral("speaker %1 0 5 %2").arg(plannedOne->name(), plannedOne->keyString()) }));
+}
+
+TEST_F(SpeakersModeModelLanBusTest, ARefreshGoesThroughTheFoundLoudspeakersInRowOrder)
+{
+    speakers.updateFromLanbus();
+    EXPECT_TRUE(events.isEmpty());
+
+    Speaker* first = found("KWD312");
+    Speaker* second = found("KWD315SBW");
+    first->setLanBusXLR1(QStringLiteral("Wm12:1"));
+    second->setLanBusXLR1(QStringLiteral("Wm12:0"));
+    events.clear();
+    speakers.updateFromLanbus();
+    EXPECT_EQ(events.filter(QStringLiteral("speaker ")),
+        QStringList({ QStringLiteral("speaker %1 1 1 %2").arg(first->name(), first->keyString()),
+            QStringLiteral("speaker %1 1 0 %2").arg(second->name(), second->keyString()) }));
+    EXPECT_EQ(first->group(), int(QmlEnums::RightMain));
+    EXPECT_EQ(second->group(), int(QmlEnums::LeftSubs));
+
+    // Emptied LanBus inputs place nothing any more.
+    speakers.clearAllLanbusSVs();
+    EXPECT_TRUE(first->lanBusXLR1().isEmpty());
+    EXPECT_TRUE(second->lanBusXLR1().isEmpty());
+}
