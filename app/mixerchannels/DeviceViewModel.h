@@ -1,26 +1,37 @@
 #pragma once
 
-#include <QtCore/QObject>
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QList>
 
 namespace Vorp {
 
+class MixerChModel;
 class MixerModel;
 
-// The mixer's device view: inputs and outputs of the connected mixer.
-// Declared early with what the entry function and the
-// scene need; its own issue fills it in.
-class DeviceViewModel : public QObject
+// The device view's input sockets: the mixer's input channels in socket
+// order, rebuilt whenever the mixer model makes its strips anew.
+class DeviceViewModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    explicit DeviceViewModel(MixerModel* mixerModel, QObject* parent = nullptr)
-        : QObject(parent)
-        , m_mixerModel(mixerModel)
-    { }
+    enum Roles
+    {
+        MixerChannelRole = Qt::UserRole + 1
+    };
+
+    explicit DeviceViewModel(MixerModel* mixerModel, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+public slots:
+    void refreshChannels();
 
 private:
     MixerModel* m_mixerModel;
+    QList<MixerChModel*> m_channels;
 };
 
 } // namespace Vorp
