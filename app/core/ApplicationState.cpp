@@ -217,6 +217,14 @@ void ApplicationState::setMixerModel(MixerModel* mixerModel)
     emit mixerModelChanged();
 }
 
+void ApplicationState::setSelectedDevice(QObject* device)
+{
+    if (m_selectedDevice == device)
+        return;
+    m_selectedDevice = device;
+    emit selectedDeviceChanged();
+}
+
 void ApplicationState::setSelectedChannel(ChModel* channel)
 {
     if (m_mixerModel != nullptr) {

@@ -39,6 +39,8 @@ class ApplicationState : public QObject
         Vorp::ChModel* selectedChannel READ selectedChannel WRITE setSelectedChannel NOTIFY selectedChannelChanged)
     Q_PROPERTY(Vorp::MixerChModel* selectedMixerChannel READ selectedMixerChannel WRITE setSelectedMixerChannel NOTIFY
             selectedChannelChanged)
+    // The loudspeaker a monitor group hands over when nothing else is selected.
+    Q_PROPERTY(QObject* selectedDevice READ selectedDevice WRITE setSelectedDevice NOTIFY selectedDeviceChanged)
     Q_PROPERTY(double minimumMouseSide READ minimumMouseSide WRITE setMinimumMouseSide NOTIFY minimumMouseSideChanged)
     Q_PROPERTY(bool initialMixer READ initialMixer NOTIFY initialMixerChanged)
     Q_PROPERTY(bool inMixerMode READ inMixerMode WRITE setInMixerMode NOTIFY inMixerModeChanged)
@@ -136,6 +138,7 @@ public:
     MixerModel* mixerModel() const { return m_mixerModel; }
     bool modelDirty() const { return m_modelDirty; }
     ChModel* selectedChannel() const { return m_selectedChannel; }
+    QObject* selectedDevice() const { return m_selectedDevice; }
     MixerChModel* selectedMixerChannel() const { return m_selectedMixerChannel; }
     Q_INVOKABLE double minimumMouseSide() const { return m_minimumMouseSide; }
     bool initialMixer() const { return m_initialMixer; }
@@ -187,6 +190,7 @@ public slots:
     void setMixerModel(Vorp::MixerModel* mixerModel);
     void setSelectedChannel(Vorp::ChModel* channel);
     void setSelectedMixerChannel(Vorp::MixerChModel* channel);
+    void setSelectedDevice(QObject* device);
     void setMinimumMouseSide(double side);
     void setInMixerMode(bool inMixerMode);
     void setDelayModel(Vorp::GroupDelayModel* delayModel);
@@ -235,6 +239,7 @@ signals:
     void mixerModelChanged();
     void dirtyChanged();
     void selectedChannelChanged();
+    void selectedDeviceChanged();
     void minimumMouseSideChanged();
     void initialMixerChanged();
     void inMixerModeChanged(bool mixerMode);
@@ -277,6 +282,7 @@ private:
     bool m_modelDirty = false;
     QPointer<ChModel> m_selectedChannel;
     QPointer<MixerChModel> m_selectedMixerChannel;
+    QPointer<QObject> m_selectedDevice;
     double m_minimumMouseSide = 0.0;
     bool m_initialMixer = true;
     bool m_inMixerMode = true;

@@ -53,6 +53,13 @@ void SpeakersModeModel::deleteSpeakerModels()
     m_selectedSpeaker = nullptr;
     m_subscribed.clear();
     m_runShowDirections.clear();
+    // Nothing here follows the lists and groups any more: one that lets go of a
+    // dying loudspeaker would have this model walk another that still holds it.
+    for (SpeakerListModel* list : { &m_speakerProducts, &m_venueDevices, &m_foundSpeakers, &m_firmwareSpeakers })
+        disconnect(list, nullptr, this, nullptr);
+    for (GroupModel* group : m_placementGroups)
+        disconnect(group, nullptr, this, nullptr);
+    disconnect(&m_systemGroup, nullptr, this, nullptr);
     const QList<SpeakerModel*> speakers = findChildren<SpeakerModel*>(QString(), Qt::FindDirectChildrenOnly);
     for (SpeakerModel* speaker : speakers) {
         disconnect(speaker, nullptr, this, nullptr);

@@ -157,6 +157,7 @@ ApplicationWindow {
 
         ContentArea {}
         MainPanelController {
+            id: mainPanel
             objectName: "MainPanel"
         }
     }

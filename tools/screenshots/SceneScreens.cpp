@@ -148,5 +148,28 @@ QVector<SceneScreen> sceneScreens()
         { QStringLiteral("mixer-dynamics"),
             hosted(QStringLiteral("CompressorPanel { mixerChModel: fakeChannel; expanded: true }")), unhost },
         { QStringLiteral("loudspeaker-work-area"), QStringLiteral("appState.inMixerMode = false"), QString() },
+        { QStringLiteral("loudspeaker-page-placed"),
+            QStringLiteral("mixerModel.wmModelString = 'wm16';"
+                           " var p = function(i, g) { speakersModel.newDesignModeSpeaker(speakerProducts.deviceAt(i),"
+                           " g, -1) };"
+                           " p(0, mainsLeftGroupModel); p(1, mainsLeftGroupModel); p(4, mainsRightGroupModel);"
+                           " p(5, mainsRightGroupModel); p(2, subsLeftGroupModel); p(3, subsRightGroupModel);"
+                           " p(0, speakersModel.monsAtAux(1)); p(1, speakersModel.monsAtAux(1));"
+                           " p(1, speakersModel.monsAtAux(3))"),
+            QString() },
+        { QStringLiteral("loudspeaker-page-selected"),
+            QStringLiteral("speakersModel.editSpeakers = false;"
+                           " speakersModel.selectedSpeaker = mainsLeftGroupModel.groupDeviceAt(1)"),
+            QStringLiteral("speakersModel.selectedSpeaker = null; speakersModel.editSpeakers = true") },
+        { QStringLiteral("loudspeaker-page-refusal"),
+            QStringLiteral("mainPanel.createSpeakersPanel.messageDialog.show("
+                           "'A subwoofer cannot be added to a full-range group')"),
+            QStringLiteral("mainPanel.createSpeakersPanel.messageDialog.close()") },
+        { QStringLiteral("loudspeaker-page-drag"),
+            QStringLiteral("mainPanel.dragImage.allowed = false; mainPanel.dragImage.x = 640;"
+                           " mainPanel.dragImage.y = 420; mainPanel.dragImage.visible = true"),
+            QStringLiteral("mainPanel.dragImage.visible = false; mainPanel.dragImage.allowed = true") },
+        { QStringLiteral("loudspeaker-page-go-live"), QStringLiteral("appState.appMode = 1"),
+            QStringLiteral("appState.appMode = 0; speakersModel.clearVenue()") },
     };
 }

@@ -1,7 +1,299 @@
 import QtQuick 2.15
+import QvControls 1.0
+import "../panels"
 
-// Placeholder of the loudspeaker screens screen, with the members the main window uses; the
-// screen's own part of the application replaces it.
-ScreenPlaceholder {
-    screenName: "loudspeaker screens"
+// The loudspeaker page: the list of loudspeakers on the left, the placement
+// area in the middle with the panels that slide in over it, the strip or the
+// edit column on the right, and the drag image, device menu and prompts that
+// the list and the drop groups share.
+Item {
+    id: mainPanelRoot
+
+    readonly property int groupType: speakersModel.selectedGroupType
+    readonly property var selectedSpeaker: speakersModel.selectedSpeaker
+    readonly property var speaker: speakersModel.selectedSpeaker
+    readonly property bool isMonitor: speaker ? speaker.isMonitor() : false
+    readonly property int fullSysDeviceCount: speakersModel.fullSystemDevicesCount
+    readonly property bool onLandingScreen: true
+    readonly property real columnWidth: 157 * scaleFactor
+    readonly property real delBtnSize: 0.029 * createSpeakersPanel.width
+    readonly property real defBtnWidth: 84 * scaleFactor
+    readonly property real defBtnHeight: 31.5 * scaleFactor
+    readonly property real fs8: 8 * fontFactor
+    readonly property real fs9: 9 * fontFactor
+    readonly property real fs10: 10 * fontFactor
+    readonly property real fs12: 12 * fontFactor
+    readonly property real fs14: 14 * fontFactor
+    readonly property real fs16: 16 * fontFactor
+    readonly property real fs18: 18 * fontFactor
+    readonly property real fs28: 28 * fontFactor
+    readonly property real faderHandleWidth: 40 * scaleFactor
+    readonly property real faderHandleHeight: 66.7 * scaleFactor
+    readonly property real faderReadoutHeight: 20 * scaleFactor
+    readonly property real sliderWidth: 5 * scaleFactor
+    readonly property int zbehind: 1
+    readonly property int znormal: 2
+    readonly property int zmuting: 3
+    readonly property int zcombobox: 5
+    readonly property int zselection: 8
+    readonly property int zforemost: 10
+    readonly property bool goLiveOnSpeakers: appState.appMode === AppState.GoLiveMode && !appState.inMixerMode
+    property bool showFlyout: false
+    property alias createSpeakersPanel: createSpeakersPanel
+    property alias speakersPanel: speakersPanel
+    property alias deviceMenu: idDeviceMenu
+    property alias dragImage: dragTarget
+
+    signal mainPanelMouseClick(var mouse)
+
+    // Rounds with a power of ten, so that zero never shows a minus sign.
+    function toFixed(number, precision) {
+        var scale = Math.pow(10, precision)
+        var rounded = Math.round(number * scale) / scale
+        if (rounded === 0)
+            rounded = 0
+        return rounded.toFixed(precision)
+    }
+
+    function isInMapped(src, dest, x, y) {
+        var p = src.mapToItem(dest, x, y)
+        return insideQuickItem(dest, p.x, p.y)
+    }
+
+    function insideQuickItem(dest, x, y) {
+        return x >= 0 && x <= dest.width && y >= 0 && y <= dest.height
+    }
+
+    Connections {
+        target: appState
+        function onInMixerModeChanged() {
+            appState.setPageState(AppState.Speakers)
+        }
+    }
+
+    Connections {
+        target: onBoardingWizard
+        function onCurrentStepChanged(currentStep) {
+            if (currentStep === "OB_DISCOVERED_SPEAKERS" || currentStep === "OB_SPEAKER_DRAG_DROP") {
+                onboardingBase.offsetY = 30 * scaleFactor
+                onboardingBase.hilitItem = speakerInstrumentListItem
+            } else if (currentStep === "OB_MASTER_STRIP") {
+                onboardingBase.hilitItem = speakerMasterStrip
+            }
+        }
+    }
+
+    // A click that nothing on the page takes, in edit mode, ends the selection.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: {
+            if (speakersModel.editSpeakers)
+                speakersModel.selectedSpeaker = null
+        }
+    }
+
+    Item {
+        id: idSpeakerSlidingPanel
+        objectName: "speakerSlidingPanel"
+        anchors.fill: parent
+        visible: !mixerModel.inDeviceView && !appState.inMixerMode
+
+        Item {
+            id: speakerInstrumentListItem
+            objectName: "speakerInstrumentListItem"
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: visible ? 177 * scaleFactor : 0
+            visible: appState.appMode === AppState.SetupMode
+            z: zselection
+
+            SpeakersPanel {
+                id: speakersPanel
+                objectName: "speakersPanel"
+                anchors.fill: parent
+            }
+        }
+
+        Item {
+            id: centralArea
+            objectName: "centralArea"
+            anchors.left: speakerInstrumentListItem.right
+            anchors.right: idSpeakerRightColumn.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            clip: true
+
+            CreateLoudspeakers {
+                id: createSpeakersPanel
+                objectName: "createSpeakersPanel"
+                anchors.fill: parent
+                rightColumnShown: idSpeakerRightColumn.visible
+            }
+
+            // The equaliser, delay and settings panels slide in from the right.
+            Repeater {
+                model: [
+                    { name: "eqPanel", pages: [AppState.ChEQ, AppState.GroupEQ] },
+                    { name: "delayPanel", pages: [AppState.GroupDelay] },
+                    { name: "settingsPanel", pages: [AppState.SpeakerSetting] }
+                ]
+                Item {
+                    objectName: modelData.name
+                    readonly property bool shown: modelData.pages.indexOf(appState.pageState) >= 0
+                    width: centralArea.width - 60 * scaleFactor
+                    height: centralArea.height
+                    x: shown ? centralArea.width - width : centralArea.width
+                    visible: shown || slide.running
+                    z: znormal
+                    Behavior on x {
+                        NumberAnimation {
+                            id: slide
+                            duration: 250
+                        }
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: parent.visible
+                        sourceComponent: index === 0 ? eqPanelComponent : placeholderComponent
+                        property string screenName: index === 1 ? "delay panel" : "settings panel"
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: idSpeakerRightColumn
+            objectName: "speakerRightColumn"
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            visible: devicesSelected || (goLiveOnSpeakers && fullSysDeviceCount > 0)
+            width: visible ? columnWidth : 0
+            readonly property bool devicesSelected: speakersPanel.selectedDevice !== null
+
+            ScreenPlaceholder {
+                id: speakerEdit
+                objectName: "speakerEdit"
+                anchors.fill: parent
+                screenName: "loudspeaker edit column"
+                visible: selectedSpeaker !== null && appState.appMode === AppState.SetupMode
+            }
+
+            ScreenPlaceholder {
+                id: speakerMasterStrip
+                objectName: "speakerMasterStrip"
+                anchors.fill: parent
+                screenName: "loudspeaker strip"
+                visible: goLiveOnSpeakers && (fullSysDeviceCount > 0 || selectedSpeaker !== null)
+            }
+        }
+    }
+
+    Component {
+        id: eqPanelComponent
+        PEQPanel {}
+    }
+
+    Component {
+        id: placeholderComponent
+        ScreenPlaceholder {
+            screenName: parent ? parent.screenName : ""
+        }
+    }
+
+    // Stands for the device menu until its own file takes this place: the
+    // members the list and the drop groups use.
+    Item {
+        id: idDeviceMenu
+        objectName: "deviceMenu"
+        property bool showMenu: false
+        property var dropGroup: null
+        property var attachedItem: null
+
+        function set(vm, dg) {
+            attachedItem = vm
+            dropGroup = dg
+            var p = vm.mapToItem(mainPanelRoot, vm.width, vm.height / 2)
+            x = p.x - (vm.attachoffset !== undefined ? vm.attachoffset : 0)
+            y = Math.max(0, Math.min(p.y - height / 2, mainPanelRoot.height - height))
+        }
+
+        width: 200 * scaleFactor
+        height: 120 * scaleFactor
+        visible: showMenu
+        z: zforemost
+        onShowMenuChanged: {
+            if (!showMenu)
+                dropGroup = null
+        }
+
+        ScreenPlaceholder {
+            anchors.fill: parent
+            screenName: "device menu"
+        }
+    }
+
+    Rectangle {
+        id: dragTarget
+        objectName: "dragTarget"
+        property bool allowed: true
+
+        function centreOn(point) {
+            x = point.x - width / 2
+            y = point.y - height / 2
+        }
+
+        width: 20 * qResolution.visibleRatio
+        height: 40 * qResolution.visibleRatio
+        radius: 4
+        opacity: 0.5
+        color: QmlColors.speakerColor
+        visible: false
+        z: zselection
+
+        // The drop is refused here: a white circle struck through.
+        Rectangle {
+            objectName: "refusedMark"
+            anchors.centerIn: parent
+            width: Math.min(parent.width, parent.height)
+            height: width
+            radius: width / 2
+            color: "transparent"
+            border.color: "white"
+            border.width: 3
+            visible: !dragTarget.allowed
+            Rectangle {
+                anchors.centerIn: parent
+                width: parent.width
+                height: 3
+                color: "white"
+                rotation: -45
+            }
+        }
+    }
+
+    Rectangle {
+        id: disableMask
+        objectName: "speakerDisableMask"
+        anchors.fill: parent
+        color: "black"
+        opacity: 0.6
+        visible: false
+        z: zforemost
+        MouseArea {
+            anchors.fill: parent
+        }
+    }
+
+    // Reports every press on the page and lets it through.
+    MouseArea {
+        anchors.fill: parent
+        z: zforemost + 1
+        propagateComposedEvents: true
+        onPressed: {
+            mainPanelRoot.mainPanelMouseClick(mouse)
+            mouse.accepted = false
+        }
+    }
 }

@@ -1,0 +1,416 @@
+#include "../equaliser/SceneInput.h"
+#include "SceneChecks.h"
+
+#include "FrameworkStartStop.h"
+#include "core/QmlEnums.h"
+#include "laws/TundraControlLaws.h"
+#include "laws/VantorControlLaws.h"
+#include "laws/vqmControlLaws.h"
+#include "loudspeakers/GroupModel.h"
+#include "loudspeakers/SpeakerListModel.h"
+#include "loudspeakers/SpeakerModel.h"
+#include "objects/Device.h"
+
+#include <QtQuick/QQuickItem>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using QuillonAppTest::centreOf;
+using QuillonAppTest::dragIn;
+using QuillonAppTest::findItem;
+using QuillonAppTest::MainWindowScene;
+using QuillonAppTest::send;
+using QuillonAppTest::visible;
+using QuillonAppTest::waitUntil;
+using Vorp::QmlEnums;
+using Vorp::SpeakerModel;
+
+namespace {
+
+// The framework as the application object starts it, for the loudspeakers'
+// own devices; it outlives the window.
+struct StartedFramework
+{
+    StartedFramework()
+    {
+        TQ2::initialize();
+        TQ2::registerTundraControlLaws();
+        TQ2::registerVantorControlLaws();
+        TQ2::registerVqmControlLaws();
+    }
+    ~StartedFramework() { TQ2::shutdown(); }
+};
+
+QVariant object(QObject* o)
+{
+    return QVariant::fromValue(o);
+}
+
+} // namespace
+
+// The loudspeaker page of the main window, in set-up mode, over the real
+// loudspeaker models with the embedded descriptions and no mixer type set.
+class LoudspeakerPageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.objects().appSettings().setShowSystemOnBoarding(false);
+        window.objects().waypostInformation().loadDeviceDescriptions();
+        ASSERT_NE(window.load(), nullptr);
+        // The size the screens are laid out for.
+        quickWindow()->setGeometry(0, 0, 1366, 768);
+        quickWindow()->showNormal();
+        ASSERT_TRUE(waitUntil([&] { return quickWindow()->width() == 1366; }));
+        if (QObject* lobby = window.find("lobbyOverlay"))
+            QMetaObject::invokeMethod(lobby, "close");
+        window.objects().applicationState().setInMixerMode(false);
+        page = window.find("MainPanel");
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return visible(item("speakerSlidingPanel")); }));
+        settle();
+    }
+
+    void TearDown() override
+    {
+        speakers().deleteSpeakerModels();
+        devices.clear();
+    }
+
+    // Waits for the next frame: the layouts are current after it.
+    void settle()
+    {
+        QSignalSpy frame(quickWindow(), &QQuickWindow::frameSwapped);
+        quickWindow()->update();
+        ASSERT_TRUE(frame.wait(5000));
+    }
+
+    Vorp::SpeakersModeModel& speakers() { return window.objects().speakersModel(); }
+    QQuickWindow* quickWindow() { return window.scene().window(); }
+    QQuickItem* item(const char* name) { return findItem(quickWindow()->contentItem(), name); }
+    Vorp::GroupModel* group(int type) { return speakers().groupOfType(type); }
+
+    SpeakerModel* product(const QString& model)
+    {
+        for (SpeakerModel* entry : speakers().speakerProducts()->deviceList())
+            if (entry->modelName() == model)
+                return entry;
+        return nullptr;
+    }
+
+    // A planned loudspeaker of the product at the end of the group.
+    SpeakerModel* plan(const QString& model, int groupType)
+    {
+        return speakers().newDesignModeSpeaker(product(model), group(groupType), -1);
+    }
+
+    // A discovered loudspeaker of the product with a fresh key.
+    SpeakerModel* discover(const char* productClass)
+    {
+        devices.emplace_back(window.objects().waypostInformation().createDevice("", productClass));
+        const QUuid key = QUuid::createUuid();
+        return speakers().addFoundSpeaker(devices.back().get(), productClass, &key);
+    }
+
+    void drop(QQuickItem* target, SpeakerModel* speaker, QObject* source, QPointF at = QPointF(1, 1))
+    {
+        QMetaObject::invokeMethod(target, "dropSpeaker", Q_ARG(QVariant, speaker->idString()),
+            Q_ARG(QVariant, object(source)), Q_ARG(QVariant, at.x()), Q_ARG(QVariant, at.y()));
+    }
+
+    QQuickItem* slot(QQuickItem* dropGroup, int index)
+    {
+        QVariant found;
+        QMetaObject::invokeMethod(dropGroup, "slotAt", Q_RETURN_ARG(QVariant, found), Q_ARG(QVariant, index));
+        return qvariant_cast<QQuickItem*>(found);
+    }
+
+    QQuickItem* listEntry(int index)
+    {
+        QQuickItem* list = item("devicesGrid");
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
+        return entry;
+    }
+
+    QObject* findGroupIn(QQuickItem* source, QPointF at)
+    {
+        QVariant found;
+        QMetaObject::invokeMethod(item("createSpeakersPanel"), "findGroupIn", Q_RETURN_ARG(QVariant, found),
+            Q_ARG(QVariant, object(source)), Q_ARG(QVariant, at.x()), Q_ARG(QVariant, at.y()));
+        return qvariant_cast<QObject*>(found);
+    }
+
+    QObject* messageBox() { return window.find("messageDialog"); }
+    QString message() { return messageBox()->property("text").toString(); }
+    bool messageShown() { return visible(messageBox()); }
+    void closeMessage() { QMetaObject::invokeMethod(messageBox(), "close"); }
+    bool dragging() { return visible(item("dragTarget")); }
+
+    QStringList namesIn(int type)
+    {
+        QStringList names;
+        for (SpeakerModel* member : group(type)->speakers()->deviceList())
+            names << member->idString();
+        return names;
+    }
+
+    StartedFramework framework;
+    MainWindowScene window;
+    std::vector<std::unique_ptr<TQ2::Device>> devices;
+    QObject* page = nullptr;
+};
+
+// A group refuses the models it does not admit, with the text naming why,
+// and changes nothing.
+TEST_F(LoudspeakerPageTest, DropRefusalsNameTheReason)
+{
+    const struct
+    {
+        const char* model;
+        const char* group;
+        int type;
+        const char* text;
+    } rows[] = {
+        { "KWD318SBW", "leftMain", QmlEnums::LeftMain, "A subwoofer cannot be added to a full-range group" },
+        { "KWD315SBW", "rightMain", QmlEnums::RightMain, "A subwoofer cannot be added to a full-range group" },
+        { "KWD312", "leftSubs", QmlEnums::LeftSubs, "A full-range speaker cannot be added to the subwoofer group" },
+        { "KWD325", "rightSubs", QmlEnums::RightSubs, "A full-range speaker cannot be added to the subwoofer group" },
+        { "KWD318SBW", "monitor1", QmlEnums::Monitor1, "A subwoofer cannot be added to the monitors group" },
+        { "KWD325", "monitor1", QmlEnums::Monitor1, "A KWD325 cannot be added to the monitors group" },
+        { "KWD335", "monitor8", QmlEnums::Monitor8, "A KWD335 cannot be added to the monitors group" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.model << " on " << row.group);
+        QQuickItem* target = item(row.group);
+        ASSERT_NE(target, nullptr);
+        drop(target, product(QString::fromLatin1(row.model)), speakers().speakerProducts());
+        EXPECT_TRUE(messageShown());
+        EXPECT_EQ(message(), QString::fromLatin1(row.text));
+        EXPECT_EQ(group(row.type)->count(), 0);
+        EXPECT_EQ(speakers().venueDevices()->count(), 0);
+        closeMessage();
+    }
+    // What a group admits goes in without a word.
+    drop(item("monitor1"), product(QStringLiteral("KWD315")), speakers().speakerProducts());
+    EXPECT_FALSE(messageShown());
+    EXPECT_EQ(group(QmlEnums::Monitor1)->count(), 1);
+}
+
+// A full group takes no one more, but its own loudspeakers still move; a
+// loudspeaker dropped right of a later slot's picture lands after it.
+TEST_F(LoudspeakerPageTest, FullGroupRefusesButStillMovesItsOwn)
+{
+    QQuickItem* leftMain = item("leftMain");
+    for (int i = 0; i < 3; ++i)
+        plan(QStringLiteral("KWD312"), QmlEnums::LeftMain);
+    const QStringList before = namesIn(QmlEnums::LeftMain);
+    ASSERT_EQ(before.size(), 3);
+    settle();
+
+    auto rightOfPicture = [&](int index) {
+        QQuickItem* picture = qvariant_cast<QQuickItem*>(slot(leftMain, index)->property("picture"));
+        return picture->mapToItem(leftMain, QPointF(picture->width() + 2, picture->height() / 2));
+    };
+    SpeakerModel* first = group(QmlEnums::LeftMain)->groupDeviceAt(0);
+    drop(leftMain, first, group(QmlEnums::LeftMain), rightOfPicture(2));
+    EXPECT_EQ(namesIn(QmlEnums::LeftMain), (QStringList { before[1], before[2], before[0] }));
+
+    plan(QStringLiteral("KWD315"), QmlEnums::LeftMain);
+    ASSERT_EQ(group(QmlEnums::LeftMain)->count(), 4);
+    drop(leftMain, product(QStringLiteral("KWD312")), speakers().speakerProducts());
+    EXPECT_TRUE(messageShown());
+    EXPECT_EQ(message(), QStringLiteral("Only 4 allowed in this group"));
+    EXPECT_EQ(group(QmlEnums::LeftMain)->count(), 4);
+    closeMessage();
+
+    const QStringList full = namesIn(QmlEnums::LeftMain);
+    settle();
+    drop(leftMain, group(QmlEnums::LeftMain)->groupDeviceAt(3), group(QmlEnums::LeftMain),
+        slot(leftMain, 0)->mapToItem(leftMain, QPointF(1, 1)));
+    EXPECT_FALSE(messageShown());
+    EXPECT_EQ(namesIn(QmlEnums::LeftMain), (QStringList { full[3], full[0], full[1], full[2] }));
+}
+
+// The row shows as many monitor groups as the mixer has aux buses, and
+// only those take drops.
+TEST_F(LoudspeakerPageTest, MonitorGroupsFollowTheMixerType)
+{
+    const struct
+    {
+        const char* type;
+        int shown;
+    } rows[] = { { "wm12", 2 }, { "wm16", 4 }, { "wm24", 8 } };
+    QQuickItem* area = item("createSpeakersPanel");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        window.objects().mixerModel().setWmModelString(QString::fromLatin1(row.type));
+        settle();
+        EXPECT_EQ(area->property("modelCount").toInt(), row.shown);
+        for (int n = 1; n <= 8; ++n) {
+            const QByteArray name = "monitor" + QByteArray::number(n);
+            QQuickItem* monitor = item(name.constData());
+            EXPECT_EQ(monitor != nullptr, n <= row.shown) << name.constData();
+            if (monitor != nullptr) {
+                EXPECT_EQ(findGroupIn(monitor, QPointF(5, 5)), monitor) << name.constData();
+            }
+        }
+    }
+    // The last monitor of a larger mixer is gone once the mixer is smaller.
+    window.objects().mixerModel().setWmModelString(QStringLiteral("wm24"));
+    settle();
+    QQuickItem* monitor8 = item("monitor8");
+    const QPointF where = monitor8->mapToItem(area, QPointF(5, 5));
+    window.objects().mixerModel().setWmModelString(QStringLiteral("wm16"));
+    settle();
+    EXPECT_EQ(findGroupIn(area, where), nullptr);
+}
+
+// A release over the overlap of two groups drops nothing.
+TEST_F(LoudspeakerPageTest, PointOnTwoGroupsDropsNothing)
+{
+    QQuickItem* leftSubs = item("leftSubs");
+    QQuickItem* monitor1 = item("monitor1");
+    // Lay the left subs down over the first monitor.
+    const QPointF monitorTop = monitor1->mapToItem(leftSubs->parentItem(), QPointF(monitor1->width() / 2, 0));
+    leftSubs->setY(monitorTop.y() - leftSubs->height() / 2);
+    settle();
+    const QPointF inBoth = monitor1->mapToScene(QPointF(monitor1->width() / 2, leftSubs->height() / 4));
+    ASSERT_TRUE(leftSubs->contains(leftSubs->mapFromScene(inBoth)));
+    EXPECT_EQ(findGroupIn(quickWindow()->contentItem(), inBoth), nullptr);
+
+    QQuickItem* entry = listEntry(0);
+    ASSERT_NE(entry, nullptr);
+    dragIn(quickWindow(), centreOf(entry), inBoth);
+    EXPECT_EQ(group(QmlEnums::LeftSubs)->count() + group(QmlEnums::Monitor1)->count(), 0);
+    EXPECT_EQ(speakers().venueDevices()->count(), 0);
+}
+
+// From the list, a move of more than 8 pixels sideways starts a drag that
+// ends in the group under the pointer; the same move up or down scrolls and
+// drops nothing.
+TEST_F(LoudspeakerPageTest, ListGestureDragsSidewaysAndScrollsUpOrDown)
+{
+    const struct
+    {
+        QPointF first;
+        bool drags;
+    } rows[] = { { { 9, 0 }, true }, { { 0, 9 }, false }, { { 0, -9 }, false }, { { 8, 0 }, false } };
+    QQuickItem* leftMain = item("leftMain");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.first.x() << "," << row.first.y());
+        QQuickItem* entry = listEntry(0);
+        ASSERT_NE(entry, nullptr);
+        const QPointF start = centreOf(entry);
+        const int before = group(QmlEnums::LeftMain)->count();
+        send(quickWindow(), QEvent::MouseButtonPress, start);
+        send(quickWindow(), QEvent::MouseMove, start + row.first);
+        EXPECT_EQ(dragging(), row.drags);
+        if (!row.drags) {
+            send(quickWindow(), QEvent::MouseButtonRelease, start + row.first);
+            continue;
+        }
+        send(quickWindow(), QEvent::MouseMove, centreOf(leftMain));
+        EXPECT_TRUE(dragging());
+        EXPECT_TRUE(item("dragTarget")->property("allowed").toBool());
+        send(quickWindow(), QEvent::MouseButtonRelease, centreOf(leftMain));
+        settle();
+        EXPECT_FALSE(dragging());
+        EXPECT_EQ(group(QmlEnums::LeftMain)->count(), before + 1);
+        EXPECT_EQ(speakers().selectedSpeaker(), nullptr);
+    }
+    EXPECT_EQ(group(QmlEnums::LeftMain)->count(), 1);
+    EXPECT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(0)->modelName(), QStringLiteral("KWD312"));
+}
+
+// Out of a group (in edit mode) a drag starts only past 10 pixels; dropped
+// on another group the loudspeaker moves there.
+TEST_F(LoudspeakerPageTest, GroupDragStartsPastTenPixels)
+{
+    SpeakerModel* moved = plan(QStringLiteral("KWD312"), QmlEnums::LeftMain);
+    QQuickItem* leftMain = item("leftMain");
+    settle();
+    ASSERT_TRUE(speakers().editSpeakers());
+    const QPointF start = centreOf(qvariant_cast<QQuickItem*>(slot(leftMain, 0)->property("picture")));
+
+    send(quickWindow(), QEvent::MouseButtonPress, start);
+    send(quickWindow(), QEvent::MouseMove, start + QPointF(10, 0));
+    EXPECT_FALSE(dragging());
+    send(quickWindow(), QEvent::MouseMove, start + QPointF(0, 11));
+    EXPECT_TRUE(dragging());
+    const QPointF subs = centreOf(item("leftSubs"));
+    send(quickWindow(), QEvent::MouseMove, subs);
+    EXPECT_FALSE(item("dragTarget")->property("allowed").toBool());
+    const QPointF right = centreOf(item("rightMain"));
+    send(quickWindow(), QEvent::MouseMove, right);
+    EXPECT_TRUE(item("dragTarget")->property("allowed").toBool());
+    send(quickWindow(), QEvent::MouseButtonRelease, right);
+
+    EXPECT_FALSE(dragging());
+    EXPECT_EQ(group(QmlEnums::LeftMain)->count(), 0);
+    ASSERT_EQ(group(QmlEnums::RightMain)->count(), 1);
+    EXPECT_EQ(group(QmlEnums::RightMain)->groupDeviceAt(0), moved);
+}
+
+// A click on a placed loudspeaker leaves edit mode, selects it and opens
+// the device menu at its slot; on the Found panel, pressing its list entry
+// then moves the menu to the entry and keeps the selection. Only the Found
+// panel marks matched loudspeakers.
+TEST_F(LoudspeakerPageTest, ClickedLoudspeakerOpensTheMenuWhichMovesToTheList)
+{
+    SpeakerModel* discovered = discover("KWD312");
+    ASSERT_NE(discovered, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.objects().applicationState().devPanelState() == Vorp::ApplicationState::Found; }));
+    settle();
+    QQuickItem* entry = listEntry(0);
+    ASSERT_NE(entry, nullptr);
+    QQuickItem* leftMain = item("leftMain");
+    dragIn(quickWindow(), centreOf(entry), centreOf(leftMain));
+    ASSERT_EQ(group(QmlEnums::LeftMain)->count(), 1);
+    ASSERT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(0), discovered);
+    EXPECT_TRUE(discovered->wasMatched());
+    EXPECT_TRUE(visible(findItem(listEntry(0), "matchedMark")));
+
+    settle();
+    QQuickItem* menu = item("deviceMenu");
+    QuillonAppTest::click(quickWindow(), centreOf(qvariant_cast<QQuickItem*>(slot(leftMain, 0)->property("picture"))));
+    EXPECT_FALSE(speakers().editSpeakers());
+    EXPECT_EQ(speakers().selectedSpeaker(), discovered);
+    EXPECT_TRUE(visible(menu));
+    EXPECT_EQ(qvariant_cast<QObject*>(menu->property("dropGroup")), leftMain);
+
+    QuillonAppTest::click(quickWindow(), centreOf(listEntry(0)));
+    EXPECT_EQ(speakers().selectedSpeaker(), discovered);
+    EXPECT_TRUE(visible(menu));
+    EXPECT_EQ(qvariant_cast<QObject*>(menu->property("dropGroup")), nullptr);
+
+    window.objects().applicationState().setDevPanelState(Vorp::ApplicationState::Products);
+    QQuickItem* productEntry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (productEntry = listEntry(0)) != nullptr; }));
+    for (int i = 0; i < speakers().speakerProducts()->count(); ++i) {
+        if (QQuickItem* shown = listEntry(i))
+            EXPECT_FALSE(visible(findItem(shown, "matchedMark"))) << i;
+    }
+}
+
+// Rounding for read-outs never shows a negative zero.
+TEST_F(LoudspeakerPageTest, ToFixedRoundsWithoutNegativeZero)
+{
+    const struct
+    {
+        double number;
+        int precision;
+        const char* text;
+    } rows[] = { { -0.0001, 2, "0.00" }, { -0.04, 1, "0.0" }, { -1.26, 1, "-1.3" }, { 2.5, 0, "3" } };
+    for (const auto& row : rows) {
+        QVariant text;
+        QMetaObject::invokeMethod(
+            page, "toFixed", Q_RETURN_ARG(QVariant, text), Q_ARG(QVariant, row.number), Q_ARG(QVariant, row.precision));
+        EXPECT_EQ(text.toString(), QString::fromLatin1(row.text)) << row.number;
+    }
+}
