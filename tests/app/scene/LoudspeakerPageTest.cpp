@@ -1,5 +1,5 @@
-#include "../equaliser/SceneInput.h"
 #include "SceneChecks.h"
+#include "SceneInput.h"
 
 #include "FrameworkStartStop.h"
 #include "core/QmlEnums.h"
