@@ -614,8 +614,14 @@ int MixerChModel::selectedChannelCount()
 void MixerChModel::setSelectedChannelCount(int count)
 {
     sharedSelectedChannelCount = std::max(count, 0);
-    if (mixerModel() != nullptr)
-        emit mixerModel()->selectedChannelCountChanged(sharedSelectedChannelCount);
+    // The root model keeps the count its property reads, and announces every call.
+    MixerModel* root = mixerModel();
+    if (root == nullptr)
+        return;
+    if (root->selectedChannelCount() == sharedSelectedChannelCount)
+        emit root->selectedChannelCountChanged(sharedSelectedChannelCount);
+    else
+        root->setSelectedChannelCount(sharedSelectedChannelCount);
 }
 
 namespace {

@@ -129,9 +129,11 @@ ChannelStripBase {
         channelPresetText: cStripRootItem.channel ? cStripRootItem.channel.presetName : ""
         editButton.objectName: "btnChannelActions" + (cStripRootItem.channelIndex + 1)
         okButton.visible: cStripRootItem.setupMode
-        groupSelectButton.visible: mixerModel.multiSelectMode
-        groupSelectButton.checked: cStripRootItem.channel ? cStripRootItem.channel.selected : false
-        groupSelectButton.onClicked: cStripRootItem.channel.selected = groupSelectButton.checked
+        groupSelectButton.visible: mixerModel.multiSelectMode && cStripRootItem.ungrouped
+        groupSelectButton.enabled: cStripRootItem.channelView !== ChannelInfo.EmptyView
+        groupSelectButton.checkable: false
+        groupSelectButton.checked: cStripRootItem.channel ? cStripRootItem.channel.selectedforGrouping : false
+        groupSelectButton.onClicked: cStripRootItem.channel.selectedforGrouping = !cStripRootItem.channel.selectedforGrouping
         onNameEdited: cStripRootItem.channel.userName = text
         editButton.onClicked: {
             if (cStripRootItem.setupMode && !cStripRootItem.auxSendMode && cStripRootItem.channelIndex === 0
@@ -172,9 +174,9 @@ ChannelStripBase {
         channelNumber.text: "CH " + (cStripRootItem.channelIndex + 1)
         phantomIcon.source: cStripRootItem.channel && cStripRootItem.channel.phantom ? "qrc:///Icons/PhantomOn.png"
                                                                                       : "qrc:///Icons/PhantomOff.png"
-        preAmp.visible: !cStripRootItem.auxSendMode
+        showPreAmp: !cStripRootItem.auxSendMode
         pan.visible: !cStripRootItem.auxSendMode
-        prePostButton.visible: cStripRootItem.auxSendMode
+        showPrePost: cStripRootItem.auxSendMode
         prePostButton.checked: cStripRootItem.channel ? cStripRootItem.channel.auxSendPrePost : false
         mute.checked: cStripRootItem.channel ? (cStripRootItem.auxSendMode ? cStripRootItem.channel.auxSendMute
                                                                           : cStripRootItem.channel.mute) : false

@@ -21,6 +21,9 @@ Item {
     property alias vuMeterL: vuMeterL
     property alias vuMeterR: vuMeterR
     property bool expanded: false
+    // Aux-send mode trades the preamp for the pre/post switch.
+    property bool showPreAmp: true
+    property bool showPrePost: false
     property int channelView: ChannelInfo.NormalView
 
     width: 137 * scaleFactor
@@ -44,7 +47,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 110 * scaleFactor
             Layout.preferredHeight: 122 * scaleFactor
-            visible: preAmp.visible
+            visible: controls.showPreAmp
 
             Text {
                 id: preAmpCaption
@@ -82,7 +85,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 110 * scaleFactor
             Layout.preferredHeight: 45 * scaleFactor
-            visible: prePostButton.visible
+            visible: controls.showPrePost
 
             ToggleButton {
                 id: prePostButton

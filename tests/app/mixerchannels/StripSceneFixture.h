@@ -11,6 +11,8 @@
 #include <QtCore/QDir>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -22,16 +24,12 @@ namespace MixerChannelsTest {
 // each records what the strip put into it and how often it was opened.
 inline const char stripHostQml[] = R"qml(import QtQuick 2.15
 import "Components"
+import "Popups"
 Item {
     id: rootWindow
     width: 1366
     height: 768
     property var dragMouseArea: null
-    property alias contentArea: contentArea
-    property alias channelRemovePopup: channelRemovePopup
-    property alias channelReplacePopup: channelReplacePopup
-    property alias dragDropActionPopup: dragDropActionPopup
-    property alias multiSelectPopup: multiSelectPopup
 
     component Recorder: QtObject {
         property int opened: 0
@@ -39,23 +37,27 @@ Item {
     }
     Recorder {
         id: channelRemovePopup
+        objectName: "channelRemovePopup"
         property int channelIndex: -1
         property string channelTypeName
         property bool removeSelectedChannels: false
     }
     Recorder {
         id: channelReplacePopup
+        objectName: "channelReplacePopup"
         property int instrumentType: -1
         property int instrument: -1
         property int channelIndex: -1
     }
     Recorder {
         id: dragDropActionPopup
+        objectName: "dragDropActionPopup"
         property int channel1: -1
         property int channel2: -1
     }
     Recorder {
         id: multiSelectPopup
+        objectName: "multiSelectPopup"
         property string text
     }
     Item {
@@ -72,7 +74,6 @@ Item {
         id: contentArea
         anchors.fill: parent
     }
-}
 )qml";
 
 // The mixer's content area offscreen, on a wm16 root model whose link talks to
@@ -92,7 +93,8 @@ protected:
         scene->setContextProperty(QStringLiteral("mixerModel"), model.get());
         scene->setContextProperty(QStringLiteral("appState"), &appState);
         scene->setContextProperty(QStringLiteral("onBoardingWizard"), Vorp::OnBoardingWizard::instance());
-        scene->setContextProperty(QStringLiteral("auxSendModel"), &auxSendModel);
+        // The aux-send list shows the same strips, each editing its send.
+        scene->setContextProperty(QStringLiteral("auxSendModel"), model.get());
     }
 
     void TearDown() override
@@ -101,25 +103,34 @@ protected:
         MixerRootFixture::TearDown();
     }
 
-    QObject* load()
+    // The host, with more items of a test's own inside it.
+    QObject* load(const QByteArray& more = QByteArray())
     {
-        QObject* root = scene->loadText(stripHostQml);
+        QObject* root = scene->loadText(QByteArray(stripHostQml) + more + "}\n");
         if (root)
             scene->waitForFirstFrame();
         return root;
+    }
+
+    // Waits for the next frame, so that layouts have placed what just changed.
+    void settle() const
+    {
+        QSignalSpy swapped(scene->window(), &QQuickWindow::frameSwapped);
+        scene->window()->update();
+        swapped.wait(2000);
     }
 
     QQuickItem* rootItem() const { return qobject_cast<QQuickItem*>(scene->root()); }
     QQuickItem* item(const char* name) const { return QuillonAppTest::findItem(rootItem(), name); }
     QQuickItem* item(const QByteArray& name) const { return item(name.constData()); }
     QQuickItem* within(QQuickItem* parent, const char* name) const { return QuillonAppTest::findItem(parent, name); }
-    // The strip the list shows for input i (its delegate's loaded strip).
+    // The strip the shown list has for input i (its delegate's loaded strip).
     QQuickItem* strip(int i) const
     {
         QQuickItem* row = item("channelStrip" + QByteArray::number(i + 1));
         return row ? row->property("strip").value<QQuickItem*>() : nullptr;
     }
-    QObject* popup(const char* name) const { return scene->root()->property(name).value<QObject*>(); }
+    QObject* popup(const char* name) const { return scene->root()->findChild<QObject*>(QLatin1String(name)); }
     // Runs a function of a QML object with QVariant arguments.
     static QVariant call(QObject* object, const char* function, const QVariant& a = {}, const QVariant& b = {})
     {
@@ -141,7 +152,6 @@ protected:
     QString system;
     Vorp::InstrumentCluster cluster;
     Vorp::ApplicationState appState { nullptr, nullptr };
-    QObject auxSendModel;
     std::unique_ptr<QuillonAppTest::QmlScene> scene;
 };
 
