@@ -1,11 +1,17 @@
 #include "Preset.h"
 
+#include "PresetFiles.h"
+#include "PresetTemplates.h"
+
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
 #include "mixerlink/MixerModel.h"
 
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
 #include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QLocale>
 #include <QtCore/QMap>
 
 namespace Vorp {
@@ -26,11 +32,13 @@ QHash<QString, QStringList>& userPresetNames()
     return names;
 }
 
-// The factory channel presets offered per instrument type; type 0 and types
-// without a row offer the mixer's whole list.
+// The factory channel presets offered per instrument type, whether or not
+// the mixer reported them; type 0 and types without a row offer the mixer's
+// whole list.
 const QMap<int, QStringList>& instrumentPresetNames()
 {
     static const QMap<int, QStringList> names {
+        { 0, {} },
         { 1, { "Drums OH", "Tom Tom", "Hi Hat", "Snare Drum 1", "Snare Drum 2", "Kick Drum" } },
         { 2, { "Bass Gtr", "Vtg Bass Gtr" } },
         { 3, { "Acoustic 1", "Acoustic 2", "Electric Gtr" } },
@@ -49,9 +57,9 @@ const QMap<int, QStringList>& instrumentPresetNames()
     return names;
 }
 
-// A value as the mixer reads it: numbers with six significant figures in
-// the C locale, booleans as 1 or 0, texts as they are.
-QString valueText(const QJsonValue& value)
+} // namespace
+
+QString presetValueText(const QJsonValue& value)
 {
     if (value.isBool())
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -60,13 +68,23 @@ QString valueText(const QJsonValue& value)
     return value.toString();
 }
 
-} // namespace
-
 Preset::Preset(MixerModel* mixerModel, const QString& type, QObject* parent)
+    : Preset(mixerModel, type, type, parent)
+{ }
+
+Preset::Preset(MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent)
     : QObject(parent)
     , m_mixerModel(mixerModel)
+    , m_templateText(PresetTemplates::text(templateType))
     , m_type(type)
 {
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(m_templateText, &error);
+    if (error.error != QJsonParseError::NoError)
+        qCritical() << "Preset template of" << type << "does not parse:" << error.errorString();
+    else
+        m_templateJson = parsed.object();
+    m_presetJson = m_templateJson;
     if (mixerModel != nullptr) {
         connect(mixerModel, &MixerModel::factoryPresetNameList, this, &Preset::onFactoryPresetNameList);
         connect(mixerModel, &MixerModel::userPresetNameList, this, &Preset::onUserPresetNameList);
@@ -79,6 +97,13 @@ MixerConnect* Preset::link() const
     return m_mixerModel != nullptr ? m_mixerModel->mixerLink() : nullptr;
 }
 
+QString Preset::localFolder() const
+{
+    if (m_type.isEmpty())
+        return {};
+    return PresetFiles::folder(m_mixerModel != nullptr ? m_mixerModel->wmModelKey() : QByteArray(), m_type);
+}
+
 void Preset::send(const QByteArray& word, const QStringList& fields) const
 {
     MixerConnect* mixerLink = link();
@@ -88,20 +113,35 @@ void Preset::send(const QByteArray& word, const QStringList& fields) const
         mixerLink->appendCommand(*line);
 }
 
-void Preset::sendWorkingObject(const QByteArray& pathPrefix) const
+void Preset::applyWorkingObject(const QList<QByteArray>& targets) const
 {
     MixerConnect* mixerLink = link();
     if (mixerLink == nullptr)
         return;
-    const QString prefix = QString::fromUtf8(pathPrefix);
     for (auto it = m_presetJson.constBegin(); it != m_presetJson.constEnd(); ++it) {
-        if (it.value().isNull())
+        const QJsonValue value = it.value();
+        if (value.isNull())
             continue;
-        if (it.value().isArray() || it.value().isObject())
+        if (value.isArray() || value.isObject())
             break;
-        if (const std::optional<QByteArray> line = MixerLine::command("SETD", { prefix + it.key(), valueText(*it) }))
-            mixerLink->appendCommand(*line);
+        const QString text = presetValueText(value);
+        if (!MixerLine::isSafeField(text)) {
+            qWarning() << "Preset value of" << it.key() << "would split the line, not sent";
+            continue;
+        }
+        for (const QByteArray& target : targets)
+            if (const std::optional<QByteArray> line
+                = MixerLine::command("SETD", { QString::fromLatin1(target) + it.key(), text }))
+                mixerLink->appendCommand(*line);
     }
+}
+
+bool Preset::takeAwaitedData(const QString& presetName)
+{
+    if (!m_loadPending || presetName != m_presetName)
+        return false;
+    m_loadPending = false;
+    return true;
 }
 
 void Preset::setInstrumentType(int instrumentType)
@@ -133,15 +173,100 @@ void Preset::takeName(const QString& presetName)
 void Preset::loadPreset(const QString& presetName, bool)
 {
     takeName(presetName);
-    const QString prefix = isFactoryPreset(presetName) ? QStringLiteral("f:") : QStringLiteral("u:");
-    send("READPRESET", { m_type, prefix + presetName });
+    const bool factory = isFactoryPreset(presetName);
+    if (!factory && m_mixerModel != nullptr && m_mixerModel->inOfflineMode()) {
+        loadPresetFromFile(presetName);
+        return;
+    }
+    send("READPRESET", { m_type, (factory ? QStringLiteral("f:") : QStringLiteral("u:")) + presetName });
+}
+
+void Preset::loadPresetFromFile(const QString& presetName)
+{
+    m_presetName = presetName;
+    emit presetNameChanged(presetName);
+    m_currentPresetIndex = m_userPresetList.indexOf(presetName);
+    emit currentPresetIndexChanged(m_currentPresetIndex);
+    const QString folder = localFolder();
+    if (folder.isEmpty())
+        return;
+    const QString path = PresetFiles::filePath(folder, presetName);
+    if (path.isEmpty())
+        return;
+    const std::optional<QByteArray> content = PresetFiles::read(path);
+    if (!content)
+        return;
+    m_loadPending = true;
+    onPresetData(presetName, QString::fromUtf8(*content), false);
+}
+
+void Preset::loadPresetFromFileLocation(
+    const QString& fileDirectory, const QString& fileName, const QString& presetName)
+{
+    const std::optional<QByteArray> content = PresetFiles::read(fileDirectory + QLatin1Char('/') + fileName);
+    if (!content)
+        return;
+    takeName(presetName);
+    onPresetData(presetName, QString::fromUtf8(*content), false);
 }
 
 void Preset::loadPresetFromJsonData(const QString& presetName, const QString& presetJsonData, bool factory)
 {
     takeName(presetName);
     onPresetData(presetName, presetJsonData, factory);
-    markDone();
+}
+
+void Preset::savePreset(const QString& presetName)
+{
+    // The name is a file name here and also on the mixer's side.
+    if (!PresetFiles::isValidName(presetName)) {
+        qWarning() << "Preset name refused:" << presetName;
+        return;
+    }
+    const QString folder = localFolder();
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        const QString path = PresetFiles::filePath(folder, presetName);
+        if (!path.isEmpty())
+            PresetFiles::write(path, m_presetJson);
+    }
+    send("WRITEPRESET",
+        { m_type, QStringLiteral("u:") + presetName,
+            QString::fromUtf8(QJsonDocument(m_presetJson).toJson(QJsonDocument::Compact)) });
+}
+
+void Preset::savePresetToFileLocation(const QString& fileDirectory, const QString& fileName)
+{
+    if (!QDir(fileDirectory).exists())
+        return;
+    PresetFiles::write(fileDirectory + fileName, m_presetJson);
+}
+
+void Preset::renamePreset(const QString& presetName, const QString& newPresetName)
+{
+    send("RENAMEPRESET", { m_type, presetName, newPresetName });
+}
+
+void Preset::deletePreset(const QString& presetName)
+{
+    send("DELETEPRESET", { m_type, presetName });
+}
+
+void Preset::loadLocalPresetNames()
+{
+    const QString folder = localFolder();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return;
+    const QStringList names = PresetFiles::names(folder);
+    if (names.isEmpty())
+        return;
+    QStringList& known = userPresetNames()[m_type];
+    for (const QString& name : names)
+        if (!known.contains(name))
+            known.append(name);
+    m_presetNameList += names;
+    emit presetNameListChanged(m_presetNameList);
+    setUserPresetList(names);
+    refreshPresetLists();
 }
 
 int Preset::userPresetIndex(const QString& presetName) const
@@ -169,10 +294,16 @@ void Preset::refreshPresetLists()
 
 void Preset::setPresetNameList(const QStringList& presetNameList)
 {
-    // The list is always the offered factory names and the user names; an
-    // assignment asks for it to be rebuilt.
     if (presetNameList != m_presetNameList)
         refreshPresetLists();
+}
+
+void Preset::setLocalPresetList(const QStringList& list)
+{
+    if (list == m_localPresetList)
+        return;
+    m_localPresetList = list;
+    emit localPresetListChanged(list);
 }
 
 void Preset::setFactoryPresetList(const QStringList& list)
@@ -201,31 +332,35 @@ void Preset::setFilteredFactoryPresetList(const QStringList& list)
 
 void Preset::onFactoryPresetNameList(const QString& dir, const QStringList& presetNameList)
 {
-    factoryPresetNames()[dir] = presetNameList;
+    QStringList& names = factoryPresetNames()[dir];
+    if (names != presetNameList)
+        names = presetNameList;
     refreshPresetLists();
 }
 
 void Preset::onUserPresetNameList(const QString& dir, const QStringList& presetNameList)
 {
-    userPresetNames()[dir] = presetNameList;
+    QStringList& names = userPresetNames()[dir];
+    if (names != presetNameList)
+        names = presetNameList;
     refreshPresetLists();
 }
 
 void Preset::onParamChanged(int chIndex, const QString& param, const QString& val)
 {
-    if (chIndex != m_selectedChannelIndex || !m_presetJson.contains(param))
+    if (chIndex != selectedChannelIndex() || m_presetJson.isEmpty() || !m_templateJson.contains(param))
         return;
-    m_presetJson.insert(param, val.toDouble());
+    // Text that is not a number counts as 0.
+    m_presetJson.insert(param, QLocale::c().toDouble(val));
 }
 
 void Preset::onPresetData(const QString&, const QString& presetJsonData, bool)
 {
-    if (link() == nullptr)
+    if (link() == nullptr || m_presetJson.isEmpty())
         return;
     const QJsonObject data = QJsonDocument::fromJson(presetJsonData.toUtf8()).object();
-    // A key travels as part of a line path: one that would split the line is dropped.
     for (auto it = data.constBegin(); it != data.constEnd(); ++it)
-        if (!it.key().isEmpty() && MixerLine::isSafeField(it.key()))
+        if (m_templateJson.contains(it.key()))
             m_presetJson.insert(it.key(), it.value());
 }
 

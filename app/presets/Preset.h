@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -10,13 +12,13 @@ namespace Vorp {
 class MixerConnect;
 class MixerModel;
 
-// The preset list and recall of one channel or effect and one preset type
-// ("ch", "eqch", "dynch", "fxrev" …). It keeps the names of its type the
-// mixer reported, narrowed for the channel's instrument type, asks the mixer
-// for lists and recalls through the mixer link, and keeps the working JSON
-// object of the preset last recalled. So far the lists, the indices and the
-// list and recall lines; what recalled data do to a channel is the
-// subclasses'.
+// The presets of one channel (or effect) and one preset type ("ch", "eqch",
+// "dynch", "fxrev" …); the type is also the mixer's preset folder word. It
+// keeps the names of its type (the mixer's factory names narrowed for the
+// channel's instrument type, then the user names of the mixer and of the local
+// folder), a working object of the template's keys that follows the channel's
+// live parameters, and issues the mixer's preset lines through the mixer link.
+// What recalled data do to the mixer is the subclasses' choice.
 class Preset : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ class Preset : public QObject
     Q_PROPERTY(QString presetName READ presetName NOTIFY presetNameChanged)
     Q_PROPERTY(int currentPresetIndex READ currentPresetIndex NOTIFY currentPresetIndexChanged)
     Q_PROPERTY(int selectedChannelIndex READ selectedChannelIndex WRITE setSelectedChannelIndex)
+    Q_PROPERTY(QStringList localPresetList READ localPresetList WRITE setLocalPresetList NOTIFY localPresetListChanged)
     Q_PROPERTY(
         QStringList factoryPresetList READ factoryPresetList WRITE setFactoryPresetList NOTIFY factoryPresetListChanged)
     Q_PROPERTY(QStringList userPresetList READ userPresetList WRITE setUserPresetList NOTIFY userPresetListChanged)
@@ -35,11 +38,12 @@ public:
 
     MixerModel* mixerModel() const { return m_mixerModel; }
     QString type() const { return m_type; }
-    // Replaces the type tag only.
+    // Replaces the type tag only: no new template, no list refresh.
     void setPresetType(const QString& type) { m_type = type; }
     QStringList presetNameList() const { return m_presetNameList; }
     QString presetName() const { return m_presetName; }
     int currentPresetIndex() const { return m_currentPresetIndex; }
+    QStringList localPresetList() const { return m_localPresetList; }
     QStringList factoryPresetList() const { return m_factoryPresetList; }
     QStringList userPresetList() const { return m_userPresetList; }
     QStringList filteredFactoryPresetList() const { return m_filteredFactoryPresetList; }
@@ -49,43 +53,64 @@ public:
     void setInstrumentType(int instrumentType);
     // A copy of the working object.
     QJsonObject presetJson() const { return m_presetJson; }
+    // The keys a preset of this type accepts; empty when the template did not parse.
+    QJsonObject templateJson() const { return m_templateJson; }
     // A recall was asked for and its data are awaited.
     bool loadPending() const { return m_loadPending; }
+    // The local folder of the type; empty without a documents folder.
+    QString localFolder() const;
 
     Q_INVOKABLE bool isFactoryPreset(const QString& presetName) const;
-    // Asks the mixer for the names of the type.
-    Q_INVOKABLE virtual void presetList();
-    // Makes the name current and asks the mixer for its data.
-    Q_INVOKABLE virtual void loadPreset(const QString& presetName, bool fromCache = false);
-    // Makes the name current and applies the given data at once, as a
-    // recall's answer (a saved system's copy).
-    virtual void loadPresetFromJsonData(const QString& presetName, const QString& presetJsonData, bool factory);
-
-    virtual int selectedChannelIndex() const { return m_selectedChannelIndex; }
-    virtual int selectedLineIn() const { return m_selectedLineIn; }
-    virtual int fxChannelIndex() const { return m_fxChannelIndex; }
-    // The position of the name in presetNameList; -1 when absent.
-    virtual int userPresetIndex(const QString& presetName) const;
+    // Lists the local folder's presets as user presets of the type.
+    Q_INVOKABLE void loadLocalPresetNames();
 
 public slots:
-    void setPresetNameList(const QStringList& presetNameList);
+    // Asks the mixer for the names of the type.
+    virtual void presetList();
+    // Makes the name current and asks the mixer for its data; offline, a
+    // user preset is read from its local file at once.
+    virtual void loadPreset(const QString& presetName, bool fromCache = false);
+    virtual void loadPresetFromFile(const QString& presetName);
+    virtual void loadPresetFromFileLocation(
+        const QString& fileDirectory, const QString& fileName, const QString& presetName);
+    // Makes the name current and takes the given data as the recall's answer.
+    virtual void loadPresetFromJsonData(const QString& presetName, const QString& presetJsonData, bool factory);
+    // Writes the working object to the local file of the name and to the mixer.
+    virtual void savePreset(const QString& presetName);
+    // Writes the working object to fileDirectory + fileName (the caller
+    // supplies the separator); nothing is sent.
+    virtual void savePresetToFileLocation(const QString& fileDirectory, const QString& fileName);
+    virtual void renamePreset(const QString& presetName, const QString& newPresetName);
+    virtual void deletePreset(const QString& presetName);
+    virtual int selectedChannelIndex() const { return m_selectedChannelIndex; }
+    virtual int selectedLineIn() const { return m_selectedLineIn; }
+    // 1 or more marks the line input's channel preset.
+    virtual void setSelectedLineIn(int selectedLineIn) { m_selectedLineIn = selectedLineIn; }
+    // The position of the name in presetNameList; -1 when absent.
+    virtual int userPresetIndex(const QString& presetName) const;
+    virtual int fxChannelIndex() const { return m_fxChannelIndex; }
+    virtual void setFxChannelIndex(int index) { m_fxChannelIndex = index; }
+    // The list is always the offered factory names and the user names: an
+    // assignment of another list rebuilds it.
+    virtual void setPresetNameList(const QStringList& presetNameList);
+    // A live parameter change of the preset's channel: the working object
+    // follows it when the template holds the key.
+    virtual void onParamChanged(int chIndex, const QString& param, const QString& val);
+    // Merges the recalled object's template keys into the working object.
+    virtual void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory);
+
+    void setSelectedChannelIndex(int index) { m_selectedChannelIndex = index; }
+    void setLocalPresetList(const QStringList& list);
     void setFactoryPresetList(const QStringList& list);
     void setUserPresetList(const QStringList& list);
     void setFilteredFactoryPresetList(const QStringList& list);
-    void setSelectedChannelIndex(int index) { m_selectedChannelIndex = index; }
-    // 1 or more marks the line input's channel preset.
-    virtual void setSelectedLineIn(int selectedLineIn) { m_selectedLineIn = selectedLineIn; }
-    virtual void setFxChannelIndex(int index) { m_fxChannelIndex = index; }
+    // Every preset takes the lists of every type.
     void onFactoryPresetNameList(const QString& dir, const QStringList& presetNameList);
     void onUserPresetNameList(const QString& dir, const QStringList& presetNameList);
-    // A live parameter change of the preset's channel: the working object
-    // follows it when it holds the key.
-    void onParamChanged(int chIndex, const QString& param, const QString& val);
-    // Takes the recalled object's values into the working object.
-    virtual void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory);
 
 signals:
     void presetNameListChanged(const QStringList& presetNameList);
+    void localPresetListChanged(const QStringList& localPresetList);
     void factoryPresetListChanged(const QStringList& factoryPresetList);
     void userPresetListChanged(const QStringList& userPresetList);
     void filteredFactoryPresetListChanged(const QStringList& filteredFactoryPresetList);
@@ -93,15 +118,23 @@ signals:
     void currentPresetIndexChanged(int currentPresetIndex);
 
 protected:
+    // For a type whose keys are another type's template.
+    Preset(MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent);
+
     // The mixer model's link; null without model.
     MixerConnect* link() const;
+    // word "^" fields…, when there is a link and no field would split the line.
     void send(const QByteArray& word, const QStringList& fields) const;
-    // Steps shared by every recall: the name, its list index, the wait.
+    // Steps shared by every recall: the wait, the name and its list index.
     void takeName(const QString& presetName);
     void markDone() { m_loadPending = false; }
-    // Sends the working object, key by key in order, as "SETD^" prefix key
-    // "^" value; null values are skipped, an array or object ends the walk.
-    void sendWorkingObject(const QByteArray& pathPrefix) const;
+    // Sends the working object key by key in ascending order, one
+    // "SETD^" target key "^" value line per target ("i.3", "l.0", "f.1", "m"):
+    // nulls are skipped, a text that would split the line is skipped with a
+    // warning, an array or object ends the walk.
+    void applyWorkingObject(const QList<QByteArray>& targets) const;
+    // Whether a recall's answer is the one awaited; clears the wait when it is.
+    bool takeAwaitedData(const QString& presetName);
 
     QJsonObject m_presetJson;
 
@@ -112,6 +145,8 @@ private:
     QStringList offeredFactoryNames() const;
 
     MixerModel* const m_mixerModel;
+    QByteArray m_templateText;
+    QJsonObject m_templateJson;
     QString m_type;
     QString m_presetName;
     int m_currentPresetIndex = -1;
@@ -120,10 +155,15 @@ private:
     int m_fxChannelIndex = -1;
     bool m_loadPending = false;
     QStringList m_presetNameList;
+    QStringList m_localPresetList;
     QStringList m_factoryPresetList;
     QStringList m_userPresetList;
     QStringList m_filteredFactoryPresetList;
     int m_instrumentType = 0;
 };
+
+// A value as the mixer reads it: numbers in general notation with six
+// significant figures and a point, booleans as 1 or 0, texts as they are.
+QString presetValueText(const QJsonValue& value);
 
 } // namespace Vorp

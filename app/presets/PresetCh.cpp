@@ -1,24 +1,90 @@
 #include "PresetCh.h"
 
+#include "mixerchannels/GlobalFXModel.h"
+#include "mixerchannels/LineInChannel.h"
 #include "mixerchannels/MixerChModel.h"
+#include "mixerlink/MixerConnect.h"
+#include "mixerlink/MixerModel.h"
 
 namespace Vorp {
 
 PresetCh::PresetCh(MixerModel* mixerModel, QObject* parent)
     : Preset(mixerModel, QStringLiteral("ch"), parent)
-{ }
+{
+    setSelectedLineIn(-1);
+    if (MixerConnect* mixerLink = link()) {
+        connect(mixerLink, &MixerConnect::chPresetData, this, &PresetCh::onPresetData);
+        connect(mixerLink, &MixerConnect::dynParamChanged, this, &PresetCh::onParamChanged);
+        connect(mixerLink, &MixerConnect::eqParamChanged, this, &PresetCh::onParamChanged);
+        connect(mixerLink, &MixerConnect::loadOfflineUserPresetList, this, &PresetCh::onLoadOfflineUserPresets);
+    }
+}
+
+MixerChModel* PresetCh::strip() const
+{
+    if (auto* owner = qobject_cast<MixerChModel*>(parent()))
+        return owner;
+    MixerModel* model = mixerModel();
+    if (model == nullptr)
+        return nullptr;
+    if (selectedChannelIndex() >= 0 && selectedChannelIndex() < model->numInputs())
+        if (MixerChModel* input = model->channelModelAt(selectedChannelIndex()))
+            return input;
+    if (selectedLineIn() > 0)
+        return model->lineInChannel();
+    if (fxChannelIndex() >= 0 && fxChannelIndex() <= 3)
+        return model->fxChannelAt(fxChannelIndex());
+    return nullptr;
+}
+
+bool PresetCh::sharesChannelNumber() const
+{
+    MixerModel* model = mixerModel();
+    if (selectedLineIn() > 0)
+        return true;
+    return model != nullptr && parent() != nullptr && parent() == model->playerChannel();
+}
 
 void PresetCh::loadPreset(const QString& presetName, bool fromCache)
 {
     Preset::loadPreset(presetName, fromCache);
-    // The owning strip, not the strip at the preset's channel number: the
-    // player's and the effect returns' numbers are rows, not store entries.
-    auto* strip = qobject_cast<MixerChModel*>(parent());
-    if (strip == nullptr)
+    MixerChModel* channel = strip();
+    if (channel == nullptr)
         return;
-    strip->setIsFactoryPreset(isFactoryPreset(presetName), fromCache);
-    strip->setPresetName(presetName, fromCache);
-    strip->setSelectedPresetIndex(currentPresetIndex(), fromCache);
+    channel->setIsFactoryPreset(isFactoryPreset(presetName), fromCache);
+    channel->setPresetName(presetName, fromCache);
+    channel->setSelectedPresetIndex(userPresetIndex(presetName), fromCache);
+}
+
+void PresetCh::onParamChanged(int chIndex, const QString& param, const QString& val)
+{
+    // Reports for the shared number are the first effect return's.
+    if (!sharesChannelNumber())
+        Preset::onParamChanged(chIndex, param, val);
+}
+
+void PresetCh::onPresetData(const QString& presetName, const QString& presetJsonData, bool factory)
+{
+    if (!takeAwaitedData(presetName))
+        return;
+    if (MixerChModel* channel = strip()) {
+        if (channel->eqBypass())
+            channel->setEqBypass(false, false, false);
+        if (channel->dynBypass())
+            channel->setDynBypass(false, false, false);
+    }
+    Preset::onPresetData(presetName, presetJsonData, factory);
+    if (selectedLineIn() >= 1)
+        applyWorkingObject({ "l.0", "l.1" });
+    else if (fxChannelIndex() >= 0 && fxChannelIndex() <= 3)
+        applyWorkingObject({ "f." + QByteArray::number(fxChannelIndex()) });
+    else
+        applyWorkingObject({ "i." + QByteArray::number(selectedChannelIndex()) });
+}
+
+void PresetCh::onLoadOfflineUserPresets()
+{
+    loadLocalPresetNames();
 }
 
 } // namespace Vorp

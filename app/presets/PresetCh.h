@@ -4,8 +4,11 @@
 
 namespace Vorp {
 
-// The whole-channel preset of one strip (type "ch"). A recall also shows on
-// the strip that owns it: its preset name, factory flag and list index.
+class MixerChModel;
+
+// The whole-channel preset of one strip (type "ch"): a recall sets the
+// channel's equaliser, dynamics and gate values in one go and shows the
+// preset on the strip (name, factory flag, list index).
 class PresetCh : public Preset
 {
     Q_OBJECT
@@ -14,7 +17,20 @@ public:
     // The strip is the parent.
     PresetCh(MixerModel* mixerModel, QObject* parent);
 
+public slots:
     void loadPreset(const QString& presetName, bool fromCache = false) override;
+    void onParamChanged(int chIndex, const QString& param, const QString& val) override;
+    // When this is the recall awaited: the strip's EQ and dynamics on, then
+    // every value to the mixer, whose echo sets the strip.
+    void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory) override;
+    void onLoadOfflineUserPresets();
+
+private:
+    // The strip that owns the preset; without one, the strip its numbers name.
+    MixerChModel* strip() const;
+    // The line input and the media player share their channel number with
+    // the first effect return.
+    bool sharesChannelNumber() const;
 };
 
 } // namespace Vorp

@@ -1,9 +1,16 @@
 #include "PresetDynCh.h"
 
+#include "mixerlink/MixerConnect.h"
+
 namespace Vorp {
 
 PresetDynCh::PresetDynCh(MixerModel* mixerModel, QObject* parent)
-    : Preset(mixerModel, QStringLiteral("dynch"), parent)
-{ }
+    : PresetChannelBlock(mixerModel, QStringLiteral("dynch"), QStringLiteral("dynch"), parent)
+{
+    if (MixerConnect* mixerLink = link()) {
+        connect(mixerLink, &MixerConnect::dynChPresetData, this, &PresetDynCh::onPresetData);
+        connect(mixerLink, &MixerConnect::dynParamChanged, this, &PresetDynCh::onParamChanged);
+    }
+}
 
 } // namespace Vorp

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "Preset.h"
+#include "PresetChannelBlock.h"
 
 namespace Vorp {
 
-// The dynamics preset of one strip (type "dynch"). So far the lists and
-// recall of every preset.
-class PresetDynCh : public Preset
+// The dynamics preset of one strip (type "dynch"); it addresses its channel
+// number alone.
+class PresetDynCh : public PresetChannelBlock
 {
     Q_OBJECT
 
 public:
+    // The strip is the parent.
     PresetDynCh(MixerModel* mixerModel, QObject* parent);
 };
 

@@ -1,9 +1,16 @@
 #include "PresetEqCh.h"
 
+#include "mixerlink/MixerConnect.h"
+
 namespace Vorp {
 
 PresetEqCh::PresetEqCh(MixerModel* mixerModel, QObject* parent)
-    : Preset(mixerModel, QStringLiteral("eqch"), parent)
-{ }
+    : PresetChannelBlock(mixerModel, QStringLiteral("eqch"), QStringLiteral("eqch"), parent)
+{
+    if (MixerConnect* mixerLink = link()) {
+        connect(mixerLink, &MixerConnect::eqChPresetData, this, &PresetEqCh::onPresetData);
+        connect(mixerLink, &MixerConnect::eqParamChanged, this, &PresetEqCh::onParamChanged);
+    }
+}
 
 } // namespace Vorp

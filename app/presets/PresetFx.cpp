@@ -3,13 +3,17 @@
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerModel.h"
 
+#include <QtCore/QLocale>
+
 namespace Vorp {
 
 PresetFx::PresetFx(MixerModel* mixerModel, QObject* parent)
     : Preset(mixerModel, QStringLiteral("fxrev"), parent)
 {
-    if (MixerConnect* mixerLink = link())
+    if (MixerConnect* mixerLink = link()) {
         connect(mixerLink, &MixerConnect::fxPresetData, this, &PresetFx::onPresetData);
+        connect(mixerLink, &MixerConnect::loadOfflineUserPresetList, this, &PresetFx::onLoadOfflineUserPresets);
+    }
     if (mixerModel != nullptr)
         connect(mixerModel, &MixerModel::fxParamChanged, this, &PresetFx::onParamChanged);
 }
@@ -22,22 +26,26 @@ void PresetFx::setFxIndex(int fxIndex)
     emit fxIndexChanged(fxIndex);
 }
 
-void PresetFx::onPresetData(const QString& presetName, const QString& presetJsonData, bool factory)
-{
-    if (!loadPending() || presetName != this->presetName())
-        return;
-    markDone();
-    Preset::onPresetData(presetName, presetJsonData, factory);
-    if (m_fxIndex >= 0)
-        sendWorkingObject("f." + QByteArray::number(m_fxIndex));
-}
-
 void PresetFx::onParamChanged(int fxIndex, const QString& param, const QString& val)
 {
     const QString key = QLatin1Char('.') + param;
-    if (fxIndex != m_fxIndex || !m_presetJson.contains(key))
+    if (fxIndex != m_fxIndex || m_presetJson.isEmpty() || !templateJson().contains(key))
         return;
-    m_presetJson.insert(key, val.toDouble());
+    m_presetJson.insert(key, QLocale::c().toDouble(val));
+}
+
+void PresetFx::onPresetData(const QString& presetName, const QString& presetJsonData, bool factory)
+{
+    if (!takeAwaitedData(presetName))
+        return;
+    Preset::onPresetData(presetName, presetJsonData, factory);
+    if (m_fxIndex >= 0)
+        applyWorkingObject({ "f." + QByteArray::number(m_fxIndex) });
+}
+
+void PresetFx::onLoadOfflineUserPresets()
+{
+    loadLocalPresetNames();
 }
 
 } // namespace Vorp

@@ -4,12 +4,13 @@
 
 namespace Vorp {
 
-// The preset of one effect (type "fxrev", "fxdel", "fxcho" or "fxroom"),
-// for an effect slot or an effect return. Recalled data go to the mixer as
-// that effect's parameters.
+// The preset of one effect engine, for an effect slot or an effect return.
+// Its type follows the engine's effect ("fxrev", "fxdel", "fxcho" or
+// "fxroom"); recalled data go to the engine as its parameters.
 class PresetFx : public Preset
 {
     Q_OBJECT
+    Q_PROPERTY(int fxIndex READ fxIndex WRITE setFxIndex NOTIFY fxIndexChanged)
 
 public:
     explicit PresetFx(MixerModel* mixerModel, QObject* parent = nullptr);
@@ -17,13 +18,15 @@ public:
     int fxIndex() const { return m_fxIndex; }
 
 public slots:
-    void setFxIndex(int fxIndex);
-    // When this is the recall awaited, keeps the data and sends each value
-    // as "SETD^f." index key "^" value.
+    // A parameter the mixer model took for an engine ("par1" …): the working
+    // object follows it when the engine is this preset's and the template
+    // holds "." param.
+    void onParamChanged(int fxIndex, const QString& param, const QString& val) override;
+    // When this is the recall awaited, sends each value as "SETD^f." engine
+    // key "^" value; without an engine nothing is sent.
     void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory) override;
-    // A parameter a slot model took from the mixer: the working object
-    // follows it when the slot is this preset's and it holds "." param.
-    void onParamChanged(int fxIndex, const QString& param, const QString& val);
+    void setFxIndex(int fxIndex);
+    void onLoadOfflineUserPresets();
 
 signals:
     void fxIndexChanged(int fxIndex);

@@ -126,6 +126,7 @@ TEST_F(LineInChannelTest, TheRecordRestoresBySendingEveryValueAgain)
     lineIn()->setSolo(true);
     lineIn()->setUserName(QStringLiteral("Keys"));
     lineIn()->preset()->loadPreset(QStringLiteral("Acoustic 1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lineIn()->preset()->loadPending(); }));
     sent();
     const QJsonObject json = lineIn()->toJsonObject();
     EXPECT_EQ(json.value(QStringLiteral("appVersion")).toString(), QStringLiteral("1.1.3"));
@@ -140,7 +141,11 @@ TEST_F(LineInChannelTest, TheRecordRestoresBySendingEveryValueAgain)
     EXPECT_TRUE(sent().isEmpty());
 
     lineIn()->fromJsonObject(json);
-    EXPECT_EQ(sent(),
+    // The channel's values, then the recalled preset's again.
+    const QList<QByteArray> restored = sent();
+    EXPECT_TRUE(restored.contains("SETD^l.0.eq.lpf.freq^1"));
+    EXPECT_TRUE(restored.contains("SETD^l.1.eq.lpf.freq^1"));
+    EXPECT_EQ(restored.mid(0, 10),
         QList<QByteArray>(
             { "SETD^l.0.pan^0.5", "SETD^l.1.pan^1", "SETD^l.0.mix^0.6", "SETD^l.1.mix^0.6", "SETD^l.0.mute^0",
                 "SETD^l.1.mute^0", "SETD^l.0.solo^1", "SETD^l.1.solo^1", "SETS^l.0.name^Keys", "SETS^l.1.name^Keys" }));

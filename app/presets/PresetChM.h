@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Preset.h"
+
+namespace Vorp {
+
+// The master channel's whole preset (type "chm"). No reply reaches it: only
+// direct loads apply, each at once, to the master ("SETD^m" key).
+class PresetChM : public Preset
+{
+    Q_OBJECT
+
+public:
+    explicit PresetChM(MixerModel* mixerModel);
+
+public slots:
+    void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory) override;
+};
+
+} // namespace Vorp

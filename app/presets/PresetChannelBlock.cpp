@@ -1,0 +1,37 @@
+#include "PresetChannelBlock.h"
+
+namespace Vorp {
+
+PresetChannelBlock::PresetChannelBlock(
+    MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent)
+    : Preset(mixerModel, type, templateType, parent)
+{ }
+
+QList<int> PresetChannelBlock::targetChannels() const
+{
+    if (m_selectedSubGroup >= 1)
+        return QList<int>(m_selectedSubGroupChannels.cbegin(), m_selectedSubGroupChannels.cend());
+    if (m_selectedLineIn >= 1)
+        return { m_selectedLineIn };
+    if (m_selectedPlayer >= 1)
+        return { m_selectedPlayer };
+    const int channel = selectedChannelIndex();
+    if (m_selectedChannelStereoIndex == 0)
+        return { channel, channel + 1 };
+    if (m_selectedChannelStereoIndex == 1)
+        return { channel, channel - 1 };
+    return { channel };
+}
+
+void PresetChannelBlock::onPresetData(const QString& presetName, const QString& presetJsonData, bool factory)
+{
+    if (!takeAwaitedData(presetName))
+        return;
+    Preset::onPresetData(presetName, presetJsonData, factory);
+    QList<QByteArray> targets;
+    for (int channel : targetChannels())
+        targets.append("i." + QByteArray::number(channel));
+    applyWorkingObject(targets);
+}
+
+} // namespace Vorp

@@ -1,0 +1,70 @@
+#include "PresetFiles.h"
+
+#include "core/ApplicationFolders.h"
+#include "core/FlatName.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QSaveFile>
+
+namespace Vorp {
+
+QString PresetFiles::folder(const QByteArray& modelKey, const QString& type)
+{
+    if (documentsFolder.isEmpty())
+        return {};
+    return documentsFolder + QStringLiteral("/presets/") + QString::fromLatin1(modelKey) + QLatin1Char('/') + type;
+}
+
+bool PresetFiles::isValidName(const QString& presetName)
+{
+    return isFlatName(presetName) && presetName.size() <= maxNameLength && !presetName.startsWith(QLatin1Char('.'));
+}
+
+QString PresetFiles::filePath(const QString& folder, const QString& presetName)
+{
+    const QString path
+        = isValidName(presetName) ? flatNamePath(folder, presetName + QStringLiteral(".json")) : QString();
+    if (path.isEmpty())
+        qWarning() << "Preset name refused as a file name:" << presetName;
+    return path;
+}
+
+std::optional<QByteArray> PresetFiles::read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.size() > maxFileBytes) {
+        qWarning() << "Preset file too large, not read:" << path;
+        return std::nullopt;
+    }
+    return file.read(maxFileBytes);
+}
+
+bool PresetFiles::write(const QString& path, const QJsonObject& object)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+QStringList PresetFiles::names(const QString& folder)
+{
+    QStringList names;
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& info : files) {
+        const QString name = info.baseName();
+        if (isValidName(name))
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace Vorp

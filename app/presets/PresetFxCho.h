@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Preset.h"
+
+namespace Vorp {
+
+// A chorus preset (type "fxcho"): lists, lines, files and the merge; it applies nothing.
+class PresetFxCho : public Preset
+{
+    Q_OBJECT
+
+public:
+    explicit PresetFxCho(MixerModel* mixerModel)
+        : Preset(mixerModel, QStringLiteral("fxcho"))
+    { }
+};
+
+} // namespace Vorp

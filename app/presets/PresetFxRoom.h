@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Preset.h"
+
+namespace Vorp {
+
+// A room preset (type "fxroom"): lists, lines, files and the merge; it applies nothing.
+class PresetFxRoom : public Preset
+{
+    Q_OBJECT
+
+public:
+    explicit PresetFxRoom(MixerModel* mixerModel)
+        : Preset(mixerModel, QStringLiteral("fxroom"))
+    { }
+};
+
+} // namespace Vorp

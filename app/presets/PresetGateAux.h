@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Preset.h"
+
+namespace Vorp {
+
+// The gate preset of an aux master, kept in the aux dynamics folder (type "dynaux"): lists, lines, files and the merge;
+// it applies nothing.
+class PresetGateAux : public Preset
+{
+    Q_OBJECT
+
+public:
+    explicit PresetGateAux(MixerModel* mixerModel)
+        : Preset(mixerModel, QStringLiteral("dynaux"))
+    { }
+};
+
+} // namespace Vorp

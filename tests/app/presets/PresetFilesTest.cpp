@@ -1,0 +1,214 @@
+#include "PresetFixture.h"
+#include "QtCommaDecimalLocale.h"
+
+#include "mixerchannels/GlobalFXModel.h"
+#include "presets/PresetEqCh.h"
+#include "presets/PresetFx.h"
+#include "presets/PresetGateCh.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+
+using namespace Vorp;
+using namespace PresetsTest;
+using MixerChannelsTest::linesWith;
+
+namespace {
+
+class PresetFilesTest : public PresetFixture
+{
+protected:
+    static void writeFile(const QString& path, const QByteArray& content)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    static QJsonObject readObject(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    // Every file below the documents folder.
+    static QStringList documentFiles()
+    {
+        QStringList files;
+        QDirIterator it(documentsFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(QDir(documentsFolder).relativeFilePath(it.next()));
+        files.sort();
+        return files;
+    }
+};
+
+} // namespace
+
+TEST_F(PresetFilesTest, OfflineASavedPresetIsWrittenListedAndReadBackAtOnce)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    goOffline();
+    input(2)->preset()->loadPresetFromJsonData(QStringLiteral("Start"), json({ { ".eq.bass", 0.25 } }), false);
+    input(2)->preset()->savePreset(QStringLiteral("My Preset"));
+    const QString path = presetFolder(QStringLiteral("ch")) + QStringLiteral("/My Preset.json");
+    const QJsonObject saved = readObject(path);
+    EXPECT_EQ(saved.size(), 36);
+    EXPECT_EQ(saved.value(QStringLiteral(".eq.bass")).toDouble(), 0.25);
+
+    PresetFx* fx = model->fxChannelAt(1)->fxReturnsPreset();
+    fx->savePreset(QStringLiteral("My Echo"));
+    EXPECT_EQ(readObject(presetFolder(fx->type()) + QStringLiteral("/My Echo.json")).size(), 6);
+    // The offline link answers the store by having the channel and effect presets list their folders.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return input(7)->preset()->userPresetList().contains(QStringLiteral("My Preset"))
+            && model->fxChannelAt(2)->fxReturnsPreset()->userPresetList().contains(QStringLiteral("My Echo"));
+    }));
+    EXPECT_TRUE(input(7)->preset()->presetNameList().contains(QStringLiteral("My Preset")));
+    // Equaliser presets do not list their folder.
+    input(7)->eqPreset()->savePreset(QStringLiteral("My Eq"));
+    EXPECT_TRUE(QFile::exists(presetFolder(QStringLiteral("eqch")) + QStringLiteral("/My Eq.json")));
+    EXPECT_TRUE(input(7)->eqPreset()->userPresetList().isEmpty());
+
+    // Offline a user preset is read from its file within the call.
+    input(5)->preset()->loadPreset(QStringLiteral("My Preset"));
+    EXPECT_FALSE(input(5)->preset()->loadPending());
+    EXPECT_EQ(input(5)->preset()->presetJson().value(QStringLiteral(".eq.bass")).toDouble(), 0.25);
+    EXPECT_EQ(input(5)->presetName(), QStringLiteral("My Preset"));
+    EXPECT_FALSE(input(5)->isFactoryPreset());
+
+    // Renaming and deleting offline leave the files alone.
+    input(5)->preset()->renamePreset(QStringLiteral("My Preset"), QStringLiteral("Other"));
+    input(5)->preset()->deletePreset(QStringLiteral("My Preset"));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(PresetFilesTest, OfflineAFactoryRecallIsAnsweredFromTheEmbeddedPresetAndEchoedToTheChannel)
+{
+    goOffline();
+    Preset* preset = input(1)->preset();
+    preset->presetList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preset->isFactoryPreset(QStringLiteral("Kick Drum")); }));
+    input(1)->setDynBypass(true, true);
+    preset->loadPreset(QStringLiteral("Kick Drum"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input(1)->dynRatio() == 0.481096; }));
+    EXPECT_FALSE(input(1)->dynBypass());
+    EXPECT_FALSE(preset->loadPending());
+}
+
+TEST_F(PresetFilesTest, AnEqualiserPresetSavedBeforeAnyValueClearsTheOthersAndSendsOnlyTheLowPass)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    connectTo(QStringLiteral("wm16"));
+    PresetEqCh blank(model.get(), nullptr);
+    blank.savePreset(QStringLiteral("Blank"));
+    const QJsonObject saved = readObject(presetFolder(QStringLiteral("eqch")) + QStringLiteral("/Blank.json"));
+    EXPECT_EQ(saved.size(), 23);
+    EXPECT_EQ(saved.value(QStringLiteral(".eq.lpf.freq")).toDouble(), 1.0);
+
+    Preset* eq = input(5)->eqPreset();
+    eq->loadPresetFromJsonData(
+        QStringLiteral("Filled"), json({ { ".eq.b1.gain", 0.3 }, { ".deesser.ratio", 0.4 } }), false);
+    sent();
+    eq->loadPresetFromFile(QStringLiteral("Blank"));
+    EXPECT_FALSE(eq->loadPending());
+    EXPECT_EQ(linesWith(sent(), "SETD^i.5."), QList<QByteArray>({ "SETD^i.5.eq.lpf.freq^1" }));
+    int nulls = 0;
+    for (const QJsonValue& value : eq->presetJson())
+        nulls += value.isNull() ? 1 : 0;
+    EXPECT_EQ(nulls, 22);
+}
+
+TEST_F(PresetFilesTest, NamesThatWouldLeaveTheFolderOrSplitALineAreRefused)
+{
+    connectTo(QStringLiteral("wm16"));
+    const QString folder = presetFolder(QStringLiteral("ch"));
+    Preset* preset = input(4)->preset();
+    // Outside the type's folder, where "../x" would lead.
+    writeFile(QFileInfo(folder).path() + QStringLiteral("/x.json"), "{\".eq.bass\":0.875}");
+    const QStringList before = documentFiles();
+    const QString names[] = { QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral(".h"),
+        QStringLiteral("a\nSETD^i.0.mix^1"), QString(65, QLatin1Char('n')), QString() };
+    for (const QString& name : names) {
+        preset->savePreset(name);
+        preset->loadPresetFromFile(name);
+        EXPECT_FALSE(preset->loadPending()) << name.toStdString();
+    }
+    EXPECT_NE(preset->presetJson().value(QStringLiteral(".eq.bass")).toDouble(), 0.875);
+    EXPECT_EQ(documentFiles(), before);
+    EXPECT_TRUE(linesWith(sent(), "PRESET^").isEmpty());
+    // A caret is a file name but no line field.
+    preset->savePreset(QStringLiteral("a^b"));
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/a^b.json")));
+    // 64 characters are a name.
+    preset->savePreset(QString(64, QLatin1Char('n')));
+    EXPECT_EQ(linesWith(sent(), "WRITEPRESET").size(), 1);
+}
+
+TEST_F(PresetFilesTest, AValueThatWouldSplitALineIsNotSentButTheFileIsWritten)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    connectTo(QStringLiteral("wm16"));
+    Preset* preset = input(4)->preset();
+    preset->loadPresetFromJsonData(QStringLiteral("Shared"),
+        json({ { ".eq.prname", "a^b" }, { ".eq.bass", 0.25 }, { ".eq.prmod", "x\ny" }, { ".eq.treble", 0.75 } }),
+        false);
+    const QList<QByteArray> lines = sent();
+    EXPECT_TRUE(lines.contains("SETD^i.4.eq.bass^0.25"));
+    EXPECT_TRUE(lines.contains("SETD^i.4.eq.treble^0.75"));
+    EXPECT_TRUE(linesWith(lines, ".eq.pr").isEmpty());
+    preset->savePreset(QStringLiteral("Shared"));
+    EXPECT_TRUE(linesWith(sent(), "WRITEPRESET").isEmpty());
+    EXPECT_EQ(readObject(presetFolder(QStringLiteral("ch")) + QStringLiteral("/Shared.json"))
+                  .value(QStringLiteral(".eq.prname"))
+                  .toString(),
+        QStringLiteral("a^b"));
+}
+
+TEST_F(PresetFilesTest, TheFolderListsVisibleFlatNamesUpToTheirFirstDot)
+{
+    goOffline();
+    const QString folder = presetFolder(QStringLiteral("ch"));
+    for (const char* file : { "Good.json", "My.Preset.json", ".h.json", "notes.txt" })
+        writeFile(folder + QLatin1Char('/') + QLatin1String(file), "{}");
+    QDir().mkpath(folder + QStringLiteral("/Folder.json"));
+    Preset* preset = input(0)->preset();
+    preset->loadLocalPresetNames();
+    QStringList listed = preset->userPresetList();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList { QStringLiteral("Good"), QStringLiteral("My") }));
+}
+
+TEST_F(PresetFilesTest, AnOversizedFileIsRefused)
+{
+    goOffline();
+    const QString path = presetFolder(QStringLiteral("ch")) + QStringLiteral("/Huge.json");
+    writeFile(path, "{\".eq.bass\":0.5}");
+    QFile file(path);
+    ASSERT_TRUE(file.resize(16 * 1024 * 1024 + 1));
+    Preset* preset = input(0)->preset();
+    preset->loadPresetFromFile(QStringLiteral("Huge"));
+    EXPECT_FALSE(preset->loadPending());
+    EXPECT_NE(preset->presetJson().value(QStringLiteral(".eq.bass")).toDouble(), 0.5);
+}
+
+TEST_F(PresetFilesTest, TheGatePresetUsesTheChannelGateKeys)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    connectTo(QStringLiteral("wm16"));
+    PresetGateCh gate(model.get());
+    gate.setSelectedChannelIndex(2);
+    EXPECT_EQ(gate.presetJson().size(), 6);
+    fromMixer({ "SETD^i.2.gate.depth^0.125" });
+    EXPECT_EQ(gate.presetJson().value(QStringLiteral(".gate.depth")).toDouble(), 0.125);
+    gate.savePreset(QStringLiteral("Tight"));
+    EXPECT_EQ(readObject(presetFolder(QStringLiteral("gate")) + QStringLiteral("/Tight.json")).size(), 6);
+    sent();
+    gate.loadPresetFromJsonData(QStringLiteral("Tight"), json({ { ".gate.thresh", 0.5 } }), false);
+    EXPECT_EQ(linesWith(sent(), "SETD^i.2.gate."),
+        QList<QByteArray>({ "SETD^i.2.gate.depth^0.125", "SETD^i.2.gate.thresh^0.5" }));
+}

@@ -1,0 +1,160 @@
+#include "PresetFixture.h"
+#include "QtCommaDecimalLocale.h"
+
+#include "mixerchannels/FxModel.h"
+#include "mixerchannels/GlobalFXModel.h"
+#include "mixerchannels/LineInChannel.h"
+#include "presets/PresetEqCh.h"
+#include "presets/PresetFx.h"
+
+#include <QtTest/QSignalSpy>
+
+using namespace Vorp;
+using namespace PresetsTest;
+using MixerChannelsTest::linesWith;
+
+namespace {
+
+class PresetRecallTest : public PresetFixture
+{
+protected:
+    void SetUp() override
+    {
+        PresetFixture::SetUp();
+        connectTo(QStringLiteral("wm16"));
+    }
+
+    static int indexOf(const QList<QByteArray>& lines, const QByteArray& start)
+    {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines.at(i).startsWith(start))
+                return i;
+        return -1;
+    }
+};
+
+const QStringList drumNames { "Drums OH", "Tom Tom", "Hi Hat", "Snare Drum 1", "Snare Drum 2", "Kick Drum" };
+
+} // namespace
+
+TEST_F(PresetRecallTest, AChannelRecallTurnsTheBlocksOnThenSendsTheValuesWhoseEchoSetsTheChannel)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    input(3)->setEqBypass(true, true);
+    input(3)->setDynBypass(true, true);
+    Preset* preset = input(3)->preset();
+    preset->loadPreset(QStringLiteral("Kick Drum"));
+    // The strip shows the name at once.
+    EXPECT_EQ(input(3)->presetName(), QStringLiteral("Kick Drum"));
+    EXPECT_TRUE(input(3)->isFactoryPreset());
+    EXPECT_EQ(input(3)->selectedPresetIndex(), preset->presetNameList().indexOf(QStringLiteral("Kick Drum")));
+
+    const QList<QByteArray> lines = sentWhenApplied(*preset);
+    EXPECT_EQ(lines.value(0), "READPRESET^ch^f:Kick Drum");
+    EXPECT_EQ(lines.value(1), "SETD^i.3.eq.bypass^0");
+    EXPECT_EQ(lines.value(2), "SETD^i.3.dyn.bypass^0");
+    EXPECT_GT(indexOf(lines, "SETD^i.3.dyn.attack^"), 2);
+    EXPECT_TRUE(lines.contains("SETD^i.3.dyn.ratio^0.481096"));
+    EXPECT_TRUE(lines.contains("SETD^i.3.eq.lpf.freq^1"));
+    // Outside the channel template.
+    EXPECT_TRUE(linesWith(lines, ".dyn.gate").isEmpty());
+    EXPECT_FALSE(preset->presetJson().contains(QStringLiteral(".dyn.gate")));
+    EXPECT_EQ(preset->presetJson().value(QStringLiteral(".dyn.ratio")).toDouble(), 0.481096);
+    // The echo has set the strip and the strip's other presets.
+    EXPECT_FALSE(input(3)->eqBypass());
+    EXPECT_FALSE(input(3)->dynBypass());
+    EXPECT_DOUBLE_EQ(input(3)->dynRatio(), 0.481096);
+    EXPECT_EQ(input(3)->dynPreset()->presetJson().value(QStringLiteral(".dyn.ratio")).toDouble(), 0.481096);
+    EXPECT_EQ(input(3)->eqPreset()->presetJson().value(QStringLiteral(".eq.b1.q")).toDouble(), 0.4426);
+}
+
+TEST_F(PresetRecallTest, OnlyTheAwaitedRecallIsApplied)
+{
+    // Both ask for the same name: both take the first answer.
+    input(1)->preset()->loadPreset(QStringLiteral("Piano"));
+    input(2)->preset()->loadPreset(QStringLiteral("Piano"));
+    input(4)->preset()->loadPreset(QStringLiteral("Hi Hat"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !input(4)->preset()->loadPending(); }));
+    const QList<QByteArray> lines = sent();
+    const QByteArray bass1 = linesWith(lines, "SETD^i.1.eq.bass^").value(0);
+    EXPECT_FALSE(bass1.isEmpty());
+    EXPECT_EQ(linesWith(lines, "SETD^i.1.eq.bass^").size(), 1);
+    EXPECT_EQ(linesWith(lines, "SETD^i.2.eq.bass^").size(), 1);
+    EXPECT_EQ(linesWith(lines, "SETD^i.4.eq.bass^").size(), 1);
+
+    // An answer nobody waits for changes nothing.
+    fromMixer({ "READPRESET^ch^f:Piano^{\".eq.bass\":0.9}" });
+    EXPECT_TRUE(linesWith(sent(), "eq.bass").isEmpty());
+    EXPECT_NE(input(1)->preset()->presetJson().value(QStringLiteral(".eq.bass")).toDouble(), 0.9);
+}
+
+TEST_F(PresetRecallTest, ALineInputRecallTurnsOnTheLineInputsBlocksNotTheFirstReturns)
+{
+    LineInChannel* lineIn = model->lineInChannel();
+    GlobalFXModel* firstReturn = model->fxChannelAt(0);
+    lineIn->setEqBypass(true, true);
+    firstReturn->setEqBypass(true, true);
+    firstReturn->setDynBypass(true, true);
+    // A name the effect returns, which recall "Acoustic 1" at start, do not await.
+    lineIn->preset()->loadPreset(QStringLiteral("Piano"));
+    const QList<QByteArray> lines = sentWhenApplied(*lineIn->preset());
+    EXPECT_FALSE(lineIn->eqBypass());
+    EXPECT_TRUE(firstReturn->eqBypass());
+    EXPECT_TRUE(firstReturn->dynBypass());
+    const QList<QByteArray> bass = linesWith(lines, ".eq.bass^");
+    ASSERT_EQ(bass.size(), 2);
+    EXPECT_TRUE(bass.at(0).startsWith("SETD^l.0.eq.bass^"));
+    EXPECT_TRUE(bass.at(1).startsWith("SETD^l.1.eq.bass^"));
+    EXPECT_EQ(lineIn->presetName(), QStringLiteral("Piano"));
+
+    // The first return's reports share the line input's number; only the return follows them.
+    const double bassBefore = lineIn->preset()->presetJson().value(QStringLiteral(".eq.bass")).toDouble();
+    fromMixer({ "SETD^f.0.eq.b1.gain^0.7", "SETD^f.0.eq.bass^0.125" });
+    EXPECT_EQ(firstReturn->preset()->presetJson().value(QStringLiteral(".eq.b1.gain")).toDouble(), 0.7);
+    EXPECT_NE(lineIn->preset()->presetJson().value(QStringLiteral(".eq.b1.gain")).toDouble(), 0.7);
+    EXPECT_EQ(lineIn->preset()->presetJson().value(QStringLiteral(".eq.bass")).toDouble(), bassBefore);
+}
+
+TEST_F(PresetRecallTest, TheListsSplitByKindAndFollowTheInstrument)
+{
+    Preset* preset = input(0)->preset();
+    EXPECT_EQ(preset->factoryPresetList().size(), 25);
+    EXPECT_EQ(preset->filteredFactoryPresetList(), preset->factoryPresetList());
+    model->onPresetNameList(QStringLiteral("ch"), { QStringLiteral("f:Kick Drum"), QStringLiteral("u:Mine") });
+    preset->setInstrumentType(1);
+    // The row is offered whether or not the mixer reported its names.
+    EXPECT_EQ(preset->filteredFactoryPresetList(), drumNames);
+    EXPECT_EQ(preset->presetNameList(), drumNames + QStringList { QStringLiteral("Mine") });
+    EXPECT_EQ(preset->userPresetIndex(QStringLiteral("Mine")), 6);
+    preset->setInstrumentType(12);
+    EXPECT_EQ(preset->presetNameList(), QStringList { QStringLiteral("Mine") });
+    preset->setInstrumentType(0);
+    EXPECT_EQ(preset->presetNameList(), (QStringList { QStringLiteral("Kick Drum"), QStringLiteral("Mine") }));
+
+    // Another type's lists leave these lists as they are but announce them again, once per list.
+    QSignalSpy names(preset, &Preset::presetNameListChanged);
+    QSignalSpy factory(preset, &Preset::factoryPresetListChanged);
+    model->onPresetNameList(QStringLiteral("fxrev"), { QStringLiteral("f:Hall") });
+    EXPECT_EQ(names.count(), 2);
+    EXPECT_EQ(factory.count(), 0);
+    // Assigning the list keeps it the offered names followed by the user names.
+    preset->setPresetNameList({ QStringLiteral("Other") });
+    EXPECT_EQ(preset->presetNameList(), (QStringList { QStringLiteral("Kick Drum"), QStringLiteral("Mine") }));
+}
+
+TEST_F(PresetRecallTest, AnEffectSwitchRecallsTheNewEffectsDefault)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    model->onUpdateFxModel(1, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->fxModel2()->presetFx()->loadPending(); }));
+    sent();
+    model->onUpdateFxModel(2, 1);
+    PresetFx* slot = model->fxModel2()->presetFx();
+    EXPECT_EQ(slot->type(), QStringLiteral("fxcho"));
+    const QList<QByteArray> lines = sentWhenApplied(*slot);
+    EXPECT_TRUE(lines.contains("READPRESET^fxcho^f:Default Chorus"));
+    const QList<QByteArray> values = linesWith(lines, "SETD^f.1.par");
+    ASSERT_GE(values.size(), 6);
+    EXPECT_EQ(values.first(), "SETD^f.1.par1^" + values.first().mid(values.first().lastIndexOf('^') + 1));
+    EXPECT_TRUE(values.at(5).startsWith("SETD^f.1.par6^"));
+}
