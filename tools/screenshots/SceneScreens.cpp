@@ -34,7 +34,32 @@ const char fakeChannel[] = R"qml(QtObject {
     function setDynThreshold(v) { dynThreshold = v }
     function setDynRatio(v) { dynRatio = v }
     function setDynSoftKnee(v) { dynSoftKnee = v }
+    property string inputName: 'Microphone'
+    property string presetName: 'Kick Drum'
+    property bool showControls: false
+    property QtObject preset: QtObject {
+        property var presetNameList: ['Drums OH', 'Tom Tom', 'Hi Hat', 'Snare Drum 1', 'Snare Drum 2', 'Kick Drum',
+            'My Kit']
+        function loadPreset(name) { fakeChannel.presetName = name }
+    }
+    signal stereoIndexChanged(int stereoIndex)
+    function isPaired() { return false }
+    function setShowControls(v) { showControls = v }
+    function setPrevPreset() {}
+    function setNextPreset() {}
 })qml";
+
+// The preset components side by side as the strips and panels open them.
+// The popups follow the page's visibility, which the leaving script takes away.
+const char presetPage[] = "Item { id: presetShots; anchors.fill: parent\\n"
+                          "PresetPopup { x: 0; y: 40; width: 240; height: 560; visible: presetShots.visible;"
+                          " presetListModel: fakeChannel.preset.presetNameList; currentIndex: 5 }\\n"
+                          "PresetSelection { x: 300; y: 40; width: 137; height: 640 }\\n"
+                          "Item { x: 500; y: 40; width: 120; height: 80; PresetPane { model: fakeChannel } }\\n"
+                          "Item { x: 500; y: 160; width: 120; height: 80; PresetPane {} }\\n"
+                          "LoadPresetPopup { x: 680; y: 40; visible: presetShots.visible;"
+                          " listViewModel: fakeChannel.preset.presetNameList }\\n"
+                          "}";
 
 // A page hosted over the work area, as a strip's detailed view shows it.
 QString hosted(const QString& page, const QString& mixerType = QString())
@@ -45,9 +70,10 @@ QString hosted(const QString& page, const QString& mixerType = QString())
                                " mixerModel.wmModelString = '%1'")
                     .arg(mixerType);
     return QStringLiteral("Qt.createQmlObject(\"import QtQuick 2.15\\nimport QvControls 1.0\\n"
-                          "import 'Components'\\nimport 'panels'\\n"
+                          "import 'Components'\\nimport 'panels'\\nimport 'Popups'\\nimport 'controls'\\n"
                           "Rectangle { objectName: 'screenshotHost'; z: 1000; width: 1366; height: 768;"
-                          " color: '#071c35'; property string previousType; property bool restoreType: false\\n")
+                          " color: '#071c35'; property string previousType; property bool restoreType: false;"
+                          " property var mixerChannel: fakeChannel\\n")
         + QString::fromLatin1(fakeChannel).replace(QLatin1Char('\n'), QLatin1String("\\n"))
         + QStringLiteral("\\nComponent.onCompleted: { %1 }\\n"
                          "Component.onDestruction: if (restoreType) mixerModel.wmModelString = previousType\\n"
@@ -56,8 +82,8 @@ QString hosted(const QString& page, const QString& mixerType = QString())
 }
 
 const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
-                                      " if (contentItem.children[i].objectName === 'screenshotHost')"
-                                      " contentItem.children[i].destroy()");
+                                      " if (contentItem.children[i].objectName === 'screenshotHost') {"
+                                      " contentItem.children[i].visible = false; contentItem.children[i].destroy() }");
 
 } // namespace
 
@@ -147,6 +173,11 @@ QVector<SceneScreen> sceneScreens()
             unhost },
         { QStringLiteral("mixer-dynamics"),
             hosted(QStringLiteral("CompressorPanel { mixerChModel: fakeChannel; expanded: true }")), unhost },
+        { QStringLiteral("presets"), hosted(QString::fromLatin1(presetPage)), unhost },
+        { QStringLiteral("preset-save"),
+            hosted(QStringLiteral("PresetSaveWindow { x: 250; y: 200; width: 450; height: 250; visible: true;"
+                                  " dialogTitle: 'Save channel preset' }")),
+            unhost },
         { QStringLiteral("loudspeaker-work-area"), QStringLiteral("appState.inMixerMode = false"), QString() },
         { QStringLiteral("loudspeaker-page-placed"),
             QStringLiteral("mixerModel.wmModelString = 'wm16';"

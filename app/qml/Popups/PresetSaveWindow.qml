@@ -1,0 +1,92 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// Asks for a preset name. The embedding screen handles the Save button's
+// click; Cancel closes. Names are letters, figures and spaces, at most 20.
+Popup {
+    id: window
+
+    property alias savePresetButton: saveButton
+    property alias presetTextField: nameField
+    property string dialogTitle: ""
+
+    modal: true
+    dim: false
+    closePolicy: Popup.NoAutoClose
+    padding: 0
+    background: Item {}
+
+    onClosed: nameField.text = ""
+
+    contentItem: Rectangle {
+        color: "#071b27"
+        border.color: "gray"
+        radius: 10 * scaleFactor
+
+        Text {
+            anchors.top: parent.top
+            anchors.topMargin: 10 * scaleFactor
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: window.dialogTitle
+            color: "#FFFFFF"
+            font.pixelSize: 20 * fontFactor
+        }
+
+        TextField {
+            id: nameField
+            objectName: "presetTextField"
+            anchors.centerIn: parent
+            width: parent.width / 2
+            height: 50 * scaleFactor
+            color: "#FFFFFF"
+            font.pixelSize: 16 * fontFactor
+            placeholderText: "Enter preset name"
+            validator: RegularExpressionValidator {
+                regularExpression: /^[a-zA-Z0-9 ]{0,20}$/
+            }
+            background: Rectangle {
+                color: "#353637"
+            }
+            onVisibleChanged: if (visible) forceActiveFocus()
+        }
+
+        Row {
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            height: 70 * scaleFactor
+            spacing: 10 * scaleFactor
+
+            component DialogChoice: Button {
+                id: choice
+                width: 100 * scaleFactor
+                height: 60 * scaleFactor
+                opacity: enabled ? 1.0 : 0.3
+                contentItem: Text {
+                    text: choice.text
+                    color: choice.pressed ? "#834e53" : "#FFFFFF"
+                    font.pixelSize: 16 * fontFactor
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    border.width: 1
+                    border.color: "#465664"
+                    color: choice.pressed ? "#082037" : "#071c28"
+                }
+            }
+
+            DialogChoice {
+                id: saveButton
+                objectName: "savePresetButton"
+                text: "Save"
+                enabled: nameField.text.trim().length > 0
+            }
+
+            DialogChoice {
+                objectName: "cancelButton"
+                text: "Cancel"
+                onClicked: window.close()
+            }
+        }
+    }
+}
