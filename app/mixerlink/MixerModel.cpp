@@ -21,6 +21,7 @@
 #include "mixerchannels/PairModel.h"
 #include "mixerchannels/ReverbFxModel.h"
 #include "mixerchannels/RoomFxModel.h"
+#include "mixerchannels/StripRows.h"
 #include "mixerchannels/ViewGroupModel.h"
 #include "mixerlink/InstrumentCluster.h"
 #include "presets/PresetCh.h"
@@ -277,48 +278,36 @@ void MixerModel::setAuxMasterModels(const QList<MixerChModel*>& auxMasterModels)
     m_auxMasterModels = auxMasterModels;
 }
 
+StripSet MixerModel::stripSet() const
+{
+    StripSet set;
+    set.inputs = m_channels.mid(0, numInputs());
+    set.lineIn = m_lineInChannel;
+    set.player = m_playerChannel;
+    for (int k = 0; k < shownFxReturns(m_wmModel); ++k)
+        set.fxReturns.append(m_fxChannels.at(k));
+    return set;
+}
+
+RowNotifier MixerModel::rowNotifier()
+{
+    return { [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); }, [this] { endInsertRows(); },
+        [this](int first, int last) { beginRemoveRows(QModelIndex(), first, last); }, [this] { endRemoveRows(); } };
+}
+
 void MixerModel::rebuildChannelList()
 {
     m_mixerLink->setShouldSendCommand(false);
     const QString systemPath = m_systemPath;
     m_systemPath.clear();
     const int n = numInputs();
-    const int f = shownFxReturns(m_wmModel);
-    const int total = n + f + 2;
     for (int i = 0; i < n; ++i)
         removeAt(i, false, false);
     for (MixerChModel* channel : qAsConst(m_channels))
         if (channel->channelType() == ChannelInfo::InputChannel)
             channel->resetStrip();
 
-    const int c = m_rows.indexOf(m_lineInChannel);
-    if (c < 0) {
-        beginInsertRows(QModelIndex(), 0, total - 1);
-        m_rows = m_channels.mid(0, n);
-        m_rows.append(m_lineInChannel);
-        m_rows.append(m_playerChannel);
-        for (int k = 0; k < f; ++k)
-            m_rows.append(m_fxChannels.at(k));
-        endInsertRows();
-    } else if (n < c) {
-        beginRemoveRows(QModelIndex(), n, c - 1);
-        m_rows.erase(m_rows.begin() + n, m_rows.begin() + c);
-        endRemoveRows();
-    } else if (c < n) {
-        beginInsertRows(QModelIndex(), c, n - 1);
-        for (int i = c; i < n; ++i)
-            m_rows.insert(i, m_channels.at(i));
-        endInsertRows();
-    }
-    if (m_rows.size() < total) {
-        beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size());
-        m_rows.append(m_fxChannels.at(f - 1));
-        endInsertRows();
-    } else if (m_rows.size() > total) {
-        beginRemoveRows(QModelIndex(), m_rows.size() - 1, m_rows.size() - 1);
-        m_rows.removeLast();
-        endRemoveRows();
-    }
+    followStripSet(m_rows, stripSet(), rowNotifier());
     m_lineInChannel->setChannelIndex(m_rows.indexOf(m_lineInChannel));
     m_playerChannel->setChannelIndex(m_rows.indexOf(m_playerChannel));
     for (GlobalFXModel* fx : qAsConst(m_fxChannels)) {

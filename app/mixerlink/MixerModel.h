@@ -4,6 +4,7 @@
 #include "core/Serializable.h"
 #include "mixerchannels/FxModel.h"
 #include "mixerchannels/MasterChModel.h"
+#include "mixerchannels/StripRows.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QByteArray>
@@ -224,6 +225,8 @@ public:
     QList<PairModel*> pairs() const { return m_pairs; }
     // Builds the strip list for the mixer type, with sending switched off.
     void rebuildChannelList();
+    // The strips the mixer type shows, from the channel store.
+    StripSet stripSet() const;
 
     // Records a value a channel took in the device file of the LanBus device
     // bound to that input (see LanBusDeviceStore).
@@ -495,6 +498,7 @@ signals:
     void sessionDataFound();
 
 private:
+    RowNotifier rowNotifier();
     void createChannels();
     void connectLink();
     void setFxPresetName(int slot, const QString& name);
