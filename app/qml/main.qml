@@ -167,7 +167,6 @@ ApplicationWindow {
         objectName: "masterPanel"
         anchors.top: topMenubar.bottom
         anchors.bottom: parent.bottom
-        width: 200 * scaleFactor
         z: deviceView.z + 100
         state: appState.inMixerMode ? "mixer" : "speaker"
         states: [
@@ -180,7 +179,6 @@ ApplicationWindow {
                 AnchorChanges { target: masterPanel; anchors.left: rootWindow.contentItem.left; anchors.right: undefined }
             }
         ]
-        visible: appState.inMixerMode
     }
 
     DeviceView {
