@@ -403,6 +403,7 @@ ApplicationWindow {
 
     ActionPromptPopup {
         id: qlnDiscoveryGoLivePopup
+        objectName: "goLiveDiscoveryNotice"
         width: 800 * scaleFactor
         height: 200 * scaleFactor
         x: (rootWindow.width - width) / 2

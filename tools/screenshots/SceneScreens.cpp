@@ -163,6 +163,32 @@ QVector<SceneScreen> sceneScreens()
                            " return applicationUpdater.isIdle });"
                            " applicationUpdaterPrompt.progressBarValue = Qt.binding(function() {"
                            " return applicationUpdater.progress }); applicationUpdaterPrompt.close()") },
+        // The device view of a connected wm16: idle, discovering, with what
+        // discovery found, and the details of an input and of an output.
+        { QStringLiteral("device-view"),
+            QStringLiteral("masterAux.updateAuxes('wm16'); mixerModel.finishLoading('', 2);"
+                           " mixerModel.isDisconnected = false; onBoardingWizard.setShown('OB_DEVICE_VIEW', true);"
+                           " mixerModel.inDeviceView = true"),
+            QString() },
+        { QStringLiteral("device-view-discovering"),
+            QStringLiteral("topMenubar.showLanbusPopup = false; appSettings.ssid = 'Stage';"
+                           " onBoardingWizard.setShown('OB_LANBUS', true); deviceView.pressDiscovery()"),
+            QStringLiteral("deviceView.pressDiscovery()") },
+        { QStringLiteral("device-view-found"),
+            QStringLiteral(
+                "mixerModel.addInstrumentAtChannelSlot(1, 2, 4); mixerModel.addInstrumentAtChannelSlot(2, 2, 4);"
+                " mixerModel.addInputChannel(3, 'T9-001');"
+                " speakersModel.lanbusSpeakerValueChanged('KWD312 1', true, 3,"
+                " 'qrc:///Icons/Icons/Icon_KWD312-Active.png', 'k1');"
+                " speakersModel.lanbusSpeakerValueChanged('KWD315 1', true, 0,"
+                " 'qrc:///Icons/Icons/Icon_KWD315-Active.png', 'k2')"),
+            QString() },
+        { QStringLiteral("device-view-input-details"),
+            QStringLiteral("deviceView.selectInput(3, mixerModel.channelAt(3))"), QString() },
+        { QStringLiteral("device-view-loudspeaker-details"),
+            QStringLiteral("deviceView.selectOutput(true, 1, masterAux.auxChannelAt(1))"),
+            QStringLiteral("deviceView.selectOutput(false, -1, null); mixerModel.inDeviceView = false;"
+                           " mixerModel.isDisconnected = true") },
         { QStringLiteral("mixer-eq-largest-mixer"),
             hosted(
                 QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm24")),

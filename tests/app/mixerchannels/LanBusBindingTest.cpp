@@ -212,3 +212,14 @@ TEST_F(LanBusBindingTest, AHandMadeLanBusLineIsPrefixedOrRefused)
             EXPECT_FALSE(message.contains(QString::fromUtf8(c.text).left(3))) << c.text;
     }
 }
+
+// The mixer's own report of a device binds the input it names.
+TEST_F(LanBusBindingTest, TheMixersReportBindsTheInput)
+{
+    QSignalSpy found(model.get(), &MixerModel::lanBusInputFound);
+    fromMixer({ "MSG^[LANBUS].3:T9-001" });
+    ASSERT_EQ(found.count(), 1);
+    EXPECT_EQ(found.at(0), QVariantList({ 3, QStringLiteral("T9-001"), QString(), QStringLiteral("T9i Mic") }));
+    EXPECT_EQ(input(3)->deviceId(), QStringLiteral("T9-001"));
+    EXPECT_EQ(input(3)->instrument(), InstrumentBase::Mic);
+}
