@@ -149,15 +149,10 @@ void LanBusDeviceStore::readAndSetChannelPresetData(MixerChModel* channel)
         writeChannelPresetData(channel);
         return;
     }
-    PresetCh* preset = channel->channelPreset();
-    if (preset == nullptr)
-        return;
-    QJsonObject stored;
-    if (readObject(path, stored) != Stored::Object)
-        return;
-    const QString name = channel->presetName();
-    preset->loadPresetFromJsonData(
-        name, QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Indented)), preset->isFactoryPreset(name));
+    if (PresetCh* preset = channel->channelPreset()) {
+        const QFileInfo file(path);
+        preset->loadPresetFromFileLocation(file.absolutePath(), file.fileName(), channel->presetName());
+    }
 }
 
 void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
@@ -169,20 +164,22 @@ void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
     PresetCh* preset = channel->channelPreset();
     if (preset == nullptr)
         return;
-    const QJsonObject current = preset->presetJson();
     QJsonObject stored;
     switch (readObject(path, stored)) {
     case Stored::Unreadable:
     case Stored::Damaged:
         return;
     case Stored::Object:
-        if (stored == current)
+        if (stored == preset->presetJson())
             return;
         break;
     case Stored::Missing:
         break;
     }
-    writeObject(path, current, QJsonDocument::Indented);
+    const QFileInfo file(path);
+    if (!QDir().mkpath(file.absolutePath()))
+        return;
+    preset->savePresetToFileLocation(file.absolutePath() + QLatin1Char('/'), file.fileName());
 }
 
 QMap<QString, QJsonObject> LanBusDeviceStore::readDeviceFiles()

@@ -178,7 +178,7 @@ TEST_F(LanBusDeviceStoreTest, ThePresetOfADeviceIsStoredAndRecalled)
     const QString presetFile = storeFolder() + QStringLiteral("/T7-2.preset");
     input->setDeviceId(QStringLiteral("T7-2"));
     input->channelPreset()->loadPresetFromJsonData(
-        QStringLiteral("Mine"), QStringLiteral("{\"i.3.eq.b1.gain\": 0.4}"), false);
+        QStringLiteral("Mine"), QStringLiteral("{\".eq.b1.gain\": 0.4}"), false);
     model->readAndSetChannelPresetData(3);
     ASSERT_TRUE(QFile::exists(presetFile));
     EXPECT_EQ(object(presetFile), input->channelPreset()->presetJson());
@@ -189,7 +189,7 @@ TEST_F(LanBusDeviceStoreTest, ThePresetOfADeviceIsStoredAndRecalled)
     other->setPresetName(QStringLiteral("Mine"));
     model->readAndSetChannelPresetData(6);
     EXPECT_EQ(other->channelPreset()->presetName(), QStringLiteral("Mine"));
-    EXPECT_EQ(other->channelPreset()->presetJson().value(QStringLiteral("i.3.eq.b1.gain")).toDouble(), 0.4);
+    EXPECT_EQ(other->channelPreset()->presetJson().value(QStringLiteral(".eq.b1.gain")).toDouble(), 0.4);
 
     // A damaged preset file is left as it is.
     writeFile(presetFile, "{oops");
