@@ -81,6 +81,7 @@ QString hosted(const QString& page, const QString& mixerType = QString())
               .arg(setUp, page);
 }
 
+// Hidden at once: the walk's own event loops never run the deferred deletion.
 const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
                                       " if (contentItem.children[i].objectName === 'screenshotHost') {"
                                       " contentItem.children[i].visible = false; contentItem.children[i].destroy() }");

@@ -414,3 +414,46 @@ TEST_F(LoudspeakerPageTest, ToFixedRoundsWithoutNegativeZero)
         EXPECT_EQ(text.toString(), QString::fromLatin1(row.text)) << row.number;
     }
 }
+
+// In set-up, the selected placed loudspeaker's delete button takes it out of
+// its group and ends the selection.
+TEST_F(LoudspeakerPageTest, DeleteButtonRemovesTheSelectedLoudspeaker)
+{
+    SpeakerModel* placed = plan(QStringLiteral("KWD315"), QmlEnums::RightMain);
+    QQuickItem* rightMain = item("rightMain");
+    settle();
+    QuillonAppTest::click(quickWindow(), centreOf(qvariant_cast<QQuickItem*>(slot(rightMain, 0)->property("picture"))));
+    ASSERT_EQ(speakers().selectedSpeaker(), placed);
+    settle();
+    QQuickItem* button = findItem(slot(rightMain, 0), "deleteButton");
+    ASSERT_TRUE(visible(button));
+    QuillonAppTest::click(quickWindow(), centreOf(button));
+    EXPECT_EQ(group(QmlEnums::RightMain)->count(), 0);
+    EXPECT_EQ(speakers().selectedSpeaker(), nullptr);
+}
+
+// The device menu's add entries place the selected loudspeaker at the end of
+// the group, or refuse a full group with its limit.
+TEST_F(LoudspeakerPageTest, AddingToAGroupStopsAtItsLimit)
+{
+    QQuickItem* area = item("createSpeakersPanel");
+    const struct
+    {
+        int type;
+        int count;
+        bool refused;
+    } rows[] = { { QmlEnums::LeftSubs, 1, false }, { QmlEnums::LeftSubs, 2, false }, { QmlEnums::LeftSubs, 2, true },
+        { QmlEnums::RightSubs, 1, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "group " << row.type << " count " << row.count);
+        speakers().setSelectedSpeaker(product(QStringLiteral("KWD318SBW")));
+        QMetaObject::invokeMethod(area, "addSpeakerToGroup", Q_ARG(QVariant, row.type));
+        EXPECT_EQ(group(row.type)->count(), row.count);
+        EXPECT_EQ(messageShown(), row.refused);
+        if (row.refused) {
+            EXPECT_EQ(message(), QStringLiteral("Only 2 allowed in this group"));
+        }
+        EXPECT_EQ(speakers().selectedSpeaker(), nullptr);
+        closeMessage();
+    }
+}
