@@ -408,7 +408,7 @@ Rectangle {
         objectName: "slots"
         anchors.fill: parent
         anchors.topMargin: label.height + 6 * scaleFactor
-        anchors.bottomMargin: (root.isMonitor ? outputTag.height + 6 : 4) * scaleFactor
+        anchors.bottomMargin: root.isMonitor ? outputTag.height + 8 * scaleFactor : 4 * scaleFactor
         interactive: false
         orientation: root.isMonitor ? ListView.Vertical : ListView.Horizontal
         model: root.model ? root.model.speakers : null
