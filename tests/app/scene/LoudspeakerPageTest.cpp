@@ -457,3 +457,62 @@ TEST_F(LoudspeakerPageTest, AddingToAGroupStopsAtItsLimit)
         closeMessage();
     }
 }
+
+// The right column holds the edit column for a selection in set-up and the
+// strip in Go Live once the system has loudspeakers; it takes no room
+// otherwise.
+TEST_F(LoudspeakerPageTest, RightColumnFollowsModeAndSelection)
+{
+    using State = Vorp::ApplicationState;
+    const struct
+    {
+        State::AppMode mode;
+        bool placed;
+        bool select;
+        bool column;
+        bool edit;
+        bool strip;
+    } rows[] = {
+        { State::SetupMode, false, false, false, false, false },
+        { State::SetupMode, false, true, true, true, false },
+        { State::GoLiveMode, false, false, false, false, false },
+        { State::GoLiveMode, true, false, true, false, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "mode " << row.mode << " placed " << row.placed << " select " << row.select);
+        window.objects().applicationState().setAppMode(row.mode);
+        if (row.placed && group(QmlEnums::LeftMain)->count() == 0)
+            plan(QStringLiteral("KWD312"), QmlEnums::LeftMain);
+        speakers().setSelectedSpeaker(row.select ? product(QStringLiteral("KWD315")) : nullptr);
+        EXPECT_EQ(visible(item("speakerRightColumn")), row.column);
+        EXPECT_EQ(item("speakerRightColumn")->width() > 0, row.column);
+        EXPECT_EQ(visible(item("speakerEdit")), row.edit);
+        EXPECT_EQ(visible(item("speakerMasterStrip")), row.strip);
+        EXPECT_EQ(visible(item("speakerInstrumentListItem")), row.mode == State::SetupMode);
+    }
+}
+
+// Each page of the strip's buttons slides its panel in over the placement
+// area; a change of mixer mode goes back to the plain page.
+TEST_F(LoudspeakerPageTest, PanelsSlideInByPage)
+{
+    using State = Vorp::ApplicationState;
+    const struct
+    {
+        State::PageState page;
+        const char* shown;
+    } rows[] = { { State::GroupEQ, "eqPanel" }, { State::ChEQ, "eqPanel" }, { State::GroupDelay, "delayPanel" },
+        { State::SpeakerSetting, "settingsPanel" }, { State::Speakers, nullptr } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.page);
+        window.objects().applicationState().setPageState(row.page);
+        for (const char* panel : { "eqPanel", "delayPanel", "settingsPanel" }) {
+            const bool shown = row.shown != nullptr && qstrcmp(row.shown, panel) == 0;
+            EXPECT_EQ(item(panel)->property("shown").toBool(), shown) << panel;
+        }
+    }
+    window.objects().applicationState().setPageState(State::GroupDelay);
+    window.objects().applicationState().setInMixerMode(true);
+    window.objects().applicationState().setInMixerMode(false);
+    EXPECT_EQ(window.objects().applicationState().pageState(), State::Speakers);
+}
