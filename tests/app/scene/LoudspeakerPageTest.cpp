@@ -516,3 +516,41 @@ TEST_F(LoudspeakerPageTest, PanelsSlideInByPage)
     window.objects().applicationState().setInMixerMode(false);
     EXPECT_EQ(window.objects().applicationState().pageState(), State::Speakers);
 }
+
+// In set-up the selected loudspeaker carries the locate mark while it is
+// online, in its group and in the Found list, and its locate follows: on
+// again when it comes online, off when the list's mark goes.
+TEST_F(LoudspeakerPageTest, LocateFollowsTheMarks)
+{
+    SpeakerModel* discovered = discover("KWD312");
+    ASSERT_NE(discovered, nullptr);
+    speakers().dropFoundSpeaker(discovered, group(QmlEnums::LeftMain), 0);
+    settle();
+    speakers().setSelectedSpeaker(discovered);
+    QQuickItem* leftMain = item("leftMain");
+    settle();
+    QQuickItem* star = findItem(slot(leftMain, 0), "locateStar");
+    EXPECT_TRUE(visible(star));
+    discovered->setDeviceStatus(false);
+    discovered->setLocateOn(false);
+    EXPECT_FALSE(visible(star));
+
+    discovered->setDeviceStatus(true);
+    EXPECT_TRUE(visible(star));
+    EXPECT_TRUE(discovered->locateOn());
+
+    // The list marks the pressed entry, the one the list selected.
+    QuillonAppTest::click(quickWindow(), centreOf(listEntry(0)));
+    QuillonAppTest::click(quickWindow(), centreOf(listEntry(0)));
+    ASSERT_EQ(speakers().selectedSpeaker(), discovered);
+    QQuickItem* mark = findItem(listEntry(0), "locateMark");
+    discovered->setProperty("isNodeOnline", true);
+    EXPECT_TRUE(visible(mark));
+    discovered->setLocateOn(false);
+    discovered->setProperty("isNodeOnline", false);
+    discovered->setProperty("isNodeOnline", true);
+    EXPECT_TRUE(discovered->locateOn());
+    discovered->setProperty("isNodeOnline", false);
+    EXPECT_FALSE(visible(mark));
+    EXPECT_FALSE(discovered->locateOn());
+}
