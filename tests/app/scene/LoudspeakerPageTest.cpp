@@ -2,6 +2,7 @@
 #include "SceneInput.h"
 
 #include "FrameworkStartStop.h"
+#include "core/OnBoardingWizard.h"
 #include "core/QmlEnums.h"
 #include "laws/TundraControlLaws.h"
 #include "laws/VantorControlLaws.h"
@@ -553,4 +554,19 @@ TEST_F(LoudspeakerPageTest, LocateFollowsTheMarks)
     discovered->setProperty("isNodeOnline", false);
     EXPECT_FALSE(visible(mark));
     EXPECT_FALSE(discovered->locateOn());
+}
+
+// The onboarding's placing step drops the list's first entry into the group
+// that takes it, only while that group is empty.
+TEST_F(LoudspeakerPageTest, OnboardingPlacesTheFirstEntryIntoAnEmptyGroup)
+{
+    Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
+    wizard->reset();
+    wizard->show(QStringLiteral("OB_SPEAKER_PLACED"), true);
+    ASSERT_EQ(group(QmlEnums::LeftMain)->count(), 1);
+    EXPECT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(0)->modelName(), QStringLiteral("KWD312"));
+
+    wizard->reset();
+    wizard->show(QStringLiteral("OB_SPEAKER_PLACED"), true);
+    EXPECT_EQ(group(QmlEnums::LeftMain)->count(), 1);
 }
