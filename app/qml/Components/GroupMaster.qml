@@ -149,6 +149,7 @@ Rectangle {
 
         PacedWriter {
             id: faderPacer
+            objectName: "groupFaderPacer"
             interval: 100
             position: groupFader.value
             pressed: groupFader.pressed

@@ -220,6 +220,7 @@ ChannelStripBase {
 
             PacedWriter {
                 id: faderPacer
+                objectName: "lineInFaderPacer"
                 interval: 50
                 whilePressedOnly: true
                 position: fader.value

@@ -163,6 +163,7 @@ Item {
 
             PacedWriter {
                 id: faderPacer
+                objectName: "pairFaderPacer"
                 interval: 100
                 position: pairFaderCtrl.value
                 pressed: pairFaderCtrl.pressed

@@ -46,7 +46,6 @@ protected:
     MixerChModel* input(int i) const { return model->channelModelAt(i); }
     QObject* object(const char* name) const { return scene->root()->findChild<QObject*>(QLatin1String(name)); }
     QQuickItem* inOverlay(const char* name) const { return within(scene->window()->contentItem(), name); }
-    void click(QQuickItem* at) const { QuillonAppTest::click(scene->window(), centreOf(at)); }
     QString message() const { return popup("multiSelectPopup")->property("text").toString(); }
 };
 

@@ -130,6 +130,7 @@ protected:
         QQuickItem* row = item("channelStrip" + QByteArray::number(i + 1));
         return row ? row->property("strip").value<QQuickItem*>() : nullptr;
     }
+    void click(QQuickItem* at) const { QuillonAppTest::click(scene->window(), QuillonAppTest::centreOf(at)); }
     QObject* popup(const char* name) const { return scene->root()->findChild<QObject*>(QLatin1String(name)); }
     // Runs a function of a QML object with QVariant arguments.
     static QVariant call(QObject* object, const char* function, const QVariant& a = {}, const QVariant& b = {})
