@@ -11,6 +11,7 @@ Rectangle {
     property var mixerChModel: null
     property bool expanded: false
     property string presetName
+    property bool presetListOpen: false
     property alias tabBar: tabBar
     property alias presetButton: presetButton
 
@@ -48,6 +49,7 @@ Rectangle {
             width: 16 * scaleFactor
             height: 10 * scaleFactor
             source: "qrc:///Icons/Path.png"
+            rotation: area.presetListOpen ? 180 : 0
         }
 
         MouseArea {

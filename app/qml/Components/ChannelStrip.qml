@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QvControls 1.0
 import ChannelInfo 1.0
 import "../CustomControls"
+import "../Popups"
 
 // One input channel of the mixer's channel list: its header, its controls
 // and the strip-level behaviour (drops, the action popup, the dynamics view).
@@ -13,7 +14,7 @@ ChannelStripBase {
     property QtObject channel: null
     property alias cInfo: info
     property alias chControl: chControls
-    property alias presetControls: presetSelectionStandIn
+    property alias presetControls: presetSelection
     property alias editActionButton: channelActionPopupItem.editButton
     property alias deleteActionButton: channelActionPopupItem.deleteButton
     property alias groupActionButton: channelActionPopupItem.groupButton
@@ -96,7 +97,8 @@ ChannelStripBase {
         if (channelView !== ChannelInfo.EmptyView)
             return
         channelActionPopupItem.close()
-        presetsPopupStandIn.close()
+        presetsPopup.close()
+        chPresetSaveWindow.close()
     }
 
     Connections {
@@ -292,42 +294,17 @@ ChannelStripBase {
         onTriggered: cStripRootItem.channel.inputGain = chControls.preAmp.value
     }
 
-    // Preset selection and input choice of the expanded strip: the presets'
-    // own screens take this place.
-    Item {
-        id: presetSelectionStandIn
-        objectName: "presetSelectionStandIn"
+    PresetSelection {
+        id: presetSelection
+        objectName: "presetSelection"
         visible: cStripRootItem.expanded
         anchors.top: info.bottom
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         width: parent.width / 2
-
-        Column {
-            anchors.fill: parent
-            anchors.margins: 10 * scaleFactor
-            spacing: 10 * scaleFactor
-
-            Text {
-                text: "Phantom"
-                color: "#657280"
-                font.pointSize: 14 * fontFactor
-            }
-
-            CustomCheckBox {
-                id: phantomSwitch
-                objectName: "phantomSwitch"
-                txt: "Phantom"
-                isChecked: cStripRootItem.channel ? cStripRootItem.channel.phantom : false
-                onCheckClicked: cStripRootItem.channel.phantom = !cStripRootItem.channel.phantom
-            }
-
-            ScreenPlaceholder {
-                width: parent.width
-                height: 200 * scaleFactor
-                screenName: "presets"
-            }
-        }
+        phantom.checkable: false
+        phantom.checked: cStripRootItem.channel ? cStripRootItem.channel.phantom : false
+        phantom.onClicked: cStripRootItem.channel.phantom = !cStripRootItem.channel.phantom
     }
 
     // The EQ, DYNAMICS and FX pages, made only while they are shown.
@@ -335,7 +312,8 @@ ChannelStripBase {
         id: dynamicsArea
         objectName: "dynamicsArea"
         active: cStripRootItem.channelView === ChannelInfo.DynamicView
-        x: 145 * scaleFactor
+        anchors.left: parent.left
+        anchors.leftMargin: 145 * scaleFactor
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: parent.right
@@ -344,21 +322,65 @@ ChannelStripBase {
             expanded: cStripRootItem.channelView === ChannelInfo.DynamicView
             presetName: cStripRootItem.channel ? cStripRootItem.channel.presetName : ""
             onCollapse: cStripRootItem.setView(ChannelInfo.NormalView)
-            onPresetButtonClicked: presetsPopupStandIn.visible ? presetsPopupStandIn.close() : presetsPopupStandIn.open()
+            presetListOpen: presetsPopup.visible
+            onPresetButtonClicked: presetsPopup.visible ? presetsPopup.close() : presetsPopup.open()
         }
     }
 
-    // The channel preset list: the presets' own popup takes this place.
-    Popup {
-        id: presetsPopupStandIn
-        objectName: "presetsPopupStandIn"
+    // The channel's presets: the factory list of its instrument or the user's.
+    PresetPopup {
+        id: presetsPopup
+        objectName: "presetsPopup"
+        readonly property QtObject preset: cStripRootItem.channel ? cStripRootItem.channel.preset : null
         x: 145 * scaleFactor
         y: 60 * scaleFactor
         width: 250 * scaleFactor
         height: 500 * scaleFactor
-        padding: 0
-        contentItem: ScreenPlaceholder {
-            screenName: "channel presets"
+
+        function showList(names) {
+            presetListModel = names
+            currentIndex = names ? names.indexOf(cStripRootItem.channel.presetName) : -1
+        }
+
+        onOpened: {
+            showList(preset.filteredFactoryPresetList)
+            factoryButton.checked = true
+        }
+        onFactoryButtonClicked: showList(preset.filteredFactoryPresetList)
+        onUserButtonClicked: showList(preset.userPresetList)
+        onLoadLabelClicked: {
+            var name = selectedPresetName
+            cStripRootItem.channel.presetName = name
+            preset.loadPreset(name)
+        }
+        onOpenPresetSavePopup: chPresetSaveWindow.open()
+
+        Connections {
+            target: cStripRootItem.channel
+            function onPresetNameChanged() {
+                presetsPopup.currentIndex = presetsPopup.presetListModel
+                        ? presetsPopup.presetListModel.indexOf(cStripRootItem.channel.presetName) : -1
+            }
+        }
+    }
+
+    PresetSaveWindow {
+        id: chPresetSaveWindow
+        objectName: "chPresetSaveWindow"
+        parent: Overlay.overlay
+        width: 450 * scaleFactor
+        height: 250 * scaleFactor
+        x: parent ? (parent.width - width) / 2 : 0
+        y: 200 * scaleFactor
+        dialogTitle: "Save channel preset"
+
+        Connections {
+            target: chPresetSaveWindow.savePresetButton
+            function onClicked() {
+                cStripRootItem.channel.preset.savePreset(chPresetSaveWindow.presetTextField.text)
+                mixerModel.fetchPresetList(cStripRootItem.channelIndex)
+                chPresetSaveWindow.close()
+            }
         }
     }
 

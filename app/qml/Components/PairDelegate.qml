@@ -84,29 +84,17 @@ ChannelStripBase {
         source: "qrc:///Icons/Splitter.png"
     }
 
-    // The preset and input choice of the pair: the presets' own screens take
-    // this place.
-    Column {
-        objectName: "presetSelectionStandIn"
+    // The pair's input type, phantom power and presets.
+    PresetSelection {
+        objectName: "presetSelection"
         visible: pairStrip.expanded
         anchors.top: info.bottom
+        anchors.bottom: parent.bottom
         anchors.right: parent.right
-        anchors.margins: 10 * scaleFactor
-        width: parent.width / 2 - 20 * scaleFactor
-        spacing: 10 * scaleFactor
-
-        CustomCheckBox {
-            objectName: "phantomSwitch"
-            txt: "Phantom"
-            isChecked: pairStrip.pair.phantom
-            onCheckClicked: pairStrip.pair.phantom = !pairStrip.pair.phantom
-        }
-
-        ScreenPlaceholder {
-            width: parent.width
-            height: 200 * scaleFactor
-            screenName: "presets"
-        }
+        width: parent.width / 2
+        phantom.checkable: false
+        phantom.checked: pairStrip.pair.phantom
+        phantom.onClicked: pairStrip.pair.phantom = !pairStrip.pair.phantom
     }
 
     PairChannelActionPopup {

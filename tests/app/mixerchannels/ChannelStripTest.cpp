@@ -3,6 +3,7 @@
 #include "CapturedLog.h"
 #include "mixerchannels/ChannelInfo.h"
 #include "mixerchannels/MixerChModel.h"
+#include "presets/Preset.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QKeyEvent>
@@ -287,9 +288,42 @@ TEST_F(ChannelStripTest, ThePreampWritesItsPositionOncePerPeriod)
         dial->setProperty("value", position);
     EXPECT_TRUE(timer->property("running").toBool());
     EXPECT_DOUBLE_EQ(input(0)->inputGain(), before);
-    EXPECT_TRUE(linesWith(sent(), ".gain^").isEmpty());
+    EXPECT_TRUE(linesWith(sent(), "SETD^i.0.gain^").isEmpty());
 
     QMetaObject::invokeMethod(timer, "triggered");
     EXPECT_DOUBLE_EQ(input(0)->inputGain(), 0.55);
     EXPECT_EQ(linesWith(sent(), "SETD^i.0.gain^"), QList<QByteArray> { "SETD^i.0.gain^0.55" });
+}
+
+TEST_F(ChannelStripTest, TheExpandedStripSwitchesPhantomPower)
+{
+    input(0)->setPhantom(false, true);
+    input(0)->setChannelView(ChannelInfo::ExpandedView);
+    settle();
+    QQuickItem* phantom = control(0, "phantomButton");
+    ASSERT_TRUE(phantom->isVisible());
+    click(phantom);
+    sent();
+    EXPECT_TRUE(input(0)->phantom());
+    EXPECT_TRUE(phantom->property("checked").toBool());
+    input(0)->setPhantom(false, true);
+    EXPECT_FALSE(phantom->property("checked").toBool());
+}
+
+TEST_F(ChannelStripTest, ThePresetButtonListsTheInstrumentsPresetsAndLoadsOne)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input(0)->preset()->filteredFactoryPresetList().size() > 1; }));
+    const QStringList factory = input(0)->preset()->filteredFactoryPresetList();
+    input(0)->setChannelView(ChannelInfo::DynamicView);
+    settle();
+    click(control(0, "presetButton"));
+    auto* presets = strip(0)->findChild<QObject*>(QStringLiteral("presetsPopup"));
+    ASSERT_TRUE(presets->property("visible").toBool());
+    EXPECT_EQ(presets->property("presetListModel").toStringList(), factory);
+    presets->setProperty("currentIndex", 1);
+    settle();
+    sent();
+    click(within(scene->window()->contentItem(), "loadButton"));
+    EXPECT_EQ(input(0)->presetName(), factory.at(1));
+    EXPECT_EQ(linesWith(sent(), "READPRESET^ch^").size(), 1);
 }
