@@ -1,5 +1,11 @@
 #include "SpeakerSystemFixture.h"
 
+#include "mixerchannels/AuxMasterModel.h"
+#include "mixerchannels/MasterAux.h"
+#include "mixerchannels/MixOutChannel.h"
+#include "mixerchannels/MixOutsModel.h"
+#include "mixerlink/MixerModel.h"
+
 using namespace QuillonAppTest;
 using Vorp::QmlEnums;
 
@@ -73,4 +79,29 @@ TEST_F(SpeakersModeModelLanBusTest, ARefreshGoesThroughTheFoundLoudspeakersInRow
     speakers.clearAllLanbusSVs();
     EXPECT_TRUE(first->lanBusXLR1().isEmpty());
     EXPECT_TRUE(second->lanBusXLR1().isEmpty());
+}
+
+// A loudspeaker taking output 3 of a wm16 on its first input lands in the
+// second monitor group and lights the second aux output of the device view.
+TEST_F(SpeakersModeModelLanBusTest, ALoudspeakerOnAnAuxBusShowsOnItsAuxOutput)
+{
+    Vorp::MixerModel mixer;
+    Vorp::MasterAux auxes(&mixer, &speakers);
+    Vorp::MixOutsModel mains(&mixer, &speakers);
+    auxes.updateAuxes(QStringLiteral("wm16"));
+    Speaker* speaker = found("KWD312");
+    speaker->setLanBusXLR1(QStringLiteral("Wm16:3"));
+    speakers.onLanbusSvValuesChanged(speaker);
+    EXPECT_EQ(speaker->group(), int(QmlEnums::Monitor2));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(auxes.auxChannelAt(k)->speakerConnected(), k == 1) << k;
+    EXPECT_EQ(auxes.auxChannelAt(1)->connectedSpeakerName(), speaker->name());
+    for (int port : { 0, 1 })
+        EXPECT_FALSE(mains.mixOutChannelAt(port)->speakerConnected()) << port;
+
+    // On to the left main output: the aux output goes dark.
+    speaker->setLanBusXLR1(QStringLiteral("Wm16:0"));
+    speakers.updateFromLanbus();
+    EXPECT_TRUE(mains.mixOutChannelAt(0)->speakerConnected());
+    EXPECT_FALSE(auxes.auxChannelAt(1)->speakerConnected());
 }
