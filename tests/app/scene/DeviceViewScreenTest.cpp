@@ -206,3 +206,28 @@ TEST_F(DeviceViewScreenTest, TheLaterOfTwoInputMessagesStays)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !visible(window.find("discoveredRow")); }));
     EXPECT_TRUE(text->property("text").toString().isEmpty());
 }
+
+// Finishing the LanBus tip without a mixer to discover with goes live where
+// there is something to run; with a connected mixer it changes nothing.
+TEST_F(DeviceViewScreenTest, FinishingTheLanBusTipGoesLiveOnlyWithoutAMixer)
+{
+    const struct
+    {
+        const char* name;
+        bool offline;
+        bool mixerMode;
+        bool goesLive;
+    } rows[] = {
+        { "connected", false, true, false },
+        { "offline, mixer mode", true, true, true },
+        { "offline, loudspeakers without a system", true, false, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        state().setAppMode(ApplicationState::SetupMode);
+        state().setInMixerMode(row.mixerMode);
+        mixer().setInOfflineMode(row.offline);
+        emit Vorp::OnBoardingWizard::instance()->doneButtonPressed(QStringLiteral("OB_LANBUS"));
+        EXPECT_EQ(state().appMode() == ApplicationState::GoLiveMode, row.goesLive);
+    }
+}
