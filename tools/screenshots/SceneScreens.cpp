@@ -190,6 +190,34 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("deviceView.selectOutput(true, 1, masterAux.auxChannelAt(1))"),
             QStringLiteral("deviceView.selectOutput(false, -1, null); mixerModel.inDeviceView = false;"
                            " mixerModel.isDisconnected = true") },
+        // The channel list of a connected wm16 with three instruments, in
+        // each strip view, aux-send mode and go-live, and its prompts.
+        { QStringLiteral("mixer-strips"),
+            QStringLiteral(
+                "masterAux.updateAuxes('wm16'); mixerModel.finishLoading('', 2);"
+                " mixerModel.isDisconnected = false; onBoardingWizard.setShown('OB_CHANNEL_STRIP', true);"
+                " mixerModel.addInstrumentAtChannelSlot(0, 10, 1);"
+                " mixerModel.addInstrumentAtChannelSlot(1, 2, 4); mixerModel.channelAt(1).userName = 'Lead'"),
+            QString() },
+        { QStringLiteral("mixer-strip-expanded"), QStringLiteral("mixerModel.channelAt(1).channelView = 3"),
+            QStringLiteral("mixerModel.channelAt(1).channelView = 1") },
+        { QStringLiteral("mixer-strip-dynamics"), QStringLiteral("mixerModel.channelAt(0).channelView = 8"),
+            QStringLiteral("mixerModel.channelAt(0).channelView = 1") },
+        { QStringLiteral("mixer-strips-aux-send"), QStringLiteral("mixerModel.auxSendMode = true"),
+            QStringLiteral("mixerModel.auxSendMode = false") },
+        { QStringLiteral("mixer-strips-go-live"), QStringLiteral("appState.appMode = 1"),
+            QStringLiteral("appState.appMode = 0") },
+        { QStringLiteral("multi-select-bar"),
+            QStringLiteral("mixerModel.groupingMode = true; mixerModel.multiSelectMode = true;"
+                           " mixerModel.channelAt(0).selectedforGrouping = true"),
+            QStringLiteral("mixerModel.unSelectAllChannels(); mixerModel.multiSelectMode = false;"
+                           " mixerModel.groupingMode = false") },
+        { QStringLiteral("drag-drop-actions"), QStringLiteral("dragDropActionPopup.open()"),
+            QStringLiteral("dragDropActionPopup.close()") },
+        { QStringLiteral("channel-replace"), QStringLiteral("channelReplacePopup.open()"),
+            QStringLiteral("channelReplacePopup.close()") },
+        { QStringLiteral("send-receive"), QStringLiteral("sendReceivePrompt.open()"),
+            QStringLiteral("sendReceivePrompt.close(); mixerModel.isDisconnected = true") },
         { QStringLiteral("mixer-eq-largest-mixer"),
             hosted(
                 QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm24")),

@@ -75,7 +75,10 @@ Rectangle {
                     text: "Drag your Instrument here"
                     color: "#657280"
                     font.pointSize: 16 * fontFactor
-                    wrapMode: Text.Wrap
+                    // Whole words, smaller where a word would not fit the box.
+                    wrapMode: Text.WordWrap
+                    fontSizeMode: Text.Fit
+                    minimumPointSize: 8
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
