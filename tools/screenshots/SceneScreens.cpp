@@ -97,6 +97,30 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("kwd300FirmwareInstructionOverlay.close()") },
         { QStringLiteral("lobby"), QString(), QStringLiteral("lobbyOverlay.close()") },
         { QStringLiteral("mixer-work-area"), QString(), QString() },
+        { QStringLiteral("master-mix"),
+            QStringLiteral("masterPanel.expandAnimation = false; masterPanel.showContent = true;"
+                           " masterPanel.expanded = true"),
+            QStringLiteral("masterPanel.expanded = false") },
+        { QStringLiteral("master-aux"),
+            QStringLiteral(
+                "masterAux.updateAuxes('wm16'); masterPanel.expandAnimation = false;"
+                " masterPanel.showContent = true; masterPanel.expanded = true; mixerModel.auxSendMode = true"),
+            QStringLiteral("mixerModel.auxSendMode = false; masterPanel.expanded = false") },
+        { QStringLiteral("connect-select"), QStringLiteral("devicesDiscoveredListPopup.open()"),
+            QStringLiteral("devicesDiscoveredListPopup.close()") },
+        { QStringLiteral("connect-connect"),
+            QStringLiteral("devicesDiscoveredListPopup.open(); devicesDiscoveredListPopup.stack.currentIndex = 1"),
+            QStringLiteral("devicesDiscoveredListPopup.close()") },
+        { QStringLiteral("connect-confirm"),
+            QStringLiteral("devicesDiscoveredListPopup.open(); devicesDiscoveredListPopup.stack.currentIndex = 2"),
+            QStringLiteral("devicesDiscoveredListPopup.close()") },
+        { QStringLiteral("connect-name"),
+            QStringLiteral("devicesDiscoveredListPopup.open(); devicesDiscoveredListPopup.stack.currentIndex = 2;"
+                           " devicesDiscoveredListPopup.confirmPage.createSystemPropmt.open()"),
+            QStringLiteral("devicesDiscoveredListPopup.confirmPage.createSystemPropmt.close();"
+                           " devicesDiscoveredListPopup.close()") },
+        { QStringLiteral("connect-short-list"), QStringLiteral("topMenubar.devicesDiscoveredPopup.open()"),
+            QStringLiteral("topMenubar.devicesDiscoveredPopup.close()") },
         { QStringLiteral("side-menu"), QStringLiteral("hmDrawer.open()"), QStringLiteral("hmDrawer.close()") },
         { QStringLiteral("settings"), QStringLiteral("settingsPopup.open()"), QStringLiteral("settingsPopup.close()") },
         { QStringLiteral("channel-removal"),

@@ -51,7 +51,7 @@ Item {
         anchors.top: buttons.bottom
         anchors.topMargin: 15 * scaleFactor
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 10 * scaleFactor
+        anchors.bottomMargin: 30 * scaleFactor
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 10 * scaleFactor
 

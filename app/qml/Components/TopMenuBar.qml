@@ -18,6 +18,7 @@ Item {
     property alias lanbusDiscoveryPopup: lanbusPopup
     property alias spkFirmwareUpdateWarningPopup: firmwareWarning
     property alias modePopup: modePopup
+    property alias devicesDiscoveredPopup: devicesDiscoveredPopup
     // Intervals of the bar's timers; tests shorten them.
     property int noticeInterval: 5000
     property int newDevicesDelay: 10

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../Components"
 import "../CustomControls"
 
 // After connecting to a mixer with a system open: send the system to the
@@ -30,70 +31,13 @@ Popup {
         color: "black"
     }
 
-    component Tile: Rectangle {
-        id: tile
-        property bool chosen: false
-        property alias image: picture.source
-        property alias text: caption.text
-        signal choose
-
-        width: 290 * scaleFactor
-        height: 270 * scaleFactor
-        color: "#101b20"
-
-        Rectangle {
-            objectName: "checkButton"
-            x: 12 * scaleFactor
-            y: 12 * scaleFactor
-            width: 28 * scaleFactor
-            height: width
-            radius: width / 2
-            color: tile.chosen ? "#70FAE0" : "transparent"
-            border.color: tile.chosen ? "#70FAE0" : "#9b9b9b"
-            border.width: 2
-
-            Text {
-                anchors.centerIn: parent
-                visible: tile.chosen
-                text: "\u2713"
-                color: "#101b20"
-                font.pointSize: 14 * fontFactor
-                font.bold: true
-            }
-        }
-
-        Image {
-            id: picture
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 50 * scaleFactor
-            width: 100 * scaleFactor
-            height: 100 * scaleFactor
-            fillMode: Image.PreserveAspectFit
-        }
-
-        Text {
-            id: caption
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: picture.bottom
-            anchors.topMargin: 20 * scaleFactor
-            horizontalAlignment: Text.AlignHCenter
-            color: "white"
-            font.pointSize: 16 * fontFactor
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: tile.choose()
-        }
-    }
-
     contentItem: Item {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             y: 30 * scaleFactor
             spacing: 20 * scaleFactor
 
-            Tile {
+            SyncOptionTile {
                 objectName: "sendTile"
                 chosen: prompt.sendChosen
                 image: "qrc:///Icons/Icon_MI-SendSettings.png"
@@ -101,7 +45,7 @@ Popup {
                 onChoose: prompt.sendChosen = true
             }
 
-            Tile {
+            SyncOptionTile {
                 objectName: "receiveTile"
                 chosen: !prompt.sendChosen
                 image: "qrc:///Icons/Icon_MI-LoadNew.png"

@@ -13,27 +13,12 @@
 
 using QuillonAppTest::child;
 using QuillonAppTest::contextObject;
+using QuillonAppTest::delegateOf;
 using QuillonAppTest::MainWindowScene;
 using QuillonAppTest::press;
 using QuillonAppTest::visible;
 
 namespace {
-
-// A delegate of a view by its object name: delegates are items of the view,
-// not its QObject children.
-QObject* delegateOf(QObject* view, const char* objectName)
-{
-    QList<QQuickItem*> items { qobject_cast<QQuickItem*>(view) };
-    while (!items.isEmpty()) {
-        QQuickItem* item = items.takeFirst();
-        if (item == nullptr)
-            continue;
-        if (item->objectName() == QLatin1String(objectName))
-            return item;
-        items += item->childItems();
-    }
-    return nullptr;
-}
 
 // A fader held, moved and released as the slider's touch area does it; the
 // pacing timer is fired by the test.
@@ -119,12 +104,12 @@ TEST_F(MasterPanelTest, AuxListOfAWm12ChoosesTheAuxMasterShown)
 
     QObject* list = child(panel, "auxListView");
     EXPECT_EQ(list->property("count").toInt(), 2);
-    ASSERT_NE(delegateOf(list, "auxA1"), nullptr);
+    ASSERT_NE(delegateOf(list, QStringLiteral("auxA1")), nullptr);
     // The second row is laid out at the next polish.
-    ASSERT_TRUE(QuillonAppTest::waitUntil([&] { return delegateOf(list, "auxA2") != nullptr; }));
+    ASSERT_TRUE(QuillonAppTest::waitUntil([&] { return delegateOf(list, QStringLiteral("auxA2")) != nullptr; }));
     EXPECT_EQ(mixer().selectedAuxIndex(), 0);
 
-    QMetaObject::invokeMethod(delegateOf(list, "auxA2"), "clicked");
+    QMetaObject::invokeMethod(delegateOf(list, QStringLiteral("auxA2")), "clicked");
     EXPECT_EQ(mixer().selectedAuxIndex(), 1);
     QObject* auxPanel = child(panel, "masterAUXPanel");
     EXPECT_EQ(auxPanel->property("auxIndex").toInt(), 1);

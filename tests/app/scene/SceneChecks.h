@@ -30,6 +30,22 @@ inline QObject* child(QObject* parent, const char* objectName)
     return parent ? parent->findChild<QObject*>(QString::fromLatin1(objectName)) : nullptr;
 }
 
+// A delegate of a view by its object name: delegates are items of the view,
+// not its QObject children.
+inline QObject* delegateOf(QObject* view, const QString& objectName)
+{
+    QList<QQuickItem*> items { qobject_cast<QQuickItem*>(view) };
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        if (item == nullptr)
+            continue;
+        if (item->objectName() == objectName)
+            return item;
+        items += item->childItems();
+    }
+    return nullptr;
+}
+
 // A button's click as the scene's buttons report it.
 inline void press(QObject* button)
 {
