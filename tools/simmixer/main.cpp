@@ -2,10 +2,12 @@
 // interrupted (Ctrl-C). Start it inside the network sandbox, never on a real LAN:
 //
 //   scripts/netns-run build/release/tools/simmixer/quillon-simmixer [--port 80] [--model wm16] [--report-back]
+//       [--listen 127.0.0.1]
 //   scripts/netns-run --lan 1 ip netns exec host1 build/release/tools/simmixer/quillon-simmixer
 //       --responder [--port 8088] [--json '{"model":"wm16","serial":"SIM1"}']
 //
-// The mixer listens on 127.0.0.1; the responder answers "hellowm-v1!" on every
+// The mixer listens on 127.0.0.1 unless --listen names another address of its
+// host (a LAN host's, so the application reaches it across the LAN); the responder answers "hellowm-v1!" on every
 // address of its host (probes on loopback are never sent, so it belongs on a
 // LAN host of the sandbox). Either refuses to start outside the sandbox.
 #include "MixerDiscoveryResponder.h"
@@ -51,6 +53,7 @@ int main(int argc, char** argv)
     bool responder = false, reportBack = false;
     QByteArray model = "wm16", json;
     int port = -1;
+    QHostAddress listenAddress(QHostAddress::LocalHost);
     const QStringList arguments = application.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& option = arguments[i];
@@ -63,7 +66,13 @@ int main(int argc, char** argv)
             port = arguments[++i].toInt();
         else if (option == QLatin1String("--model") && hasValue)
             model = arguments[++i].toUtf8();
-        else if (option == QLatin1String("--json") && hasValue)
+        else if (option == QLatin1String("--listen") && hasValue) {
+            if (!listenAddress.setAddress(arguments[++i])
+                || listenAddress.protocol() != QAbstractSocket::IPv4Protocol) {
+                std::cerr << "not an IPv4 address: " << arguments[i].toStdString() << "\n";
+                return 2;
+            }
+        } else if (option == QLatin1String("--json") && hasValue)
             json = arguments[++i].toUtf8();
         else {
             std::cerr << "unknown option " << option.toStdString() << "\n";
@@ -94,10 +103,11 @@ int main(int argc, char** argv)
     SimMixer::SimulatedMixer mixer;
     mixer.setModelWord(model);
     mixer.setReportBack(reportBack);
-    if (!mixer.listen(QHostAddress::LocalHost, static_cast<quint16>(port))) {
-        std::cerr << "could not listen on 127.0.0.1:" << port << "\n";
+    const std::string where = listenAddress.toString().toStdString() + ":" + std::to_string(port);
+    if (!mixer.listen(listenAddress, static_cast<quint16>(port))) {
+        std::cerr << "could not listen on " << where << "\n";
         return 1;
     }
-    std::cout << "simulated " << model.constData() << " mixer on 127.0.0.1:" << port << std::endl;
+    std::cout << "simulated " << model.constData() << " mixer on " << where << std::endl;
     return application.exec();
 }
