@@ -14,13 +14,14 @@ ChannelStripBase {
     property QtObject channel: null
     property alias cInfo: info
     property alias chControl: chControls
-    property alias presetControls: presetSelection
-    property alias editActionButton: channelActionPopupItem.editButton
-    property alias deleteActionButton: channelActionPopupItem.deleteButton
-    property alias groupActionButton: channelActionPopupItem.groupButton
-    property alias pairActionButton: channelActionPopupItem.pairButton
-    property alias dynamicsActionButton: channelActionPopupItem.dynamicsButton
-    property alias channelActionPopup: channelActionPopupItem
+    readonly property Item presetControls: presetSelectionLoader.item
+    // The actions popup exists once it was first opened.
+    readonly property QtObject channelActionPopup: actionPopupLoader.item
+    readonly property Item editActionButton: channelActionPopup ? channelActionPopup.editButton : null
+    readonly property Item deleteActionButton: channelActionPopup ? channelActionPopup.deleteButton : null
+    readonly property Item groupActionButton: channelActionPopup ? channelActionPopup.groupButton : null
+    readonly property Item pairActionButton: channelActionPopup ? channelActionPopup.pairButton : null
+    readonly property Item dynamicsActionButton: channelActionPopup ? channelActionPopup.dynamicsButton : null
     property int chCurrentIndex: 0
     // The preamp writes at most once in this period while it turns.
     property int preampInterval: 50
@@ -97,8 +98,6 @@ ChannelStripBase {
         if (channelView !== ChannelInfo.EmptyView)
             return
         channelActionPopupItem.close()
-        presetsPopup.close()
-        chPresetSaveWindow.close()
     }
 
     Connections {
@@ -294,17 +293,20 @@ ChannelStripBase {
         onTriggered: cStripRootItem.channel.inputGain = chControls.preAmp.value
     }
 
-    PresetSelection {
-        id: presetSelection
-        objectName: "presetSelection"
-        visible: cStripRootItem.expanded
+    // Made only while the strip is expanded: most strips never are.
+    Loader {
+        id: presetSelectionLoader
+        active: cStripRootItem.expanded
         anchors.top: info.bottom
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         width: parent.width / 2
-        phantom.checkable: false
-        phantom.checked: cStripRootItem.channel ? cStripRootItem.channel.phantom : false
-        phantom.onClicked: cStripRootItem.channel.phantom = !cStripRootItem.channel.phantom
+        sourceComponent: PresetSelection {
+            objectName: "presetSelection"
+            phantom.checkable: false
+            phantom.checked: cStripRootItem.channel ? cStripRootItem.channel.phantom : false
+            phantom.onClicked: cStripRootItem.channel.phantom = !cStripRootItem.channel.phantom
+        }
     }
 
     // The EQ, DYNAMICS and FX pages, made only while they are shown.
@@ -322,110 +324,142 @@ ChannelStripBase {
             expanded: cStripRootItem.channelView === ChannelInfo.DynamicView
             presetName: cStripRootItem.channel ? cStripRootItem.channel.presetName : ""
             onCollapse: cStripRootItem.setView(ChannelInfo.NormalView)
-            presetListOpen: presetsPopup.visible
-            onPresetButtonClicked: presetsPopup.visible ? presetsPopup.close() : presetsPopup.open()
-        }
-    }
-
-    // The channel's presets: the factory list of its instrument or the user's.
-    PresetPopup {
-        id: presetsPopup
-        objectName: "presetsPopup"
-        readonly property QtObject preset: cStripRootItem.channel ? cStripRootItem.channel.preset : null
-        x: 145 * scaleFactor
-        y: 60 * scaleFactor
-        width: 250 * scaleFactor
-        height: 500 * scaleFactor
-
-        function showList(names) {
-            presetListModel = names
-            currentIndex = names ? names.indexOf(cStripRootItem.channel.presetName) : -1
-        }
-
-        onOpened: {
-            showList(preset.filteredFactoryPresetList)
-            factoryButton.checked = true
-        }
-        onFactoryButtonClicked: showList(preset.filteredFactoryPresetList)
-        onUserButtonClicked: showList(preset.userPresetList)
-        onLoadLabelClicked: {
-            var name = selectedPresetName
-            cStripRootItem.channel.presetName = name
-            preset.loadPreset(name)
-        }
-        onOpenPresetSavePopup: chPresetSaveWindow.open()
-
-        Connections {
-            target: cStripRootItem.channel
-            function onPresetNameChanged() {
-                presetsPopup.currentIndex = presetsPopup.presetListModel
-                        ? presetsPopup.presetListModel.indexOf(cStripRootItem.channel.presetName) : -1
+            presetListOpen: presetPopupsLoader.item ? presetPopupsLoader.item.popup.visible : false
+            onPresetButtonClicked: {
+                var list = presetPopupsLoader.item.popup
+                list.visible ? list.close() : list.open()
             }
         }
     }
 
-    PresetSaveWindow {
-        id: chPresetSaveWindow
-        objectName: "chPresetSaveWindow"
-        parent: Overlay.overlay
-        width: 450 * scaleFactor
-        height: 250 * scaleFactor
-        x: parent ? (parent.width - width) / 2 : 0
-        y: 200 * scaleFactor
-        dialogTitle: "Save channel preset"
+    // The channel's preset list and save window, made with the dynamics view
+    // that opens them.
+    Loader {
+        id: presetPopupsLoader
+        active: cStripRootItem.channelView === ChannelInfo.DynamicView
+        sourceComponent: Item {
+            property alias popup: presetsPopup
+            property alias saveWindow: chPresetSaveWindow
 
-        Connections {
-            target: chPresetSaveWindow.savePresetButton
-            function onClicked() {
-                cStripRootItem.channel.preset.savePreset(chPresetSaveWindow.presetTextField.text)
+            // The channel's presets: the factory list of its instrument or the user's.
+            PresetPopup {
+                id: presetsPopup
+                objectName: "presetsPopup"
+                readonly property QtObject preset: cStripRootItem.channel ? cStripRootItem.channel.preset : null
+                x: 145 * scaleFactor
+                y: 60 * scaleFactor
+                width: 250 * scaleFactor
+                height: 500 * scaleFactor
+
+                function showList(names) {
+                    presetListModel = names
+                    currentIndex = names ? names.indexOf(cStripRootItem.channel.presetName) : -1
+                }
+
+                onOpened: {
+                    showList(preset.filteredFactoryPresetList)
+                    factoryButton.checked = true
+                }
+                onFactoryButtonClicked: showList(preset.filteredFactoryPresetList)
+                onUserButtonClicked: showList(preset.userPresetList)
+                onLoadLabelClicked: {
+                    var name = selectedPresetName
+                    cStripRootItem.channel.presetName = name
+                    preset.loadPreset(name)
+                }
+                onOpenPresetSavePopup: chPresetSaveWindow.open()
+
+                Connections {
+                    target: cStripRootItem.channel
+                    function onPresetNameChanged() {
+                        presetsPopup.currentIndex = presetsPopup.presetListModel
+                                ? presetsPopup.presetListModel.indexOf(cStripRootItem.channel.presetName) : -1
+                    }
+                }
+            }
+
+            PresetSaveWindow {
+                id: chPresetSaveWindow
+                objectName: "chPresetSaveWindow"
+                parent: Overlay.overlay
+                width: 450 * scaleFactor
+                height: 250 * scaleFactor
+                x: parent ? (parent.width - width) / 2 : 0
+                y: 200 * scaleFactor
+                dialogTitle: "Save channel preset"
+
+                Connections {
+                    target: chPresetSaveWindow.savePresetButton
+                    function onClicked() {
+                        cStripRootItem.channel.preset.savePreset(chPresetSaveWindow.presetTextField.text)
+                        mixerModel.fetchPresetList(cStripRootItem.channelIndex)
+                        chPresetSaveWindow.close()
+                    }
+                }
+            }
+        }
+    }
+
+    // The actions popup and the preset popups are made the first time they open.
+    Loader {
+        id: actionPopupLoader
+        active: false
+        sourceComponent: Component {
+        ChannelActionPopup {
+            x: info.width
+            y: info.editButton.y
+            channelIndex: cStripRootItem.channelIndex
+            setupMode: cStripRootItem.setupMode
+            auxSendMode: cStripRootItem.auxSendMode
+            onEditClicked: cStripRootItem.edit()
+            onDeleteClicked: {
+                close()
+                cStripRootItem.openRemovePrompt()
+            }
+            onGroupClicked: {
+                if (cStripRootItem.channel.group !== -1) {
+                    mixerModel.unGroup(cStripRootItem.channelIndex)
+                } else {
+                    mixerModel.groupingMode = true
+                    mixerModel.multiSelectMode = true
+                }
+                close()
+                if (!onBoardingWizard.isStepShown("OB_GROUPING_BUTTON")) {
+                    onBoardingWizard.show("OB_GROUPING_BUTTON")
+                    cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex
+                }
+            }
+            onPairClicked: {
+                if (cStripRootItem.channel.getPairId() !== -1) {
+                    mixerModel.unPair(cStripRootItem.channelIndex)
+                } else {
+                    mixerModel.groupingMode = false
+                    mixerModel.multiSelectMode = true
+                }
+                close()
+                if (!onBoardingWizard.isStepShown("OB_PAIRING_BUTTON")) {
+                    onBoardingWizard.show("OB_PAIRING_BUTTON")
+                    cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex
+                }
+            }
+            onDynamicsClicked: {
+                cStripRootItem.setView(ChannelInfo.DynamicView)
+                close()
                 mixerModel.fetchPresetList(cStripRootItem.channelIndex)
-                chPresetSaveWindow.close()
             }
+        }
         }
     }
 
-    ChannelActionPopup {
+    QtObject {
         id: channelActionPopupItem
-        x: info.width
-        y: info.editButton.y
-        channelIndex: cStripRootItem.channelIndex
-        setupMode: cStripRootItem.setupMode
-        auxSendMode: cStripRootItem.auxSendMode
-        onEditClicked: cStripRootItem.edit()
-        onDeleteClicked: {
-            close()
-            cStripRootItem.openRemovePrompt()
+        function openForMode() {
+            actionPopupLoader.active = true
+            actionPopupLoader.item.openForMode()
         }
-        onGroupClicked: {
-            if (cStripRootItem.channel.group !== -1) {
-                mixerModel.unGroup(cStripRootItem.channelIndex)
-            } else {
-                mixerModel.groupingMode = true
-                mixerModel.multiSelectMode = true
-            }
-            close()
-            if (!onBoardingWizard.isStepShown("OB_GROUPING_BUTTON")) {
-                onBoardingWizard.show("OB_GROUPING_BUTTON")
-                cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex
-            }
-        }
-        onPairClicked: {
-            if (cStripRootItem.channel.getPairId() !== -1) {
-                mixerModel.unPair(cStripRootItem.channelIndex)
-            } else {
-                mixerModel.groupingMode = false
-                mixerModel.multiSelectMode = true
-            }
-            close()
-            if (!onBoardingWizard.isStepShown("OB_PAIRING_BUTTON")) {
-                onBoardingWizard.show("OB_PAIRING_BUTTON")
-                cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex
-            }
-        }
-        onDynamicsClicked: {
-            cStripRootItem.setView(ChannelInfo.DynamicView)
-            close()
-            mixerModel.fetchPresetList(cStripRootItem.channelIndex)
+        function close() {
+            if (actionPopupLoader.item)
+                actionPopupLoader.item.close()
         }
     }
 
