@@ -50,6 +50,13 @@ public:
         return results.size();
     }
 
+    // A copy of the i-th result, for tests that read one while more may come.
+    Vexlink3::ConnectionResult Result(std::size_t i)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return results.at(i);
+    }
+
     struct Offer
     {
         Vexlink3::ConnectionHandle connection;

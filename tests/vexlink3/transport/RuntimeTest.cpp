@@ -274,8 +274,8 @@ TEST_F(RuntimeTest, StartsAgainAfterStop)
     runtime->Stop();
     ASSERT_TRUE(StartOnLoopback());
     Peer peer;
-    ASSERT_TRUE(events->WaitFor([&] { return events->results.size() == 1; }));
-    EXPECT_TRUE(events->results[0].connected);
+    ASSERT_TRUE(events->WaitFor([&] { return !events->results.empty(); }));
+    EXPECT_TRUE(events->Result(0).connected);
 }
 
 TEST_F(RuntimeTest, FramingErrorFromTheObserverEndsThatConnection)
