@@ -85,6 +85,8 @@ Preset::Preset(MixerModel* mixerModel, const QString& type, const QString& templ
     else
         m_templateJson = parsed.object();
     m_presetJson = m_templateJson;
+    for (auto it = m_templateJson.constBegin(); it != m_templateJson.constEnd(); ++it)
+        m_keyBytes.append(it.key().toUtf8());
     if (mixerModel != nullptr) {
         connect(mixerModel, &MixerModel::factoryPresetNameList, this, &Preset::onFactoryPresetNameList);
         connect(mixerModel, &MixerModel::userPresetNameList, this, &Preset::onUserPresetNameList);
@@ -118,21 +120,32 @@ void Preset::applyWorkingObject(const QList<QByteArray>& targets) const
     MixerConnect* mixerLink = link();
     if (mixerLink == nullptr)
         return;
-    for (auto it = m_presetJson.constBegin(); it != m_presetJson.constEnd(); ++it) {
+    QByteArray path;
+    int index = 0;
+    for (auto it = m_presetJson.constBegin(); it != m_presetJson.constEnd(); ++it, ++index) {
         const QJsonValue value = it.value();
         if (value.isNull())
             continue;
         if (value.isArray() || value.isObject())
             break;
-        const QString text = presetValueText(value);
-        if (!MixerLine::isSafeField(text)) {
-            qWarning() << "Preset value of" << it.key() << "would split the line, not sent";
-            continue;
-        }
-        for (const QByteArray& target : targets)
-            if (const std::optional<QByteArray> line
-                = MixerLine::command("SETD", { QString::fromLatin1(target) + it.key(), text }))
+        // The working object holds the template's keys, in the same order.
+        const QByteArray key = m_keyBytes.size() == m_presetJson.size() ? m_keyBytes.at(index) : it.key().toUtf8();
+        for (const QByteArray& target : targets) {
+            path = target;
+            path += key;
+            if (value.isDouble()) {
+                mixerLink->appendCommand(MixerLine::setdReal(path, value.toDouble()));
+            } else if (value.isBool()) {
+                mixerLink->appendCommand(MixerLine::setdFlag(path, value.toBool()));
+            } else if (const std::optional<QByteArray> line
+                = MixerLine::command("SETD", { QString::fromUtf8(path), value.toString() })) {
                 mixerLink->appendCommand(*line);
+            } else {
+                // A shared file or the mixer may hold any text; it must not split the line.
+                qWarning() << "Preset value of" << it.key() << "not sent";
+                break;
+            }
+        }
     }
 }
 

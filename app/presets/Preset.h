@@ -147,6 +147,8 @@ private:
     MixerModel* const m_mixerModel;
     QByteArray m_templateText;
     QJsonObject m_templateJson;
+    // The template's keys as line text, in the objects' order.
+    QList<QByteArray> m_keyBytes;
     QString m_type;
     QString m_presetName;
     int m_currentPresetIndex = -1;
