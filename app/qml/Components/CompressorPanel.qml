@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQml 2.15
+import QtQuick.Controls 2.15
 import "../CustomControls"
+import "../Popups"
 
 // The dynamics page of a mixer channel: the compressor's transfer curve with
 // its handles, input, output and gain-reduction meters, ratio, gate and
@@ -16,6 +18,8 @@ Rectangle {
     // How often a held slider writes the model; tests trigger the timers.
     property int sliderInterval: 50
     property alias graph: compressorGraph
+    // Names the channel's dynamics preset to save; the host opens it.
+    property alias presetSaveWindow: dynPresetSaveWindow
     readonly property bool metersLive: !mixerModel.isDisconnected && !mixerModel.inOfflineMode
     readonly property var m: mixerChModel
 
@@ -234,6 +238,28 @@ Rectangle {
                         parameter: modelData.name
                     }
                 }
+            }
+        }
+    }
+
+    PresetSaveWindow {
+        id: dynPresetSaveWindow
+        objectName: "dynPresetSaveWindow"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 450 * scaleFactor
+        height: 250 * scaleFactor
+        dialogTitle: "Save dyn preset"
+
+        Connections {
+            target: dynPresetSaveWindow.savePresetButton
+            function onClicked() {
+                var preset = panel.mixerChModel ? panel.mixerChModel.dynPreset : null
+                if (preset) {
+                    preset.savePreset(dynPresetSaveWindow.presetTextField.text)
+                    preset.presetList()
+                }
+                dynPresetSaveWindow.close()
             }
         }
     }

@@ -1,7 +1,9 @@
 import QtQuick 2.15
 import QtQml 2.15
+import QtQuick.Controls 2.15
 import PEQGraphItem 1.0
 import "../CustomControls"
+import "../Popups"
 
 // The equaliser page of a mixer channel: the response graph with its touch
 // points, band buttons, on/off, reset and de-esser, and sliders for the
@@ -15,6 +17,8 @@ Rectangle {
     property alias peq: peqGraph
     property alias deEsser: deEsserButton
     property alias lpf: lpfButton
+    // Names the channel's equaliser preset to save; the host opens it.
+    property alias presetSaveWindow: eqPresetSaveWindow
     // The de-esser sliders send this long after their first move; tests trigger the timers.
     property int dsSliderInterval: 20
 
@@ -396,6 +400,28 @@ Rectangle {
             onSend: {
                 if (panel.mixerChModel)
                     panel.mixerChModel.setDSRatio(value)
+            }
+        }
+    }
+
+    PresetSaveWindow {
+        id: eqPresetSaveWindow
+        objectName: "eqPresetSaveWindow"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 450 * scaleFactor
+        height: 250 * scaleFactor
+        dialogTitle: "Save eq preset"
+
+        Connections {
+            target: eqPresetSaveWindow.savePresetButton
+            function onClicked() {
+                var preset = panel.mixerChModel ? panel.mixerChModel.eqPreset : null
+                if (preset) {
+                    preset.savePreset(eqPresetSaveWindow.presetTextField.text)
+                    preset.presetList()
+                }
+                eqPresetSaveWindow.close()
             }
         }
     }
