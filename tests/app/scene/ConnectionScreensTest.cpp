@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 using QuillonAppTest::child;
 using QuillonAppTest::contextObject;
@@ -126,6 +127,12 @@ struct ConnectCase
     bool warning;
     const char* state;
 };
+
+// Names the case in test names instead of its bytes.
+void PrintTo(const ConnectCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ConnectPageTest : public ConnectionScreensTest, public ::testing::WithParamInterface<ConnectCase>
 {

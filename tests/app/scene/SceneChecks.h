@@ -31,9 +31,11 @@ inline QObject* child(QObject* parent, const char* objectName)
 }
 
 // A delegate of a view by its object name: delegates are items of the view,
-// not its QObject children.
+// not its QObject children. The view lays its delegates out first, as it would at its next polish.
 inline QObject* delegateOf(QObject* view, const QString& objectName)
 {
+    if (view && view->metaObject()->indexOfMethod("forceLayout()") >= 0)
+        QMetaObject::invokeMethod(view, "forceLayout");
     QList<QQuickItem*> items { qobject_cast<QQuickItem*>(view) };
     while (!items.isEmpty()) {
         QQuickItem* item = items.takeFirst();
