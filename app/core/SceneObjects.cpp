@@ -57,6 +57,8 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
         QObject::connect(application, &Application::closingVexlink3, m_locator.get(), &ServiceLocator::quitSlot);
         // Discovered and lost loudspeakers reach the lists through this.
         application->setSpeakerDirectory(m_speakersModel.speakerDirectory());
+        // The reporter reads the library's statistics while networking runs.
+        application->setLatencyReporter(&m_latencyReporter);
         QObject::connect(
             application, &Application::gotFirmwareUpdateInfo, &m_kwdFirmware, &KWDFirmware::updateFirmwareInfo);
         QObject::connect(application, &Application::stopFirmwareUpdate, &m_kwdFirmware, &KWDFirmware::cancelled);

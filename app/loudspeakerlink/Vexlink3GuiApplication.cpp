@@ -180,6 +180,8 @@ void Vexlink3GuiApplication::StopNetworking()
     m_startTimer.stop();
     m_metersTimer.stop();
     emit closingNetworking();
+    // The statistics go with the library, now; the stop handler may never run.
+    resetLatencyReporter(nullptr);
     if (m_library) {
         m_applier.setLibrary(nullptr);
         m_library.reset();

@@ -10,6 +10,7 @@
 
 #include "transport/NetworkAdapter.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
@@ -159,7 +160,8 @@ private:
     MarshalQueue m_queue;
     NodeStateApplier m_applier;
     QTimer m_metersTimer;
-    Vorp::NetworkLatencyReporter* m_latencyReporter = nullptr;
+    // Forgotten when the entry function's models go before the application.
+    QPointer<Vorp::NetworkLatencyReporter> m_latencyReporter;
     vexlinklibrary::AdapterSource* m_adapterSource;
     CVexlink3DLL::Options m_libraryOptions;
 };

@@ -36,6 +36,7 @@ SpeakersModeModel::SpeakersModeModel(WaypostInformation* info)
         connect(group, &GroupModel::countChanged, this, &SpeakersModeModel::eqModelChanged);
     m_diagnosticsTimer.setSingleShot(true);
     m_diagnosticsTimer.setInterval(5000);
+    connect(&m_diagnosticsTimer, &QTimer::timeout, this, &SpeakersModeModel::diagnosticsStep);
     connect(&m_lanbusMapper, &QSignalMapper::mappedObject, this, &SpeakersModeModel::onLanbusSvValuesChanged);
 }
 
@@ -638,21 +639,7 @@ void SpeakersModeModel::refreshVenueEntries()
     emit m_venueDevices.countChanged();
 }
 
-// Diagnostics and matching: filled in by their own issue ------------------------------------
-
-QQmlListProperty<SpeakerDiagnostics> SpeakersModeModel::diagMsgs()
-{
-    return QQmlListProperty<SpeakerDiagnostics>(this, &m_diagnostics);
-}
-
-void SpeakersModeModel::runDiags() { }
-
-void SpeakersModeModel::stopDiags()
-{
-    m_diagnosticsTimer.stop();
-}
-
-void SpeakersModeModel::clearDiagMsgs() { }
+// Matching -----------------------------------------------------------------------------------
 
 QSet<QUuid> SpeakersModeModel::matchableSpeakers() const
 {

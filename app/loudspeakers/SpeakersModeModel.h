@@ -3,6 +3,7 @@
 #include "FirmwareSpeakerList.h"
 #include "GroupDelayModel.h"
 #include "GroupModel.h"
+#include "NetworkLatencyResultSink.h"
 #include "SpeakerDiagnostics.h"
 #include "SpeakerDirectoryLink.h"
 #include "SpeakerListModel.h"
@@ -24,6 +25,8 @@
 #include <QtQml/QQmlListProperty>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 namespace TQ2 {
 class Device;
@@ -32,6 +35,7 @@ class Device;
 namespace Vorp {
 
 class ApplicationState;
+class NetworkLatencyTester;
 class WaypostInformation;
 
 // The root of the loudspeaker side: the products, the discovered, planned
@@ -125,8 +129,21 @@ public:
     StringPairList* possiblePositions();
     bool canAutomatch() const { return m_canAutomatch; }
     QQmlListProperty<SpeakerDiagnostics> diagMsgs();
+    // A copy of the records, taken under their lock.
+    QList<SpeakerDiagnostics*> diagnosticsRecords();
     bool inDiag() const { return m_testIndex >= 0; }
     SpeakerDiagnostics* systemDiagnostics() { return &m_systemDiagnostics; }
+    // Makes the tester of a diagnostics run; null when there is nothing to
+    // measure with. By default the application object's running library.
+    using LatencyTesterFactory = std::function<NetworkLatencyTester*(INetworkLatencyResultSink* sink)>;
+    void setLatencyTesterFactory(LatencyTesterFactory factory) { m_testerFactory = std::move(factory); }
+    // One diagnostics step per loudspeaker (5000 ms) and the statistics tick
+    // (500 ms), shortened by tests.
+    void setDiagnosticsIntervals(int stepMsec, int updateMsec);
+    NetworkLatencyTester* latencyTester() const { return m_latencyTester; }
+    // The end of one diagnostics step, run by the step timer (tests run it
+    // directly): records the loudspeaker measured, starts the next.
+    void diagnosticsStep();
     QSet<QUuid> matchableSpeakers() const;
     MatchMode matchMode() const { return m_matchMode; }
     void setMatchMode(MatchMode mode);
@@ -194,7 +211,8 @@ public slots:
     void turnOffLocates();
     void clearLocates();
     void updatePotentialMatches();
-    // The latency diagnostics run (its own issue fills these in).
+    // The latency diagnostics run: each found loudspeaker alone for one
+    // step, then all of them together, then the system's summary.
     void runDiags();
     void stopDiags();
     void clearDiagMsgs();
@@ -284,6 +302,11 @@ private:
     // Whether any placement group lists the loudspeaker.
     bool inPlacementGroup(const SpeakerModel* speaker) const;
     void sendSync(TQ2::Device* device);
+    // Diagnostics.
+    void startLatencyTest();
+    NetworkLatencyTester* makeLatencyTester();
+    void appendDiagnostics(SpeakerModel* speaker);
+    int nextTestIndex(int from) const;
 
     QString m_systemPath;
     QSignalMapper m_lanbusMapper;
@@ -312,9 +335,13 @@ private:
     QMutex m_diagnosticsLock;
     QList<SpeakerDiagnostics*> m_diagnostics;
     QTimer m_diagnosticsTimer;
-    QList<SpeakerModel*> m_testList;
+    QList<QPointer<SpeakerModel>> m_testList;
     int m_testIndex = -1;
     SpeakerDiagnostics m_systemDiagnostics;
+    std::unique_ptr<NetworkLatencyResultSink> m_resultSink;
+    NetworkLatencyTester* m_latencyTester = nullptr;
+    LatencyTesterFactory m_testerFactory;
+    int m_latencyUpdateMs = 500;
     bool m_mainsGainTouched = false;
     bool m_subsGainTouched = false;
     bool m_combinedGainTouched = false;

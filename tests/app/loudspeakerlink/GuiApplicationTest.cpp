@@ -256,6 +256,27 @@ TEST_F(GuiApplicationWithStateTest, TheLatencyReporterHasTheStatisticsWhileNetwo
     EXPECT_EQ(reporter.latencyService(), nullptr);
 }
 
+// The statistics leave the reporter as the library stops, not once control
+// is back in the event loop; a reporter deleted before the application (the
+// entry function's models go first) is forgotten.
+TEST_F(GuiApplicationWithStateTest, TheReporterLetsGoOfTheStatisticsWithTheLibrary)
+{
+    application->StartNetworking(0);
+    settle();
+    ASSERT_NE(reporter.latencyService(), nullptr);
+    application->StopNetworking();
+    EXPECT_EQ(reporter.latencyService(), nullptr);
+
+    auto* gone = new Vorp::NetworkLatencyReporter;
+    application->setLatencyReporter(gone);
+    delete gone;
+    application->StartNetworking(0);
+    settle();
+    application->StopNetworking();
+    settle();
+    EXPECT_EQ(reporter.latencyService(), nullptr);
+}
+
 class UnknownAdapterTest : public GuiApplicationTest
 {
 protected:
