@@ -710,6 +710,7 @@ ApplicationWindow {
 
     OverlayPopup {
         id: wifiDiagOverlay
+        objectName: "wifiDiagOverlay"
         width: 900 * scaleFactor
         height: 600 * scaleFactor
         x: (rootWindow.width - width) / 2

@@ -81,6 +81,27 @@ QString hosted(const QString& page, const QString& mixerType = QString())
               .arg(setUp, page);
 }
 
+// The diagnostics screen over a run's records as the loudspeaker system
+// model gives them.
+QString diagnostics(bool running)
+{
+    const QString record = QStringLiteral("QtObject { property int number: %1; property string speaker: '%2';"
+                                          " property real median: %3; property real lmax: %4;"
+                                          " property string quality: '%5' }");
+    QStringList records = { record.arg(1).arg(QStringLiteral("KWD315")).arg(12).arg(140).arg(QStringLiteral("Good")) };
+    if (!running)
+        records << record.arg(2).arg(QStringLiteral("KWD312")).arg(20).arg(180).arg(QStringLiteral("Fair"))
+                << record.arg(3).arg(QStringLiteral("KWD318SB-W")).arg(25).arg(320).arg(QStringLiteral("Poor"));
+    const QString system = running
+        ? record.arg(0).arg(QString()).arg(0).arg(0).arg(QString())
+        : record.arg(0).arg(QStringLiteral("system")).arg(19).arg(320).arg(QStringLiteral("Poor"));
+    return QStringLiteral("Rectangle { width: 900; height: 600; color: 'black'; DiagDlg { anchors.fill: parent;"
+                          " diagnostics: QtObject { property bool inDiag: %1; property list<QtObject> diagMsgs: [%2];"
+                          " property QtObject systemDiagnostics: %3; function runDiags() {}"
+                          " function stopDiags() {} function clearDiagMsgs() {} } } }")
+        .arg(running ? QStringLiteral("true") : QStringLiteral("false"), records.join(QStringLiteral(", ")), system);
+}
+
 // Hidden at once: the walk's own event loops never run the deferred deletion.
 const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
                                       " if (contentItem.children[i].objectName === 'screenshotHost') {"
@@ -173,6 +194,10 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("firmwareWarningPopup.close()") },
         { QStringLiteral("firmware-update"), QStringLiteral("spkFirmwareOverlay.open(); firmwareDialog.visible = true"),
             QStringLiteral("spkFirmwareOverlay.close(); firmwareDialog.visible = false") },
+        { QStringLiteral("wifi-diagnostics"), QStringLiteral("wifiDiagOverlay.open()"),
+            QStringLiteral("wifiDiagOverlay.close()") },
+        { QStringLiteral("wifi-diagnostics-running"), hosted(diagnostics(true)), unhost },
+        { QStringLiteral("wifi-diagnostics-results"), hosted(diagnostics(false)), unhost },
         { QStringLiteral("update-offer"),
             QStringLiteral("applicationUpdaterPrompt.titleString = 'A new version of Quillon (1.2.0) is available."
                            " Would you like to download it now?'; applicationUpdaterPrompt.okText = 'Download';"
