@@ -10,13 +10,18 @@
 #include "loudspeakerlink/DeviceFactory.h"
 #include "loudspeakerlink/WaypostInformation.h"
 #include "loudspeakers/GroupModel.h"
+#include "loudspeakers/SpeakerDiagnostics.h"
 #include "loudspeakers/SpeakersModeModel.h"
 
 #include "vexlink3/support/LanTest.h"
 
 #include "objects/Device.h"
+#include "queue/CommandQueue.h"
 
 #include <QtTest/QTest>
+
+#include <atomic>
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +119,54 @@ TEST_F(LiveSpeakerSystemTest, FoundPlacedPlayedAndLost)
     EXPECT_EQ(speakers->foundSpeakers()->count(), 0);
     EXPECT_TRUE(speakers->venueDevices()->contains(found));
     EXPECT_EQ(speakers->groupOfType(QmlEnums::LeftMain)->groupDeviceAt(0), found);
+}
+
+// The diagnostics run against two loudspeakers on the LAN, short steps: each
+// is pinged alone, then both, and the round trips the library timed come
+// back graded. The queue's clock moves 7 ms at every reading, so a round
+// trip on the test LAN takes some milliseconds.
+TEST_F(LiveSpeakerSystemTest, DiagnosticsMeasureEachLoudspeakerThenAll)
+{
+    const QuillonTest::TestLan::Host& secondHost = lan->addHost();
+    Vexlink3::CVexlink3DLL::Options options;
+    options.runtime = TestRuntimeOptions();
+    auto second = QuillonAppTest::startDescribedSpeaker(
+        *information, secondHost, "KWD312", "5e1f0000-0000-4000-8000-000000000312", options);
+    const std::int64_t start
+        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
+    auto ticks = std::make_shared<std::atomic<std::int64_t>>(0);
+    Vexlink3::CommandQueue::SetClock([start, ticks] { return start + 7000 * ++*ticks; });
+    struct RealClockAgain
+    {
+        ~RealClockAgain() { Vexlink3::CommandQueue::SetClock({}); }
+    } realClockAgain;
+
+    (*application)->StartNetworking(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speakers->foundSpeakers()->count() == 2; }, patience)) << "never found";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (SpeakerModel* found : speakers->foundSpeakers()->deviceList())
+                if (!locator->connectionHandle(found->device()).IsValid())
+                    return false;
+            return true;
+        },
+        patience))
+        << "never connected";
+    speakers->setDiagnosticsIntervals(200, 20);
+    speakers->runDiags();
+    EXPECT_TRUE(speakers->inDiag());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !speakers->inDiag(); }, patience)) << "the run never ended";
+
+    const QList<Vorp::SpeakerDiagnostics*> records = speakers->diagnosticsRecords();
+    ASSERT_EQ(records.size(), 2);
+    for (int i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i]->number(), i + 1);
+        EXPECT_GT(records[i]->median(), 0) << records[i]->speaker().toStdString();
+    }
+    EXPECT_EQ(speakers->systemDiagnostics()->speaker(), QStringLiteral("system"));
+    EXPECT_GT(speakers->systemDiagnostics()->median(), 0);
+    second->Stop();
 }
 
 } // namespace
