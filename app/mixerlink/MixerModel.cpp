@@ -94,6 +94,10 @@ MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
     m_finishSendingTimer.setSingleShot(true);
     m_finishSendingTimer.setInterval(2000);
     connect(&m_finishSendingTimer, &QTimer::timeout, this, &MixerModel::finishSending);
+    connect(this, &MixerModel::loadingSystem, this, [this](bool loading) {
+        if (!loading)
+            m_simulationLoadOpen = false;
+    });
     readLastMixerFile();
     createChannels();
     m_files = std::make_unique<MixerSystemFiles>(*this, m_auxMasterModels);
@@ -507,6 +511,11 @@ void MixerModel::setFxPresetName(int slot, const QString& name)
 void MixerModel::setInOfflineMode(bool inOfflineMode)
 {
     compareAndStore(this, m_inOfflineMode, inOfflineMode, &MixerModel::inOfflineModeChanged);
+    // The link has switched and announced the simulated type, so whoever
+    // follows the type has had its turn to load a system. A load announced
+    // for the switch that nobody ended ends here, else its overlay stays.
+    if (m_simulationLoadOpen)
+        emit loadingSystem(false);
 }
 
 void MixerModel::setInLanBusMode(bool inLanBusMode)
@@ -1105,9 +1114,11 @@ void MixerModel::simulateWmType(int type)
 {
     if (type < MixerConnect::SIMULATE_KWD || type > MixerConnect::SIMULATE_NONE)
         return;
-    // The saved-systems screens do not yet follow the type a simulation
-    // announces, so the link is left alone until they do; and without the
-    // link's switch nothing would end a load announced here.
+    if (type != MixerConnect::SIMULATE_KWD) {
+        m_simulationLoadOpen = true;
+        emit loadingSystem(true);
+    }
+    m_mixerLink->setSimulateType(static_cast<MixerConnect::SIMULATE_TYPE>(type));
 }
 
 void MixerModel::appendCommand(const QByteArray& command)

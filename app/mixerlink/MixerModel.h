@@ -545,6 +545,8 @@ private:
     QString m_systemName;
     QString m_systemPath;
     bool m_busy = false;
+    // simulateWmType announced a load that no loadingSystem(false) ended yet.
+    bool m_simulationLoadOpen = false;
     QTimer m_finishSendingTimer;
     QString m_ipAddress;
     QString m_mixerModelWord;

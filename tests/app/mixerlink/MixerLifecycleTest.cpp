@@ -162,14 +162,41 @@ TEST_F(MixerLifecycleTest, LoadingASystemRebuildsTheStripsAndEndsNotBusy)
 TEST_F(MixerLifecycleTest, ChoosingASimulatedMixerLeavesNoLoadOpen)
 {
     // A load announced with nothing to end it keeps the scene's loading
-    // overlay up for good.
+    // overlay up for good: when nobody loads a system for the new type,
+    // the switch itself ends it.
+    const struct
+    {
+        int type;
+        QList<bool> loading;
+        MixerConnect::SIMULATE_TYPE linkType;
+    } cases[] = {
+        { MixerConnect::SIMULATE_KWD, {}, MixerConnect::SIMULATE_KWD },
+        { MixerConnect::SIMULATE_WM12, { true, false }, MixerConnect::SIMULATE_WM12 },
+        { MixerConnect::SIMULATE_WM24, { true, false }, MixerConnect::SIMULATE_WM24 },
+        { MixerConnect::SIMULATE_NONE, { true, false }, MixerConnect::SIMULATE_NONE },
+        { -1, {}, MixerConnect::SIMULATE_NONE },
+        { 99, {}, MixerConnect::SIMULATE_NONE },
+    };
     MixerModel& m = makeModel();
-    for (int type : { int(MixerConnect::SIMULATE_KWD), int(MixerConnect::SIMULATE_WM12),
-             int(MixerConnect::SIMULATE_WM24), int(MixerConnect::SIMULATE_NONE), -1, 99 }) {
-        QSignalSpy loading(&m, &MixerModel::loadingSystem);
-        m.simulateWmType(type);
-        EXPECT_TRUE(loading.isEmpty()) << type;
+    for (const auto& c : cases) {
+        QList<bool> loading;
+        const QMetaObject::Connection watch
+            = QObject::connect(&m, &MixerModel::loadingSystem, [&](bool on) { loading << on; });
+        m.simulateWmType(c.type);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m.mixerLink()->simulateType() == c.linkType; })) << c.type;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return loading == c.loading; })) << c.type;
+        QObject::disconnect(watch);
     }
+
+    // A system loaded for the announced type ends the load itself; the
+    // switch adds no second end.
+    QList<bool> loading;
+    QObject::connect(&m, &MixerModel::wmModelStringChanged, [&] { m.loadSystemData(folder.path()); });
+    QObject::connect(&m, &MixerModel::loadingSystem, [&](bool on) { loading << on; });
+    m.simulateWmType(MixerConnect::SIMULATE_WM16);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.inOfflineMode() && m.wmModel() == MixerModel::WM16; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loading, (QList<bool> { true, true, false }));
 }
 
 TEST_F(MixerLifecycleTest, ConnectingThroughTheModelReachesTheMixerAndARenameSendsNothing)

@@ -3,6 +3,8 @@
 #include "core/LobbySystemDataModel.h"
 #include "core/LobbySystemListModel.h"
 #include "core/OnBoardingWizard.h"
+#include "mixerlink/MixerConnect.h"
+#include "mixerlink/MixerModel.h"
 
 #include <QtCore/QFileInfo>
 #include <QtQuick/QQuickItem>
@@ -362,13 +364,16 @@ TEST_F(LobbyScreensTest, MySystemsPrompts)
     QMetaObject::invokeMethod(duplicate, "actionBtnClicked");
     EXPECT_EQ(systems->rowCount(), rows + 1);
 
-    // Delete: asked by name, the row goes.
+    // Delete: asked by name, the row goes. The last system made is the one
+    // in use: it opened on the simulation of its mixer.
+    ASSERT_EQ(systems->currentSystemIndex(), bar);
     QObject* remove = window.find("deletePrompt");
     QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, bar));
     QMetaObject::invokeMethod(mySystem, "remove");
     ASSERT_TRUE(waitUntil([&] { return visible(remove); }));
     EXPECT_EQ(remove->property("titleString").toString(),
-        QStringLiteral("Deleting the system will clear all the stored settings. Do you want to delete 'Club'?"));
+        QStringLiteral("'Club' is currently in use. Deleting the system will clear the current settings and all the "
+                       "stored settings. Do you want to delete 'Club'?"));
     QMetaObject::invokeMethod(remove, "actionBtnClicked");
     EXPECT_TRUE(waitUntil([&] { return !systems->lobbySystemExists(QStringLiteral("Club")); }));
     EXPECT_EQ(systems->rowCount(), rows);
@@ -397,12 +402,17 @@ TEST_F(LobbyScreensTest, ModePopupLoudspeakerOnboarding)
 {
     addMixerSystem(QStringLiteral("Stage"), "wm16");
     addMixerSystem(QStringLiteral("Bar"), "wm12");
+    // The last system opens on its simulated mixer: its onboarding is not the subject here.
+    settings().setShowMixerOnBoarding(false);
     load();
     QObject* popup = window.find("landingPageModePopup");
     QObject* wapDialog = window.find("wapDialog");
     QObject* speakerDialog = window.find("speakerOnBoardingDiag1");
     Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
 
+    // A mixer really connected, not its simulation.
+    mixer().simulateWmType(Vorp::MixerConnect::SIMULATE_NONE);
+    ASSERT_TRUE(waitUntil([&] { return !mixer().inOfflineMode(); }));
     settings().setShowSpeakerOnBoarding(true);
     settings().setSsid(QString());
     mixer().setIsDisconnected(false);

@@ -79,10 +79,15 @@ TEST_F(MainWindowTest, FirstStartGoesFromTheFirmwareInstructionToTheLobby)
 TEST_F(MainWindowTest, TwoSavedSystemsOpenOnTheWorkArea)
 {
     window.objects().appSettings().setShowSystemOnBoarding(false);
+    window.objects().appSettings().setShowMixerOnBoarding(false);
     ASSERT_TRUE(systems()->createNewSystemAndSync(QStringLiteral("Stage"), QStringLiteral("wm16")));
     ASSERT_TRUE(systems()->createNewSystemAndSync(QStringLiteral("Bar"), QStringLiteral("wm12")));
     ASSERT_GE(systems()->rowCount(), 2);
     ASSERT_NE(window.load(), nullptr);
+    // The current system opens on the simulation of its mixer, and the load
+    // announced for the switch ends.
+    EXPECT_TRUE(waitUntil([&] { return mixer().inOfflineMode() && mixer().wmModel() == Vorp::MixerModel::WM12; }));
+    EXPECT_TRUE(waitUntil([&] { return !visible(window.find("loadingOverlay")); }));
     for (const char* overlay : { "firmwareInstructionOverlay", "lobbyOverlay", "mySystemOverlay",
              "mixerOnBoardingOverlay", "speakerOnBoardingOverlay" })
         EXPECT_FALSE(visible(window.find(overlay))) << overlay;
