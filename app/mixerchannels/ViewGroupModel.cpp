@@ -205,9 +205,23 @@ void ViewGroupModel::fromJsonObject(MixerModel* mixer, const QJsonObject& json)
         groupIndex = channel->group();
     }
     // The fader is not read back: it follows from the members' gains.
-    if (ViewGroupModel* group = mixer->group(groupIndex, false, true)) {
-        group->setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
-        group->setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
+    if (ViewGroupModel* group = mixer->group(groupIndex, false, true))
+        group->restoreSwitches(
+            json.value(QStringLiteral("mute")).toBool(), json.value(QStringLiteral("solo")).toBool());
+}
+
+void ViewGroupModel::restoreSwitches(bool mute, bool solo)
+{
+    // Each member's own file has restored and sent its mute and solo already;
+    // pushing the group's switches onto them would undo a member muted or
+    // soloed on its own.
+    if (m_mute != mute) {
+        m_mute = mute;
+        emit muteChanged(mute);
+    }
+    if (m_solo != solo) {
+        m_solo = solo;
+        emit soloChanged(solo);
     }
 }
 

@@ -73,6 +73,10 @@ public slots:
     // A member's own fader moved; ignored while the group fader moves them.
     void channelGainChanged(double val, bool fromDevice);
 
+private:
+    // The group's own switches as saved, leaving the members' as they are.
+    void restoreSwitches(bool mute, bool solo);
+
 signals:
     void groupIndexChanged(int groupIndex);
     void muteChanged(bool mute);

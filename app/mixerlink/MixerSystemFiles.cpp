@@ -223,9 +223,18 @@ void MixerSystemFiles::loadChannel(int channelNumber)
     const QJsonArray auxSends = record.value(QStringLiteral("auxSendsValues")).toArray();
     for (int k = 0; k < auxSends.size(); ++k) {
         const QJsonObject send = auxSends.at(k).toObject();
-        channel->setAuxSendMute(k, send.value(key("auxSendMute", k)).toBool(), false, true);
-        channel->setAuxSendPrePost(k, send.value(key("auxSendPrePost", k)).toBool(), false, true);
-        channel->setAuxSendGain(k, send.value(key("auxSendGain", k)).toDouble(), false, true);
+        const bool mute = send.value(key("auxSendMute", k)).toBool();
+        const bool post = send.value(key("auxSendPrePost", k)).toBool();
+        const double gain = send.value(key("auxSendGain", k)).toDouble();
+        channel->setAuxSendMute(k, mute, false, true);
+        channel->setAuxSendPrePost(k, post, false, true);
+        channel->setAuxSendGain(k, gain, false, true);
+        // These setters only send: the mixer's echo keeps the values. With no
+        // mixer and no simulation nothing echoes, and the next save would
+        // lose the sends; they are kept as the echo would keep them.
+        channel->setAuxSendMute(k, mute, true, false);
+        channel->setAuxSendPrePost(k, post, true, false);
+        channel->setAuxSendGain(k, gain, true, false);
     }
 }
 
@@ -373,6 +382,8 @@ void MixerSystemFiles::loadAuxAndMaster()
         if (const QJsonValue gain = record.value(key("auxMasterGain", a)); gain.isDouble()) {
             aux->setGain(1.0);
             aux->setGain(gain.toDouble());
+            // An aux master's fader is kept by the echo alone, as the sends are.
+            aux->setGain(gain.toDouble(), true);
         }
         if (const QJsonValue solo = record.value(key("auxMasterSolo", a)); solo.isBool()) {
             aux->setSolo(false);

@@ -1,10 +1,13 @@
 #include "CapturedLog.h"
 
 #include "core/ApplicationFolders.h"
+#include "mixerchannels/AuxMasterModel.h"
 #include "mixerchannels/GlobalFXModel.h"
 #include "mixerchannels/LineInChannel.h"
 #include "mixerchannels/MasterChModel.h"
 #include "mixerchannels/MixerChModel.h"
+#include "mixerchannels/PairModel.h"
+#include "mixerchannels/ViewGroupModel.h"
 #include "mixerlink/InstrumentCluster.h"
 #include "mixerlink/MixerModel.h"
 
@@ -37,11 +40,19 @@ protected:
     QString systemA() const { return data.path() + QStringLiteral("/MySystems/A"); }
     QString systemB() const { return data.path() + QStringLiteral("/MySystems/B"); }
 
+    // With its eight aux master strips, as the aux master list hands them over.
     static std::unique_ptr<MixerModel> wm24Model(const QString& systemPath)
     {
         auto model = std::make_unique<MixerModel>();
         model->setWmModelString(QStringLiteral("wm24"));
         model->finishLoading(systemPath, MixerModel::WM24);
+        QList<MixerChModel*> auxMasters;
+        for (int a = 0; a < 8; ++a) {
+            auto* aux = new AuxMasterModel(model.get());
+            aux->setAuxIndex(a);
+            auxMasters.append(aux);
+        }
+        model->setAuxMasterModels(auxMasters);
         return model;
     }
 
@@ -81,6 +92,27 @@ void fillSystem(MixerModel& model)
     model.lineInChannel()->setUserName(QStringLiteral("Playback"));
     model.masterChModel()->setGain(0.66, true);
     model.fxChannelAt(1)->setGain(0.25);
+    // Sends and aux faders as the mixer reports them: the user's setters only send.
+    for (int i = 0; i < model.numInputs(); ++i)
+        for (int k = 0; k < model.numAux(); ++k) {
+            model.channelModelAt(i)->setAuxSendGain(k, 0.05 * ((i + k) % 7), true);
+            model.channelModelAt(i)->setAuxSendMute(k, (i + k) % 2 == 0, true);
+            model.channelModelAt(i)->setAuxSendPrePost(k, k % 3 == 0, true);
+        }
+    for (AuxMasterModel* aux : model.findChildren<AuxMasterModel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        aux->setGain(0.1 * (aux->auxIndex() + 1), true);
+        aux->setMute(aux->auxIndex() % 2 == 1, true);
+    }
+    for (int i : { 2, 4, 7 })
+        model.channelModelAt(i)->setSelectedforGrouping(true);
+    model.group()->setMute(true);
+    // A group not muted whose members are muted on their own (9 and 12 are).
+    model.group(9, 12);
+    model.pair(0, 1);
+    model.pair(14, 15);
+    model.pairs().at(0)->setPan(0.75);
+    model.pairs().at(1)->setInputGain(0.4);
+    model.onUpdateFxModel(FXChannel::FXReverb, 0);
 }
 
 } // namespace
@@ -93,12 +125,13 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
     QStringList expected;
     for (int i = 0; i < 20; ++i)
         expected << QStringLiteral("ch%1").arg(i);
-    expected << QStringLiteral("auxAndMaster") << QStringLiteral("fxChannelData") << QStringLiteral("lineInData");
+    expected << QStringLiteral("auxAndMaster") << QStringLiteral("fxChannelData") << QStringLiteral("lineInData")
+             << QStringLiteral("groupAndPair") << QStringLiteral("fxPreset");
     expected.sort();
     ASSERT_EQ(files(systemA()), expected);
 
-    auto second = std::make_unique<MixerModel>();
-    second->setWmModelString(QStringLiteral("wm24"));
+    auto second = wm24Model(QString());
+    second->onUpdateFxModel(FXChannel::FXReverb, 0);
     second->loadSystemData(systemA());
     EXPECT_EQ(second->channelModelAt(7)->userName(), QStringLiteral("Input 7"));
     EXPECT_EQ(second->channelModelAt(6)->instrument(), InstrumentBase::Female);
@@ -107,6 +140,11 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
     EXPECT_EQ(second->lineInChannel()->userName(), QStringLiteral("Playback"));
     EXPECT_DOUBLE_EQ(second->masterChModel()->gain(), 0.66);
     EXPECT_DOUBLE_EQ(second->fxChannelAt(1)->gain(), 0.25);
+    EXPECT_DOUBLE_EQ(second->channelModelAt(3)->auxSendGainAt(2), 0.25);
+    EXPECT_TRUE(second->channelModelAt(3)->auxSendMuteAt(1));
+    EXPECT_DOUBLE_EQ(second->findChildren<AuxMasterModel*>().at(4)->gain(), 0.5);
+    EXPECT_EQ(second->groupAt(1)->channelIndexes(), QList<int>({ 9, 12 }));
+    EXPECT_EQ(second->pairs().size(), 2);
 
     second->setSystemPath(systemB());
     second->saveSystemData();
