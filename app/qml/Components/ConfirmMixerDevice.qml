@@ -148,7 +148,7 @@ Item {
 
         ActionPromptPopup {
             id: messageDialog
-            objectName: "messageDialog"
+            objectName: "nameTakenMessage"
             width: createSystemPropmt.width * 0.7
             height: createSystemPropmt.height * 0.8
             x: (createSystemPropmt.width - width) / 2

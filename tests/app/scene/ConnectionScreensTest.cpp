@@ -188,7 +188,7 @@ TEST_F(ConnectionScreensTest, AnExistingNameCreatesNothingAndANewOneReceives)
 
     name->setProperty("text", QStringLiteral("Stage"));
     press(child(prompt, "actionButton"));
-    QObject* message = child(prompt, "messageDialog");
+    QObject* message = child(prompt, "nameTakenMessage");
     EXPECT_TRUE(visible(message));
     EXPECT_EQ(message->property("titleString").toString(), QStringLiteral("'Stage' already exits."));
     EXPECT_FALSE(child(confirmPage(), "createTimer")->property("running").toBool());
