@@ -102,6 +102,23 @@ QString diagnostics(bool running)
         .arg(running ? QStringLiteral("true") : QStringLiteral("false"), records.join(QStringLiteral(", ")), system);
 }
 
+// Places two mains, a subwoofer and a monitor of the products, as a
+// planned system, with the loudspeakers live.
+const QString placeSpeakers
+    = QStringLiteral("(function() { function place(name, group) { for (var i = 0; i < speakerProducts.count; ++i) {"
+                     " var p = speakerProducts.deviceAt(i); if (p.modelName === name)"
+                     " return speakersModel.newDesignModeSpeaker(p, speakersModel.findGroup(group), -1) } }"
+                     " place('KWD312', QmlEnums.LeftMain); place('KWD315', QmlEnums.RightMain);"
+                     " place('KWD318SBW', QmlEnums.LeftSubs); place('KWD312', QmlEnums.Monitor3);"
+                     " speakersModel.editSpeakers = false })()");
+
+// Selects the first member of a placement group.
+QString selectMember(const char* group)
+{
+    return QStringLiteral("speakersModel.selectedSpeaker = speakersModel.findGroup(QmlEnums.%1).speakers.deviceAt(0)")
+        .arg(QLatin1String(group));
+}
+
 // Hidden at once: the walk's own event loops never run the deferred deletion.
 const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
                                       " if (contentItem.children[i].objectName === 'screenshotHost') {"
@@ -306,5 +323,57 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("mainPanel.dragImage.visible = false; mainPanel.dragImage.allowed = true") },
         { QStringLiteral("loudspeaker-page-go-live"), QStringLiteral("appState.appMode = 1"),
             QStringLiteral("appState.appMode = 0; speakersModel.clearVenue()") },
+        { QStringLiteral("loudspeaker-strip-mains"),
+            placeSpeakers + QStringLiteral("; speakersModel.selectedGroupType = QmlEnums.MainsLR; ")
+                + hosted(QStringLiteral("SpeakersChannelStrip { x: 800; width: 157; height: 740 }")),
+            unhost },
+        { QStringLiteral("loudspeaker-strip-monitor"),
+            selectMember("Monitor3") + QStringLiteral("; ")
+                + hosted(QStringLiteral("SpeakersChannelStrip { x: 800; width: 157; height: 740 }")),
+            unhost },
+        { QStringLiteral("loudspeaker-edit-column"),
+            QStringLiteral("appState.inMixerMode = true; ")
+                + hosted(QStringLiteral("SpeakerEdit { x: 800; width: 157; height: 740 }")),
+            unhost + QStringLiteral("; appState.inMixerMode = false") },
+        { QStringLiteral("loudspeaker-eq-in-edit-column"),
+            hosted(QStringLiteral("Row { spacing: 3; PEQPanel { width: 780; height: 740 }"
+                                  " SpeakerEdit { width: 157; height: 740 } }")),
+            unhost },
+        { QStringLiteral("loudspeaker-device-menu"),
+            selectMember("LeftMain") + QStringLiteral("; ")
+                + hosted(QStringLiteral("Rectangle { id: slot; x: 200; y: 300; width: 80; height: 120;"
+                                        " color: '#192835' }"
+                                        " DeviceMenu { id: menu; showMenu: true;"
+                                        " Component.onCompleted: menu.set(slot, null) }")),
+            unhost },
+        { QStringLiteral("loudspeaker-settings-main"),
+            hosted(QStringLiteral("SpeakerBackPanelSetting { width: 900; height: 740 }")), unhost },
+        { QStringLiteral("loudspeaker-settings-sub"),
+            selectMember("LeftSubs") + QStringLiteral("; ")
+                + hosted(QStringLiteral("SpeakerBackPanelSetting { width: 900; height: 740 }")),
+            unhost },
+        { QStringLiteral("loudspeaker-delay"),
+            QStringLiteral("speakersModel.selectedGroupType = QmlEnums.MainsLR; ")
+                + hosted(QStringLiteral("DelayPanel { width: 900; height: 740 }")),
+            unhost },
+        { QStringLiteral("loudspeaker-open-show"),
+            hosted(QStringLiteral("SpeakerPrompts { id: prompts;"
+                                  " Component.onCompleted: prompts.pushpull1.visible = true }")),
+            unhost },
+        { QStringLiteral("loudspeaker-match-confirmation"),
+            hosted(QStringLiteral("SpeakerPrompts { id: prompts;"
+                                  " Component.onCompleted: prompts.pushpullsingle.open() }")),
+            unhost },
+        { QStringLiteral("loudspeaker-inherit-settings"),
+            hosted(QStringLiteral("SpeakerPrompts { id: prompts; Component.onCompleted: {"
+                                  " prompts.pushpullclear.prompt = 'inherit the group settings';"
+                                  " prompts.pushpullclear.open() } }")),
+            unhost },
+        { QStringLiteral("lanbus-discovery-explanation"), QStringLiteral("topMenubar.lanbusDiscoveryPopup.open()"),
+            QStringLiteral("topMenubar.lanbusDiscoveryPopup.close()") },
+        { QStringLiteral("new-devices-found"),
+            hosted(QStringLiteral("NewDevicesFoundPopup { id: found; x: 600; y: 10;"
+                                  " Component.onCompleted: found.open() }")),
+            unhost + QStringLiteral("; speakersModel.selectedSpeaker = null; speakersModel.clearVenue()") },
     };
 }

@@ -342,9 +342,8 @@ Item {
         height: 850 * scaleFactor
         x: (rootWindow.width - width) / 2 - 70 * scaleFactor
         y: (rootWindow.height - height) / 2
-        checked: !bar.showLanbusPopup
-        onCheckClicked: bar.showLanbusPopup = !bar.showLanbusPopup
-        onOkClicked: {
+        chkBtn.isChecked: !bar.showLanbusPopup
+        onOkBtnClicked: {
             close()
             appState.wapSSID = appSettings.ssid
             appState.wapPwd = appSettings.password
@@ -352,7 +351,7 @@ Item {
             lanbusDiscoveryThread.startDiscovery = true
             appAnalytics.sendEvent("LanBus", "LanBusDiscoveryStarted")
         }
-        onCancelClicked: {
+        onCancelBtnClicked: {
             close()
             bar.showLanbusPopup = true
             appAnalytics.sendEvent("LanBus", "LanBusDiscoveryCancelled")
@@ -381,6 +380,13 @@ Item {
             } else if (!lanbusDiscoveryThread.startDiscovery) {
                 lanbusDiscoveryThread.startDiscovery = true
             }
+        }
+    }
+
+    Connections {
+        target: lanbusPopup.chkBtn
+        function onCheckClicked() {
+            bar.showLanbusPopup = !bar.showLanbusPopup
         }
     }
 

@@ -1,6 +1,6 @@
 .pragma library
 
-// Value-to-text conversions of the mixer's effect and dynamics screens. Every
+// Value-to-text conversions of the screens. Every
 // argument is a value normalised to 0..1 unless named otherwise; "truncated"
 // cuts the fraction towards zero, as the mixer's own display does.
 
@@ -96,4 +96,10 @@ function vtoDynAttack(a) {
 
 function vtoDynRelease(a) {
     return 10 * Math.pow(200, desqr(a))
+}
+
+// A loudspeaker input's gain, -120 dB to 0 dB, to the nearest half dB.
+function inputGainText(g) {
+    var db = Math.round((-120 + 120 * g) * 2) / 2
+    return (db === 0 ? 0 : db).toFixed(1) + " dB"
 }

@@ -111,6 +111,18 @@ Rectangle {
             level: control.rmsLevelInternal1
             opacity: control.enabled ? 1 : 0.2
         }
+        Meter {
+            objectName: "levelMeter2"
+            visible: control.isLR
+            anchors.left: meter.right
+            anchors.leftMargin: 2 * scaleFactor
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: parent.width * 0.12
+            meterwidth: width
+            level: control.rmsLevelInternal2
+            opacity: control.enabled ? 1 : 0.2
+        }
 
         Item {
             anchors.right: parent.right

@@ -34,6 +34,11 @@ TEST(UtilsScriptTest, ValueToTextConversions)
         const char* text;
     } rows[] = {
         { "formatFreq", 999.9, "999" },
+        { "inputGainText", 0.7, "-36.0 dB" },
+        { "inputGainText", 0.001, "-120.0 dB" },
+        { "inputGainText", 0.5, "-60.0 dB" },
+        { "inputGainText", 0.998, "0.0 dB" },
+        { "inputGainText", 0.504, "-59.5 dB" },
         { "formatFreq", 1234.5, "1.23k" },
         { "formatFreq", 1999.99, "1.99k" },
         { "formatFreq", 12345, "12.3k" },
