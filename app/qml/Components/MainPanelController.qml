@@ -155,8 +155,7 @@ Item {
                     Loader {
                         anchors.fill: parent
                         active: parent.visible
-                        sourceComponent: index === 0 ? eqPanelComponent : placeholderComponent
-                        property string screenName: index === 1 ? "delay panel" : "settings panel"
+                        sourceComponent: [eqPanelComponent, delayPanelComponent, settingsPanelComponent][index]
                     }
                 }
             }
@@ -172,19 +171,18 @@ Item {
             width: visible ? columnWidth : 0
             readonly property bool devicesSelected: speakersPanel.selectedDevice !== null
 
-            ScreenPlaceholder {
+            SpeakerEdit {
                 id: speakerEdit
                 objectName: "speakerEdit"
                 anchors.fill: parent
-                screenName: "loudspeaker edit column"
+                typeStr: selectedSpeaker ? selectedSpeaker.modelName : ""
                 visible: selectedSpeaker !== null && appState.appMode === AppState.SetupMode
             }
 
-            ScreenPlaceholder {
+            SpeakersChannelStrip {
                 id: speakerMasterStrip
                 objectName: "speakerMasterStrip"
                 anchors.fill: parent
-                screenName: "loudspeaker strip"
                 visible: goLiveOnSpeakers && (fullSysDeviceCount > 0 || selectedSpeaker !== null)
             }
         }
@@ -196,41 +194,23 @@ Item {
     }
 
     Component {
-        id: placeholderComponent
-        ScreenPlaceholder {
-            screenName: parent ? parent.screenName : ""
-        }
+        id: delayPanelComponent
+        DelayPanel {}
     }
 
-    // Stands for the device menu until its own file takes this place: the
-    // members the list and the drop groups use.
-    Item {
+    Component {
+        id: settingsPanelComponent
+        SpeakerBackPanelSetting {}
+    }
+
+    DeviceMenu {
         id: idDeviceMenu
         objectName: "deviceMenu"
-        property bool showMenu: false
-        property var dropGroup: null
-        property var attachedItem: null
-
-        function set(vm, dg) {
-            attachedItem = vm
-            dropGroup = dg
-            var p = vm.mapToItem(mainPanelRoot, vm.width, vm.height / 2)
-            x = p.x - (vm.attachoffset !== undefined ? vm.attachoffset : 0)
-            y = Math.max(0, Math.min(p.y - height / 2, mainPanelRoot.height - height))
-        }
-
-        width: 200 * scaleFactor
-        height: 120 * scaleFactor
-        visible: showMenu
-        z: zforemost
+        placementArea: createSpeakersPanel
+        matchPrompt: speakerPrompts.pushpullsingle
         onShowMenuChanged: {
             if (!showMenu)
                 dropGroup = null
-        }
-
-        ScreenPlaceholder {
-            anchors.fill: parent
-            screenName: "device menu"
         }
     }
 
@@ -284,6 +264,13 @@ Item {
         MouseArea {
             anchors.fill: parent
         }
+    }
+
+    SpeakerPrompts {
+        id: speakerPrompts
+        objectName: "speakerPrompts"
+        mask: disableMask
+        z: zforemost
     }
 
     // Reports every press on the page and lets it through.

@@ -93,6 +93,16 @@ protected:
     Vorp::SpeakersModeModel& speakers() { return window.objects().speakersModel(); }
     QQuickWindow* quickWindow() { return window.scene().window(); }
     QQuickItem* item(const char* name) { return findItem(quickWindow()->contentItem(), name); }
+
+    // Placing a discovered loudspeaker asks whether it takes its group's
+    // settings: it keeps its own.
+    void keepOwnSettings()
+    {
+        QObject* question = window.find("pushpullclear");
+        ASSERT_TRUE(waitUntil([&] { return visible(question); }));
+        QuillonAppTest::click(quickWindow(), centreOf(question->findChild<QQuickItem*>(QStringLiteral("leaveButton"))));
+        ASSERT_TRUE(waitUntil([&] { return !visible(question); }));
+    }
     Vorp::GroupModel* group(int type) { return speakers().groupOfType(type); }
 
     SpeakerModel* product(const QString& model)
@@ -146,7 +156,8 @@ protected:
         return qvariant_cast<QObject*>(found);
     }
 
-    QObject* messageBox() { return window.find("messageDialog"); }
+    // The page's own: the mixer connection screens have a message box too.
+    QObject* messageBox() { return page->findChild<QObject*>(QStringLiteral("messageDialog")); }
     QString message() { return messageBox()->property("text").toString(); }
     bool messageShown() { return visible(messageBox()); }
     void closeMessage() { QMetaObject::invokeMethod(messageBox(), "close"); }
@@ -377,6 +388,9 @@ TEST_F(LoudspeakerPageTest, ClickedLoudspeakerOpensTheMenuWhichMovesToTheList)
     EXPECT_TRUE(discovered->wasMatched());
     EXPECT_TRUE(visible(findItem(listEntry(0), "matchedMark")));
 
+    keepOwnSettings();
+    EXPECT_EQ(speakers().runShowDirection(discovered), 1);
+
     settle();
     QQuickItem* menu = item("deviceMenu");
     QuillonAppTest::click(quickWindow(), centreOf(qvariant_cast<QQuickItem*>(slot(leftMain, 0)->property("picture"))));
@@ -526,6 +540,7 @@ TEST_F(LoudspeakerPageTest, LocateFollowsTheMarks)
     SpeakerModel* discovered = discover("KWD312");
     ASSERT_NE(discovered, nullptr);
     speakers().dropFoundSpeaker(discovered, group(QmlEnums::LeftMain), 0);
+    keepOwnSettings();
     settle();
     speakers().setSelectedSpeaker(discovered);
     QQuickItem* leftMain = item("leftMain");
