@@ -161,7 +161,10 @@ TEST_F(ChannelListScreensTest, ConfirmingThePromptUntouchedReceives)
     click(inOverlay("confirmBtn"));
     EXPECT_FALSE(prompt->property("visible").toBool());
     EXPECT_EQ(receiving.count(), 1);
-    EXPECT_EQ(linesWith(sent(), "INIT"), QList<QByteArray> { "INIT" });
+    // Read from the mixer itself: the full report INIT asks for can land
+    // after a marker line, so sent()'s marker may never be seen echoed.
+    ASSERT_TRUE(mixer.waitForLine("INIT"));
+    EXPECT_EQ(mixer.lines().count("INIT"), 1);
 
     // Send chosen once does not stay chosen for the next showing.
     QMetaObject::invokeMethod(prompt, "open");
