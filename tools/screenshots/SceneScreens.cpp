@@ -187,7 +187,8 @@ QVector<SceneScreen> sceneScreens()
         { QStringLiteral("wifi-troubleshooting"), QStringLiteral("wapOverlay.open(); wapDialog3.visible = true"),
             QStringLiteral("wapOverlay.close(); wapDialog3.visible = false") },
         { QStringLiteral("my-systems"),
-            QStringLiteral("lobbySystemListModel.createNewSystemAndSync('Main Stage', 'wm16');"
+            QStringLiteral("appSettings.showMixerOnBoarding = false;"
+                           " lobbySystemListModel.createNewSystemAndSync('Main Stage', 'wm16');"
                            " lobbySystemListModel.createNewSystemAndSync('Bar Gig', 'wm12'); mySytemOverlay.open()"),
             QString() },
         { QStringLiteral("my-systems-create"), QStringLiteral("mySystem.createPrompt.open()"),
