@@ -131,6 +131,13 @@ Item {
                 rightColumnShown: idSpeakerRightColumn.visible
             }
 
+            // Where a shown panel's left edge stops: the placement area's
+            // left strip stays in sight beside it.
+            Item {
+                id: panelShowEdge
+                x: 60 * scaleFactor
+            }
+
             // The equaliser, delay and settings panels slide in from the right.
             Repeater {
                 model: [
@@ -139,18 +146,20 @@ Item {
                     { name: "settingsPanel", pages: [AppState.SpeakerSetting] }
                 ]
                 Item {
+                    id: slidingPanel
                     objectName: modelData.name
                     readonly property bool shown: modelData.pages.indexOf(appState.pageState) >= 0
-                    width: centralArea.width - 60 * scaleFactor
+                    width: centralArea.width - panelShowEdge.x
                     height: centralArea.height
-                    x: shown ? centralArea.width - width : centralArea.width
-                    visible: shown || slide.running
+                    visible: shown || slider.sliding
                     z: znormal
-                    Behavior on x {
-                        NumberAnimation {
-                            id: slide
-                            duration: 250
-                        }
+                    SlidabilityControl {
+                        id: slider
+                        objectName: modelData.name + "Slider"
+                        sliderTarget: slidingPanel
+                        sliderLeftHide: centralArea.right
+                        sliderLeftShow: panelShowEdge.left
+                        state: slidingPanel.shown ? "SHOWLEFT" : "HIDELEFT"
                     }
                     Loader {
                         anchors.fill: parent

@@ -11,6 +11,8 @@ Item {
     property var sliderLeftShow
     property var sliderRightHide
     property var sliderRightShow
+    // While the target moves between its hidden and shown places.
+    readonly property bool sliding: leftSlide.running || rightSlide.running
 
     state: "UNKNOWN"
 
@@ -50,6 +52,7 @@ Item {
 
     transitions: [
         Transition {
+            id: leftSlide
             from: "HIDELEFT"
             to: "SHOWLEFT"
             reversible: true
@@ -58,6 +61,7 @@ Item {
             }
         },
         Transition {
+            id: rightSlide
             from: "HIDERIGHT"
             to: "SHOWRIGHT"
             reversible: true

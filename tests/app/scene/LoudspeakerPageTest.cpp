@@ -508,9 +508,21 @@ TEST_F(LoudspeakerPageTest, RightColumnFollowsModeAndSelection)
 }
 
 // Each page of the strip's buttons slides its panel in over the placement
-// area; a change of mixer mode goes back to the plain page.
+// area, which keeps its left strip in sight, and the others out past its right
+// edge; a change of mixer mode goes back to the plain page.
 TEST_F(LoudspeakerPageTest, PanelsSlideInByPage)
 {
+    QQuickItem* area = item("centralArea");
+    ASSERT_NE(area, nullptr);
+    // The panel stands where its page puts it, no longer moving.
+    const auto placed = [&](const char* panel, bool shown) {
+        QQuickItem* target = item(panel);
+        const qreal x = shown ? area->width() - target->width() : area->width();
+        return waitUntil([&] {
+            return qFuzzyCompare(target->x() + 1, x + 1) && target->isVisible() == shown
+                && !findItem(area, (QByteArray(panel) + "Slider").constData())->property("sliding").toBool();
+        });
+    };
     using State = Vorp::ApplicationState;
     const struct
     {
@@ -524,7 +536,9 @@ TEST_F(LoudspeakerPageTest, PanelsSlideInByPage)
         for (const char* panel : { "eqPanel", "delayPanel", "settingsPanel" }) {
             const bool shown = row.shown != nullptr && qstrcmp(row.shown, panel) == 0;
             EXPECT_EQ(item(panel)->property("shown").toBool(), shown) << panel;
+            EXPECT_TRUE(placed(panel, shown)) << panel << " at " << item(panel)->x();
         }
+        EXPECT_GT(area->width() - item("eqPanel")->width(), 0);
     }
     window.objects().applicationState().setPageState(State::GroupDelay);
     window.objects().applicationState().setInMixerMode(true);
