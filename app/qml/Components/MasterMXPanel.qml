@@ -65,6 +65,28 @@ Item {
         }
     }
 
+    // A LanBus line typed by hand, for trying the mixer's LanBus side; it is
+    // never shown.
+    Row {
+        objectName: "lanbusTest"
+        anchors.bottom: label.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: false
+
+        TextInput {
+            id: lanbusText
+            objectName: "lanbusTestText"
+            width: 80 * scaleFactor
+            color: "white"
+        }
+
+        MasterModeButton {
+            objectName: "lanbusTestButton"
+            text: "LanBus"
+            onClicked: mixerModel.sendLanbusMessage(lanbusText.text)
+        }
+    }
+
     Text {
         id: label
         anchors.bottom: parent.bottom

@@ -1,3 +1,4 @@
+#include "QmlScene.h"
 #include "SceneChecks.h"
 
 #include "core/OnBoardingWizard.h"
@@ -253,4 +254,46 @@ TEST_F(MasterPanelTest, AuxFaderFollowsTheChosenAuxMaster)
     EXPECT_DOUBLE_EQ(item->property("value").toDouble(), 0.2);
     child(panel, "auxListView")->setProperty("currentIndex", 2);
     EXPECT_DOUBLE_EQ(item->property("value").toDouble(), 0.6);
+}
+
+// The hidden LanBus button hands the typed text to the model, which puts the
+// LanBus word in front.
+TEST(MasterLanBusButtonTest, HiddenAndSendsTheTypedText)
+{
+    QuillonAppTest::QmlScene scene;
+    QObject* root = scene.loadText(R"qml(import QtQuick 2.15
+import "Components"
+Item {
+    width: 200
+    height: 600
+    QtObject {
+        id: mixerModel
+        objectName: "mixerStub"
+        property QtObject masterChModel: QtObject {
+            property bool mute
+            property real vuPostFaderL
+            property real vuPostFaderR
+            property real gain
+        }
+        property bool isDisconnected: false
+        property bool inOfflineMode: false
+        property string sent
+        function sendLanbusMessage(text) { sent += text + ";" }
+    }
+    MasterMXPanel { anchors.fill: parent }
+})qml");
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(visible(child(root, "lanbusTest")));
+    child(root, "lanbusTestText")->setProperty("text", QStringLiteral("0:1"));
+    press(child(root, "lanbusTestButton"));
+    EXPECT_EQ(child(root, "mixerStub")->property("sent").toString(), QStringLiteral("0:1;"));
+}
+
+// The real model takes the call (no script error).
+TEST_F(MasterPanelTest, LanBusButtonReachesTheModel)
+{
+    expand();
+    EXPECT_FALSE(visible(child(panel, "lanbusTest")));
+    child(panel, "lanbusTestText")->setProperty("text", QStringLiteral("0:1"));
+    press(child(panel, "lanbusTestButton"));
 }
