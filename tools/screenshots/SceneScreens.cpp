@@ -119,21 +119,38 @@ QString selectMember(const char* group)
         .arg(QLatin1String(group));
 }
 
-// Hidden at once: the walk's own event loops never run the deferred deletion.
 const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
-                                      " if (contentItem.children[i].objectName === 'screenshotHost') {"
-                                      " contentItem.children[i].visible = false; contentItem.children[i].destroy() }");
+                                      " if (contentItem.children[i].objectName === 'screenshotHost')"
+                                      " contentItem.children[i].destroy()");
+
+// The update offer as the updater's announcement opens it.
+const QString updateOffer = QStringLiteral("applicationUpdaterPrompt.titleString = 'A new version of Quillon (1.2.0)"
+                                           " is available. Would you like to download it now?';"
+                                           " applicationUpdaterPrompt.okText = 'Download';"
+                                           " applicationUpdaterPrompt.open()");
 
 } // namespace
 
+QString sceneBusy()
+{
+    return QStringLiteral("connectingOverlay.visible || disconnectingFromMixer.visible || sendingOverlay.visible"
+                          " || receivingOverlay.visible || loadingOverlay.visible");
+}
+
+// A tip closed counts as seen and offers to resume it.
+QString sceneReset()
+{
+    return QStringLiteral("onBoardingWizard.resumeVisible = false");
+}
+
 // The walk starts on a first start: the loudspeaker firmware instruction is
-// up. Each screen leaves the scene as the next one expects it.
+// up.
 QVector<SceneScreen> sceneScreens()
 {
     return {
         { QStringLiteral("firmware-instruction"), QString(),
             QStringLiteral("kwd300FirmwareInstructionOverlay.close()") },
-        { QStringLiteral("lobby"), QString(), QStringLiteral("lobbyOverlay.close()") },
+        { QStringLiteral("lobby"), QStringLiteral("lobbyOverlay.open()"), QStringLiteral("lobbyOverlay.close()") },
         { QStringLiteral("mixer-work-area"), QString(), QString() },
         { QStringLiteral("master-mix"),
             QStringLiteral("masterPanel.expandAnimation = false; masterPanel.showContent = true;"
@@ -186,23 +203,32 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("wapDialog.securityHelp.close(); wapOverlay.close(); wapDialog.visible = false") },
         { QStringLiteral("wifi-troubleshooting"), QStringLiteral("wapOverlay.open(); wapDialog3.visible = true"),
             QStringLiteral("wapOverlay.close(); wapDialog3.visible = false") },
-        { QStringLiteral("my-systems"),
+        // Loading a created system closes the saved-systems overlay, so the
+        // systems are made before it opens.
+        { QStringLiteral("my-systems"), QStringLiteral("mySytemOverlay.open()"),
+            QStringLiteral("mySytemOverlay.close()"),
             QStringLiteral("appSettings.showMixerOnBoarding = false;"
                            " lobbySystemListModel.createNewSystemAndSync('Main Stage', 'wm16');"
-                           " lobbySystemListModel.createNewSystemAndSync('Bar Gig', 'wm12'); mySytemOverlay.open()"),
-            QString() },
-        { QStringLiteral("my-systems-create"), QStringLiteral("mySystem.createPrompt.open()"),
-            QStringLiteral("mySystem.createPrompt.close()") },
-        { QStringLiteral("my-systems-delete"), QStringLiteral("mySystem.grid.currentIndex = 1; mySystem.remove()"),
+                           " lobbySystemListModel.createNewSystemAndSync('Bar Gig', 'wm12')") },
+        { QStringLiteral("my-systems-create"), QStringLiteral("mySytemOverlay.open(); mySystem.createPrompt.open()"),
+            QStringLiteral("mySystem.createPrompt.close(); mySytemOverlay.close()") },
+        { QStringLiteral("my-systems-delete"),
+            QStringLiteral("mySytemOverlay.open(); mySystem.grid.currentIndex = 1; mySystem.remove()"),
             QStringLiteral("mySystem.deletePrompt.close(); mySytemOverlay.close()") },
         { QStringLiteral("lobby-editing"),
             QStringLiteral(
                 "lobbySystemListModel.setEditingLobbySystem(1); lobbyOverlay.index = 1; lobbyOverlay.open()"),
             QStringLiteral("lobbyOverlay.close()") },
-        { QStringLiteral("mode-popup"), QStringLiteral("topMenubar.modePopup.open()"),
+        { QStringLiteral("mode-popup"),
+            QStringLiteral("onBoardingWizard.setShown('OB_LANDING_POPUP', true); topMenubar.modePopup.open()"),
             QStringLiteral("topMenubar.modePopup.close()") },
+        // The tip again, without putting every other tip back on show: a
+        // step seen already becomes the current one quietly first.
         { QStringLiteral("tip"),
-            QStringLiteral("onBoardingWizard.reset(); onBoardingWizard.show('OB_DEVICE_DISCOVERY')"),
+            QStringLiteral("onBoardingWizard.setShown('OB_ADD_INSTRUMENT', true);"
+                           " onBoardingWizard.show('OB_ADD_INSTRUMENT');"
+                           " onBoardingWizard.setShown('OB_DEVICE_DISCOVERY', false);"
+                           " onBoardingWizard.show('OB_DEVICE_DISCOVERY')"),
             QStringLiteral("onboardingBase.close()") },
         { QStringLiteral("loudspeaker-firmware-warning"),
             QStringLiteral("topMenubar.spkFirmwareUpdateWarningPopup.open()"),
@@ -216,15 +242,12 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("wifiDiagOverlay.close()") },
         { QStringLiteral("wifi-diagnostics-running"), hosted(diagnostics(true)), unhost },
         { QStringLiteral("wifi-diagnostics-results"), hosted(diagnostics(false)), unhost },
-        { QStringLiteral("update-offer"),
-            QStringLiteral("applicationUpdaterPrompt.titleString = 'A new version of Quillon (1.2.0) is available."
-                           " Would you like to download it now?'; applicationUpdaterPrompt.okText = 'Download';"
-                           " applicationUpdaterPrompt.open()"),
-            QString() },
+        { QStringLiteral("update-offer"), updateOffer, QStringLiteral("applicationUpdaterPrompt.close()") },
         { QStringLiteral("update-downloading"),
-            QStringLiteral("applicationUpdaterPrompt.okButtonEnabled = false;"
-                           " applicationUpdaterPrompt.cancelButtonVisible = false;"
-                           " applicationUpdaterPrompt.progressBarValue = 0.4"),
+            updateOffer
+                + QStringLiteral("; applicationUpdaterPrompt.okButtonEnabled = false;"
+                                 " applicationUpdaterPrompt.cancelButtonVisible = false;"
+                                 " applicationUpdaterPrompt.progressBarValue = 0.4"),
             QStringLiteral("applicationUpdaterPrompt.okButtonEnabled = Qt.binding(function() {"
                            " return applicationUpdater.isIdle });"
                            " applicationUpdaterPrompt.cancelButtonVisible = Qt.binding(function() {"
@@ -263,6 +286,7 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral(
                 "masterAux.updateAuxes('wm16'); mixerModel.finishLoading('', 2);"
                 " mixerModel.isDisconnected = false; onBoardingWizard.setShown('OB_CHANNEL_STRIP', true);"
+                " onBoardingWizard.setShown('OB_SETUP_GOLIVE', true);"
                 " mixerModel.addInstrumentAtChannelSlot(0, 10, 1);"
                 " mixerModel.addInstrumentAtChannelSlot(1, 2, 4); mixerModel.channelAt(1).userName = 'Lead'"),
             QString() },

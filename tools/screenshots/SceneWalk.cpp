@@ -1,24 +1,71 @@
 #include "SceneWalk.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QSaveFile>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlExpression>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 namespace {
+
+// How long the scene may stay busy (a system loading, a send) before the
+// walk gives up.
+constexpr int busyLimitMs = 15000;
+// Closing a popup can open another (the firmware instruction opens the lobby).
+constexpr int closeRounds = 5;
+
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Popups hang off their declaring item as QObject children, and what a popup
+// holds hangs off its content item; delegates and loaded items are only
+// child items. Following both reaches every popup of the scene.
+void collectPopups(QObject* object, QSet<QObject*>& seen, QVector<QObject*>& popups)
+{
+    if (object == nullptr || seen.contains(object))
+        return;
+    seen.insert(object);
+    if (object->inherits("QQuickPopup")) {
+        popups.append(object);
+        collectPopups(object->property("contentItem").value<QObject*>(), seen, popups);
+        collectPopups(object->property("background").value<QObject*>(), seen, popups);
+    }
+    for (QObject* child : object->children())
+        collectPopups(child, seen, popups);
+    if (auto* item = qobject_cast<QQuickItem*>(object))
+        for (QQuickItem* child : item->childItems())
+            collectPopups(child, seen, popups);
+}
+
+QVector<QObject*> openPopups(QQuickWindow* window)
+{
+    QSet<QObject*> seen;
+    QVector<QObject*> popups;
+    collectPopups(window, seen, popups);
+    collectPopups(window->contentItem(), seen, popups);
+    QVector<QObject*> open;
+    for (QObject* popup : qAsConst(popups))
+        if (popup->property("visible").toBool())
+            open.append(popup);
+    return open;
+}
 
 // Lets the scene settle (bindings, popup transitions), then waits for a frame
 // that shows it: a grab before the first rendered frame is empty.
 bool waitForSettledFrame(QQuickWindow* window)
 {
-    QEventLoop settle;
-    QTimer::singleShot(1000, &settle, &QEventLoop::quit);
-    settle.exec();
+    runEventsFor(1000);
     QEventLoop frame;
     bool swapped = false;
     const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, &frame, [&] {
@@ -39,18 +86,62 @@ SceneWalk::SceneWalk(QQmlApplicationEngine& engine, const QString& folder)
     , m_folder(folder)
 { }
 
-bool SceneWalk::evaluate(const QString& script, QString* error)
+bool SceneWalk::evaluate(const QString& script, QString* error, QVariant* result)
 {
     if (script.isEmpty())
         return true;
     QObject* root = m_engine.rootObjects().value(0);
     QQmlExpression expression(qmlContext(root), root, script);
-    expression.evaluate();
+    const QVariant value = expression.evaluate();
     if (expression.hasError()) {
         *error = expression.error().toString();
         return false;
     }
+    if (result)
+        *result = value;
     return true;
+}
+
+bool SceneWalk::waitWhileBusy(QString* error)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QVariant busy;
+        if (!evaluate(sceneBusy(), error, &busy))
+            return false;
+        if (!busy.toBool())
+            return true;
+        if (waited.elapsed() > busyLimitMs) {
+            *error = QStringLiteral("the scene stayed busy");
+            return false;
+        }
+        runEventsFor(50);
+    }
+}
+
+bool SceneWalk::closePopups(QQuickWindow* window, QString* error)
+{
+    for (int round = 0; round < closeRounds; ++round) {
+        const QVector<QObject*> open = openPopups(window);
+        if (open.isEmpty())
+            return true;
+        for (QObject* popup : open)
+            QMetaObject::invokeMethod(popup, "close");
+        // Exit transitions and what the closed popups set off.
+        runEventsFor(300);
+    }
+    QStringList names;
+    for (QObject* popup : openPopups(window))
+        names.append(popup->objectName().isEmpty() ? QString::fromLatin1(popup->metaObject()->className())
+                                                   : popup->objectName());
+    *error = QStringLiteral("popups kept opening: ") + names.join(QStringLiteral(", "));
+    return false;
+}
+
+bool SceneWalk::settle(QQuickWindow* window, QString* error)
+{
+    return waitWhileBusy(error) && closePopups(window, error) && evaluate(sceneReset(), error);
 }
 
 bool SceneWalk::take(QQuickWindow* window, const QString& file, QString* error)
@@ -78,11 +169,18 @@ bool SceneWalk::run(QString* error)
     QStringList files;
     int number = 1;
     for (const SceneScreen& screen : sceneScreens()) {
-        const QString file = QStringLiteral("%1-%2.png").arg(number++, 2, 10, QLatin1Char('0')).arg(screen.name);
-        if (!evaluate(screen.show, error) || !take(window, file, error) || !evaluate(screen.hide, error)) {
+        const QString file = QStringLiteral("%1-%2.png").arg(number, 2, 10, QLatin1Char('0')).arg(screen.name);
+        // The first screen is the one the scene starts on.
+        const bool shown = (number++ == 1 || settle(window, error))
+            && (screen.setUp.isEmpty() || (evaluate(screen.setUp, error) && settle(window, error)))
+            && evaluate(screen.show, error) && take(window, file, error) && evaluate(screen.hide, error);
+        if (!shown) {
             *error = screen.name + QStringLiteral(": ") + *error;
             return false;
         }
+        // Pages the scripts destroyed go now: the walk runs inside an event
+        // of the main loop, whose deferred deletions would wait for its end.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         files.append(file);
     }
     writeIndex(files);

@@ -4,22 +4,33 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVector>
 
+class QObject;
 class QQmlApplicationEngine;
 class QQuickWindow;
+class QVariant;
 
 // One screen of the screenshot walk: script run in the main window's scope
 // (its ids and properties are in reach) to bring the screen up, and script
-// that takes it down again before the next one.
+// that takes it down again. Before each screen but the first the walk waits
+// until the scene is no longer busy, closes every popup still open and runs
+// sceneReset(), so a screen opens whatever it shows itself. State whose
+// loading opens or closes screens of its own (systems created, a mixer
+// connected) goes in setUp: the walk settles the scene again after it.
 struct SceneScreen
 {
     QString name;
     QString show;
     QString hide;
+    QString setUp = {};
 };
 
 // The screens, in the order they are taken; each part of the application
 // adds its own.
 QVector<SceneScreen> sceneScreens();
+// True while the scene is loading, connecting or sending.
+QString sceneBusy();
+// Puts back what closing the popups leaves behind.
+QString sceneReset();
 
 // Walks the screens in the running scene and writes "NN-name.png" for each,
 // and an "index.html" showing them, into a folder.
@@ -33,7 +44,10 @@ public:
 
 private:
     bool take(QQuickWindow* window, const QString& file, QString* error);
-    bool evaluate(const QString& script, QString* error);
+    bool evaluate(const QString& script, QString* error, QVariant* result = nullptr);
+    bool settle(QQuickWindow* window, QString* error);
+    bool waitWhileBusy(QString* error);
+    bool closePopups(QQuickWindow* window, QString* error);
     void writeIndex(const QStringList& files) const;
 
     QQmlApplicationEngine& m_engine;
