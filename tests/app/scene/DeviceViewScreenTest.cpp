@@ -5,13 +5,19 @@
 #include "loudspeakers/LanbusDiscoveryThread.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerModel.h"
+#include "updates/AppAnalytics.h"
+#include "updates/AppAnalyticsPrivate.h"
 
+#include <QtCore/QSettings>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlProperty>
 #include <QtTest/QSignalSpy>
 #include <QtTest/qtestsystem.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using QuillonAppTest::MainWindowScene;
 using Vorp::ApplicationState;
@@ -23,6 +29,17 @@ bool visible(QObject* object)
     return object != nullptr && object->property("visible").toBool();
 }
 
+// Analytics queues its hits only with a collector, which it reads as it is
+// made: configured before the scene's objects, so the queue records what the
+// screens send. Nothing is posted while a test runs.
+struct AnalyticsCollector
+{
+    AnalyticsCollector()
+    {
+        QSettings().setValue(QStringLiteral("Endpoints/AnalyticsUrl"), QStringLiteral("http://127.0.0.1:9/collect"));
+    }
+};
+
 // The device view of a later start with a connected wm16 shown, its timers
 // quick.
 class DeviceViewScreenTest : public testing::Test
@@ -30,6 +47,7 @@ class DeviceViewScreenTest : public testing::Test
 protected:
     void SetUp() override
     {
+        window.objects().appAnalytics()->setSendInterval(24 * 3600 * 1000);
         window.objects().appSettings().setShowSystemOnBoarding(false);
         // Tips of their own would change the mode or the view under the test.
         for (const char* step : { "OB_DEVICE_VIEW", "OB_SETUP_GOLIVE", "OB_SPEAKER_GOLIVE" })
@@ -57,8 +75,28 @@ protected:
     void press() { QMetaObject::invokeMethod(view, "pressDiscovery"); }
     bool checked() const { return button()->property("checked").toBool(); }
 
+    // The analytics hits queued since the last call: "event Category/Action"
+    // or "screenview Name".
+    QStringList hits()
+    {
+        const QList<AppAnalytics::QueuedMessage> queue = window.objects().appAnalytics()->privateObject()->queue();
+        QStringList texts;
+        for (int i = seenHits; i < queue.size(); ++i) {
+            const QUrlQuery& query = queue.at(i).query;
+            const QString type = query.queryItemValue(QStringLiteral("t"));
+            texts << type + QLatin1Char(' ')
+                    + (type == QLatin1String("screenview") ? query.queryItemValue(QStringLiteral("cd"))
+                                                           : query.queryItemValue(QStringLiteral("ec"))
+                                + QLatin1Char('/') + query.queryItemValue(QStringLiteral("ea")));
+        }
+        seenHits = queue.size();
+        return texts;
+    }
+
+    AnalyticsCollector collector;
     MainWindowScene window;
     QObject* view = nullptr;
+    int seenHits = 0;
 };
 
 } // namespace
@@ -229,5 +267,90 @@ TEST_F(DeviceViewScreenTest, FinishingTheLanBusTipGoesLiveOnlyWithoutAMixer)
         mixer().setInOfflineMode(row.offline);
         emit Vorp::OnBoardingWizard::instance()->doneButtonPressed(QStringLiteral("OB_LANBUS"));
         EXPECT_EQ(state().appMode() == ApplicationState::GoLiveMode, row.goesLive);
+    }
+}
+
+// What a run tells analytics: a start through the popup and its cancel, a
+// stop the user asks for, and going live; a start without the popup and a stop
+// the view makes by itself tell nothing.
+TEST_F(DeviceViewScreenTest, TheRunsEventsGoToAnalytics)
+{
+    Vorp::OnBoardingWizard::instance()->setShown(QStringLiteral("OB_LANBUS"), true);
+    settings().setShowFirmwareWarning(false);
+    settings().setSsid(QStringLiteral("Stage"));
+    QObject* bar = window.find("topMenubar");
+    QObject* popup = topBar("lanbusDiscoveryPopup");
+    // With the popup on, a press opens it, or stops a run.
+    const auto withPopup = [&] {
+        bar->setProperty("showLanbusPopup", true);
+        press();
+    };
+    const auto viaPopup = [&](bool ok) {
+        withPopup();
+        ASSERT_TRUE(visible(popup));
+        QMetaObject::invokeMethod(popup, ok ? "okBtnClicked" : "cancelBtnClicked");
+    };
+    const auto direct = [&] {
+        bar->setProperty("showLanbusPopup", false);
+        press();
+    };
+    const auto leaveView = [&] {
+        mixer().setInDeviceView(false);
+        mixer().setInDeviceView(true);
+    };
+    // The Wi-Fi dialog asked for a network first; it reports what it did.
+    const auto wifiDialog = [&](const char* report) {
+        if (report == QByteArray("wiFiSettingsDone")) {
+            settings().setSsid(QString());
+            direct();
+            settings().setSsid(QStringLiteral("Stage"));
+        }
+        QMetaObject::invokeMethod(window.find("wapDialog"), report);
+        QMetaObject::invokeMethod(window.find("wapOverlay"), "close");
+        window.find("wapDialog")->setProperty("visible", false);
+    };
+    const auto goLive = [&](bool mixerMode) {
+        state().setInMixerMode(mixerMode);
+        state().setAppMode(ApplicationState::GoLiveMode);
+        state().setAppMode(ApplicationState::SetupMode);
+        mixer().setInDeviceView(true);
+        // Going live stopped the run and left the button unchecked.
+        EXPECT_FALSE(discovery().startDiscovery());
+        EXPECT_FALSE(checked());
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        bool discovering;
+        QStringList sent;
+    } rows[] = {
+        { "popup OK", [&] { viaPopup(true); }, true, { "event LanBus/LanBusDiscoveryStarted" } },
+        { "stop with popup", withPopup, false, { "event LanBus/LanBusDiscoveryStopped" } },
+        { "popup cancel", [&] { viaPopup(false); }, false, { "event LanBus/LanBusDiscoveryCancelled" } },
+        { "direct start", direct, true, {} },
+        { "direct stop", direct, false, { "event LanBus/LanBusDiscoveryStopped" } },
+        { "start again", direct, true, {} },
+        { "view left", leaveView, false, {} },
+        { "network given", [&] { wifiDialog("wiFiSettingsDone"); }, true, {} },
+        { "network dialog cancelled", [&] { wifiDialog("wiFiSettingsCanceled"); }, false, {} },
+        { "live, mixer", [&] { goLive(true); }, false,
+            { "event GoLiveMode/GoLiveClicked", "screenview GoLiveMixerScreen" } },
+        { "live, loudspeakers", [&] { goLive(false); }, false,
+            { "event GoLiveMode/GoLiveClicked", "screenview GoLiveSpeakerScreen" } },
+    };
+    hits();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.act();
+        EXPECT_EQ(discovery().startDiscovery(), row.discovering);
+        QStringList sent = hits();
+        // Showing the view again is a screen view of its own, and the
+        // application state times each mode.
+        sent.removeAll(QStringLiteral("screenview DeviceViewScreen"));
+        sent.erase(std::remove_if(sent.begin(), sent.end(),
+                       [](const QString& hit) { return hit.startsWith(QLatin1String("event TimeSpentIn")); }),
+            sent.end());
+        EXPECT_EQ(sent.join(QLatin1String(", ")).toStdString(), row.sent.join(QLatin1String(", ")).toStdString());
     }
 }
