@@ -119,6 +119,12 @@ QString selectMember(const char* group)
         .arg(QLatin1String(group));
 }
 
+// An item of the main window by its object name, for items no id reaches.
+const QString findItem = QStringLiteral("function find(item, name) { if (item.objectName === name) return item;"
+                                        " for (var i = 0; i < item.children.length; ++i) {"
+                                        " var found = find(item.children[i], name); if (found) return found }"
+                                        " return null } ");
+
 const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
                                       " if (contentItem.children[i].objectName === 'screenshotHost')"
                                       " contentItem.children[i].destroy()");
@@ -298,6 +304,23 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("mixerModel.auxSendMode = false") },
         { QStringLiteral("mixer-strips-go-live"), QStringLiteral("appState.appMode = 1"),
             QStringLiteral("appState.appMode = 0") },
+        // The player at the end of the list, with a stick in the mixer.
+        { QStringLiteral("mixer-player"),
+            findItem
+                + QStringLiteral("mediaPlayer.setIsUSBPresent(true);"
+                                 " mediaPlayer.setPlayList(['PLISTS', 'Gig', 'Rehearsal', 'Warm-up']);"
+                                 " mediaPlayer.setTracks(['PLIST_TRACKS', 'Gig', 'Opening', 'Second Song', 'Ballad']);"
+                                 " mediaPlayer.setCurrentPlayList('Gig'); mediaPlayer.setCurrentTrack('Ballad');"
+                                 " find(contentItem, 'chList').positionViewAtEnd()"),
+            QString() },
+        { QStringLiteral("mixer-player-expanded"),
+            findItem
+                + QStringLiteral("var strip = find(contentItem, 'playBackStrip'); strip.resizeDuration = 0;"
+                                 " strip.expanded = true; strip.playLists.row = 0; strip.tracks.row = 2;"
+                                 " find(contentItem, 'chList').positionViewAtEnd()"),
+            findItem
+                + QStringLiteral("mediaPlayer.setIsUSBPresent(false); mediaPlayer.setPlayList([]);"
+                                 " mediaPlayer.setTracks([]); find(contentItem, 'chList').positionViewAtBeginning()") },
         { QStringLiteral("multi-select-bar"),
             QStringLiteral("mixerModel.groupingMode = true; mixerModel.multiSelectMode = true;"
                            " mixerModel.channelAt(0).selectedforGrouping = true"),

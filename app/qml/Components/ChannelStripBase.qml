@@ -11,6 +11,7 @@ Rectangle {
     property string channelNumberText: "CH "
     property int channelView: ChannelInfo.EmptyView
     property bool dragDropHighlight: false
+    property real expandedWidth: 277 * scaleFactor
 
     height: 600 * scaleFactor
     radius: 20
@@ -35,7 +36,7 @@ Rectangle {
             when: base.channelView === ChannelInfo.ExpandedView
             PropertyChanges {
                 target: base
-                width: 277 * scaleFactor
+                width: base.expandedWidth
                 border.width: 1
                 color: Qt.rgba(0, 0, 0, 0.4)
                 dragDropHighlight: false

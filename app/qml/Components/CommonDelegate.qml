@@ -48,5 +48,5 @@ Item {
     // The effect-return and player strips have screens of their own that
     // take these places.
     Component { id: fxReturnStrip; ScreenPlaceholder { objectName: "fxReturnStandIn"; width: 137 * scaleFactor; screenName: "effect return" } }
-    Component { id: playerStrip; ScreenPlaceholder { objectName: "playerStandIn"; width: 137 * scaleFactor; screenName: "player" } }
+    Component { id: playerStrip; PlayBackStrip {} }
 }

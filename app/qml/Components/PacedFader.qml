@@ -9,6 +9,7 @@ CustomSlider {
     // The model's value; the fader shows it whenever it is not held.
     property real modelValue: 0
     property alias paceInterval: writer.interval
+    property alias pacer: writer
 
     // Writes value to the model.
     signal write(real value)

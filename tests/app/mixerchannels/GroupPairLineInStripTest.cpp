@@ -53,7 +53,6 @@ protected:
         place(1, InstrumentBase::Female, InstrumentBase::Vocal);
         sent();
         scene->setContextProperty(QStringLiteral("mixerChannel"), input(0));
-        touch = QTest::createTouchDevice();
     }
 
     // A strip of the given type over the stub models, both legs or members
@@ -73,21 +72,6 @@ protected:
 
     MixerChModel* input(int i) const { return model->channelModelAt(i); }
     QObject* pacer(const char* name) const { return scene->root()->findChild<QObject*>(QLatin1String(name)); }
-
-    // Presses a fader's handle and moves it up in steps; the caller releases.
-    QPoint holdAndMove(QQuickItem* fader, int moves)
-    {
-        const QPoint from = centreOf(fader->property("handle").value<QQuickItem*>()).toPoint();
-        const int step = qMax(1, int(fader->height() * 0.04));
-        QTest::touchEvent(scene->window(), touch).press(0, from, scene->window());
-        for (int i = 1; i <= moves; ++i)
-            QTest::touchEvent(scene->window(), touch).move(0, from - QPoint(0, step * i), scene->window());
-        settle();
-        return from - QPoint(0, step * moves);
-    }
-    void release(QPoint at) { QTest::touchEvent(scene->window(), touch).release(0, at, scene->window()); }
-
-    QTouchDevice* touch = nullptr;
 };
 
 } // namespace

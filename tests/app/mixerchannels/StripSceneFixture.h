@@ -6,6 +6,7 @@
 
 #include "core/ApplicationState.h"
 #include "core/OnBoardingWizard.h"
+#include "mixerchannels/MediaPlayer.h"
 #include "mixerlink/InstrumentCluster.h"
 
 #include <QtCore/QDir>
@@ -13,6 +14,7 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,10 @@ protected:
     void SetUp() override
     {
         MixerRootFixture::SetUp();
+        // It talks through the link that exists when it is made.
+        player = std::make_unique<Vorp::MediaPlayer>();
+        QObject::connect(model.get(), &Vorp::MixerModel::selectedAuxIndexChanged, player.get(),
+            &Vorp::MediaPlayer::setSelectedAuxIndex);
         connectTo(QStringLiteral("wm16"));
         system = folder.path() + QStringLiteral("/MySystems/Show");
         ASSERT_TRUE(QDir().mkpath(system));
@@ -95,11 +101,14 @@ protected:
         scene->setContextProperty(QStringLiteral("onBoardingWizard"), Vorp::OnBoardingWizard::instance());
         // The aux-send list shows the same strips, each editing its send.
         scene->setContextProperty(QStringLiteral("auxSendModel"), model.get());
+        scene->setContextProperty(QStringLiteral("mediaPlayer"), player.get());
+        touch = QTest::createTouchDevice();
     }
 
     void TearDown() override
     {
         scene.reset();
+        player.reset();
         MixerRootFixture::TearDown();
     }
 
@@ -145,6 +154,23 @@ protected:
                 object, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, a), Q_ARG(QVariant, b));
         return result;
     }
+    // Presses a fader's handle and moves it up in steps; the caller releases.
+    QPoint holdAndMove(QQuickItem* fader, int moves)
+    {
+        const QPoint from = QuillonAppTest::centreOf(fader->property("handle").value<QQuickItem*>()).toPoint();
+        const int step = qMax(1, int(fader->height() * 0.04));
+        QTest::touchEvent(scene->window(), touch).press(0, from, scene->window());
+        for (int i = 1; i <= moves; ++i)
+            QTest::touchEvent(scene->window(), touch).move(0, from - QPoint(0, step * i), scene->window());
+        settle();
+        return from - QPoint(0, step * moves);
+    }
+    void moveHeld(QPoint to)
+    {
+        QTest::touchEvent(scene->window(), touch).move(0, to, scene->window());
+        settle();
+    }
+    void release(QPoint at) { QTest::touchEvent(scene->window(), touch).release(0, at, scene->window()); }
     void place(int input, Vorp::InstrumentBase::Instrument instrument, Vorp::InstrumentBase::InstrumentType type)
     {
         model->addInstrumentAtChannelSlot(input, instrument, type);
@@ -153,7 +179,9 @@ protected:
     QString system;
     Vorp::InstrumentCluster cluster;
     Vorp::ApplicationState appState { nullptr, nullptr };
+    std::unique_ptr<Vorp::MediaPlayer> player;
     std::unique_ptr<QuillonAppTest::QmlScene> scene;
+    QTouchDevice* touch = nullptr;
 };
 
 } // namespace MixerChannelsTest
