@@ -133,9 +133,12 @@ void SimulatedMixer::handleLine(QTcpSocket* socket, const QByteArray& line)
         record(line);
         if (m_reportBack)
             answerLine(socket, line);
+        applyToHardware(socket, fields[1], fields[2]);
         return;
     }
     record(line);
+    if (word == "LANBUS")
+        announceLanBus(line);
     if (word == "INIT") {
         const QHash<QByteArray, QByteArray> values = parameters();
         for (const QByteArray& path : qAsConst(m_parameterOrder))
@@ -173,6 +176,32 @@ void SimulatedMixer::handleLine(QTcpSocket* socket, const QByteArray& line)
         presets.erase(
             std::remove_if(presets.begin(), presets.end(), [&](const auto& p) { return p.first == fields[2]; }),
             presets.end());
+    }
+}
+
+void SimulatedMixer::announceLanBus(const QByteArray& line)
+{
+    // "LANBUS^" bus ":" U+0080 announcement U+0081 network "," password "," security
+    const QByteArray text = line.mid(static_cast<int>(qstrlen("LANBUS^")));
+    const int begin = text.indexOf("\xC2\x80");
+    const int end = text.indexOf("\xC2\x81");
+    bool isBus = false;
+    const int bus = text.left(text.indexOf(':')).toInt(&isBus);
+    if (isBus && begin >= 0 && end > begin)
+        emit lanBusAnnounced(bus, text.mid(begin + 2, end - begin - 2));
+}
+
+void SimulatedMixer::applyToHardware(QTcpSocket* socket, const QByteArray& path, const QByteArray& value)
+{
+    const QList<QByteArray> parts = path.split('.');
+    bool isInput = false;
+    const int input = parts.size() == 3 ? parts[1].toInt(&isInput) : -1;
+    if (!isInput || parts[0] != "hw" || parts[2] != "phantom")
+        return;
+    if (value == "0") {
+        m_phantomOff.insert(input);
+    } else if (m_phantomOff.remove(input) && m_lanBusDevices.contains(input)) {
+        answerLine(socket, "MSG^[LANBUS]." + QByteArray::number(input) + ':' + m_lanBusDevices.value(input));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtNetwork/QHostAddress>
 
 #include <condition_variable>
@@ -19,7 +20,9 @@ namespace SimMixer {
 // opening request "GET /raw HTTP1.1\n\n", answers a header and its model line,
 // keeps a table of the parameters it is set (replayed on "INIT"), answers
 // preset lists and recalls from the application's factory presets (and keeps
-// user presets), and records every line it receives. What it sends is
+// user presets), puts each LanBus announcement on its output bus, reports
+// the LanBus devices on its inputs as they lock on, and records every line it
+// receives. What it sends is
 // scriptable: any bytes, output split into chunks, CRLF line ends, silence,
 // closing and refusing connections.
 //
@@ -75,6 +78,12 @@ public:
     // Whether any line received held a carriage return.
     bool sawCarriageReturn() const;
 
+    // A LanBus input device (a networked microphone) on that input (0-based).
+    // Powered by the input's phantom supply, it locks on when the supply comes
+    // back after being switched off, and the mixer then reports it as
+    // "MSG^[LANBUS].<input>:<id>".
+    void setLanBusDevice(int input, const QByteArray& deviceId) { m_lanBusDevices.insert(input, deviceId); }
+
     // The parameter table: path to value, as set by "SETD^" and "SETS^".
     QHash<QByteArray, QByteArray> parameters() const;
     void setParameter(const QByteArray& word, const QByteArray& path, const QByteArray& value);
@@ -83,6 +92,9 @@ signals:
     void lineReceived(QByteArray line);
     void connectionOpened();
     void connectionClosed();
+    // A "LANBUS^" line put its announcement (the model word and the bus,
+    // "wm16:3") on that output bus, for the loudspeakers cabled to it to hear.
+    void lanBusAnnounced(int bus, QByteArray announcement);
 
 private:
     struct Connection
@@ -95,6 +107,10 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void handleLine(QTcpSocket* socket, const QByteArray& line);
+    void announceLanBus(const QByteArray& line);
+    // What a parameter set does to the hardware: phantom power that returns
+    // wakes the LanBus device on its input.
+    void applyToHardware(QTcpSocket* socket, const QByteArray& path, const QByteArray& value);
     // What the mixer says by itself; nothing while silent.
     void answer(QTcpSocket* socket, const QByteArray& bytes);
     void write(QTcpSocket* socket, const QByteArray& bytes);
@@ -121,6 +137,9 @@ private:
     QHash<QByteArray, QByteArray> m_parameterWords;
     // User presets by type, name to JSON, in the order stored.
     QHash<QByteArray, QList<QPair<QByteArray, QByteArray>>> m_userPresets;
+    // LanBus devices by input, and the inputs whose phantom power is off.
+    QHash<int, QByteArray> m_lanBusDevices;
+    QSet<int> m_phantomOff;
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_received;

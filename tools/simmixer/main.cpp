@@ -2,7 +2,7 @@
 // interrupted (Ctrl-C). Start it inside the network sandbox, never on a real LAN:
 //
 //   scripts/netns-run build/release/tools/simmixer/quillon-simmixer [--port 80] [--model wm16] [--report-back]
-//       [--listen 127.0.0.1]
+//       [--listen 127.0.0.1] [--lanbus-device INPUT:ID]... [--lanbus-outputs FOLDER]
 //   scripts/netns-run --lan 1 ip netns exec host1 build/release/tools/simmixer/quillon-simmixer
 //       --responder [--port 8088] [--json '{"model":"wm16","serial":"SIM1"}']
 //
@@ -10,6 +10,12 @@
 // host (a LAN host's, so the application reaches it across the LAN); the responder answers "hellowm-v1!" on every
 // address of its host (probes on loopback are never sent, so it belongs on a
 // LAN host of the sandbox). Either refuses to start outside the sandbox.
+//
+// --lanbus-device puts a LanBus microphone on an input (0-based), reported once
+// the input's phantom power comes back during LanBus discovery.
+// --lanbus-outputs stands for the mixer's output cables: each LanBus
+// announcement is written to FOLDER/<bus>, where a simulated loudspeaker
+// cabled to that bus (quillon-simmodel --lanbus-xlr1 FOLDER/<bus>) hears it.
 #include "MixerDiscoveryResponder.h"
 #include "SimulatedMixer.h"
 
@@ -17,6 +23,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QSaveFile>
 
 #include <cstdlib>
 #include <iostream>
@@ -54,6 +61,8 @@ int main(int argc, char** argv)
     QByteArray model = "wm16", json;
     int port = -1;
     QHostAddress listenAddress(QHostAddress::LocalHost);
+    QHash<int, QByteArray> lanBusDevices;
+    QString lanBusOutputs;
     const QStringList arguments = application.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& option = arguments[i];
@@ -72,7 +81,21 @@ int main(int argc, char** argv)
                 std::cerr << "not an IPv4 address: " << arguments[i].toStdString() << "\n";
                 return 2;
             }
-        } else if (option == QLatin1String("--json") && hasValue)
+        } else if (option == QLatin1String("--lanbus-device") && hasValue) {
+            const QByteArray device = arguments[++i].toUtf8();
+            bool isInput = false;
+            const int input = device.left(device.indexOf(':')).toInt(&isInput);
+            const QByteArray id = device.mid(device.indexOf(':') + 1);
+            // The id goes into a line of its own.
+            if (!isInput || input < 0 || !device.contains(':') || id.isEmpty() || id.contains('^') || id.contains('\n')
+                || id.contains('\r')) {
+                std::cerr << "not INPUT:ID: " << device.constData() << "\n";
+                return 2;
+            }
+            lanBusDevices.insert(input, id);
+        } else if (option == QLatin1String("--lanbus-outputs") && hasValue)
+            lanBusOutputs = arguments[++i];
+        else if (option == QLatin1String("--json") && hasValue)
             json = arguments[++i].toUtf8();
         else {
             std::cerr << "unknown option " << option.toStdString() << "\n";
@@ -103,6 +126,19 @@ int main(int argc, char** argv)
     SimMixer::SimulatedMixer mixer;
     mixer.setModelWord(model);
     mixer.setReportBack(reportBack);
+    for (auto device = lanBusDevices.cbegin(); device != lanBusDevices.cend(); ++device)
+        mixer.setLanBusDevice(device.key(), device.value());
+    if (!lanBusOutputs.isEmpty()) {
+        QObject::connect(
+            &mixer, &SimMixer::SimulatedMixer::lanBusAnnounced, [&](int bus, const QByteArray& announcement) {
+                // Whole or not at all: a loudspeaker may read it at any moment.
+                QSaveFile output(QDir(lanBusOutputs).filePath(QString::number(bus)));
+                if (!output.open(QIODevice::WriteOnly) || output.write(announcement) != announcement.size()
+                    || !output.commit())
+                    std::cerr << "could not write the announcement of bus " << bus << " into "
+                              << lanBusOutputs.toStdString() << "\n";
+            });
+    }
     const std::string where = listenAddress.toString().toStdString() + ":" + std::to_string(port);
     if (!mixer.listen(listenAddress, static_cast<quint16>(port))) {
         std::cerr << "could not listen on " << where << "\n";

@@ -11,6 +11,7 @@
 #include "values/GlobalAddress.h"
 #include "wire/Conversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -19,6 +20,9 @@ namespace SimSpeaker {
 const char* const MeterFolder = "Output Meters";
 const char* const MeterNames[8]
     = { "XLR_In1", "XLR_In1_Clip", "XLR_In2", "XLR_In2_Clip", "RCA_In", "RCA_In_Clip", "Amp_Out", "Amp_Out_Clip" };
+
+const char* const LanBusInputPaths[3]
+    = { "/Node/Back Panel/LanBusXLR1", "/Node/Back Panel/LanBusXLR2", "/Node/Back Panel/LanBusRCA" };
 
 namespace {
 
@@ -64,6 +68,20 @@ ModelledTree TreeOf(TQ2::Device& device)
             tree.push_back(std::move(folder));
     }
     return tree;
+}
+
+std::string LanBusSource(const std::string& announcement)
+{
+    const std::size_t colon = announcement.find(':');
+    if (announcement.compare(0, 2, "wm") != 0 || colon == std::string::npos || colon + 1 == announcement.size())
+        return std::string();
+    const std::string model = announcement.substr(2, colon - 2);
+    const std::string bus = announcement.substr(colon + 1);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (model.empty() || !std::all_of(model.begin(), model.end(), isDigit)
+        || !std::all_of(bus.begin(), bus.end(), isDigit))
+        return std::string();
+    return "Wm" + model + ":" + bus;
 }
 
 std::vector<std::string> MetersAt(std::uint64_t tick)

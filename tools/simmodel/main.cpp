@@ -2,6 +2,11 @@
 // interrupted; several run side by side with identities of their own. Usage:
 //   quillon-simmodel [--model VKTKWD312] [--guid G] [--serial S] [--name N]
 //                    [--interval MS] [--address A.B.C.D] [--mask A.B.C.D] [--port N]
+//                    [--lanbus-xlr1 FILE] [--lanbus-xlr2 FILE] [--lanbus-rca FILE]
+// A --lanbus-* option cables that input to a simulated mixer's output: FILE is
+// where the mixer puts that output's LanBus announcements (quillon-simmixer
+// --lanbus-outputs); the loudspeaker reports what it hears there as its
+// LanBus source on that input.
 // Start it inside the network sandbox (scripts/netns-run), never on a real LAN.
 #include "CommandLine.h"
 #include "DescribedLoudspeaker.h"
@@ -19,6 +24,7 @@
 
 #include <csignal>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 
 namespace {
@@ -26,8 +32,11 @@ namespace {
 const char* const usage
     = "Usage: quillon-simmodel [--model VKTKWD312] [--guid G] [--serial S] [--name N] [--interval MS]\n"
       "                        [--address A.B.C.D] [--mask A.B.C.D] [--port N]\n"
+      "                        [--lanbus-xlr1 FILE] [--lanbus-xlr2 FILE] [--lanbus-rca FILE]\n"
       "Runs a simulated loudspeaker of an embedded model until interrupted (default VKTKWD312 on\n"
       "127.0.0.1, mask 255.0.0.0, port 3804, a random GUID, no name, meters moving every 150 ms).\n"
+      "A --lanbus-* option cables that input to the mixer output whose LanBus announcements\n"
+      "quillon-simmixer --lanbus-outputs writes to FILE.\n"
       "Start it inside the network sandbox (scripts/netns-run), never on a real LAN.\n";
 
 std::string option(const SimSpeaker::CommandLine& command, const char* name, std::string fallback)
@@ -40,9 +49,9 @@ std::string option(const SimSpeaker::CommandLine& command, const char* name, std
 
 int main(int argc, char** argv)
 {
-    const SimSpeaker::CommandLine command
-        = SimSpeaker::CommandLine::Parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
-            { "--model", "--guid", "--serial", "--name", "--interval" });
+    const SimSpeaker::CommandLine command = SimSpeaker::CommandLine::Parse(
+        std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
+        { "--model", "--guid", "--serial", "--name", "--interval", "--lanbus-xlr1", "--lanbus-xlr2", "--lanbus-rca" });
     if (command.action == SimSpeaker::CommandLine::Action::Help) {
         std::cout << usage;
         return 0;
@@ -92,8 +101,34 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << "simulated " << identity.classname << " " << identity.guid << " on " << where << std::endl;
+    // The inputs cabled to a mixer output, and what each heard last.
+    struct Cable
+    {
+        const char* path;
+        std::string file;
+        std::string heard;
+    };
+    std::vector<Cable> cables;
+    const char* const inputOptions[3] = { "--lanbus-xlr1", "--lanbus-xlr2", "--lanbus-rca" };
+    for (int input = 0; input < 3; ++input) {
+        const std::string file = option(command, inputOptions[input], "");
+        if (!file.empty())
+            cables.push_back({ SimSpeaker::LanBusInputPaths[input], file, std::string() });
+    }
+
     const timespec wait { interval / 1000, (interval % 1000) * 1000000L };
     for (std::uint64_t tick = 1; sigtimedwait(&stop, nullptr, &wait) < 0; ++tick) {
+        for (Cable& cable : cables) {
+            std::ifstream output(cable.file);
+            std::string announcement;
+            std::getline(output, announcement);
+            if (announcement == cable.heard)
+                continue;
+            cable.heard = announcement;
+            const std::string source = SimSpeaker::LanBusSource(announcement);
+            if (!source.empty())
+                speaker.SetOwnValue(cable.path, source);
+        }
         // The meters move, and so does what a Sync reports of them.
         const std::vector<std::string> meters = SimSpeaker::MetersAt(tick);
         speaker.SetMeterValues(meters);

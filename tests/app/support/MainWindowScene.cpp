@@ -11,8 +11,8 @@ MainWindowScene::Folders::Folders()
     Vorp::makeApplicationFolders();
 }
 
-MainWindowScene::MainWindowScene()
-    : m_objects(nullptr)
+MainWindowScene::MainWindowScene(Vexlink3::Vexlink3GuiApplication* application)
+    : m_objects(application)
 {
     QQmlContext* context = m_scene.engine().rootContext();
     context->setContextProperty(QStringLiteral("desktopAvailableWidth"), 1366);

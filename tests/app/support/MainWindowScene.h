@@ -19,12 +19,14 @@ public:
 };
 
 // The main window in the QML test helper with the application's own models
-// behind it, as the entry function builds and hands them to the scene (no
-// application object, so no networking). Prepare the models, then load().
+// behind it, as the entry function builds and hands them to the scene: with
+// no application object there is no networking; a test that gives the
+// program's own (which must then be the process's Qt application) has it.
+// Prepare the models, then load().
 class MainWindowScene
 {
 public:
-    MainWindowScene();
+    explicit MainWindowScene(Vexlink3::Vexlink3GuiApplication* application = nullptr);
 
     Vorp::SceneObjects& objects() { return m_objects; }
     QmlScene& scene() { return m_scene; }

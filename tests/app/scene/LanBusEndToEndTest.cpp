@@ -1,0 +1,181 @@
+// "Check Connections" from the device view down to the devices and back: the
+// program's own application object with its networking on a test LAN in the
+// test's private network, the main window with the device view shown, a
+// simulated wm16 on loopback with a LanBus microphone on input 3, and a
+// simulated KWD312 on the LAN whose XLR 1 input hangs on the mixer's output
+// bus 3.
+#include "../loudspeakerlink/DescribedSpeakerOnLan.h"
+#include "../loudspeakerlink/OwnApplication.h"
+#include "SceneChecks.h"
+#include "SimulatedMixer.h"
+
+#include "core/OnBoardingWizard.h"
+#include "core/QmlEnums.h"
+#include "loudspeakers/GroupModel.h"
+#include "loudspeakers/SpeakerListModel.h"
+#include "loudspeakers/SpeakerModel.h"
+#include "mixerchannels/AuxMasterModel.h"
+#include "mixerchannels/MasterAux.h"
+#include "mixerchannels/MixerChModel.h"
+
+#include "vexlink3/support/LanTest.h"
+
+#include <QtGui/QFont>
+#include <QtQml/QQmlProperty>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The application object is a QApplication on the offscreen platform, whose
+// screen Qt leaks at exit, as in the GUI test main.
+#include "QtLeakChecks.h"
+
+namespace {
+
+using QuillonAppTest::visible;
+using Vorp::QmlEnums;
+using Vorp::SpeakerModel;
+
+const char* const speakerGuid = "5e1f0000-0000-4000-8000-000000000312";
+// A bound, not a pause: a round of paced announcements takes seconds.
+const int patience = 30000;
+
+class LanBusEndToEndTest : public Vexlink3Test::LanTest
+{
+protected:
+    void SetUpOnLan() override
+    {
+        // Offscreen, Qt Quick draws with the software scene graph.
+        if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+        speakerHost = &lan->addHost();
+        application = std::make_unique<QuillonAppTest::OwnApplication>("qlan0");
+        QGuiApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+        window = std::make_unique<QuillonAppTest::MainWindowScene>(application->application.get());
+        objects().waypostInformation().loadDeviceDescriptions();
+        Vexlink3::CVexlink3DLL::Options options;
+        options.runtime = TestRuntimeOptions();
+        (*application)->setLibraryOptions(options);
+
+        // A later start with a stored open network, the tips seen.
+        objects().appSettings().setShowSystemOnBoarding(false);
+        objects().appSettings().setShowFirmwareWarning(false);
+        objects().appSettings().setSsid(QStringLiteral("Stage"));
+        objects().appSettings().setSecurityType(0);
+        for (const char* step : { "OB_DEVICE_VIEW", "OB_LANBUS", "OB_SETUP_GOLIVE", "OB_SPEAKER_GOLIVE" })
+            Vorp::OnBoardingWizard::instance()->setShown(QString::fromLatin1(step), true);
+
+        mixer = std::make_unique<SimMixer::SimulatedMixer>();
+        ASSERT_TRUE(mixer->listen(QHostAddress::LocalHost, 80));
+        mixer->setLanBusDevice(3, "T9-001");
+        speaker = QuillonAppTest::startDescribedSpeaker(
+            objects().waypostInformation(), *speakerHost, "KWD312", speakerGuid, options);
+        // The cable: what the mixer puts on bus 3 reaches the loudspeaker's XLR 1.
+        QObject::connect(
+            mixer.get(), &SimMixer::SimulatedMixer::lanBusAnnounced, [this](int bus, const QByteArray& announcement) {
+                if (bus == 3)
+                    speaker->SetOwnValue(
+                        SimSpeaker::LanBusInputPaths[0], SimSpeaker::LanBusSource(announcement.toStdString()));
+            });
+    }
+
+    void TearDown() override
+    {
+        if (speaker)
+            speaker->Stop();
+        mixer.reset();
+        window.reset();
+        application.reset();
+    }
+
+    Vorp::SceneObjects& objects() { return window->objects(); }
+    Vorp::MixerModel& mixerModel() { return objects().mixerModel(); }
+    Vorp::SpeakersModeModel& speakers() { return objects().speakersModel(); }
+    QObject* topBar(const char* name) const
+    {
+        return QQmlProperty::read(window->find("topMenubar"), name).value<QObject*>();
+    }
+
+    const QuillonTest::TestLan::Host* speakerHost = nullptr;
+    std::unique_ptr<QuillonAppTest::OwnApplication> application;
+    std::unique_ptr<QuillonAppTest::MainWindowScene> window;
+    std::unique_ptr<SimMixer::SimulatedMixer> mixer;
+    std::unique_ptr<SimSpeaker::SimulatedLoudspeaker> speaker;
+};
+
+} // namespace
+
+TEST_F(LanBusEndToEndTest, CheckConnectionsFindsTheLoudspeakerAndTheMicrophone)
+{
+    ASSERT_NE(window->load(), nullptr);
+    (*application)->StartNetworking(0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const SpeakerModel* found = speakers().foundSpeakers()->deviceAt(0);
+            return found && objects().locator()->connectionHandle(found->device()).IsValid();
+        },
+        patience))
+        << "the loudspeaker was never found";
+    SpeakerModel* found = speakers().foundSpeakers()->deviceAt(0);
+    EXPECT_TRUE(found->lanBusXLR1().isEmpty());
+
+    mixerModel().connectToDevice(QStringLiteral("127.0.0.1"), QStringLiteral("wm16"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !mixerModel().isDisconnected() && mixerModel().wmModelString() == QLatin1String("wm16"); },
+        patience))
+        << "the mixer never connected";
+    // The run's own waits shortened; the link paces the announcements as it would.
+    objects().lanbusDiscoveryThread().setTiming({ 20, 200, 50 });
+    objects().lanbusDiscoveryThread().start();
+    objects().applicationState().setInMixerMode(true);
+    mixerModel().setInDeviceView(true);
+    QObject* view = window->find("deviceView");
+    ASSERT_TRUE(QuillonAppTest::waitUntil([&] { return visible(view); }));
+
+    Vorp::GroupModel* monitor2 = speakers().groupOfType(QmlEnums::Monitor2);
+    EXPECT_EQ(monitor2->count(), 0);
+
+    QMetaObject::invokeMethod(view, "pressDiscovery");
+    QObject* popup = topBar("lanbusDiscoveryPopup");
+    ASSERT_TRUE(visible(popup));
+    QMetaObject::invokeMethod(popup, "okBtnClicked");
+    EXPECT_TRUE(objects().lanbusDiscoveryThread().startDiscovery());
+
+    // The microphone locks on as its phantom power comes back, and the mixer
+    // reports it on input number 3.
+    QObject* message = QQmlProperty::read(view, "discoveredMessage").value<QObject*>();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return message->property("text").toString() == QLatin1String("DISCOVERED: T9i Mic, ID#T9-001 on CH 4"); },
+        patience))
+        << message->property("text").toString().toStdString();
+    EXPECT_EQ(mixerModel().channelModelAt(3)->deviceId(), QStringLiteral("T9-001"));
+    EXPECT_TRUE(mixerModel().channelModelAt(3)->lanBusDevice());
+
+    // The loudspeaker heard bus 3: the round that follows places it in the
+    // second monitor mix, which aux output 2 feeds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor2->count() == 1; }, patience)) << "never placed";
+    EXPECT_EQ(monitor2->groupDeviceAt(0), found);
+    EXPECT_EQ(found->lanBusXLR1(), QStringLiteral("Wm16:3"));
+    EXPECT_EQ(found->auxPort(), 3);
+    Vorp::AuxMasterModel* aux2 = QuillonAppTest::contextObject<Vorp::MasterAux>(*window, "masterAux")->auxChannelAt(1);
+    ASSERT_NE(aux2, nullptr);
+    EXPECT_TRUE(aux2->speakerConnected());
+    QObject* auxOutputs = QQmlProperty::read(view, "auxOutputs").value<QObject*>();
+    QQuickItem* socket = nullptr;
+    QMetaObject::invokeMethod(auxOutputs, "itemAt", Q_RETURN_ARG(QQuickItem*, socket), Q_ARG(int, 1));
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->property("source").toString(), QStringLiteral("qrc:///Icons/Icon_XLROutput-Green.png"));
+    QMetaObject::invokeMethod(auxOutputs, "itemAt", Q_RETURN_ARG(QQuickItem*, socket), Q_ARG(int, 0));
+    EXPECT_EQ(socket->property("source").toString(), QStringLiteral("qrc:///Icons/Icon_XLROutput-Normal.png"));
+
+    // A second press ends the run: the mixer leaves LanBus mode, and what was
+    // found stays.
+    QMetaObject::invokeMethod(view, "pressDiscovery");
+    EXPECT_FALSE(objects().lanbusDiscoveryThread().startDiscovery());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mixerModel().inLanBusMode(); }, patience));
+    EXPECT_EQ(monitor2->groupDeviceAt(0), found);
+    EXPECT_EQ(mixerModel().channelModelAt(3)->deviceId(), QStringLiteral("T9-001"));
+}
