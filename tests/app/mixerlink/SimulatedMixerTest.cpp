@@ -1,5 +1,5 @@
-#include "NetworkSandbox.h"
 #include "SimulatedMixer.h"
+#include "NetworkSandbox.h"
 
 #include <QtNetwork/QTcpSocket>
 #include <QtTest/QTest>
@@ -89,4 +89,24 @@ TEST_F(SimulatedMixerTest, ScriptsCrlfSplitOutputClosingAndRefusal)
     socket.abort();
     socket.connectToHost(QStringLiteral("127.0.0.1"), mixer.port());
     EXPECT_TRUE(socket.waitForConnected(5000));
+}
+
+// A LanBus microphone wakes when its input's phantom power comes back after
+// being off, never on a plain switch-on or on another input; each LanBus
+// line puts its announcement on its own bus.
+TEST_F(SimulatedMixerTest, LanBusDevicesLockOnAsTheirPowerReturnsAndBusesCarryTheirAnnouncement)
+{
+    mixer.setLanBusDevice(3, "T9-001");
+    QList<QPair<int, QByteArray>> announced;
+    QObject::connect(&mixer, &SimulatedMixer::lanBusAnnounced, [&](int bus, const QByteArray& announcement) {
+        announced.append({ bus, announcement });
+    });
+    send("SETD^hw.3.phantom^1\nSETD^hw.2.phantom^0\nSETD^hw.2.phantom^1\nSETD^i.3.phantom^0\nSETD^i.3.phantom^1\n"
+         "SETD^hw.3.phantom^0\nSETD^hw.3.gain^0.5\nSETD^hw.3.phantom^1\nSETD^hw.3.phantom^1\n"
+         "LANBUS^0:\xC2\x80wm16:0\xC2\x81Stage,,open\nLANBUS^3:\xC2\x80wm16:3\xC2\x81St^age,p:w,wpa\n"
+         "LANBUS^x:\xC2\x80wm16:4\xC2\x81Stage,,open\nLANBUS^5:wm16:5\nSNAPSHOTLIST^end\n");
+    // Answered last, so every answer before it has come.
+    ASSERT_TRUE(readUntil("SNAPSHOTLIST^end\n"));
+    EXPECT_EQ(received.mid(received.indexOf("MSG^")), QByteArray("MSG^[LANBUS].3:T9-001\nSNAPSHOTLIST^end\n"));
+    EXPECT_EQ(announced, (QList<QPair<int, QByteArray>> { { 0, "wm16:0" }, { 3, "wm16:3" } }));
 }
