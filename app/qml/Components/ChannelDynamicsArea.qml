@@ -119,10 +119,13 @@ Rectangle {
             }
         }
 
-        // The channel's effect sends: their own panel takes this place.
-        ScreenPlaceholder {
-            objectName: "fxPanelStandIn"
-            screenName: "effect sends"
+        Item {
+            MixerFxPanel {
+                objectName: "mixerFxPanel"
+                anchors.fill: parent
+                mixerChModel: area.mixerChModel
+                expanded: area.expanded
+            }
         }
     }
 }

@@ -15,7 +15,12 @@ function vToReverbTime(a) {
 function vToDelayTime(a) {
     if (a === 0)
         return "*DIV*"
-    return Math.trunc(100 * Math.pow(10, desqr(a))) + "ms"
+    return delayTimeMs(a) + "ms"
+}
+
+// The delay length in ms; 0 stands for the tempo's subdivision instead.
+function delayTimeMs(a) {
+    return Math.trunc(100 * Math.pow(10, desqr(a)))
 }
 
 function vToRoomTime(a) {
