@@ -300,6 +300,22 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("mixerModel.channelAt(1).channelView = 1") },
         { QStringLiteral("mixer-strip-dynamics"), QStringLiteral("mixerModel.channelAt(0).channelView = 8"),
             QStringLiteral("mixerModel.channelAt(0).channelView = 1") },
+        // The effect page of the same strip, the mixer's slots holding a
+        // reverb, a delay, a chorus and a room: as it opens, then with the
+        // delay chosen and its presets listed.
+        { QStringLiteral("mixer-strip-effects"),
+            findItem
+                + QStringLiteral("for (var t = 0; t < 4; ++t) mixerModel.onUpdateFxModel(t, t);"
+                                 " mixerModel.channelAt(0).channelView = 8;"
+                                 " find(contentItem, 'dynamicsTabs').currentIndex = 2"),
+            QString() },
+        { QStringLiteral("mixer-strip-effects-delay"),
+            findItem + QStringLiteral("find(contentItem, 'mixerFxPanel').selectSlot(1)"), QString() },
+        { QStringLiteral("mixer-strip-effects-delay-presets"),
+            findItem + QStringLiteral("find(contentItem, 'mixerFxPanel').presetPopup.open()"),
+            findItem
+                + QStringLiteral("find(contentItem, 'mixerFxPanel').presetPopup.close();"
+                                 " mixerModel.channelAt(0).channelView = 1") },
         { QStringLiteral("mixer-strips-aux-send"), QStringLiteral("mixerModel.auxSendMode = true"),
             QStringLiteral("mixerModel.auxSendMode = false") },
         { QStringLiteral("mixer-strips-go-live"), QStringLiteral("appState.appMode = 1"),

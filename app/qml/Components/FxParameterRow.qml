@@ -23,10 +23,12 @@ Item {
         id: caption
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        width: 150 * scaleFactor
+        width: 180 * scaleFactor
         text: row.label
         color: "#2E414F"
         font.pointSize: 14 * fontFactor
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
         elide: Text.ElideRight
     }
 
@@ -55,7 +57,7 @@ Item {
         id: valueBox
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        width: 100 * scaleFactor
+        width: 90 * scaleFactor
         height: 36 * scaleFactor
         radius: 3 * scaleFactor
         color: "#2E363E"

@@ -27,7 +27,7 @@ Rectangle {
     // Asks the panel to select this slot.
     signal selectRequested(int slot)
 
-    width: 96 * scaleFactor
+    width: 84 * scaleFactor
     height: parent ? parent.height : 0
     color: "#040F18"
     border.width: checked ? 1 : 0
@@ -58,7 +58,7 @@ Rectangle {
         backgroundRect.border.width: checked ? 0 : 1
         backgroundRect.border.color: "#657280"
         buttonText.color: checked ? "#FFFFFF" : "#657280"
-        buttonText.font.pointSize: 14 * fontFactor
+        buttonText.font.pointSize: 13 * fontFactor
         onClicked: {
             checked = true
             strip.selectRequested(strip.slot)

@@ -173,7 +173,7 @@ Item {
     Item {
         id: settings
         anchors.left: strips.right
-        anchors.leftMargin: 30 * scaleFactor
+        anchors.leftMargin: 20 * scaleFactor
         anchors.right: parent.right
         anchors.rightMargin: 10 * scaleFactor
         anchors.top: parent.top
@@ -305,7 +305,7 @@ Item {
                         id: bpmCaption
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 150 * scaleFactor
+                        width: 180 * scaleFactor
                         text: "BPM"
                         color: "#2E414F"
                         font.pointSize: 14 * fontFactor
