@@ -55,7 +55,7 @@ bool isMeterSignal(const QMetaMethod& method)
 {
     const QByteArray name = method.name();
     return name.startsWith("vu") || name.startsWith("auxSendVu")
-        || name.startsWith("dyn") && name.endsWith("MeterChanged") || name == "gatedChanged";
+        || (name.startsWith("dyn") && name.endsWith("MeterChanged")) || name == "gatedChanged";
 }
 
 // One receiver on every meter signal of the object.
