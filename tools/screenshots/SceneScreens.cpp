@@ -125,6 +125,16 @@ const QString findItem = QStringLiteral("function find(item, name) { if (item.ob
                                         " var found = find(item.children[i], name); if (found) return found }"
                                         " return null } ");
 
+// The loaded strip of the mixer's list that passes a test on s; the script
+// starts with findItem.
+QString stripWhere(const char* test)
+{
+    return QStringLiteral(
+        "(function() { var rows = find(contentItem, 'chList').contentItem.children;"
+        " for (var i = 0; i < rows.length; ++i) { var s = rows[i].strip; if (s && (%1)) return s } })()")
+        .arg(QLatin1String(test));
+}
+
 const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
                                       " if (contentItem.children[i].objectName === 'screenshotHost')"
                                       " contentItem.children[i].destroy()");
@@ -342,6 +352,24 @@ QVector<SceneScreen> sceneScreens()
                            " mixerModel.channelAt(0).selectedforGrouping = true"),
             QStringLiteral("mixerModel.unSelectAllChannels(); mixerModel.multiSelectMode = false;"
                            " mixerModel.groupingMode = false") },
+        { QStringLiteral("channel-failed"),
+            findItem + QStringLiteral("find(contentItem, 'contentArea').errPopup.open()"), QString() },
+        { QStringLiteral("channel-actions"),
+            findItem + stripWhere("s.channel === mixerModel.channelAt(1)")
+                + QStringLiteral(".cInfo.editButton.clicked()"),
+            QString() },
+        // A stereo pair of inputs 3 and 4, then a group of inputs 1 and 2.
+        { QStringLiteral("pair-strip"),
+            QStringLiteral("mixerModel.addInstrumentAtChannelSlot(2, 10, 1);"
+                           " mixerModel.addInstrumentAtChannelSlot(3, 10, 1); mixerModel.pair(2, 3)"),
+            QString() },
+        { QStringLiteral("pair-actions"), findItem + stripWhere("s.pairMaster") + QStringLiteral(".actionPopup.open()"),
+            findItem + QStringLiteral("var pair = ") + stripWhere("s.pairMaster")
+                + QStringLiteral("; pair.actionPopup.close(); mixerModel.unPair(pair.pair.pairId)") },
+        { QStringLiteral("group-strip"), QStringLiteral("mixerModel.group(0, 1)"), QString() },
+        { QStringLiteral("group-strip-expanded"),
+            findItem + stripWhere("s.groupMaster") + QStringLiteral(".expanded = true"),
+            QStringLiteral("mixerModel.unGroup(0)") },
         { QStringLiteral("drag-drop-actions"), QStringLiteral("dragDropActionPopup.open()"),
             QStringLiteral("dragDropActionPopup.close()") },
         { QStringLiteral("channel-replace"), QStringLiteral("channelReplacePopup.open()"),

@@ -29,7 +29,8 @@ Item {
     }
     property alias strip: loader.item
 
-    objectName: "channelStrip" + (mixerChannel.channelIndex + 1)
+    // A removed row keeps its delegate until the list lays out again.
+    objectName: mixerChannel ? "channelStrip" + (mixerChannel.channelIndex + 1) : ""
     visible: shown
     height: shown && ListView.view ? ListView.view.height - 20 * scaleFactor : 0
     width: shown && loader.item ? loader.item.width + 20 * scaleFactor : 0

@@ -12,7 +12,9 @@ ChannelStripBase {
     property alias info: info
     property alias pairMaster: pairMaster
     property alias actionPopup: actionPopup
-    readonly property int channelIndex: channel.channelIndex
+    // After an unpairing the row's delegate lives on until the list lays out
+    // again, with its channel and pair gone.
+    readonly property int channelIndex: channel ? channel.channelIndex : -1
 
     function setView(view) {
         channel.channelView = view
@@ -25,7 +27,7 @@ ChannelStripBase {
     }
 
     height: parent ? parent.height : 600 * scaleFactor
-    channelView: channel.channelView
+    channelView: channel ? channel.channelView : ChannelInfo.EmptyView
     expanded: channelView === ChannelInfo.ExpandedView
 
     Connections {
@@ -54,8 +56,8 @@ ChannelStripBase {
         channelView: pairStrip.channelView
         colorCoding: "transparent"
         channelInstrumentText: ""
-        channelInputNameText: pairStrip.pair.inputName
-        channelPresetText: pairStrip.pair.presetText
+        channelInputNameText: pairStrip.pair ? pairStrip.pair.inputName : ""
+        channelPresetText: pairStrip.pair ? pairStrip.pair.presetText : ""
         channelInfoImgSrc: pairStrip.channelView === ChannelInfo.NormalView ? "qrc:///Icons/Icon_Pair-Active.png"
                                                                              : "qrc:///Icons/Icon_PairInactive.png"
         groupSelectButton.visible: false
@@ -72,7 +74,7 @@ ChannelStripBase {
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         pair: pairStrip.pair
-        phantomSource: pairStrip.pair.phantom ? "qrc:///Icons/PhantomOn.png" : "qrc:///Icons/PhantomOff.png"
+        phantomSource: pairStrip.pair && pairStrip.pair.phantom ? "qrc:///Icons/PhantomOn.png" : "qrc:///Icons/PhantomOff.png"
     }
 
     Image {
@@ -93,7 +95,7 @@ ChannelStripBase {
         anchors.right: parent.right
         width: parent.width / 2
         phantom.checkable: false
-        phantom.checked: pairStrip.pair.phantom
+        phantom.checked: pairStrip.pair ? pairStrip.pair.phantom : false
         phantom.onClicked: pairStrip.pair.phantom = !pairStrip.pair.phantom
     }
 

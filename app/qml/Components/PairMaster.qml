@@ -119,7 +119,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 50 * scaleFactor
             Layout.preferredHeight: 42 * scaleFactor
-            checked: master.pair.mute
+            checked: master.pair ? master.pair.mute : false
             backgroundImage.source: checked ? "qrc:///Icons/MuteOFFIcon.png" : "qrc:///Icons/MuteONIcon.png"
             onClicked: master.pair.mute = !master.pair.mute
         }
@@ -177,7 +177,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 42 * scaleFactor
             Layout.preferredHeight: 42 * scaleFactor
-            checked: master.pair.solo
+            checked: master.pair ? master.pair.solo : false
             backgroundImage.source: checked ? "qrc:///Icons/SoloONIcon.png" : "qrc:///Icons/SoloIcon.png"
             onClicked: master.pair.solo = !master.pair.solo
         }

@@ -112,6 +112,34 @@ TEST_F(ChannelListScreensTest, EachRowGetsTheStripOfItsStateAndType)
     }
 }
 
+// Pairing and grouping replace rows of the shown list and undoing them brings
+// the inputs back; the rows that go must not read their channel any more.
+TEST_F(ChannelListScreensTest, PairingAndGroupingSwapTheShownRows)
+{
+    auto stripWith = [&](const char* part) {
+        QQuickItem* found = within(item("chList"), part);
+        settle();
+        return found;
+    };
+    model->pair(1, 2);
+    settle();
+    EXPECT_NE(stripWith("pairFaderCtrl"), nullptr);
+    model->unPair(input(1)->getPairId());
+    settle();
+    EXPECT_EQ(stripWith("pairFaderCtrl"), nullptr);
+    EXPECT_NE(strip(1), nullptr);
+    EXPECT_NE(strip(2), nullptr);
+
+    model->group(0, 1);
+    settle();
+    EXPECT_NE(stripWith("groupFader"), nullptr);
+    model->unGroup(0);
+    settle();
+    EXPECT_EQ(stripWith("groupFader"), nullptr);
+    EXPECT_NE(strip(0), nullptr);
+    EXPECT_NE(strip(1), nullptr);
+}
+
 TEST_F(ChannelListScreensTest, RowsHiddenInGoLiveTakeNoRoom)
 {
     QQuickItem* empty = item("channelStrip5");
