@@ -749,6 +749,7 @@ ApplicationWindow {
 
     YesNoDlg {
         id: yesnoDlg
+        objectName: "yesnoDlg"
         width: rootWindow.width / 2
         height: rootWindow.height * 0.4
         x: (rootWindow.width - width) / 2

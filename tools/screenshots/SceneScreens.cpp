@@ -198,6 +198,10 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("channelRemovePopup.channelTypeName = 'Vocal'; channelRemovePopup.channelIndex = 2;"
                            " channelRemovePopup.open()"),
             QStringLiteral("channelRemovePopup.close()") },
+        { QStringLiteral("yes-no"),
+            QStringLiteral("yesnoDlg.titleString = 'Do you want to keep the changes made to this system?';"
+                           " yesnoDlg.open()"),
+            QStringLiteral("yesnoDlg.close()") },
         { QStringLiteral("loading"), QStringLiteral("loadingOverlay.open()"),
             QStringLiteral("loadingOverlay.close()") },
         { QStringLiteral("mixer-onboarding"), QStringLiteral("mixerOnBoardingOverlay.open()"),

@@ -1,10 +1,29 @@
 import QtQuick 2.15
+import "../Popups"
 
-// Placeholder of the yes or no screen, with the members the main window uses; the
-// screen's own part of the application replaces it.
-ScreenPlaceholder {
-    screenName: "yes or no"
+// A question answered yes or no: the action prompt with "Yes" and "No", and
+// Return or Escape for the two on a keyboard. It only reports the answer;
+// its owner hides it and hands the answer to whoever asked, through callback.
+ActionPromptPopup {
+    id: dialog
+
     property var callback: null
 
     signal yesnoClick(bool yes)
+
+    actionString: "Yes"
+    cancelString: "No"
+    focus: true
+
+    onActionBtnClicked: yesnoClick(true)
+    onCancelBTnClicked: yesnoClick(false)
+    // A button pressed last time would keep the focus, and with it the keys.
+    onOpened: keyboard.forceActiveFocus()
+
+    Item {
+        id: keyboard
+        Keys.onReturnPressed: dialog.yesnoClick(true)
+        Keys.onEnterPressed: dialog.yesnoClick(true)
+        Keys.onEscapePressed: dialog.yesnoClick(false)
+    }
 }

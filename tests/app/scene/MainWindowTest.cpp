@@ -4,7 +4,9 @@
 #include "core/OnBoardingWizard.h"
 #include "mixerlink/DiscoveredDeviceListModel.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtQml/QQmlContext>
+#include <QtQml/QQmlExpression>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
 #include <QtTest/qtestsystem.h>
@@ -312,4 +314,77 @@ TEST_F(MainWindowLaterStartTest, NewDevicesPopupWaitsForTheWiFiDialog)
     EXPECT_TRUE(waitUntil([&] { return visible(popup); }));
     EXPECT_FALSE(bar->property("newDevicesPending").toBool());
     mixers->onDeviceList({});
+}
+
+// The yes-or-no question hides on either answer and hands it to the asker's
+// callback when one is set; Return and Escape answer as the buttons do.
+TEST_F(MainWindowLaterStartTest, YesNoDialogHidesAndHandsTheAnswerToItsCallback)
+{
+    enum class Answer
+    {
+        YesButton,
+        NoButton,
+        ReturnKey,
+        EscapeKey
+    };
+    const struct
+    {
+        Answer answer;
+        bool withCallback;
+        const char* answered;
+    } rows[] = {
+        { Answer::YesButton, true, "answered true" },
+        { Answer::NoButton, true, "answered false" },
+        // A key right after a click: the button clicked must not keep the keys.
+        { Answer::ReturnKey, true, "answered true" },
+        { Answer::EscapeKey, true, "answered false" },
+        { Answer::YesButton, false, "Keep the changes?" },
+        { Answer::EscapeKey, false, "Keep the changes?" },
+    };
+    QObject* dialog = window.find("yesnoDlg");
+    ASSERT_NE(dialog, nullptr);
+    QMetaObject::invokeMethod(window.find("lobbyOverlay"), "close");
+    EXPECT_EQ(dialog->property("actionString").toString(), QStringLiteral("Yes"));
+    EXPECT_EQ(dialog->property("cancelString").toString(), QStringLiteral("No"));
+    const auto pressKey = [&](Qt::Key key) {
+        for (QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+            QKeyEvent event(type, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.scene().window(), &event);
+        }
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.answer));
+        dialog->setProperty("titleString", QStringLiteral("Keep the changes?"));
+        // The callback writes the answer where the test can read it.
+        QQmlExpression callback(qmlContext(dialog), dialog,
+            row.withCallback ? QStringLiteral("callback = function(yes) { titleString = 'answered ' + yes }")
+                             : QStringLiteral("callback = null"));
+        callback.evaluate();
+        ASSERT_FALSE(callback.hasError()) << qPrintable(callback.error().toString());
+        QMetaObject::invokeMethod(dialog, "open");
+        ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
+        auto* content = dialog->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(content, nullptr);
+        const auto clickButton = [&](const char* name) {
+            auto* button = content->findChild<QQuickItem*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr);
+            window.scene().click(button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        };
+        switch (row.answer) {
+        case Answer::YesButton:
+            clickButton("actionButton");
+            break;
+        case Answer::NoButton:
+            clickButton("cancelButton");
+            break;
+        case Answer::ReturnKey:
+            pressKey(Qt::Key_Return);
+            break;
+        case Answer::EscapeKey:
+            pressKey(Qt::Key_Escape);
+            break;
+        }
+        EXPECT_TRUE(waitUntil([&] { return !visible(dialog); }));
+        EXPECT_EQ(dialog->property("titleString").toString(), QString::fromLatin1(row.answered));
+    }
 }
