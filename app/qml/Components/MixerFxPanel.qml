@@ -2,7 +2,6 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../CustomControls"
 import "../Popups"
-import "Utils.js" as Utils
 
 // The FX page of a channel's dynamics view: the channel's send to each of the
 // mixer's four effect slots, and the settings and preset of the selected
@@ -105,10 +104,6 @@ Item {
         if (bpm < 10 || !m || m.delayBPM === undefined)
             return
         m.delayBPM = bpm
-    }
-
-    function percent(v) {
-        return Math.round(v * 100) + "%"
     }
 
     Component.onCompleted: selectSlot(0)
@@ -224,203 +219,39 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
 
-            FxSettingsGroup {
+            ReverbFxSettings {
                 id: reverbGlobalControlsRect
                 objectName: "reverbGlobalControlsRect"
                 width: parent.width
                 visible: fxPanel.selectedFxType === 0
-                title: "Global Reverb"
                 fxModel: mixerModel.fxModel1
-
-                FxParameterRow {
-                    label: "Reverb Time"
-                    fxModel: reverbGlobalControlsRect.fxModel
-                    parameter: "reverbTime"
-                    valueText: Utils.vToReverbTime(modelValue) + " ms"
-                }
-                FxParameterRow {
-                    label: "HF Damping"
-                    fxModel: reverbGlobalControlsRect.fxModel
-                    parameter: "reverbHF"
-                    valueText: fxPanel.percent(modelValue)
-                }
-                FxParameterRow {
-                    label: "Bass Gain"
-                    fxModel: reverbGlobalControlsRect.fxModel
-                    parameter: "reverbBass"
-                    valueText: fxPanel.percent(modelValue)
-                }
-                FxParameterRow {
-                    label: "LPF"
-                    fxModel: reverbGlobalControlsRect.fxModel
-                    parameter: "reverbLPF"
-                    valueText: Utils.vToLPF(modelValue) + "Hz"
-                }
-                FxParameterRow {
-                    label: "HPF"
-                    fxModel: reverbGlobalControlsRect.fxModel
-                    parameter: "reverbHPF"
-                    valueText: Utils.vToHPF(modelValue) + "Hz"
-                }
             }
 
-            FxSettingsGroup {
+            DelayFxSettings {
                 id: delayGlobalControlsRect
                 objectName: "delayGlobalControlsRect"
                 width: parent.width
                 visible: fxPanel.selectedFxType === 1
-                title: "Global Delay"
                 fxModel: mixerModel.fxModel3
-
-                FxParameterRow {
-                    label: "Delay Length"
-                    fxModel: delayGlobalControlsRect.fxModel
-                    parameter: "delayLength"
-                    valueText: modelValue === 0 ? "*DIV*" : Utils.delayTimeMs(modelValue) + " ms"
-                }
-                FxParameterRow {
-                    label: "Length Subdivision"
-                    fxModel: delayGlobalControlsRect.fxModel
-                    parameter: "delayDiv"
-                    valueText: Utils.strDelayRatio(2 * modelValue)
-                }
-                FxParameterRow {
-                    label: "Feedback Amount"
-                    fxModel: delayGlobalControlsRect.fxModel
-                    parameter: "delayFback"
-                    valueText: fxPanel.percent(modelValue)
-                }
-                FxParameterRow {
-                    label: "LPF"
-                    fxModel: delayGlobalControlsRect.fxModel
-                    parameter: "delayLPF"
-                    valueText: Utils.vToDelayLPF(modelValue) + "Hz"
-                }
-
-                Item {
-                    width: parent.width
-                    height: 50 * scaleFactor
-
-                    Text {
-                        id: bpmCaption
-                        anchors.left: parent.left
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 180 * scaleFactor
-                        text: "BPM"
-                        color: "#2E414F"
-                        font.pointSize: 14 * fontFactor
-                    }
-
-                    Rectangle {
-                        anchors.left: bpmCaption.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 100 * scaleFactor
-                        height: 36 * scaleFactor
-                        radius: 3 * scaleFactor
-                        color: "#2E363E"
-
-                        Text {
-                            objectName: "bpmText"
-                            anchors.centerIn: parent
-                            text: delayGlobalControlsRect.fxModel && delayGlobalControlsRect.fxModel.delayBPM
-                                  !== undefined ? delayGlobalControlsRect.fxModel.delayBPM : 0
-                            color: "#32B5E4"
-                            font.pointSize: 14 * fontFactor
-                        }
-                    }
-
-                    ImageButton {
-                        id: tapButton
-                        objectName: "tapButton"
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 100 * scaleFactor
-                        height: 40 * scaleFactor
-                        text: "Tap"
-                        backgroundRect.radius: 5 * scaleFactor
-                        backgroundRect.color: "#082037"
-                        backgroundRect.border.color: "#657280"
-                        backgroundRect.border.width: 1
-                        buttonText.font.pointSize: 16 * fontFactor
-                        onPressed: {
-                            backgroundRect.border.width = 2
-                            buttonText.font.pointSize = 18 * fontFactor
-                        }
-                        onReleased: {
-                            backgroundRect.border.width = 1
-                            buttonText.font.pointSize = 16 * fontFactor
-                            fxPanel.tap(Date.now())
-                        }
-                    }
-                }
+                onTapped: fxPanel.tap(time)
             }
 
-            FxSettingsGroup {
+            ChorusFxSettings {
                 id: chorusGlobalControlsRect
                 objectName: "chorusGlobalControlsRect"
                 width: parent.width
                 visible: fxPanel.selectedFxType === 2
-                title: "Global Chorus"
                 fxModel: mixerModel.fxModel3
-
-                FxParameterRow {
-                    label: "Detune"
-                    fxModel: chorusGlobalControlsRect.fxModel
-                    parameter: "chorusDetune"
-                    valueText: Math.round(200 * modelValue - 100) + " c"
-                }
-                FxParameterRow {
-                    label: "Density"
-                    fxModel: chorusGlobalControlsRect.fxModel
-                    parameter: "chorusDensity"
-                    valueText: fxPanel.percent(modelValue)
-                }
-                FxParameterRow {
-                    label: "LPF"
-                    fxModel: chorusGlobalControlsRect.fxModel
-                    parameter: "chorusLPF"
-                    valueText: Utils.vToLPF(modelValue) + "Hz"
-                }
             }
 
-            FxSettingsGroup {
+            ReverbFxSettings {
                 id: roomGlobalControlsRect
                 objectName: "roomGlobalControlsRect"
+                kind: "room"
+                title: "Global Room"
                 width: parent.width
                 visible: fxPanel.selectedFxType === 3
-                title: "Global Room"
                 fxModel: mixerModel.fxModel4
-
-                FxParameterRow {
-                    label: "Reverb Time"
-                    fxModel: roomGlobalControlsRect.fxModel
-                    parameter: "roomTime"
-                    valueText: Utils.vToRoomTime(modelValue) + " ms"
-                }
-                FxParameterRow {
-                    label: "HF Damping"
-                    fxModel: roomGlobalControlsRect.fxModel
-                    parameter: "roomHF"
-                    valueText: fxPanel.percent(modelValue)
-                }
-                FxParameterRow {
-                    label: "Bass Gain"
-                    fxModel: roomGlobalControlsRect.fxModel
-                    parameter: "roomBass"
-                    valueText: fxPanel.percent(modelValue)
-                }
-                FxParameterRow {
-                    label: "LPF"
-                    fxModel: roomGlobalControlsRect.fxModel
-                    parameter: "roomLPF"
-                    valueText: Utils.vToLPF(modelValue) + "Hz"
-                }
-                FxParameterRow {
-                    label: "HPF"
-                    fxModel: roomGlobalControlsRect.fxModel
-                    parameter: "roomHPF"
-                    valueText: Utils.vToHPF(modelValue) + "Hz"
-                }
             }
         }
     }

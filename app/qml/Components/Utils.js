@@ -18,6 +18,10 @@ function vToDelayTime(a) {
     return delayTimeMs(a) + "ms"
 }
 
+function percentText(v) {
+    return Math.round(v * 100) + "%"
+}
+
 // The delay length in ms; 0 stands for the tempo's subdivision instead.
 function delayTimeMs(a) {
     return Math.trunc(100 * Math.pow(10, desqr(a)))

@@ -1,0 +1,44 @@
+import QtQuick 2.15
+import "Utils.js" as Utils
+
+// The settings of a reverb, or of a room, whose rows read the same: time,
+// damping, bass gain and filters.
+FxSettingsGroup {
+    id: group
+
+    // "reverb" or "room": the model's property names start with it.
+    property string kind: "reverb"
+
+    title: "Global Reverb"
+
+    FxParameterRow {
+        label: "Reverb Time"
+        fxModel: group.fxModel
+        parameter: group.kind + "Time"
+        valueText: (group.kind === "room" ? Utils.vToRoomTime(modelValue) : Utils.vToReverbTime(modelValue)) + " ms"
+    }
+    FxParameterRow {
+        label: "HF Damping"
+        fxModel: group.fxModel
+        parameter: group.kind + "HF"
+        valueText: Utils.percentText(modelValue)
+    }
+    FxParameterRow {
+        label: "Bass Gain"
+        fxModel: group.fxModel
+        parameter: group.kind + "Bass"
+        valueText: Utils.percentText(modelValue)
+    }
+    FxParameterRow {
+        label: "LPF"
+        fxModel: group.fxModel
+        parameter: group.kind + "LPF"
+        valueText: Utils.vToLPF(modelValue) + "Hz"
+    }
+    FxParameterRow {
+        label: "HPF"
+        fxModel: group.fxModel
+        parameter: group.kind + "HPF"
+        valueText: Utils.vToHPF(modelValue) + "Hz"
+    }
+}
