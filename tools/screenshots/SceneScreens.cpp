@@ -285,6 +285,9 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("topMenubar.showLanbusPopup = false; appSettings.ssid = 'Stage';"
                            " onBoardingWizard.setShown('OB_LANBUS', true); deviceView.pressDiscovery()"),
             QStringLiteral("deviceView.pressDiscovery()") },
+        // What Check Connections finds of the demo's devices (scripts/demo-lan):
+        // the KWD312 on aux 2, the KWD315 and the KWD318SBW on the mains, the
+        // LanBus microphone on input 4, beside two cabled instruments.
         { QStringLiteral("device-view-found"),
             QStringLiteral(
                 "mixerModel.addInstrumentAtChannelSlot(1, 2, 4); mixerModel.addInstrumentAtChannelSlot(2, 2, 4);"
@@ -292,7 +295,9 @@ QVector<SceneScreen> sceneScreens()
                 " speakersModel.lanbusSpeakerValueChanged('KWD312 1', true, 3,"
                 " 'qrc:///Icons/Icons/Icon_KWD312-Active.png', 'k1');"
                 " speakersModel.lanbusSpeakerValueChanged('KWD315 1', true, 0,"
-                " 'qrc:///Icons/Icons/Icon_KWD315-Active.png', 'k2')"),
+                " 'qrc:///Icons/Icons/Icon_KWD315-Active.png', 'k2');"
+                " speakersModel.lanbusSpeakerValueChanged('KWD318SBW 1', true, 1,"
+                " 'qrc:///Icons/Icons/Icon_KWD318SBW-Active.png', 'k3')"),
             QString() },
         { QStringLiteral("device-view-input-details"),
             QStringLiteral("deviceView.selectInput(3, mixerModel.channelAt(3))"), QString() },
@@ -417,6 +422,11 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("mainPanel.dragImage.allowed = false; mainPanel.dragImage.x = 640;"
                            " mainPanel.dragImage.y = 420; mainPanel.dragImage.visible = true"),
             QStringLiteral("mainPanel.dragImage.visible = false; mainPanel.dragImage.allowed = true") },
+        // The strip's delay button slides the mains' delay panel in over the placement area.
+        { QStringLiteral("loudspeaker-page-delay-slid-in"),
+            QStringLiteral("appState.inMixerMode = false; speakersModel.selectedGroupType = QmlEnums.MainsLR;"
+                           " appState.pageState = AppState.GroupDelay"),
+            QStringLiteral("appState.pageState = AppState.Speakers; speakersModel.selectedGroupType = QmlEnums.None") },
         { QStringLiteral("loudspeaker-page-go-live"), QStringLiteral("appState.appMode = 1"),
             QStringLiteral("appState.appMode = 0; speakersModel.clearVenue()") },
         { QStringLiteral("loudspeaker-strip-mains"),
