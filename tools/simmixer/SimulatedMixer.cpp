@@ -4,6 +4,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QSaveFile>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkProxy>
@@ -187,8 +190,17 @@ void SimulatedMixer::announceLanBus(const QByteArray& line)
     const int end = text.indexOf("\xC2\x81");
     bool isBus = false;
     const int bus = text.left(text.indexOf(':')).toInt(&isBus);
-    if (isBus && begin >= 0 && end > begin)
-        emit lanBusAnnounced(bus, text.mid(begin + 2, end - begin - 2));
+    if (!isBus || begin < 0 || end <= begin)
+        return;
+    const QByteArray announcement = text.mid(begin + 2, end - begin - 2);
+    if (!m_lanBusOutputs.isEmpty()) {
+        // Whole or not at all: a loudspeaker may read it at any moment.
+        QSaveFile output(QDir(m_lanBusOutputs).filePath(QString::number(bus)));
+        if (!output.open(QIODevice::WriteOnly) || output.write(announcement) != announcement.size() || !output.commit())
+            qWarning() << "Simulated mixer: the announcement of bus" << bus << "was not written into"
+                       << m_lanBusOutputs;
+    }
+    emit lanBusAnnounced(bus, announcement);
 }
 
 void SimulatedMixer::applyToHardware(QTcpSocket* socket, const QByteArray& path, const QByteArray& value)

@@ -83,6 +83,10 @@ public:
     // back after being switched off, and the mixer then reports it as
     // "MSG^[LANBUS].<input>:<id>".
     void setLanBusDevice(int input, const QByteArray& deviceId) { m_lanBusDevices.insert(input, deviceId); }
+    // The output cables: each LanBus announcement is also written, whole, to
+    // folder/<bus>, where a simulated loudspeaker cabled to that bus reads it
+    // (SimSpeaker::LanBusCables). Empty: written nowhere.
+    void setLanBusOutputs(const QString& folder) { m_lanBusOutputs = folder; }
 
     // The parameter table: path to value, as set by "SETD^" and "SETS^".
     QHash<QByteArray, QByteArray> parameters() const;
@@ -140,6 +144,7 @@ private:
     // LanBus devices by input, and the inputs whose phantom power is off.
     QHash<int, QByteArray> m_lanBusDevices;
     QSet<int> m_phantomOff;
+    QString m_lanBusOutputs;
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_received;

@@ -23,7 +23,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QSaveFile>
 
 #include <cstdlib>
 #include <iostream>
@@ -128,17 +127,7 @@ int main(int argc, char** argv)
     mixer.setReportBack(reportBack);
     for (auto device = lanBusDevices.cbegin(); device != lanBusDevices.cend(); ++device)
         mixer.setLanBusDevice(device.key(), device.value());
-    if (!lanBusOutputs.isEmpty()) {
-        QObject::connect(
-            &mixer, &SimMixer::SimulatedMixer::lanBusAnnounced, [&](int bus, const QByteArray& announcement) {
-                // Whole or not at all: a loudspeaker may read it at any moment.
-                QSaveFile output(QDir(lanBusOutputs).filePath(QString::number(bus)));
-                if (!output.open(QIODevice::WriteOnly) || output.write(announcement) != announcement.size()
-                    || !output.commit())
-                    std::cerr << "could not write the announcement of bus " << bus << " into "
-                              << lanBusOutputs.toStdString() << "\n";
-            });
-    }
+    mixer.setLanBusOutputs(lanBusOutputs);
     const std::string where = listenAddress.toString().toStdString() + ":" + std::to_string(port);
     if (!mixer.listen(listenAddress, static_cast<quint16>(port))) {
         std::cerr << "could not listen on " << where << "\n";

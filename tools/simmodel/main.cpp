@@ -10,6 +10,7 @@
 // Start it inside the network sandbox (scripts/netns-run), never on a real LAN.
 #include "CommandLine.h"
 #include "DescribedLoudspeaker.h"
+#include "LanBusCables.h"
 
 #include "QuillonResources.h"
 
@@ -24,7 +25,6 @@
 
 #include <csignal>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 
 namespace {
@@ -101,34 +101,17 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << "simulated " << identity.classname << " " << identity.guid << " on " << where << std::endl;
-    // The inputs cabled to a mixer output, and what each heard last.
-    struct Cable
-    {
-        const char* path;
-        std::string file;
-        std::string heard;
-    };
-    std::vector<Cable> cables;
+    SimSpeaker::LanBusCables cables(speaker);
     const char* const inputOptions[3] = { "--lanbus-xlr1", "--lanbus-xlr2", "--lanbus-rca" };
     for (int input = 0; input < 3; ++input) {
         const std::string file = option(command, inputOptions[input], "");
         if (!file.empty())
-            cables.push_back({ SimSpeaker::LanBusInputPaths[input], file, std::string() });
+            cables.plug(input, file);
     }
 
     const timespec wait { interval / 1000, (interval % 1000) * 1000000L };
     for (std::uint64_t tick = 1; sigtimedwait(&stop, nullptr, &wait) < 0; ++tick) {
-        for (Cable& cable : cables) {
-            std::ifstream output(cable.file);
-            std::string announcement;
-            std::getline(output, announcement);
-            if (announcement == cable.heard)
-                continue;
-            cable.heard = announcement;
-            const std::string source = SimSpeaker::LanBusSource(announcement);
-            if (!source.empty())
-                speaker.SetOwnValue(cable.path, source);
-        }
+        cables.listen();
         // The meters move, and so does what a Sync reports of them.
         const std::vector<std::string> meters = SimSpeaker::MetersAt(tick);
         speaker.SetMeterValues(meters);

@@ -3,9 +3,10 @@
 // test's private network, the main window with the device view shown, a
 // simulated wm16 on loopback with a LanBus microphone on input 3, and a
 // simulated KWD312 on the LAN whose XLR 1 input hangs on the mixer's output
-// bus 3.
+// bus 3 through the announcement files the demo uses.
 #include "../loudspeakerlink/DescribedSpeakerOnLan.h"
 #include "../loudspeakerlink/OwnApplication.h"
+#include "LanBusCables.h"
 #include "SceneChecks.h"
 #include "SimulatedMixer.h"
 
@@ -20,6 +21,9 @@
 
 #include "vexlink3/support/LanTest.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QFont>
 #include <QtQml/QQmlProperty>
 #include <QtQuick/QQuickItem>
@@ -73,17 +77,19 @@ protected:
         mixer->setLanBusDevice(3, "T9-001");
         speaker = QuillonAppTest::startDescribedSpeaker(
             objects().waypostInformation(), *speakerHost, "KWD312", speakerGuid, options);
-        // The cable: what the mixer puts on bus 3 reaches the loudspeaker's XLR 1.
-        QObject::connect(
-            mixer.get(), &SimMixer::SimulatedMixer::lanBusAnnounced, [this](int bus, const QByteArray& announcement) {
-                if (bus == 3)
-                    speaker->SetOwnValue(
-                        SimSpeaker::LanBusInputPaths[0], SimSpeaker::LanBusSource(announcement.toStdString()));
-            });
+        // The cable, as the demo lays it: the mixer's output bus 3 into the
+        // loudspeaker's XLR 1, which listens as often as the demo's does.
+        ASSERT_TRUE(outputs.isValid());
+        mixer->setLanBusOutputs(outputs.path());
+        cables = std::make_unique<SimSpeaker::LanBusCables>(*speaker);
+        cables->plug(0, QDir(outputs.path()).filePath(QStringLiteral("3")).toStdString());
+        QObject::connect(&listening, &QTimer::timeout, [this] { cables->listen(); });
+        listening.start(150);
     }
 
     void TearDown() override
     {
+        listening.stop();
         if (speaker)
             speaker->Stop();
         mixer.reset();
@@ -104,6 +110,9 @@ protected:
     std::unique_ptr<QuillonAppTest::MainWindowScene> window;
     std::unique_ptr<SimMixer::SimulatedMixer> mixer;
     std::unique_ptr<SimSpeaker::SimulatedLoudspeaker> speaker;
+    QTemporaryDir outputs;
+    std::unique_ptr<SimSpeaker::LanBusCables> cables;
+    QTimer listening;
 };
 
 } // namespace
