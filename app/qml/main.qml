@@ -270,7 +270,8 @@ ApplicationWindow {
         z: 10000
         visible: Drag.active
         Drag.active: rootWindow.dragMouseArea ? rootWindow.dragMouseArea.drag.active : false
-        Drag.dragType: Drag.None
+        // Internal: the strips' drop areas see it move and take its drop.
+        Drag.dragType: Drag.Internal
         Image {
             anchors.fill: parent
             source: dragItem.imgSource

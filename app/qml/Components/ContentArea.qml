@@ -28,12 +28,12 @@ Item {
         anchors.bottom: parent.bottom
         clip: true
         visible: !mixerModel.inDeviceView && appState.appMode === AppState.SetupMode
-        width: visible ? 150 * scaleFactor : 0
+        // As wide as the chooser wants: the strips make room for its instrument list.
+        width: visible ? instrumentChooser.implicitWidth : 0
 
-        // The instrument chooser has a screen of its own that takes this place.
-        ScreenPlaceholder {
+        InstrumentCluster {
+            id: instrumentChooser
             anchors.fill: parent
-            screenName: "instruments"
         }
     }
 

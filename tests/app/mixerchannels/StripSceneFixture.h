@@ -22,8 +22,9 @@
 
 namespace MixerChannelsTest {
 
-// The main window's popups and drag item as the strips reach them by id:
-// each records what the strip put into it and how often it was opened.
+// The main window's popups, drag item and tip, as the strips and the
+// instrument chooser reach them by id: each popup records what the strip
+// put into it and how often it was opened.
 inline const char stripHostQml[] = R"qml(import QtQuick 2.15
 import "Components"
 import "Popups"
@@ -64,6 +65,7 @@ Item {
     }
     Item {
         id: dragItem
+        objectName: "dragItem"
         property string imgSource
         property int instrumentType: -1
         property int instrument: -1
@@ -71,6 +73,15 @@ Item {
         function reset() { instrumentType = -1; instrument = -1; channelIndex = -1 }
         width: 50
         height: 50
+        Drag.active: rootWindow.dragMouseArea ? rootWindow.dragMouseArea.drag.active : false
+        Drag.dragType: Drag.Internal
+    }
+    QtObject {
+        id: onboardingBase
+        objectName: "onboardingBase"
+        property Item hilitItem: null
+        property int offsetX: 0
+        property int offsetY: 0
     }
     ContentArea {
         id: contentArea
@@ -99,6 +110,7 @@ protected:
         scene->setContextProperty(QStringLiteral("mixerModel"), model.get());
         scene->setContextProperty(QStringLiteral("appState"), &appState);
         scene->setContextProperty(QStringLiteral("onBoardingWizard"), Vorp::OnBoardingWizard::instance());
+        scene->setContextProperty(QStringLiteral("instrumentCluster"), &cluster);
         // The aux-send list shows the same strips, each editing its send.
         scene->setContextProperty(QStringLiteral("auxSendModel"), model.get());
         scene->setContextProperty(QStringLiteral("mediaPlayer"), player.get());

@@ -388,3 +388,29 @@ TEST_F(MainWindowLaterStartTest, YesNoDialogHidesAndHandsTheAnswerToItsCallback)
         EXPECT_EQ(dialog->property("titleString").toString(), QString::fromLatin1(row.answered));
     }
 }
+
+// The shared drag item is what the instrument chooser and the strips drag:
+// a drop area under it sees it come and takes its drop.
+TEST_F(MainWindowLaterStartTest, TheDragItemDropsOnTheAreaUnderIt)
+{
+    QObject* root = window.scene().root();
+    QQmlExpression start(qmlContext(root), root, QStringLiteral(R"js((function() {
+        var area = Qt.createQmlObject('import QtQuick 2.15; DropArea { x: 300; y: 300; width: 100; height: 100;'
+            + ' property int drops: 0; onDropped: ++drops }', rootWindow.contentItem, 'qrc:/qml/TestDrop.qml')
+        var source = Qt.createQmlObject('import QtQml 2.15; QtObject {'
+            + ' property QtObject drag: QtObject { property bool active: false } }', rootWindow, 'qrc:/qml/TestSource.qml')
+        dragItem.x = 10
+        dragItem.y = 10
+        rootWindow.dragMouseArea = source
+        source.drag.active = true
+        dragItem.x = 320
+        dragItem.y = 320
+        return area })())js"));
+    auto* area = start.evaluate().value<QObject*>();
+    ASSERT_NE(area, nullptr) << start.error().toString().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return area->property("containsDrag").toBool(); }));
+    QQmlExpression drop(qmlContext(root), root, QStringLiteral("dragItem.Drag.drop()"));
+    drop.evaluate();
+    EXPECT_EQ(area->property("drops").toInt(), 1);
+    QQmlExpression(qmlContext(root), root, QStringLiteral("rootWindow.dragMouseArea = null")).evaluate();
+}
