@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -50,21 +49,7 @@ protected:
     QQuickItem* item(const char* name) const { return findItem(qobject_cast<QQuickItem*>(scene.root()), name); }
     void click(QQuickItem* at) const { QuillonAppTest::click(scene.window(), QuillonAppTest::centreOf(at)); }
 
-    // Every shown text below the root, delegates included.
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* parent) {
-            for (QQuickItem* below : parent->childItems()) {
-                const QVariant value = below->property("text");
-                if (below->isVisible() && value.type() == QVariant::String && !value.toString().isEmpty())
-                    texts << value.toString();
-                walk(below);
-            }
-        };
-        walk(qobject_cast<QQuickItem*>(scene.root()));
-        return texts;
-    }
+    QStringList shownTexts() const { return QuillonAppTest::shownTexts(qobject_cast<QQuickItem*>(scene.root())); }
 
     QuillonAppTest::QmlScene scene;
     std::unique_ptr<QObject> mixerModel;

@@ -1,6 +1,6 @@
+#include "SceneInput.h"
 #include "SpeakerScreenFixture.h"
 
-#include <functional>
 #include <ostream>
 
 using Vorp::QmlEnums;
@@ -25,21 +25,7 @@ void PrintTo(const EarlierScreen& s, std::ostream* os)
 class EarlierDesignTest : public QuillonAppTest::SpeakerScreenFixture, public testing::WithParamInterface<EarlierScreen>
 {
 protected:
-    // Every shown text below the root, delegates included.
-    QStringList shownTexts()
-    {
-        QStringList texts;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            for (QQuickItem* below : item->childItems()) {
-                const QVariant value = below->property("text");
-                if (below->isVisible() && value.type() == QVariant::String && !value.toString().isEmpty())
-                    texts << value.toString();
-                walk(below);
-            }
-        };
-        walk(qobject_cast<QQuickItem*>(window.scene().root()));
-        return texts;
-    }
+    QStringList shownTexts() { return QuillonAppTest::shownTexts(qobject_cast<QQuickItem*>(window.scene().root())); }
 };
 
 TEST_P(EarlierDesignTest, LoadsAndShowsItsTexts)

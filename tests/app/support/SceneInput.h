@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
 #include <QtQuick/QQuickItem>
+
+#include <functional>
 
 // Mouse input delivered to a test window at once, and the item tree search
 // of the panel tests.
@@ -44,6 +48,22 @@ inline QQuickItem* findItem(QQuickItem* parent, const char* name)
         if (QQuickItem* found = findItem(child, name))
             return found;
     return nullptr;
+}
+
+// Every shown text below an item, delegates included.
+inline QStringList shownTexts(QQuickItem* top)
+{
+    QStringList texts;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        for (QQuickItem* below : item->childItems()) {
+            const QVariant value = below->property("text");
+            if (below->isVisible() && value.type() == QVariant::String && !value.toString().isEmpty())
+                texts << value.toString();
+            walk(below);
+        }
+    };
+    walk(top);
+    return texts;
 }
 
 inline QPointF centreOf(const QQuickItem* item)
