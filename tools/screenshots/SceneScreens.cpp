@@ -315,6 +315,17 @@ QVector<SceneScreen> sceneScreens()
                 " mixerModel.addInstrumentAtChannelSlot(0, 10, 1);"
                 " mixerModel.addInstrumentAtChannelSlot(1, 2, 4); mixerModel.channelAt(1).userName = 'Lead'"),
             QString() },
+        // The instrument chooser: the types as the tour opens them (Drums
+        // chosen, its tip up), then the drums; back to its add button.
+        { QStringLiteral("instrument-types-tour"),
+            QStringLiteral("onBoardingWizard.setShown('OB_INSTRUMENT_TYPE', false);"
+                           " instrumentCluster.expandInstrumentCluster()"),
+            QString() },
+        { QStringLiteral("instrument-list"),
+            QStringLiteral("onBoardingWizard.setShown('OB_INSTRUMENT', false); instrumentCluster.expandInstrument();"
+                           " onboardingBase.close()"),
+            QStringLiteral("onBoardingWizard.setShown('OB_ADD_INSTRUMENT', false);"
+                           " onBoardingWizard.show('OB_ADD_INSTRUMENT'); onboardingBase.close()") },
         { QStringLiteral("mixer-strip-expanded"), QStringLiteral("mixerModel.channelAt(1).channelView = 3"),
             QStringLiteral("mixerModel.channelAt(1).channelView = 1") },
         { QStringLiteral("mixer-strip-dynamics"), QStringLiteral("mixerModel.channelAt(0).channelView = 8"),

@@ -114,10 +114,11 @@ Item {
                 width: instrumentsListView.width
                 height: iconSize + line.height + (last ? lastDot.height : 0)
 
+                // Left of centre, so that the names have room beside the line.
                 Image {
                     id: typeIcon
                     objectName: "typeIcon"
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    x: 50 * scaleFactor - width / 2
                     width: typeRow.iconSize
                     height: typeRow.iconSize
                     source: typeRow.current ? model.instrumentActiveIcon : model.instrumentInActiveIcon
@@ -144,26 +145,30 @@ Item {
                 Rectangle {
                     id: line
                     anchors.top: typeIcon.bottom
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.horizontalCenter: typeIcon.horizontalCenter
                     width: 1
                     height: 50 * scaleFactor
                     color: "#657280"
                 }
 
+                // Long names shrink to the chooser's edge rather than being cut.
                 Text {
                     anchors.top: typeIcon.bottom
                     anchors.left: typeIcon.horizontalCenter
                     anchors.leftMargin: 6 * scaleFactor
+                    width: rootItem.width - x - 4 * scaleFactor
                     text: model.instrumentName
                     color: "white"
                     opacity: 0.5
                     font.pointSize: 14 * fontFactor
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: 7
                 }
 
                 Rectangle {
                     id: lastDot
                     anchors.top: line.bottom
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.horizontalCenter: typeIcon.horizontalCenter
                     visible: typeRow.last
                     width: 25 * scaleFactor
                     height: width
@@ -250,10 +255,13 @@ Item {
                     anchors.top: instrumentButton.bottom
                     anchors.topMargin: 4 * scaleFactor
                     anchors.left: instrumentButton.left
+                    width: 150 * scaleFactor - x - 4 * scaleFactor
                     text: modelData.instrumentName
                     color: "white"
                     opacity: 0.5
                     font.pointSize: 14 * fontFactor
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: 7
                 }
 
                 MouseArea {
