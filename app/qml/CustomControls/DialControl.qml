@@ -16,43 +16,14 @@ Dial {
     enabled: mixerModel.pressedSlidersCount <= 0 || mousePressed
     inputMode: Dial.Vertical
 
-    background: Canvas {
-        id: arcs
+    background: DialFace {
         width: dial.width
         height: dial.height
-        rotation: -90
-        readonly property real angle: dial.angle
-        onAngleChanged: requestPaint()
-        onPaint: {
-            var ctx = getContext("2d")
-            ctx.reset()
-            var r = height / 2 - 10
-            var toRadians = Math.PI / 180
-            ctx.lineCap = "round"
-            ctx.strokeStyle = "#2e414f"
-            ctx.lineWidth = dial.zoom ? 8 : 5
-            ctx.beginPath()
-            ctx.arc(width / 2, height / 2, r, -141 * toRadians, 141 * toRadians, false)
-            ctx.stroke()
-            ctx.strokeStyle = "#33b5e5"
-            ctx.lineWidth = dial.zoom ? 5 : 3
-            ctx.beginPath()
-            ctx.arc(width / 2, height / 2, r, -140 * toRadians, angle * toRadians, false)
-            ctx.stroke()
-        }
+        angle: dial.angle
+        zoom: dial.zoom
     }
 
-    handle: Rectangle {
-        readonly property real length: Math.max(10, Math.min(dial.width, dial.height) / 2.3 - 10)
-        x: (dial.width - width) / 2
-        y: dial.height / 2 - length
-        width: 5
-        height: length
-        radius: width / 2
-        color: "#33b5e5"
-        transformOrigin: Item.Bottom
-        rotation: dial.angle
-    }
+    handle: null
 
     MouseArea {
         anchors.fill: parent

@@ -17,16 +17,16 @@ Item {
     width: 75 * scaleFactor
     height: 52 * scaleFactor
 
-    DialControl {
+    // The small dial only shows the value: the held, enlarged one takes the
+    // input.
+    DialFace {
         id: smallDial
+        objectName: "dialFace"
+        readonly property real span: zoom.to - zoom.from
         anchors.centerIn: parent
         width: Math.min(parent.width, parent.height)
         height: width
-        enabled: false
-        from: zoom.from
-        to: zoom.to
-        value: zoom.value
-        stepSize: zoom.stepSize
+        angle: -140 + 280 * (span === 0 ? 0 : Math.max(0, Math.min(1, (zoom.value - zoom.from) / span)))
         opacity: bigDial.mousePressed ? 0 : 1
     }
 
@@ -45,14 +45,16 @@ Item {
             border.color: "black"
         }
 
-        DropShadow {
+        // Made only while held: a shadow is a chain of shader items that
+        // every strip would otherwise build with its dial.
+        Loader {
             anchors.fill: circle
-            source: circle
-            // Drawn only while held: a hidden shadow still costs a shader per
-            // control in every frame.
-            visible: frame.pressed
-            verticalOffset: 10
-            color: Qt.rgba(0, 0, 0, 0.35)
+            active: frame.pressed
+            sourceComponent: DropShadow {
+                source: circle
+                verticalOffset: 10
+                color: Qt.rgba(0, 0, 0, 0.35)
+            }
         }
 
         Text {
@@ -66,6 +68,7 @@ Item {
 
         DialControl {
             id: bigDial
+            objectName: "zoomedDial"
             anchors.centerIn: parent
             width: 111
             height: 109

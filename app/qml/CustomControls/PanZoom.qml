@@ -15,13 +15,13 @@ Item {
     width: 75 * scaleFactor
     height: 52 * scaleFactor
 
-    PanControl {
+    // The small control only shows the value: the held, enlarged one takes
+    // the input.
+    PanFace {
+        objectName: "panFace"
+        readonly property real span: zoom.to - zoom.from
         anchors.centerIn: parent
-        enabled: false
-        from: zoom.from
-        to: zoom.to
-        value: zoom.value
-        stepSize: zoom.stepSize
+        position: span === 0 ? 0 : Math.max(0, Math.min(1, (zoom.value - zoom.from) / span))
         opacity: bigPan.mousePressed ? 0 : 1
     }
 
@@ -51,6 +51,7 @@ Item {
 
         PanControl {
             id: bigPan
+            objectName: "zoomedPan"
             anchors.centerIn: parent
             zoom: true
             from: zoom.from

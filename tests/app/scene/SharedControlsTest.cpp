@@ -242,6 +242,41 @@ TEST_P(ComboBoxTest, OpensAndTakesTheClickedRow)
 
 INSTANTIATE_TEST_SUITE_P(ShownText, ComboBoxTest, ::testing::Values(false, true));
 
+// The small dial and pan of a zoom control only draw the value; they must
+// show it where the enlarged control that takes the input has it.
+TEST_F(ControlsTest, ZoomControlFacesShowTheValueAsTheHeldControl)
+{
+    ASSERT_NE(load("Row { DialZoom { objectName: 'dial' } PanZoom { objectName: 'pan' } }"), nullptr);
+    const struct
+    {
+        double from, to, value;
+        double position; // along the range, clamped
+    } cases[] = {
+        { 0, 1, 0, 0 },
+        { 0, 1, 0.25, 0.25 },
+        { 0, 1, 1, 1 },
+        { 0, 1, 1.5, 1 },
+        { -1, 1, 0, 0.5 },
+        { -1, 1, -3, 0 },
+        { 0.2, 0.6, 0.5, 0.75 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        for (const char* name : { "dial", "pan" }) {
+            QQuickItem* zoom = item(name);
+            zoom->setProperty("from", c.from);
+            zoom->setProperty("to", c.to);
+            zoom->setProperty("value", c.value);
+        }
+        EXPECT_NEAR(item("dialFace")->property("angle").toDouble(), -140 + 280 * c.position, 1e-9);
+        EXPECT_NEAR(
+            item("dialFace")->property("angle").toDouble(), item("zoomedDial")->property("angle").toDouble(), 1e-9);
+        EXPECT_NEAR(item("panFace")->property("position").toDouble(), c.position, 1e-9);
+        EXPECT_NEAR(
+            item("panFace")->property("position").toDouble(), item("zoomedPan")->property("position").toDouble(), 1e-9);
+    }
+}
+
 TEST_F(ControlsTest, TextButtonStatesAndToggling)
 {
     QObject* button = load("TextButton { width: 120; height: 40; buttonText: 'Mute' }");
