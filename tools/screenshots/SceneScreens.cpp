@@ -353,17 +353,19 @@ QVector<SceneScreen> sceneScreens()
         // The player at the end of the list, with a stick in the mixer.
         { QStringLiteral("mixer-player"),
             findItem
-                + QStringLiteral("mediaPlayer.setIsUSBPresent(true);"
-                                 " mediaPlayer.setPlayList(['PLISTS', 'Gig', 'Rehearsal', 'Warm-up']);"
-                                 " mediaPlayer.setTracks(['PLIST_TRACKS', 'Gig', 'Opening', 'Second Song', 'Ballad']);"
-                                 " mediaPlayer.setCurrentPlayList('Gig'); mediaPlayer.setCurrentTrack('Ballad');"
-                                 " find(contentItem, 'chList').positionViewAtEnd()"),
+                + QStringLiteral(
+                    "mediaPlayer.setIsUSBPresent(true);"
+                    " mediaPlayer.setPlayList(['PLISTS', 'Gig', 'Rehearsal', 'Warm-up']);"
+                    " mediaPlayer.setTracks(['PLIST_TRACKS', 'Gig', 'Opening', 'Second Song', 'Ballad']);"
+                    " mediaPlayer.setCurrentPlayList('Gig'); mediaPlayer.setCurrentTrack('Ballad');"
+                    " var list = find(contentItem, 'chList'); list.forceLayout(); list.positionViewAtEnd()"),
             QString() },
         { QStringLiteral("mixer-player-expanded"),
             findItem
-                + QStringLiteral("var strip = find(contentItem, 'playBackStrip'); strip.resizeDuration = 0;"
-                                 " strip.expanded = true; strip.playLists.row = 0; strip.tracks.row = 2;"
-                                 " find(contentItem, 'chList').positionViewAtEnd()"),
+                + QStringLiteral(
+                    "var strip = find(contentItem, 'playBackStrip'); strip.resizeDuration = 0;"
+                    " strip.expanded = true; strip.playLists.row = 0; strip.tracks.row = 2;"
+                    " var list = find(contentItem, 'chList'); list.forceLayout(); list.positionViewAtEnd()"),
             findItem
                 + QStringLiteral("mediaPlayer.setIsUSBPresent(false); mediaPlayer.setPlayList([]);"
                                  " mediaPlayer.setTracks([]); find(contentItem, 'chList').positionViewAtBeginning()") },
@@ -396,6 +398,20 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("channelReplacePopup.close()") },
         { QStringLiteral("send-receive"), QStringLiteral("sendReceivePrompt.open()"),
             QStringLiteral("sendReceivePrompt.close(); mixerModel.isDisconnected = true") },
+        // The compact view of go-live with a group of three, a pair and
+        // levels, in the main mix and in aux-send mode.
+        { QStringLiteral("mixer-compact-view"),
+            QStringLiteral(
+                "mixerModel.isDisconnected = false; onBoardingWizard.setShown('OB_MINI_CHANNEL', true);"
+                " for (var i = 0; i < 7; ++i) mixerModel.addInstrumentAtChannelSlot(i, 2, 4);"
+                " for (var k = 0; k < 7; ++k) { mixerModel.channelAt(k).vuPostFader = 0.3 + k * 0.08;"
+                " mixerModel.channelAt(k).gain = 0.5 + k * 0.05 }"
+                " for (var j = 2; j < 5; ++j) mixerModel.channelAt(j).selectedforGrouping = true;"
+                " mixerModel.group(); mixerModel.pair(5, 6); appState.appMode = 1; mixerModel.miniModeView = true"),
+            QString() },
+        { QStringLiteral("mixer-compact-view-aux-send"), QStringLiteral("mixerModel.auxSendMode = true"),
+            QStringLiteral("mixerModel.auxSendMode = false; mixerModel.miniModeView = false; appState.appMode = 0;"
+                           " mixerModel.isDisconnected = true") },
         { QStringLiteral("mixer-eq-largest-mixer"),
             hosted(
                 QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm24")),

@@ -15,10 +15,15 @@ Item {
         opacity: 0.3
     }
 
+    // Longer names shrink to stay inside the box.
     Text {
         id: label
         anchors.centerIn: parent
+        width: parent.width - 4
+        horizontalAlignment: Text.AlignHCenter
         color: "white"
         font.pointSize: 14 * fontFactor
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: 7
     }
 }
