@@ -254,3 +254,29 @@ TEST_F(PlayerStripTest, InAuxSendModeTheStripWorksOnTheSelectedSend)
     model->setInOfflineMode(true);
     EXPECT_DOUBLE_EQ(part("playerMeterL")->property("level").toDouble(), 0);
 }
+
+TEST_F(PlayerStripTest, BalanceSoloAndPrePostWriteBothPlayerChannels)
+{
+    model->setSelectedAuxIndex(1);
+    const struct
+    {
+        bool auxSendMode;
+        const char* control;
+        QList<QByteArray> lines;
+    } cases[] = {
+        { false, "playerBalance", { "SETD^p.0.pan^0.5", "SETD^p.1.pan^1" } },
+        { false, "playerSolo", { "SETD^p.0.solo^1", "SETD^p.1.solo^1" } },
+        { true, "playerPrePost", { "SETD^p.0.aux.1.post^1", "SETD^p.1.aux.1.post^1" } },
+    };
+    for (const auto& c : cases) {
+        model->setAuxSendMode(c.auxSendMode);
+        // The aux-send list makes a strip of its own, which asks for the stick.
+        playback = playerIn(c.auxSendMode ? "chList1" : "chList");
+        sent();
+        if (QByteArray(c.control) == "playerBalance")
+            part(c.control)->setProperty("value", 0.75);
+        else
+            click(part(c.control));
+        EXPECT_EQ(sent(), c.lines) << c.control;
+    }
+}
