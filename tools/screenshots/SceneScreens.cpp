@@ -135,6 +135,17 @@ QString stripWhere(const char* test)
         .arg(QLatin1String(test));
 }
 
+// The mixer's first effect return, found among the strips the list shows;
+// the script starts with findItem.
+const QString firstReturn = stripWhere("s.channel && s.channel.channelType === 4 && s.channel.fxChannelIndex === 0")
+    + QStringLiteral(".channel");
+
+// The strip list laid out anew and moved to its end, where the returns are;
+// the script starts with findItem.
+const QString showReturns
+    = QStringLiteral("var list = find(contentItem, 'chList'); list.forceLayout(); list.positionViewAtEnd()");
+
+// Hidden at once: the walk's own event loops never run the deferred deletion.
 const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
                                       " if (contentItem.children[i].objectName === 'screenshotHost')"
                                       " contentItem.children[i].destroy()");
@@ -369,6 +380,19 @@ QVector<SceneScreen> sceneScreens()
             findItem
                 + QStringLiteral("mediaPlayer.setIsUSBPresent(false); mediaPlayer.setPlayList([]);"
                                  " mediaPlayer.setTracks([]); find(contentItem, 'chList').positionViewAtBeginning()") },
+        // The effect returns at the end of the list: normal, expanded with
+        // their presets, and the dynamics view with each effect's settings.
+        { QStringLiteral("fx-returns"), findItem + showReturns, QString() },
+        { QStringLiteral("fx-return-expanded"),
+            findItem + firstReturn + QStringLiteral(".channelView = 3; ") + showReturns,
+            findItem + firstReturn + QStringLiteral(".channelView = 1") },
+        { QStringLiteral("fx-return-reverb"),
+            findItem + firstReturn + QStringLiteral(".channelView = 8; ") + showReturns, QString() },
+        { QStringLiteral("fx-return-delay"), findItem + firstReturn + QStringLiteral(".fxType = 1"), QString() },
+        { QStringLiteral("fx-return-chorus"), findItem + firstReturn + QStringLiteral(".fxType = 2"), QString() },
+        { QStringLiteral("fx-return-room"), findItem + firstReturn + QStringLiteral(".fxType = 3"),
+            findItem + firstReturn + QStringLiteral(".fxType = 0; ") + firstReturn
+                + QStringLiteral(".channelView = 1; find(contentItem, 'chList').positionViewAtBeginning()") },
         { QStringLiteral("multi-select-bar"),
             QStringLiteral("mixerModel.groupingMode = true; mixerModel.multiSelectMode = true;"
                            " mixerModel.channelAt(0).selectedforGrouping = true"),

@@ -21,41 +21,14 @@ Rectangle {
     color: "black"
     radius: 20
 
-    Rectangle {
+    StripPresetButton {
         id: presetButton
         objectName: "presetButton"
         x: 20 * scaleFactor
         y: 10 * scaleFactor
-        width: 200 * scaleFactor
-        height: 40 * scaleFactor
-        color: "#071c28"
-        radius: 5
-
-        Text {
-            anchors.left: parent.left
-            anchors.leftMargin: 10 * scaleFactor
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - 40 * scaleFactor
-            text: area.presetName
-            color: "#9B9B9B"
-            font.pointSize: 16 * fontFactor
-            elide: Text.ElideRight
-        }
-
-        Image {
-            anchors.right: parent.right
-            anchors.rightMargin: 10 * scaleFactor
-            anchors.verticalCenter: parent.verticalCenter
-            width: 16 * scaleFactor
-            height: 10 * scaleFactor
-            source: "qrc:///Icons/Path.png"
-            rotation: area.presetListOpen ? 180 : 0
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: area.presetButtonClicked()
-        }
+        text: area.presetName
+        listOpen: area.presetListOpen
+        onClicked: area.presetButtonClicked()
     }
 
     ImageButton {
@@ -69,30 +42,12 @@ Rectangle {
         onClicked: area.collapse()
     }
 
-    TabBar {
+    StripTabBar {
         id: tabBar
-        objectName: "dynamicsTabs"
         anchors.top: presetButton.bottom
         anchors.topMargin: 10 * scaleFactor
         anchors.left: parent.left
         anchors.leftMargin: 20 * scaleFactor
-        background: Item {}
-
-        Repeater {
-            model: ["EQ", "DYNAMICS", "FX"]
-            TabButton {
-                width: Math.max(80 * scaleFactor, implicitWidth)
-                height: 61 * scaleFactor
-                background: Item {}
-                contentItem: Text {
-                    text: modelData
-                    color: tabBar.currentIndex === index ? "white" : "#657280"
-                    font.pointSize: 18 * fontFactor
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-            }
-        }
     }
 
     StackLayout {

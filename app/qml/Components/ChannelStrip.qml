@@ -337,66 +337,8 @@ ChannelStripBase {
     Loader {
         id: presetPopupsLoader
         active: cStripRootItem.channelView === ChannelInfo.DynamicView
-        sourceComponent: Item {
-            property alias popup: presetsPopup
-            property alias saveWindow: chPresetSaveWindow
-
-            // The channel's presets: the factory list of its instrument or the user's.
-            PresetPopup {
-                id: presetsPopup
-                objectName: "presetsPopup"
-                readonly property QtObject preset: cStripRootItem.channel ? cStripRootItem.channel.preset : null
-                x: 145 * scaleFactor
-                y: 60 * scaleFactor
-                width: 250 * scaleFactor
-                height: 500 * scaleFactor
-
-                function showList(names) {
-                    presetListModel = names
-                    currentIndex = names ? names.indexOf(cStripRootItem.channel.presetName) : -1
-                }
-
-                onOpened: {
-                    showList(preset.filteredFactoryPresetList)
-                    factoryButton.checked = true
-                }
-                onFactoryButtonClicked: showList(preset.filteredFactoryPresetList)
-                onUserButtonClicked: showList(preset.userPresetList)
-                onLoadLabelClicked: {
-                    var name = selectedPresetName
-                    cStripRootItem.channel.presetName = name
-                    preset.loadPreset(name)
-                }
-                onOpenPresetSavePopup: chPresetSaveWindow.open()
-
-                Connections {
-                    target: cStripRootItem.channel
-                    function onPresetNameChanged() {
-                        presetsPopup.currentIndex = presetsPopup.presetListModel
-                                ? presetsPopup.presetListModel.indexOf(cStripRootItem.channel.presetName) : -1
-                    }
-                }
-            }
-
-            PresetSaveWindow {
-                id: chPresetSaveWindow
-                objectName: "chPresetSaveWindow"
-                parent: Overlay.overlay
-                width: 450 * scaleFactor
-                height: 250 * scaleFactor
-                x: parent ? (parent.width - width) / 2 : 0
-                y: 200 * scaleFactor
-                dialogTitle: "Save channel preset"
-
-                Connections {
-                    target: chPresetSaveWindow.savePresetButton
-                    function onClicked() {
-                        cStripRootItem.channel.preset.savePreset(chPresetSaveWindow.presetTextField.text)
-                        mixerModel.fetchPresetList(cStripRootItem.channelIndex)
-                        chPresetSaveWindow.close()
-                    }
-                }
-            }
+        sourceComponent: ChannelPresetPopups {
+            channel: cStripRootItem.channel
         }
     }
 

@@ -46,8 +46,6 @@ Item {
     Component { id: lineInStrip; LineInDelegate {} }
     Component { id: pairStrip; PairDelegate {} }
     Component { id: groupStrip; GroupDelegate {} }
-    // The effect-return and player strips have screens of their own that
-    // take these places.
-    Component { id: fxReturnStrip; ScreenPlaceholder { objectName: "fxReturnStandIn"; width: 137 * scaleFactor; screenName: "effect return" } }
+    Component { id: fxReturnStrip; FxReturnsDelegate {} }
     Component { id: playerStrip; PlayBackStrip {} }
 }

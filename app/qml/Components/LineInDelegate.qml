@@ -11,25 +11,13 @@ ChannelStripBase {
     property alias info: info
     property alias fader: controls.fader
     property alias faderInterval: controls.faderInterval
-    property alias presetList: presetList
-    property alias upArrow: upArrow
-    property alias downArrow: downArrow
+    property alias presetList: presetPane.list
+    property alias upArrow: presetPane.upArrow
+    property alias downArrow: presetPane.downArrow
     readonly property var presetNames: channel.preset ? channel.preset.presetNameList : []
 
     function setView(view) {
         channel.channelView = view
-    }
-
-    function loadRow(row) {
-        if (row >= 0 && row < presetNames.length)
-            channel.preset.loadPreset(presetNames[row], false)
-    }
-
-    function step(by) {
-        var row = presetList.currentIndex + by
-        if (row >= 0 && row < presetNames.length)
-            presetList.currentIndex = row
-        loadRow(presetList.currentIndex)
     }
 
     height: parent ? parent.height : 600 * scaleFactor
@@ -77,66 +65,19 @@ ChannelStripBase {
         label: "LINE IN L-R"
     }
 
-    Column {
+    PresetStepList {
         id: presetPane
         visible: lineIn.expanded
         anchors.top: info.bottom
         anchors.left: controls.right
         anchors.right: parent.right
         anchors.margins: 10 * scaleFactor
-        spacing: 8 * scaleFactor
         opacity: lineIn.expanded ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 1000 } }
-
-        Text {
-            text: "Select a Preset"
-            color: "white"
-            font.pointSize: 16 * fontFactor
-        }
-
-        ImageButton {
-            id: upArrow
-            objectName: "presetUpArrow"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 30 * scaleFactor
-            height: 20 * scaleFactor
-            backgroundImage.source: "qrc:///Icons/UpArrow.png"
-            onClicked: lineIn.step(-1)
-        }
-
-        ListView {
-            id: presetList
-            objectName: "lineInPresetList"
-            width: parent.width
-            height: 250 * scaleFactor
-            clip: true
-            model: lineIn.presetNames
-            currentIndex: lineIn.channel.selectedPresetIndex
-            delegate: Text {
-                width: presetList.width
-                height: 30 * scaleFactor
-                text: modelData
-                color: ListView.isCurrentItem ? "white" : "#9B9B9B"
-                font.pointSize: 14 * fontFactor
-                elide: Text.ElideRight
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: {
-                        presetList.currentIndex = index
-                        lineIn.loadRow(index)
-                    }
-                }
-            }
-        }
-
-        ImageButton {
-            id: downArrow
-            objectName: "presetDownArrow"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 30 * scaleFactor
-            height: 20 * scaleFactor
-            backgroundImage.source: "qrc:///Icons/DownArrow.png"
-            onClicked: lineIn.step(1)
-        }
+        title: "Select a Preset"
+        names: lineIn.presetNames
+        current: lineIn.channel.selectedPresetIndex
+        list.objectName: "lineInPresetList"
+        onLoad: lineIn.channel.preset.loadPreset(name, false)
     }
 }

@@ -9,6 +9,7 @@ Item {
     property real to: 1
     property real value: 0
     property real stepSize: 0.1
+    property string label: "Pan"
     property alias panControl: bigPan
     readonly property real position: bigPan.position
 
@@ -22,6 +23,7 @@ Item {
         readonly property real span: zoom.to - zoom.from
         anchors.centerIn: parent
         position: span === 0 ? 0 : Math.max(0, Math.min(1, (zoom.value - zoom.from) / span))
+        label: zoom.label
         opacity: bigPan.mousePressed ? 0 : 1
     }
 
@@ -58,6 +60,7 @@ Item {
             to: zoom.to
             value: zoom.value
             stepSize: zoom.stepSize
+            label: zoom.label
             onValueChanged: {
                 if (mousePressed)
                     zoom.value = value

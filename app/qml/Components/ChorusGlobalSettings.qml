@@ -1,0 +1,13 @@
+import QtQuick 2.15
+import "Utils.js" as Utils
+
+// The chorus of an effect return.
+FxGlobalSettings {
+    objectName: "chorusGlobalSettings"
+    title: "Global Chorus"
+    rows: [
+        { "label": "Detune", "property": "chorusDetune", "text": v => Math.round(200 * v - 100) + "c" },
+        { "label": "Density", "property": "chorusDensity", "text": percent },
+        { "label": "LPF", "property": "chorusLPF", "text": v => Utils.vToLPF(v) + "Hz" }
+    ]
+}

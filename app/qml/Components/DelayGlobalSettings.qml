@@ -1,0 +1,15 @@
+import QtQuick 2.15
+import "Utils.js" as Utils
+
+// The delay of an effect return; its tempo is tapped on the channel's
+// effect panel.
+FxGlobalSettings {
+    objectName: "delayGlobalSettings"
+    title: "Global Delay"
+    rows: [
+        { "label": "Delay Length", "property": "delayLength", "text": v => Utils.vToDelayTime(v) },
+        { "label": "Length Subdivision", "property": "delayDiv", "text": v => Utils.strDelayRatio(2 * v) },
+        { "label": "Feedback Amount", "property": "delayFback", "text": percent },
+        { "label": "LPF", "property": "delayLPF", "text": v => Utils.vToDelayLPF(v) + "Hz" }
+    ]
+}
