@@ -16,7 +16,8 @@ ChannelStripBase {
     property QtObject channel: mixerChannel
     property alias info: cStripInfo
     property alias controls: chControls
-    property alias presetList: fxPresetList
+    // The effect preset list exists while the strip is expanded.
+    readonly property Item presetList: presetListLoader.item
     // The actions popup exists once it was first opened.
     readonly property QtObject channelActionPopup: actionPopupLoader.item
     readonly property Item dynamicsArea: dynamicsLoader.item
@@ -75,6 +76,7 @@ ChannelStripBase {
 
     ChannelStripControls {
         id: chControls
+        objectName: "fxReturnControls"
         anchors.top: cStripInfo.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
@@ -172,22 +174,24 @@ ChannelStripBase {
         }
     }
 
-    PresetStepList {
-        id: fxPresetList
-        visible: fxStripRoot.expanded
+    // Made only while the strip is expanded: most strips never are.
+    Loader {
+        id: presetListLoader
+        active: fxStripRoot.expanded
         anchors.top: cStripInfo.bottom
         anchors.left: chControls.right
         anchors.right: parent.right
+        anchors.bottom: parent.bottom
         anchors.margins: 10 * scaleFactor
-        opacity: fxStripRoot.expanded ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 1000 } }
-        title: "Select Fx Preset"
-        names: fxStripRoot.fxPresetNames
-        // The row of the preset's name: its own index counts within the
-        // factory or the user names, this list holds both.
-        current: fxStripRoot.fxPreset ? fxStripRoot.fxPresetNames.indexOf(fxStripRoot.fxPreset.presetName) : -1
-        list.objectName: "fxReturnPresetList"
-        onLoad: fxStripRoot.fxPreset.loadPreset(name)
+        sourceComponent: PresetStepList {
+            title: "Select Fx Preset"
+            names: fxStripRoot.fxPresetNames
+            // The row of the preset's name: its own index counts within the
+            // factory or the user names, this list holds both.
+            current: fxStripRoot.fxPreset ? fxStripRoot.fxPresetNames.indexOf(fxStripRoot.fxPreset.presetName) : -1
+            list.objectName: "fxReturnPresetList"
+            onLoad: fxStripRoot.fxPreset.loadPreset(name)
+        }
     }
 
     Loader {

@@ -103,7 +103,7 @@ TEST_F(ChannelListScreensTest, EachRowGetsTheStripOfItsStateAndType)
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     settle();
     // An input, the line input, the player and an effect return.
-    for (const char* part : { "btnChannelActions1", "lineInFader", "playerFader", "fxReturnPresetList" })
+    for (const char* part : { "btnChannelActions1", "lineInFader", "playerFader", "fxReturnControls" })
         EXPECT_NE(within(list, part), nullptr) << part;
     // A grouped member and a drum-kit child draw nothing of their own.
     for (ChannelInfo::ChannelState state : { ChannelInfo::Grouped, ChannelInfo::DrumKit }) {

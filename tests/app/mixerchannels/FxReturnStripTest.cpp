@@ -351,6 +351,17 @@ TEST_F(FxReturnStripTest, AUserPresetIsTheCurrentRowOfItsOwnName)
     preset()->loadPreset(QStringLiteral("Mine"));
     EXPECT_EQ(preset()->currentPresetIndex(), 0);
     EXPECT_EQ(control(0, "fxReturnPresetList")->property("currentIndex").toInt(), names.size() - 1);
+
+    // The effect page's list marks no factory row for it, and its row among the user's.
+    setView(0, ChannelInfo::DynamicView);
+    QQuickItem* button = within(settingsOf(0), "fxPresetButton");
+    click(button);
+    QObject* popup = member(button, "popup");
+    EXPECT_EQ(popup->property("presetListModel").toStringList(), preset()->factoryPresetList());
+    EXPECT_EQ(popup->property("currentIndex").toInt(), -1);
+    click(within(overlay(), "userButton"));
+    EXPECT_EQ(popup->property("presetListModel").toStringList(), preset()->userPresetList());
+    EXPECT_EQ(popup->property("currentIndex").toInt(), preset()->userPresetList().indexOf(QStringLiteral("Mine")));
 }
 
 TEST_F(FxReturnStripTest, TheEffectPresetButtonLoadsFromTheFactoryListAndSavesUnderANewName)
