@@ -420,3 +420,24 @@ TEST_F(FxReturnStripTest, BalanceAndPrePostWriteAndStillFollowTheMixerAfterAUser
     fromMixer({ "SETD^f.0.aux.1.post^0" });
     EXPECT_FALSE(prePost->property("checked").toBool());
 }
+
+TEST_F(FxReturnStripTest, TheEqualiserPageHasFourPeakingBandsAndAHighPassOnEveryMixer)
+{
+    model->setWmModelString(QStringLiteral("wm24"));
+    setView(2, ChannelInfo::DynamicView);
+    control(2, "dynamicsTabs")->setProperty("currentIndex", 0);
+    settle();
+    QQuickItem* graph = control(2, "peqGraph");
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_EQ(graph->property("bandCount").toInt(), 5);
+    for (const char* absent : { "deEsserButton", "bandButton5" })
+        EXPECT_FALSE(control(2, absent)->isVisible()) << absent;
+    for (const char* shown : { "bandButton4", "bandButton0", "resetButton" })
+        EXPECT_TRUE(control(2, shown)->isVisible()) << shown;
+
+    // The return's equaliser takes the page's edits.
+    sent();
+    QMetaObject::invokeMethod(graph, "newGain", Q_ARG(int, 1), Q_ARG(double, 0.75));
+    EXPECT_EQ(linesWith(sent(), "SETD^f.2.eq.b2.gain^"), QList<QByteArray> { "SETD^f.2.eq.b2.gain^0.75" });
+}
