@@ -21,7 +21,9 @@ void GroupsModel::setMute(bool mute, bool, bool)
     if (mute == this->mute())
         return;
     sendGroupFlag(".mute", mute);
-    MixerChModel::setMute(mute, true, false);
+    // Stored as a report that is not recorded: a group strip has no device
+    // file, and its row number may be an input's.
+    MixerChModel::setMute(mute, true, true);
 }
 
 void GroupsModel::setSolo(bool solo, bool, bool)
@@ -29,7 +31,7 @@ void GroupsModel::setSolo(bool solo, bool, bool)
     if (solo == this->solo())
         return;
     sendGroupFlag(".solo", solo);
-    MixerChModel::setSolo(solo, true, false);
+    MixerChModel::setSolo(solo, true, true);
 }
 
 } // namespace Vorp
