@@ -16,8 +16,7 @@ JsonFile::ReadResult JsonFile::read(const QString& path)
         result.error = file.errorString();
         return result;
     }
-    // Read one byte past the limit rather than trust the size a special file reports.
-    const QByteArray text = file.read(largestFile + 1);
+    const QByteArray text = readAtMost(file, largestFile);
     if (text.size() > largestFile) {
         result.status = ReadStatus::TooLarge;
         result.error = QStringLiteral("file larger than 16 MiB");
@@ -37,6 +36,23 @@ JsonFile::ReadResult JsonFile::read(const QString& path)
     }
     result.status = ReadStatus::Read;
     return result;
+}
+
+QByteArray JsonFile::readAtMost(QIODevice& device, qint64 limit)
+{
+    // The size a file reports only sizes the first piece: a special file may
+    // report none, or less than it holds.
+    constexpr qint64 piece = 64 * 1024;
+    QByteArray text;
+    qint64 next = qBound<qint64>(1, device.size() + 1, piece);
+    while (text.size() <= limit) {
+        const QByteArray part = device.read(qMin(next, limit + 1 - text.size()));
+        if (part.isEmpty())
+            break;
+        text.append(part);
+        next = piece;
+    }
+    return text;
 }
 
 JsonFile::WriteStatus JsonFile::write(

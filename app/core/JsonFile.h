@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QString>
+
+QT_FORWARD_DECLARE_CLASS(QIODevice)
 
 namespace Vorp {
 
@@ -30,6 +33,10 @@ public:
         QString error;
     };
     static ReadResult read(const QString& path);
+    // At most limit + 1 bytes of device, so a caller sees a text past the
+    // limit without holding more. Read in pieces: asking for the whole limit
+    // at once reserves it, which costs more than reading a small file.
+    static QByteArray readAtMost(QIODevice& device, qint64 limit);
 
     enum class WriteStatus
     {

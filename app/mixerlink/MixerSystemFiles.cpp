@@ -250,7 +250,7 @@ bool MixerSystemFiles::moveChannelFile(int source, int destination)
         qWarning() << "Mixer file not moved, the source does not open:" << from << in.errorString();
         return false;
     }
-    const QByteArray text = in.read(JsonFile::largestFile + 1);
+    const QByteArray text = JsonFile::readAtMost(in, JsonFile::largestFile);
     in.close();
     QJsonParseError error;
     if (text.size() > JsonFile::largestFile || !QJsonDocument::fromJson(text, &error).isObject()) {
