@@ -106,17 +106,42 @@ void MixerConnect::post(InboxItem item)
     bool wake = false;
     {
         std::lock_guard<std::mutex> lock(m_inboxMutex);
-        wake = m_inbox.empty();
+        wake = m_inbox.empty() && m_heldWakes == 0;
         m_inbox.push_back(std::move(item));
     }
     // One wake-up per empty inbox: a burst of commands crosses as one batch.
     if (wake)
-        QMetaObject::invokeMethod(this, &MixerConnect::drainInbox, Qt::QueuedConnection);
+        wakeProtocolThread();
+}
+
+void MixerConnect::wakeProtocolThread()
+{
+    QMetaObject::invokeMethod(this, &MixerConnect::drainInbox, Qt::QueuedConnection);
+}
+
+MixerConnect::HeldWakes::HeldWakes(MixerConnect& link)
+    : m_link(link)
+{
+    std::lock_guard<std::mutex> lock(m_link.m_inboxMutex);
+    ++m_link.m_heldWakes;
+}
+
+MixerConnect::HeldWakes::~HeldWakes()
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_link.m_inboxMutex);
+        wake = --m_link.m_heldWakes == 0 && !m_link.m_inbox.empty();
+    }
+    if (wake)
+        m_link.wakeProtocolThread();
 }
 
 void MixerConnect::drainInbox()
 {
-    std::vector<InboxItem> items;
+    // The two vectors trade places, so both keep their capacity: a system's
+    // thousands of lines grow them once, not on every load.
+    std::vector<InboxItem>& items = m_draining;
     {
         std::lock_guard<std::mutex> lock(m_inboxMutex);
         items.swap(m_inbox);
@@ -129,6 +154,7 @@ void MixerConnect::drainInbox()
             handleCommand(item.command);
         }
     }
+    items.clear();
     sendQueued();
     flushLines();
 }

@@ -72,6 +72,22 @@ public:
     // Any thread; the root model switches sending off while it rebuilds its channels.
     void setShouldSendCommand(bool shouldSend);
 
+    // While one lives, work handed over waits in the inbox without waking the
+    // protocol thread; the last to go wakes it once. The root model holds one
+    // while it applies a whole system: waking the thread for each of its
+    // thousands of lines cost more than making them. Order is unchanged.
+    class HeldWakes
+    {
+    public:
+        explicit HeldWakes(MixerConnect& link);
+        ~HeldWakes();
+        HeldWakes(const HeldWakes&) = delete;
+        HeldWakes& operator=(const HeldWakes&) = delete;
+
+    private:
+        MixerConnect& m_link;
+    };
+
     bool disconnected() const { return m_disconnected; }
     SIMULATE_TYPE simulateType() const { return static_cast<SIMULATE_TYPE>(m_simulateType.load()); }
     bool offlineMode() const { return m_offlineMode; }
@@ -175,6 +191,7 @@ private:
     // Any thread: runs call on the protocol thread, after the work handed over before.
     void post(std::function<void()> call);
     void post(InboxItem item);
+    void wakeProtocolThread();
     void drainInbox();
 
     // Protocol thread from here on.
@@ -221,8 +238,13 @@ private:
     std::unique_ptr<LanBusPacer> m_lanBusPacer;
 
     std::mutex m_inboxMutex;
-    // Guarded by m_inboxMutex: work handed to the protocol thread, in order.
+    // Guarded by m_inboxMutex: work handed to the protocol thread, in order,
+    // and the HeldWakes alive. A non-empty inbox has a wake-up on its way
+    // unless wakes are held.
     std::vector<InboxItem> m_inbox;
+    int m_heldWakes = 0;
+    // Protocol thread only: the inbox's last contents while they are handled.
+    std::vector<InboxItem> m_draining;
 
     // Read from any thread, written by the protocol thread (simulate type and
     // should-send also by the callers of their setters).

@@ -1163,6 +1163,7 @@ void MixerModel::finishSending()
 
 void MixerModel::applySystemToModels()
 {
+    const MixerConnect::HeldWakes held(*m_mixerLink);
     resetAllChannelParams();
     setMultiSelectMode(false);
     for (const char* type : { "ch", "fxcho", "fxdel", "fxrev", "fxroom" })
