@@ -2,6 +2,7 @@
 
 #include "core/JsonFile.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
@@ -9,6 +10,10 @@
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -49,6 +54,8 @@ TEST_F(JsonFileTest, FilesThatCannotBeUsedAreRefusedWithTheirReason)
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         ASSERT_TRUE(big.resize(JsonFile::largestFile + 1));
     }
+    // Exactly at the limit: whitespace after the object.
+    writeRaw("full.json", "{}" + QByteArray(JsonFile::largestFile - 2, ' '));
     const struct
     {
         const char* name;
@@ -60,6 +67,7 @@ TEST_F(JsonFileTest, FilesThatCannotBeUsedAreRefusedWithTheirReason)
         { "damaged.json", JsonFile::ReadStatus::Damaged, true },
         { "folder.json", JsonFile::ReadStatus::Unreadable, true },
         { "big.json", JsonFile::ReadStatus::TooLarge, true },
+        { "full.json", JsonFile::ReadStatus::Read, false },
         // Not an object is for the reader to judge: the document is whole.
         { "array.json", JsonFile::ReadStatus::Read, false },
     };
@@ -70,6 +78,59 @@ TEST_F(JsonFileTest, FilesThatCannotBeUsedAreRefusedWithTheirReason)
         if (c.status != JsonFile::ReadStatus::Read) {
             EXPECT_TRUE(result.document.isNull()) << c.name;
         }
+    }
+}
+
+namespace {
+
+// A device that reports no size, as special files do, and hands out its
+// text a few bytes at a time.
+class UnsizedDevice : public QIODevice
+{
+public:
+    explicit UnsizedDevice(QByteArray text)
+        : m_text(std::move(text))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return 0; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 size = std::min<qint64>({ maxSize, 1000, m_text.size() - m_offset });
+        std::memcpy(data, m_text.constData() + m_offset, static_cast<std::size_t>(size));
+        m_offset += size;
+        return size;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_text;
+    qint64 m_offset = 0;
+};
+
+} // namespace
+
+TEST(JsonFileReadAtMost, ReadsWholeTextsUpToOneBytePastTheLimit)
+{
+    constexpr qint64 limit = 200 * 1024;
+    const struct
+    {
+        qint64 size;
+        qint64 expected;
+    } cases[] = { { 0, 0 }, { 10, 10 }, { limit, limit }, { limit + 1, limit + 1 }, { 3 * limit, limit + 1 } };
+    for (const auto& c : cases) {
+        QByteArray text(static_cast<int>(c.size), 'x');
+        for (int i = 0; i < text.size(); i += 997)
+            text[i] = static_cast<char>('a' + i % 26);
+        UnsizedDevice unsized(text);
+        EXPECT_EQ(JsonFile::readAtMost(unsized, limit), text.left(static_cast<int>(c.expected))) << c.size;
+        QBuffer sized(&text);
+        ASSERT_TRUE(sized.open(QIODevice::ReadOnly));
+        EXPECT_EQ(JsonFile::readAtMost(sized, limit), text.left(static_cast<int>(c.expected))) << c.size;
     }
 }
 
