@@ -10,7 +10,6 @@
 #include "presets/PresetFx.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QJsonDocument>
 
 namespace Vorp {
 
@@ -412,10 +411,6 @@ void GlobalFXModel::fromJsonObject(const QJsonObject& json)
 {
     if (json.isEmpty())
         return;
-    const auto text = [&](const char* key) {
-        return QString::fromUtf8(
-            QJsonDocument(json.value(QLatin1String(key)).toObject()).toJson(QJsonDocument::Compact));
-    };
     const int type = json.value(QStringLiteral("fxType")).toInt();
     setFxType(static_cast<FXChannel::FXChType>(type));
     setPan(json.value(QStringLiteral("pan")).toDouble(), false, true);
@@ -425,10 +420,11 @@ void GlobalFXModel::fromJsonObject(const QJsonObject& json)
     setUserName(json.value(QStringLiteral("userName")).toString(), false, true);
     const QString channelPresetName = json.value(QStringLiteral("channelPresetName")).toString();
     const bool channelFactory = json.value(QStringLiteral("isChannelFactoryPreset")).toBool();
+    const QJsonObject channelPreset = json.value(QStringLiteral("presetChannel")).toObject();
     for (Preset* p : { preset(), eqPreset(), dynPreset() })
-        p->loadPresetFromJsonData(channelPresetName, text("presetChannel"), channelFactory);
-    fxReturnsPreset()->loadPresetFromJsonData(json.value(QStringLiteral("fxPresetName")).toString(), text("presetFx"),
-        json.value(QStringLiteral("isFxFactoryPreset")).toBool());
+        p->loadPresetFromJsonObject(channelPresetName, channelPreset, channelFactory);
+    fxReturnsPreset()->loadPresetFromJsonObject(json.value(QStringLiteral("fxPresetName")).toString(),
+        json.value(QStringLiteral("presetFx")).toObject(), json.value(QStringLiteral("isFxFactoryPreset")).toBool());
 }
 
 } // namespace Vorp

@@ -6,7 +6,6 @@
 #include "presets/PresetCh.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QJsonDocument>
 
 namespace Vorp {
 
@@ -104,11 +103,10 @@ void LineInChannel::fromJsonObject(const QJsonObject& json)
     setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
     setUserName(json.value(QStringLiteral("userName")).toString(), false, true);
     const QString presetName = json.value(QStringLiteral("presetName")).toString();
-    const QString data = QString::fromUtf8(
-        QJsonDocument(json.value(QStringLiteral("preset")).toObject()).toJson(QJsonDocument::Compact));
+    const QJsonObject data = json.value(QStringLiteral("preset")).toObject();
     const bool factory = json.value(QStringLiteral("isFactoryPreset")).toBool();
     for (Preset* p : { preset(), eqPreset(), dynPreset() })
-        p->loadPresetFromJsonData(presetName, data, factory);
+        p->loadPresetFromJsonObject(presetName, data, factory);
 }
 
 } // namespace Vorp

@@ -207,8 +207,8 @@ void MixerSystemFiles::loadChannel(int channelNumber)
     channel->setInstrument(record.value(QStringLiteral("instrument")).toInt(),
         record.value(QStringLiteral("instrumentType")).toInt(), false, true);
     if (Preset* preset = channel->preset())
-        preset->loadPresetFromJsonData(record.value(QStringLiteral("presetName")).toString(),
-            QString::fromUtf8(QJsonDocument(record.value(QStringLiteral("preset")).toObject()).toJson()),
+        preset->loadPresetFromJsonObject(record.value(QStringLiteral("presetName")).toString(),
+            record.value(QStringLiteral("preset")).toObject(),
             record.value(QStringLiteral("isFactoryPreset")).toBool());
     const QString deviceId = record.value(QStringLiteral("deviceID")).toString();
     if (!deviceId.isEmpty()) {
@@ -451,9 +451,8 @@ void MixerSystemFiles::loadFxChannels()
     if (read(QStringLiteral("fxPreset"), presets) == Read::Object)
         for (const auto& [name, slot] : storedFxSlots(m_model))
             if (const QJsonValue preset = presets.value(name); preset.isObject())
-                slot->presetFx()->loadPresetFromJsonData(presets.value(name + QStringLiteral("Name")).toString(),
-                    QString::fromUtf8(QJsonDocument(preset.toObject()).toJson()),
-                    presets.value(name + QStringLiteral("IsFactoryPreset")).toBool());
+                slot->presetFx()->loadPresetFromJsonObject(presets.value(name + QStringLiteral("Name")).toString(),
+                    preset.toObject(), presets.value(name + QStringLiteral("IsFactoryPreset")).toBool());
     QJsonObject record;
     if (read(QStringLiteral("fxChannelData"), record) != Read::Object)
         return;

@@ -226,7 +226,13 @@ void Preset::loadPresetFromFileLocation(
 void Preset::loadPresetFromJsonData(const QString& presetName, const QString& presetJsonData, bool factory)
 {
     takeName(presetName);
-    onPresetData(presetName, presetJsonData, factory);
+    takePresetData(presetName, Data(presetJsonData), factory);
+}
+
+void Preset::loadPresetFromJsonObject(const QString& presetName, const QJsonObject& presetJson, bool factory)
+{
+    takeName(presetName);
+    takePresetData(presetName, Data(presetJson), factory);
 }
 
 void Preset::savePreset(const QString& presetName)
@@ -367,12 +373,22 @@ void Preset::onParamChanged(int chIndex, const QString& param, const QString& va
     m_presetJson.insert(param, QLocale::c().toDouble(val));
 }
 
-void Preset::onPresetData(const QString&, const QString& presetJsonData, bool)
+void Preset::onPresetData(const QString& presetName, const QString& presetJsonData, bool factory)
+{
+    takePresetData(presetName, Data(presetJsonData), factory);
+}
+
+QJsonObject Preset::Data::object() const
+{
+    return m_object != nullptr ? *m_object : QJsonDocument::fromJson(m_text->toUtf8()).object();
+}
+
+void Preset::takePresetData(const QString&, const Data& data, bool)
 {
     if (link() == nullptr || m_presetJson.isEmpty())
         return;
-    const QJsonObject data = QJsonDocument::fromJson(presetJsonData.toUtf8()).object();
-    for (auto it = data.constBegin(); it != data.constEnd(); ++it)
+    const QJsonObject object = data.object();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
         if (m_templateJson.contains(it.key()))
             m_presetJson.insert(it.key(), it.value());
 }

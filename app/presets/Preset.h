@@ -75,6 +75,8 @@ public slots:
         const QString& fileDirectory, const QString& fileName, const QString& presetName);
     // Makes the name current and takes the given data as the recall's answer.
     virtual void loadPresetFromJsonData(const QString& presetName, const QString& presetJsonData, bool factory);
+    // The same with data a system file held, already parsed.
+    void loadPresetFromJsonObject(const QString& presetName, const QJsonObject& presetJson, bool factory);
     // Writes the working object to the local file of the name and to the mixer.
     virtual void savePreset(const QString& presetName);
     // Writes the working object to fileDirectory + fileName (the caller
@@ -96,8 +98,8 @@ public slots:
     // A live parameter change of the preset's channel: the working object
     // follows it when the template holds the key.
     virtual void onParamChanged(int chIndex, const QString& param, const QString& val);
-    // Merges the recalled object's template keys into the working object.
-    virtual void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory);
+    // A recall's answer as the mixer or a file gives it.
+    void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory);
 
     void setSelectedChannelIndex(int index) { m_selectedChannelIndex = index; }
     void setLocalPresetList(const QStringList& list);
@@ -118,6 +120,29 @@ signals:
     void currentPresetIndexChanged(int currentPresetIndex);
 
 protected:
+    // A recall's data: text from the mixer or a file, parsed only when a
+    // preset takes them, or an object a system file held. It refers to what
+    // it is given, so it lives only for the call it is made for.
+    class Data
+    {
+    public:
+        explicit Data(const QString& text)
+            : m_text(&text)
+        { }
+        explicit Data(const QJsonObject& object)
+            : m_object(&object)
+        { }
+        // Text that is not a JSON object gives an empty object.
+        QJsonObject object() const;
+
+    private:
+        const QString* m_text = nullptr;
+        const QJsonObject* m_object = nullptr;
+    };
+
+    // Merges the recalled object's template keys into the working object.
+    virtual void takePresetData(const QString& presetName, const Data& data, bool factory);
+
     // For a type whose keys are another type's template.
     Preset(MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent);
 

@@ -63,7 +63,7 @@ void PresetCh::onParamChanged(int chIndex, const QString& param, const QString& 
         Preset::onParamChanged(chIndex, param, val);
 }
 
-void PresetCh::onPresetData(const QString& presetName, const QString& presetJsonData, bool factory)
+void PresetCh::takePresetData(const QString& presetName, const Data& data, bool factory)
 {
     if (!takeAwaitedData(presetName))
         return;
@@ -73,7 +73,7 @@ void PresetCh::onPresetData(const QString& presetName, const QString& presetJson
         if (channel->dynBypass())
             channel->setDynBypass(false, false, false);
     }
-    Preset::onPresetData(presetName, presetJsonData, factory);
+    Preset::takePresetData(presetName, data, factory);
     if (selectedLineIn() >= 1)
         applyWorkingObject({ "l.0", "l.1" });
     else if (fxChannelIndex() >= 0 && fxChannelIndex() <= 3)

@@ -20,10 +20,12 @@ public:
 public slots:
     void loadPreset(const QString& presetName, bool fromCache = false) override;
     void onParamChanged(int chIndex, const QString& param, const QString& val) override;
+    void onLoadOfflineUserPresets();
+
+protected:
     // When this is the recall awaited: the strip's EQ and dynamics on, then
     // every value to the mixer, whose echo sets the strip.
-    void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory) override;
-    void onLoadOfflineUserPresets();
+    void takePresetData(const QString& presetName, const Data& data, bool factory) override;
 
 private:
     // The strip that owns the preset; without one, the strip its numbers name.

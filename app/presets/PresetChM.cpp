@@ -6,9 +6,9 @@ PresetChM::PresetChM(MixerModel* mixerModel)
     : Preset(mixerModel, QStringLiteral("chm"))
 { }
 
-void PresetChM::onPresetData(const QString& presetName, const QString& presetJsonData, bool factory)
+void PresetChM::takePresetData(const QString& presetName, const Data& data, bool factory)
 {
-    Preset::onPresetData(presetName, presetJsonData, factory);
+    Preset::takePresetData(presetName, data, factory);
     applyWorkingObject({ "m" });
 }
 

@@ -13,8 +13,8 @@ class PresetChM : public Preset
 public:
     explicit PresetChM(MixerModel* mixerModel);
 
-public slots:
-    void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory) override;
+protected:
+    void takePresetData(const QString& presetName, const Data& data, bool factory) override;
 };
 
 } // namespace Vorp

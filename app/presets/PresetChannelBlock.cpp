@@ -23,11 +23,11 @@ QList<int> PresetChannelBlock::targetChannels() const
     return { channel };
 }
 
-void PresetChannelBlock::onPresetData(const QString& presetName, const QString& presetJsonData, bool factory)
+void PresetChannelBlock::takePresetData(const QString& presetName, const Data& data, bool factory)
 {
     if (!takeAwaitedData(presetName))
         return;
-    Preset::onPresetData(presetName, presetJsonData, factory);
+    Preset::takePresetData(presetName, data, factory);
     QList<QByteArray> targets;
     for (int channel : targetChannels())
         targets.append("i." + QByteArray::number(channel));

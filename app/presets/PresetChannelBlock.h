@@ -23,11 +23,10 @@ public:
     // The channel numbers a recalled value goes to, in sending order.
     QList<int> targetChannels() const;
 
-public slots:
-    // When this is the recall awaited, sends every value to each target channel.
-    void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory) override;
-
 protected:
+    // When this is the recall awaited, sends every value to each target channel.
+    void takePresetData(const QString& presetName, const Data& data, bool factory) override;
+
     PresetChannelBlock(MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent);
 
     void setSelectedChannel(int channel) { m_selectedChannel = channel; }

@@ -34,11 +34,11 @@ void PresetFx::onParamChanged(int fxIndex, const QString& param, const QString& 
     m_presetJson.insert(key, QLocale::c().toDouble(val));
 }
 
-void PresetFx::onPresetData(const QString& presetName, const QString& presetJsonData, bool factory)
+void PresetFx::takePresetData(const QString& presetName, const Data& data, bool factory)
 {
     if (!takeAwaitedData(presetName))
         return;
-    Preset::onPresetData(presetName, presetJsonData, factory);
+    Preset::takePresetData(presetName, data, factory);
     if (m_fxIndex >= 0)
         applyWorkingObject({ "f." + QByteArray::number(m_fxIndex) });
 }

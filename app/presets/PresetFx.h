@@ -22,14 +22,16 @@ public slots:
     // object follows it when the engine is this preset's and the template
     // holds "." param.
     void onParamChanged(int fxIndex, const QString& param, const QString& val) override;
-    // When this is the recall awaited, sends each value as "SETD^f." engine
-    // key "^" value; without an engine nothing is sent.
-    void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory) override;
     void setFxIndex(int fxIndex);
     void onLoadOfflineUserPresets();
 
 signals:
     void fxIndexChanged(int fxIndex);
+
+protected:
+    // When this is the recall awaited, sends each value as "SETD^f." engine
+    // key "^" value; without an engine nothing is sent.
+    void takePresetData(const QString& presetName, const Data& data, bool factory) override;
 
 private:
     int m_fxIndex = -1;
