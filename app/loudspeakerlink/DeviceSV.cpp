@@ -40,6 +40,7 @@ DeviceSV::DeviceSV(const std::string& path, const QString& name, bool writeable,
     , m_qmlPath(QString::fromStdString(path))
     , m_protocolPath(svPathToVexlinkPath(path.c_str()).toStdString())
     , m_name(name)
+    , m_svName(name.toStdString())
 { }
 
 void DeviceSV::initPath(const char* path, const char* name)
@@ -50,6 +51,7 @@ void DeviceSV::initPath(const char* path, const char* name)
     m_qmlPath = QString::fromStdString(m_path);
     m_protocolPath = svPathToVexlinkPath(path).toStdString();
     m_name = QString::fromUtf8(name);
+    m_svName = name;
 }
 
 void DeviceSV::setDevice(TQ2::Device* device, bool keepValue)
@@ -62,23 +64,26 @@ void DeviceSV::setDevice(TQ2::Device* device, bool keepValue)
 
 void DeviceSV::setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* console)
 {
+    TQ2::VexObject* object = device != nullptr && console != nullptr
+        ? SVLookup::findObject(*console, SVLookup::objectPath(m_path))
+        : nullptr;
+    setDevice(device, keepValue, console, object);
+}
+
+void DeviceSV::setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* console, TQ2::VexObject* object)
+{
     const double kept = keepValue ? value() : 0.0;
     m_device = device;
-    m_resolved = device != nullptr && console != nullptr;
+    m_resolved = device != nullptr && console != nullptr && object != nullptr
+        && object->hasSV(m_svName, TQ2::internalRequester, false);
     std::optional<TQ2::LocalSVAddress> address;
-    TQ2::VexObject* object = nullptr;
-    const TQ2::VexString name = m_name.toStdString();
-    if (m_resolved) {
-        object = SVLookup::findObject(*console, SVLookup::objectPath(m_path));
-        m_resolved = object != nullptr && object->hasSV(name, TQ2::internalRequester, false);
-    }
     if (m_resolved) {
         address = SVLookup::findSvAddress(*console, m_path);
         // The console spells names exactly; the object also knows them in
         // another case.
         if (!address)
-            address
-                = TQ2::LocalSVAddress(object->getLocalAddress(), object->getSVId(name, TQ2::internalRequester, false));
+            address = TQ2::LocalSVAddress(
+                object->getLocalAddress(), object->getSVId(m_svName, TQ2::internalRequester, false));
     }
     m_address = address.value_or(TQ2::LocalSVAddress());
     if (const TQ2::SVBase* sv = boundSV(); sv != nullptr && m_writeable)

@@ -12,6 +12,7 @@ namespace TQ2 {
 class Console;
 class Device;
 class SVBase;
+class VexObject;
 } // namespace TQ2
 
 namespace Vorp {
@@ -50,6 +51,9 @@ public:
     void setDevice(TQ2::Device* device, bool keepValue);
     // The same, resolving through a console already open on device.
     void setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* console);
+    // The same with the variable's object already found through the console
+    // (null when it is not there).
+    void setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* console, TQ2::VexObject* object);
 
     // Null unless bound and the node still has the variable.
     TQ2::SVBase* boundSV() const;
@@ -106,6 +110,8 @@ private:
     // m_path as the loudspeaker's protocol spells it ("Node/Peq/B_3_Gain").
     std::string m_protocolPath;
     QString m_name;
+    // m_name as the framework spells it, for the lookups of every binding.
+    TQ2::VexString m_svName;
     TQ2::Device* m_device = nullptr;
     TQ2::LocalSVAddress m_address;
     bool m_resolved = false;

@@ -13,6 +13,7 @@
 #include "values/Exceptions.h"
 
 #include <array>
+#include <utility>
 #include <typeinfo>
 
 namespace Vorp {
@@ -71,13 +72,26 @@ void SVLookup::setDevice(TQ2::Device* device, bool keepValues)
     if (device != nullptr)
         console.emplace(&device->getInterface(), false);
     TQ2::Console* resolver = console ? &*console : nullptr;
-    for (const auto& [path, proxy] : m_proxies)
-        proxy->setDevice(device, keepValues, resolver);
+    // Many variables share an object: each object is looked up once.
+    FoundObjects objects;
+    for (const auto& [path, proxy] : m_proxies) {
+        TQ2::VexObject* object = nullptr;
+        if (resolver != nullptr) {
+            std::string owner = objectPath(path);
+            auto found = objects.find(owner);
+            if (found == objects.end()) {
+                TQ2::VexObject* resolved = findObject(*resolver, owner);
+                found = objects.emplace(std::move(owner), resolved).first;
+            }
+            object = found->second;
+        }
+        proxy->setDevice(device, keepValues, resolver, object);
+    }
     if (device == m_device)
         return;
     removeObservers();
     if (device != nullptr)
-        addObservers(*console);
+        addObservers(objects);
     m_device = device;
 }
 
@@ -93,18 +107,19 @@ void SVLookup::removeObservers()
     m_observers.clear();
 }
 
-void SVLookup::addObservers(TQ2::Console& console)
+void SVLookup::addObservers(const FoundObjects& objects)
 {
+    // In the proxies' order, as each object was first found.
     for (const auto& [path, proxy] : m_proxies) {
         const std::string object = objectPath(path);
         if (m_observers.count(object) != 0)
             continue;
-        TQ2::VexObject* target = findObject(console, object);
-        if (target == nullptr)
+        const auto target = objects.find(object);
+        if (target == objects.end() || target->second == nullptr)
             continue;
         auto* observer = new ProcessingObject(object);
         m_observers[object] = observer;
-        target->addCallback(observer);
+        target->second->addCallback(observer);
     }
     for (const auto& [path, proxy] : m_proxies) {
         const auto observer = m_observers.find(objectPath(path));

@@ -84,8 +84,11 @@ public:
     static std::string objectPath(const std::string& svPath);
 
 private:
+    // Found objects by object path; null for a path that does not resolve.
+    using FoundObjects = std::map<std::string, TQ2::VexObject*>;
+
     void removeObservers();
-    void addObservers(TQ2::Console& console);
+    void addObservers(const FoundObjects& objects);
 
     TQ2::Device* m_device = nullptr;
     std::map<std::string, DeviceSV*> m_proxies;
