@@ -1,4 +1,4 @@
-#include "MixerLinkFixture.h"
+#include "OfflineStripFixture.h"
 #include "QtCommaDecimalLocale.h"
 
 #include "mixerchannels/MixerChModel.h"
@@ -14,52 +14,18 @@ using namespace Vorp;
 
 namespace {
 
-// Records what the channels give the device files.
-class RecordingMixerModel : public MixerModel
-{
-public:
-    void writeChannelProperty(int channelIndex, const QString& key, const QVariant& value) override
-    {
-        written.append(QStringLiteral("%1 %2 %3").arg(channelIndex).arg(key, value.toString()));
-    }
-
-    QStringList written;
-};
-
-// A channel with number 3 on a link in the offline simulation of a wm16
-// mixer: every plain "SETD^" line the channel sends comes back as the
-// mixer's report, so what it sent is what the link hands over.
-class ChModelTest : public MixerLinkTest::MixerLinkFixture
+// A channel with number 3 on the offline simulation of a wm16 mixer.
+class ChModelTest : public MixerChannelsTest::OfflineStripFixture
 {
 protected:
     void SetUp() override
     {
-        MixerLinkFixture::SetUp();
-        model.setWmModelString(QStringLiteral("wm16"));
-        startLink();
-        link->setSimulateType(MixerConnect::SIMULATE_WM16);
-        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+        OfflineStripFixture::SetUp();
         channel = new MixerChModel(&model);
         channel->setChannelIndex(3);
         sent();
     }
 
-    // The lines sent since the last call: a marker line, answered after every
-    // line before it, closes them.
-    QList<QByteArray> sent()
-    {
-        const QByteArray marker = "SETD^m.mix^0.125";
-        link->appendCommand(marker);
-        EXPECT_TRUE(recorder.waitForLine(marker));
-        QList<QByteArray> lines = recorder.lines;
-        lines.removeAll(marker);
-        lines.removeAll("SETS^model^wm16");
-        recorder.clear();
-        model.written.clear();
-        return lines;
-    }
-
-    RecordingMixerModel model;
     MixerChModel* channel = nullptr;
 };
 

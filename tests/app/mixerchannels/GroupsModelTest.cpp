@@ -1,4 +1,4 @@
-#include "MixerLinkFixture.h"
+#include "OfflineStripFixture.h"
 
 #include "mixerchannels/GroupsModel.h"
 #include "mixerlink/MixerModel.h"
@@ -14,48 +14,15 @@ using namespace Vorp;
 
 namespace {
 
-// Records what the strips give the device files.
-class RecordingMixerModel : public MixerModel
-{
-public:
-    void writeChannelProperty(int channelIndex, const QString& key, const QVariant& value) override
-    {
-        written.append(QStringLiteral("%1 %2 %3").arg(channelIndex).arg(key, value.toString()));
-    }
-
-    QStringList written;
-};
-
-// Group strips on a link in the offline simulation of a wm16 mixer, which
-// answers every plain "SETD^" line, so what a strip sent is what the link
-// hands over.
-class GroupsModelTest : public MixerLinkTest::MixerLinkFixture
+// Group strips on the offline simulation of a wm16 mixer.
+class GroupsModelTest : public MixerChannelsTest::OfflineStripFixture
 {
 protected:
     void SetUp() override
     {
-        MixerLinkFixture::SetUp();
-        model.setWmModelString(QStringLiteral("wm16"));
-        startLink();
-        link->setSimulateType(MixerConnect::SIMULATE_WM16);
-        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+        OfflineStripFixture::SetUp();
         sent();
     }
-
-    // The lines sent since the last call, closed by a marker line.
-    QList<QByteArray> sent()
-    {
-        const QByteArray marker = "SETD^m.mix^0.125";
-        link->appendCommand(marker);
-        EXPECT_TRUE(recorder.waitForLine(marker));
-        QList<QByteArray> lines = recorder.lines;
-        lines.removeAll(marker);
-        lines.removeAll("SETS^model^wm16");
-        recorder.clear();
-        return lines;
-    }
-
-    RecordingMixerModel model;
 };
 
 } // namespace
@@ -109,11 +76,11 @@ TEST_F(GroupsModelTest, AGroupStripWithARowNumberTouchesNoInputOfThatNumber)
     GroupsModel group(&model, 2);
     group.setChannelIndex(4);
     sent();
-    model.written.clear();
     group.setMute(true);
     group.setSolo(true);
+    const QStringList written = model.written;
     EXPECT_EQ(sent(), QList<QByteArray>({ "SETD^s.2.mute^1", "SETD^s.2.solo^1" }));
-    EXPECT_TRUE(model.written.isEmpty()) << model.written.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(GroupsModelTest, NothingOfTheStripIsKeptOrRestored)
