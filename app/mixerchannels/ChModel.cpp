@@ -8,6 +8,7 @@
 #include <QtCore/QtMath>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <type_traits>
 
@@ -56,7 +57,13 @@ ChModel::ChModel(MixerModel* mixer)
 
 QByteArray ChModel::channelPath(const QByteArray& suffix) const
 {
-    return "i." + QByteArray::number(channelIndex()) + suffix;
+    // One allocation: a system's load makes thousands of these.
+    char number[16];
+    const int digits = static_cast<int>(std::to_chars(number, number + sizeof number, channelIndex()).ptr - number);
+    QByteArray path;
+    path.reserve(2 + digits + suffix.size());
+    path.append("i.", 2).append(number, digits).append(suffix);
+    return path;
 }
 
 void ChModel::sendLine(const QByteArray& line) const
