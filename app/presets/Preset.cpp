@@ -57,6 +57,32 @@ const QMap<int, QStringList>& instrumentPresetNames()
     return names;
 }
 
+// A template parsed once per type: every strip makes several presets.
+struct ParsedTemplate
+{
+    QJsonObject object;
+    // The object's keys as line text, in the object's order.
+    QList<QByteArray> keys;
+};
+
+const ParsedTemplate& parsedTemplate(const QString& templateType)
+{
+    static QHash<QString, ParsedTemplate> parsed;
+    const auto found = parsed.constFind(templateType);
+    if (found != parsed.constEnd())
+        return *found;
+    ParsedTemplate entry;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(PresetTemplates::text(templateType), &error);
+    if (error.error != QJsonParseError::NoError)
+        qCritical() << "Preset template of" << templateType << "does not parse:" << error.errorString();
+    else
+        entry.object = document.object();
+    for (auto it = entry.object.constBegin(); it != entry.object.constEnd(); ++it)
+        entry.keys.append(it.key().toUtf8());
+    return *parsed.insert(templateType, entry);
+}
+
 } // namespace
 
 QString presetValueText(const QJsonValue& value)
@@ -75,18 +101,12 @@ Preset::Preset(MixerModel* mixerModel, const QString& type, QObject* parent)
 Preset::Preset(MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent)
     : QObject(parent)
     , m_mixerModel(mixerModel)
-    , m_templateText(PresetTemplates::text(templateType))
     , m_type(type)
 {
-    QJsonParseError error;
-    const QJsonDocument parsed = QJsonDocument::fromJson(m_templateText, &error);
-    if (error.error != QJsonParseError::NoError)
-        qCritical() << "Preset template of" << type << "does not parse:" << error.errorString();
-    else
-        m_templateJson = parsed.object();
+    const ParsedTemplate& parsed = parsedTemplate(templateType);
+    m_templateJson = parsed.object;
+    m_keyBytes = parsed.keys;
     m_presetJson = m_templateJson;
-    for (auto it = m_templateJson.constBegin(); it != m_templateJson.constEnd(); ++it)
-        m_keyBytes.append(it.key().toUtf8());
     if (mixerModel != nullptr) {
         connect(mixerModel, &MixerModel::factoryPresetNameList, this, &Preset::onFactoryPresetNameList);
         connect(mixerModel, &MixerModel::userPresetNameList, this, &Preset::onUserPresetNameList);

@@ -170,7 +170,6 @@ private:
     QStringList offeredFactoryNames() const;
 
     MixerModel* const m_mixerModel;
-    QByteArray m_templateText;
     QJsonObject m_templateJson;
     // The template's keys as line text, in the objects' order.
     QList<QByteArray> m_keyBytes;
