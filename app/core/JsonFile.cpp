@@ -9,9 +9,10 @@ JsonFile::ReadResult JsonFile::read(const QString& path)
 {
     ReadResult result;
     QFile file(path);
-    if (!file.exists())
-        return result;
+    // Asked only when it does not open: loading a system reads many files.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (!file.exists())
+            return result;
         result.status = ReadStatus::Unreadable;
         result.error = file.errorString();
         return result;
