@@ -74,8 +74,11 @@ void DeviceSV::setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* cons
 {
     const double kept = keepValue ? value() : 0.0;
     m_device = device;
+    // The exact spelling first: the other spellings are found by lowering
+    // every name of the object.
     m_resolved = device != nullptr && console != nullptr && object != nullptr
-        && object->hasSV(m_svName, TQ2::internalRequester, false);
+        && (object->hasSV(m_svName, TQ2::internalRequester, true)
+            || object->hasSV(m_svName, TQ2::internalRequester, false));
     std::optional<TQ2::LocalSVAddress> address;
     if (m_resolved) {
         address = SVLookup::findSvAddress(*console, m_path);
