@@ -408,9 +408,13 @@ void Preset::takePresetData(const QString&, const Data& data, bool)
     if (link() == nullptr || m_presetJson.isEmpty())
         return;
     const QJsonObject object = data.object();
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-        if (m_templateJson.contains(it.key()))
-            m_presetJson.insert(it.key(), it.value());
+    // The working object holds exactly the template's keys: finding a key in
+    // it is asking the template.
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const auto slot = m_presetJson.find(it.key());
+        if (slot != m_presetJson.end())
+            *slot = it.value();
+    }
 }
 
 } // namespace Vorp

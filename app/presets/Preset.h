@@ -161,6 +161,7 @@ protected:
     // Whether a recall's answer is the one awaited; clears the wait when it is.
     bool takeAwaitedData(const QString& presetName);
 
+    // The working object: exactly the template's keys, whatever is stored.
     QJsonObject m_presetJson;
 
 private slots:
