@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQml 2.15
 import QtQuick.Controls 2.15
 import QvControls 1.0
 import ChannelInfo 1.0
@@ -178,7 +179,6 @@ ChannelStripBase {
         showPreAmp: !cStripRootItem.auxSendMode
         pan.visible: !cStripRootItem.auxSendMode
         showPrePost: cStripRootItem.auxSendMode
-        prePostButton.checked: cStripRootItem.channel ? cStripRootItem.channel.auxSendPrePost : false
         mute.checked: cStripRootItem.channel ? (cStripRootItem.auxSendMode ? cStripRootItem.channel.auxSendMute
                                                                           : cStripRootItem.channel.mute) : false
         mute.onClicked: {
@@ -276,6 +276,14 @@ ChannelStripBase {
             if (!coupling.fromModel)
                 cStripRootItem.channel.pan = chControls.pan.value
         }
+    }
+
+    // A click sets the switch itself; the send's own value still reaches it.
+    Binding {
+        target: chControls.prePostButton
+        property: "checked"
+        value: cStripRootItem.channel ? cStripRootItem.channel.auxSendPrePost : false
+        restoreMode: Binding.RestoreNone
     }
 
     Connections {

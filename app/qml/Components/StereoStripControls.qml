@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQml 2.15
 import QtQuick.Layouts 1.15
 import "../CustomControls"
 
@@ -41,6 +42,7 @@ ColumnLayout {
     }
 
     ToggleButton {
+        id: prePost
         objectName: controls.namePrefix + "PrePost"
         Layout.alignment: Qt.AlignHCenter
         visible: controls.auxSendMode
@@ -48,10 +50,17 @@ ColumnLayout {
         textChecked: "Post"
         colorChecked: "#50E3C2"
         colorUnChecked: "#50E3C2"
-        checked: controls.channel.auxSendPrePost
         onCheckedChanged: {
             if (checked !== controls.channel.auxSendPrePost)
                 controls.channel.auxSendPrePost = checked
+        }
+
+        // A click sets the switch itself; the send's own value still reaches it.
+        Binding {
+            target: prePost
+            property: "checked"
+            value: controls.channel.auxSendPrePost
+            restoreMode: Binding.RestoreNone
         }
     }
 

@@ -327,3 +327,17 @@ TEST_F(ChannelStripTest, ThePresetButtonListsTheInstrumentsPresetsAndLoadsOne)
     EXPECT_EQ(input(0)->presetName(), factory.at(1));
     EXPECT_EQ(linesWith(sent(), "READPRESET^ch^").size(), 1);
 }
+
+TEST_F(ChannelStripTest, ThePrePostSwitchFollowsTheSendAlsoAfterAClick)
+{
+    input(0)->setSelectedAuxIndex(0);
+    input(0)->setAuxSendPrePost(0, false, true);
+    model->setAuxSendMode(true);
+    settle();
+    QQuickItem* prePost = control(0, "prePostButton");
+    click(prePost);
+    EXPECT_EQ(linesWith(sent(), "SETD^i.0.aux.0.post^"), QList<QByteArray> { "SETD^i.0.aux.0.post^1" });
+    EXPECT_TRUE(prePost->property("checked").toBool());
+    fromMixer({ "SETD^i.0.aux.0.post^0" });
+    EXPECT_FALSE(prePost->property("checked").toBool());
+}

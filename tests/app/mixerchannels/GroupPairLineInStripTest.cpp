@@ -233,3 +233,23 @@ TEST_F(GroupPairLineInStripTest, TheLineInUpArrowOnTheFirstPresetReloadsIt)
     appState.setAppMode(ApplicationState::GoLiveMode);
     EXPECT_EQ(lineIn->channelView(), ChannelInfo::NormalView);
 }
+
+TEST_F(GroupPairLineInStripTest, TheLineInPrePostSwitchFollowsTheSendAlsoAfterAClick)
+{
+    ASSERT_TRUE(load());
+    LineInChannel* lineIn = model->lineInChannel();
+    lineIn->setChannelView(ChannelInfo::NormalView);
+    lineIn->setSelectedAuxIndex(0);
+    lineIn->setAuxSendPrePost(0, false, true);
+    model->setAuxSendMode(true);
+    QQuickItem* list = item("chList1");
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    settle();
+    QQuickItem* prePost = within(list, "lineInPrePost");
+    ASSERT_NE(prePost, nullptr);
+    click(prePost);
+    EXPECT_TRUE(lineIn->auxSendPrePost());
+    EXPECT_TRUE(prePost->property("checked").toBool());
+    lineIn->setAuxSendPrePost(0, false, true);
+    EXPECT_FALSE(prePost->property("checked").toBool());
+}
