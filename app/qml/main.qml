@@ -682,8 +682,8 @@ ApplicationWindow {
             if (!(appSettings.showSpeakerOnBoarding && appSettings.showMixerOnBoarding))
                 appSettings.showSystemOnBoarding = false
         }
-        KWDFirmwareInstruction {
-            anchors.fill: parent
+        content: Component {
+            KWDFirmwareInstruction {}
         }
     }
 
@@ -691,23 +691,33 @@ ApplicationWindow {
         id: wapOverlay
         objectName: "wapOverlay"
         width: 900 * scaleFactor
-        height: (wapDialog.visible ? 600 : wapDialog3.visible ? 700 : 0) * scaleFactor
+        height: (wapDialog && wapDialog.visible ? 600 : wapDialog3 && wapDialog3.visible ? 700 : 0) * scaleFactor
         x: (rootWindow.width - width) / 2
         y: (rootWindow.height - height) / 2
-        WAPDialog {
-            id: wapDialog
-            objectName: "wapDialog"
-            anchors.fill: parent
-            visible: false
-            onVisibleChanged: topMenubar.showOrHideDevicesFoundPopup()
-        }
-        WAPDialog3 {
-            id: wapDialog3
-            anchors.fill: parent
-            visible: false
-            onVisibleChanged: topMenubar.showOrHideDevicesFoundPopup()
+        content: Component {
+            Item {
+                readonly property alias dialog: wapDialog
+                readonly property alias troubleshooting: wapDialog3
+
+                WAPDialog {
+                    id: wapDialog
+                    objectName: "wapDialog"
+                    anchors.fill: parent
+                    visible: false
+                    onVisibleChanged: topMenubar.showOrHideDevicesFoundPopup()
+                }
+                WAPDialog3 {
+                    id: wapDialog3
+                    anchors.fill: parent
+                    visible: false
+                    onVisibleChanged: topMenubar.showOrHideDevicesFoundPopup()
+                }
+            }
         }
     }
+    // The Wi-Fi screens, there once their overlay has opened.
+    readonly property Item wapDialog: wapOverlay.contentObject ? wapOverlay.contentObject.dialog : null
+    readonly property Item wapDialog3: wapOverlay.contentObject ? wapOverlay.contentObject.troubleshooting : null
 
     OverlayPopup {
         id: wifiDiagOverlay
@@ -716,9 +726,8 @@ ApplicationWindow {
         height: 600 * scaleFactor
         x: (rootWindow.width - width) / 2
         y: (rootWindow.height - height) / 2
-        DiagDlg {
-            id: diagdlg
-            anchors.fill: parent
+        content: Component {
+            DiagDlg {}
         }
     }
 
@@ -729,12 +738,14 @@ ApplicationWindow {
         height: 760 * scaleFactor
         x: (rootWindow.width - width) / 2
         y: (rootWindow.height - height) / 2
-        FirmwareSpkDiag {
-            id: firmwareDialog
-            anchors.fill: parent
-            visible: false
+        content: Component {
+            FirmwareSpkDiag {
+                visible: false
+            }
         }
     }
+    // The firmware screen, there once its overlay has opened.
+    readonly property Item firmwareDialog: spkFirmwareOverlay.contentObject
 
     Rectangle {
         id: disableMask

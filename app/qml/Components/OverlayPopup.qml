@@ -3,7 +3,14 @@ import QtQuick.Controls 2.15
 
 // A popup that holds one screen of the main window: modal, focused, no
 // dimming, no frame, closed only by the scene. Whole-window unless sized.
+// A screen that nothing reads before it shows can be given as content: it
+// is built when the popup first opens, which keeps it out of the start-up.
 Popup {
+    id: overlay
+
+    property Component content: null
+    readonly property alias contentObject: contentLoader.item
+
     parent: Overlay.overlay
     x: 0
     y: 0
@@ -15,4 +22,13 @@ Popup {
     padding: 0
     closePolicy: Popup.NoAutoClose
     background: Item {}
+
+    onAboutToShow: contentLoader.active = true
+
+    Loader {
+        id: contentLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: overlay.content
+    }
 }

@@ -49,7 +49,8 @@ Item {
     function dialogInTheWay() {
         return mixerOnBoardingOverlay.visible || onBoardingSpeakerOverlay.visible || mySytemOverlay.visible
             || lobbyOverlay.visible || onboardingBase.visible || kwd300FirmwareInstructionOverlay.visible
-            || wapDialog.visible || wapDialog3.visible || applicationUpdaterPrompt.visible || sendReceivePrompt.visible
+            || (wapDialog !== null && wapDialog.visible) || (wapDialog3 !== null && wapDialog3.visible)
+            || applicationUpdaterPrompt.visible || sendReceivePrompt.visible
     }
 
     Rectangle {

@@ -159,7 +159,9 @@ TEST_F(DeviceViewScreenTest, APressGoesWhereTheStateLeadsIt)
         }
         for (QObject* shown : { firmware, popup, window.find("goLiveDiscoveryNotice"), window.find("wapOverlay") })
             QMetaObject::invokeMethod(shown, "close");
-        window.find("wapDialog")->setProperty("visible", false);
+        // Built by the first row that opens the Wi-Fi overlay.
+        if (QObject* wifi = window.find("wapDialog"))
+            wifi->setProperty("visible", false);
         window.find("topMenubar")->setProperty("runLanbusOnWap", false);
     }
     // A second press stops a running discovery.

@@ -33,9 +33,9 @@ protected:
         });
         ASSERT_NE(window.load(), nullptr);
         overlay = window.find("wifiDiagOverlay");
-        screen = window.find("diagDlg");
         ASSERT_NE(overlay, nullptr);
-        ASSERT_NE(screen, nullptr);
+        // The overlay builds the screen when it first opens.
+        EXPECT_EQ(window.find("diagDlg"), nullptr);
     }
 
     Vorp::SpeakersModeModel& model() { return window.objects().speakersModel(); }
@@ -50,6 +50,8 @@ protected:
     void open()
     {
         QMetaObject::invokeMethod(overlay, "open");
+        screen = window.find("diagDlg");
+        ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(waitUntil([&] { return visible(screen); }));
     }
     void close()

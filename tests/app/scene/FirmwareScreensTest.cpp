@@ -143,15 +143,17 @@ protected:
         root = window.load();
         ASSERT_NE(root, nullptr);
         overlay = window.find("spkFirmwareOverlay");
-        screen = window.find("firmwareDialog");
-        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(overlay, nullptr);
         show();
     }
 
-    // As the side menu's "Firmware Update" shows it.
+    // As the side menu's "Firmware Update" shows it. The overlay builds the
+    // screen when it first opens.
     void show()
     {
         QMetaObject::invokeMethod(overlay, "open");
+        screen = window.find("firmwareDialog");
+        ASSERT_NE(screen, nullptr);
         screen->setProperty("visible", true);
         ASSERT_TRUE(waitUntil([&] { return visible(screen); }));
         // The screen builds its content anew each time; the last one goes.

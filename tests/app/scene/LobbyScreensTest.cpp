@@ -406,7 +406,6 @@ TEST_F(LobbyScreensTest, ModePopupLoudspeakerOnboarding)
     settings().setShowMixerOnBoarding(false);
     load();
     QObject* popup = window.find("landingPageModePopup");
-    QObject* wapDialog = window.find("wapDialog");
     QObject* speakerDialog = window.find("speakerOnBoardingDiag1");
     Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
 
@@ -418,7 +417,8 @@ TEST_F(LobbyScreensTest, ModePopupLoudspeakerOnboarding)
     mixer().setIsDisconnected(false);
     press(child(popup, "speakerModeButton"));
     EXPECT_FALSE(window.objects().applicationState().inMixerMode());
-    EXPECT_TRUE(waitUntil([&] { return visible(wapDialog); }));
+    // The Wi-Fi screens are built when their overlay first opens.
+    EXPECT_TRUE(waitUntil([&] { return visible(window.find("wapDialog")); }));
     QMetaObject::invokeMethod(window.find("wapOverlay"), "close");
 
     mixer().setIsDisconnected(true);

@@ -52,6 +52,13 @@ protected:
         root = window.load();
         ASSERT_NE(root, nullptr);
         overlay = window.find("wapOverlay");
+        ASSERT_NE(overlay, nullptr);
+        // The overlay builds its screens when it first opens; each test
+        // starts with them built and the overlay closed again.
+        EXPECT_EQ(window.find("wapDialog"), nullptr);
+        QMetaObject::invokeMethod(overlay, "open");
+        QMetaObject::invokeMethod(overlay, "close");
+        ASSERT_TRUE(waitUntil([&] { return !visible(overlay); }));
         dialog = window.find("wapDialog");
         troubleshooting = window.find("wapDialog3");
         ASSERT_NE(dialog, nullptr);
