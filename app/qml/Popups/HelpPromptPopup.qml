@@ -9,15 +9,19 @@ Popup {
     property string helpMessage
     property string okString
     property color buttonBackgroundColor: "#095571"
+    property alias border: panel.border
 
     signal okBtnClicked
 
     modal: true
     closePolicy: Popup.NoAutoClose
-    padding: 0
+    // The content keeps to the black panel inside the popup's edge, so the
+    // button and the message never run over its border.
+    padding: 20 * scaleFactor
 
     background: Item {
         Rectangle {
+            id: panel
             anchors.fill: parent
             anchors.margins: 20 * scaleFactor
             color: "black"
@@ -27,10 +31,11 @@ Popup {
 
     contentItem: Item {
         Text {
+            objectName: "helpText"
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.margins: 25 * scaleFactor
+            anchors.margins: 10 * scaleFactor
             text: prompt.helpMessage
             color: "white"
             wrapMode: Text.Wrap
@@ -38,9 +43,10 @@ Popup {
         }
 
         ImageButton {
+            objectName: "okButton"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: 20 * scaleFactor
+            anchors.margins: 10 * scaleFactor
             width: 100 * scaleFactor
             height: 40 * scaleFactor
             text: prompt.okString

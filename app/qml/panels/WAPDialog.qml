@@ -300,6 +300,9 @@ Rectangle {
         x: dialog.width / 6.8
         y: dialog.height / 3
         dim: false
+        // Black on the black dialog: the frame shows where it ends.
+        border.color: "#888888"
+        border.width: 2 * scaleFactor
         helpMessage: "Wi-Fi Security \n\nPlease check your Wi-Fi router or ask your network administrator."
         okString: "OK"
         onOkBtnClicked: close()

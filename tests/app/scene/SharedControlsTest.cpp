@@ -425,4 +425,32 @@ TEST(SharedControlsLoadTest, EveryControlLoadsClean)
 
 } // namespace
 
+// The help prompt's message and button keep clear of the frame of its black
+// panel, which is inset from the popup's edge, at the size the Wi-Fi dialog
+// gives it.
+TEST_F(ControlsTest, HelpPromptKeepsItsContentOnItsPanel)
+{
+    QObject* root = load("import \"Popups\"\nItem { width: 900; height: 600\n"
+                         "  HelpPromptPopup { objectName: 'help'; width: 482; height: 180; visible: true\n"
+                         "    helpMessage: 'Wi-Fi Security \\n\\nPlease check your Wi-Fi router or ask your network"
+                         " administrator.'; okString: 'OK' } }");
+    ASSERT_NE(root, nullptr);
+    QObject* help = root->findChild<QObject*>(QStringLiteral("help"));
+    ASSERT_NE(help, nullptr);
+    auto* background = help->property("background").value<QQuickItem*>();
+    auto* content = help->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(background && content);
+    ASSERT_EQ(background->childItems().size(), 1);
+    QQuickItem* panel = background->childItems().first();
+    const qreal clearance = 8;
+    const QRectF inside = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()))
+                              .adjusted(clearance, clearance, -clearance, -clearance);
+    for (const char* name : { "helpText", "okButton" }) {
+        auto* part = content->findChild<QQuickItem*>(QString::fromLatin1(name));
+        ASSERT_NE(part, nullptr) << name;
+        const qreal height = name == QByteArray("helpText") ? part->property("contentHeight").toReal() : part->height();
+        EXPECT_TRUE(inside.contains(part->mapRectToScene(QRectF(0, 0, part->width(), height)))) << name;
+    }
+}
+
 #include "SharedControlsTest.moc"
