@@ -61,11 +61,12 @@ QVector<QObject*> openPopups(QQuickWindow* window)
     return open;
 }
 
-// Lets the scene settle (bindings, popup transitions), then waits for a frame
-// that shows it: a grab before the first rendered frame is empty.
+// Lets the scene settle (bindings, popup transitions, and the strips' one-second
+// fades, which must end before the grab), then waits for a frame that shows it:
+// a grab before the first rendered frame is empty.
 bool waitForSettledFrame(QQuickWindow* window)
 {
-    runEventsFor(1000);
+    runEventsFor(1250);
     QEventLoop frame;
     bool swapped = false;
     const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, &frame, [&] {
