@@ -23,11 +23,24 @@ StripPresetButton {
         if (preset)
             preset.presetList()
     }
+    // Highlights the name in the list shown; a name the list lacks
+    // highlights no row but stays wanted when the other list is shown.
+    function showName(name) {
+        fxPresetPopup.showName(name)
+    }
 
     width: 220 * scaleFactor
     text: preset ? preset.presetName : ""
     listOpen: fxPresetPopup.visible
+    arrow.objectName: "fxPresetArrow"
     onClicked: toggle()
+    // Another preset's lists, keeping the highlighted name.
+    onPresetChanged: fxPresetPopup.showList(fxPresetPopup.userList)
+    Component.onCompleted: {
+        fxPresetPopup.showList(false)
+        if (preset && fxPresetPopup.wantedName === "")
+            showName(preset.presetName)
+    }
 
     PresetPopup {
         id: fxPresetPopup
@@ -36,40 +49,49 @@ StripPresetButton {
         width: 250 * scaleFactor
         height: 500 * scaleFactor
 
-        // The row of the current preset in the list shown; the preset's own
-        // index counts within the factory or the user list, whichever holds it.
-        function follow() {
-            var names = presetListModel
-            currentIndex = names && chooser.preset ? names.indexOf(chooser.preset.presetName) : -1
+        property bool userList: false
+        // The name to highlight, kept while a list without it is shown.
+        property string wantedName: ""
+
+        function showName(name) {
+            wantedName = name
+            var names = presetListModel || []
+            currentIndex = names.indexOf(name)
         }
-        function showList(names) {
-            presetListModel = names
-            follow()
-        }
-        function showFactory() {
-            showList(chooser.preset ? chooser.preset.factoryPresetList : [])
-            factoryButton.checked = true
+        // Shows the factory or the user list, keeping the highlighted name.
+        function showList(user) {
+            var name = currentIndex >= 0 ? selectedPresetName : wantedName
+            userList = user
+            presetListModel = chooser.preset ? (user ? chooser.preset.userPresetList : chooser.preset.factoryPresetList) : []
+            factoryButton.checked = !user
+            showName(name)
         }
 
-        Component.onCompleted: showFactory()
-        onOpened: showFactory()
-        onFactoryButtonClicked: showList(chooser.preset.factoryPresetList)
-        onUserButtonClicked: showList(chooser.preset.userPresetList)
+        onOpened: showList(false)
+        onFactoryButtonClicked: showList(false)
+        onUserButtonClicked: showList(true)
+        // With no entry selected there is nothing to load.
         onLoadLabelClicked: {
+            if (!chooser.preset || currentIndex < 0)
+                return
             var name = selectedPresetName
             chooser.preset.loadPreset(name)
             chooser.loaded(name)
-        }
-        onSaveLabelClicked: {
-            chooser.preset.savePreset(selectedPresetName)
-            chooser.refresh()
         }
         onOpenPresetSavePopup: fxPresetSaveWindow.open()
 
         Connections {
             target: chooser.preset
             function onPresetNameChanged() {
-                fxPresetPopup.follow()
+                fxPresetPopup.showName(chooser.preset.presetName)
+            }
+            function onFactoryPresetListChanged() {
+                if (!fxPresetPopup.userList)
+                    fxPresetPopup.showList(false)
+            }
+            function onUserPresetListChanged() {
+                if (fxPresetPopup.userList)
+                    fxPresetPopup.showList(true)
             }
         }
     }
@@ -87,7 +109,8 @@ StripPresetButton {
         Connections {
             target: fxPresetSaveWindow.savePresetButton
             function onClicked() {
-                chooser.preset.savePreset(fxPresetSaveWindow.presetTextField.text)
+                if (chooser.preset)
+                    chooser.preset.savePreset(fxPresetSaveWindow.presetTextField.text)
                 fxPresetSaveWindow.close()
                 chooser.refresh()
             }

@@ -1,7 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import "../CustomControls"
-import "../Popups"
 
 // The FX page of a channel's dynamics view: the channel's send to each of the
 // mixer's four effect slots, and the settings and preset of the selected
@@ -22,14 +20,14 @@ Item {
     property int tapTempoMaxGap: 4000
     property int tapTempoAvgFrom: 5
 
-    property alias presetPopup: presetPopup
-    property alias presetSaveWindow: presetSaveWindow
+    property alias presetPopup: presetChooser.popup
+    property alias presetSaveWindow: presetChooser.saveWindow
 
     readonly property var slotStrips: [reverbRect, delayRect, chorusRect, roomRect]
+    // The model of the slot whose preset the chooser lists, loads and saves.
+    property QtObject selectedModel: null
     readonly property var settingsGroups: [reverbGlobalControlsRect, delayGlobalControlsRect, chorusGlobalControlsRect,
         roomGlobalControlsRect]
-    readonly property var selectedModel: selectedFxIndex >= 0 ? slotModel(selectedFxIndex) : null
-    readonly property var selectedPreset: selectedModel ? selectedModel.presetFx : null
 
     function slotModel(slot) {
         return [mixerModel.fxModel1, mixerModel.fxModel2, mixerModel.fxModel3, mixerModel.fxModel4][slot]
@@ -50,11 +48,10 @@ Item {
         return m && m.type === 1 ? 1 : slot
     }
 
-    function getPresetList() {
-        var m = slotModel(selectedFxIndex)
-        presetPopup.fxModel = m
-        if (m && m.presetFx)
-            m.presetFx.presetList()
+    // Lists the presets of the slot's effect, asking the mixer for them afresh.
+    function choosePresetOf(slot) {
+        selectedModel = slotModel(slot)
+        presetChooser.refresh()
     }
 
     function selectSlot(slot) {
@@ -64,20 +61,20 @@ Item {
         }
         slotStrips[slot].checked = true
         selectedFxIndex = slot
-        getPresetList()
+        choosePresetOf(slot)
         selectedFxType = typeShownFor(slot)
         settingsGroups[selectedFxType].fxModel = slotModel(slot)
-        presetPopup.showName(presetNameOf(slot))
+        presetChooser.showName(presetNameOf(slot))
     }
 
     function slotModelReplaced(slot) {
         selectSlot(slot)
-        presetPopup.showName("")
+        presetChooser.showName("")
     }
 
     function presetNameReported(slot) {
         if (slot === selectedFxIndex)
-            presetPopup.showName(presetNameOf(slot))
+            presetChooser.showName(presetNameOf(slot))
     }
 
     // A tap on "Tap" at time t (ms). Three or more taps, each within the
@@ -174,46 +171,18 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
 
-        Rectangle {
-            id: presetButton
+        FxPresetChooser {
+            id: presetChooser
             objectName: "fxPresetButton"
-            width: 225 * scaleFactor
-            height: 40 * scaleFactor
-            color: "#071c28"
-            radius: 5 * scaleFactor
-
-            Text {
-                anchors.fill: parent
-                anchors.leftMargin: 10 * scaleFactor
-                anchors.rightMargin: 10 * scaleFactor
-                verticalAlignment: Text.AlignVCenter
-                text: fxPanel.selectedPreset ? fxPanel.selectedPreset.presetName : ""
-                color: "#9B9B9B"
-                font.pointSize: 16 * fontFactor
-                elide: Text.ElideRight
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                onClicked: presetPopup.toggle()
-            }
-        }
-
-        ImageButton {
-            objectName: "fxPresetArrow"
-            anchors.left: presetButton.right
-            anchors.leftMargin: 5 * scaleFactor
-            anchors.verticalCenter: presetButton.verticalCenter
-            width: 30 * scaleFactor
-            height: 30 * scaleFactor
-            backgroundImage.source: "qrc:///Icons/Path.png"
-            backgroundImage.anchors.margins: 8 * scaleFactor
-            rotation: presetPopup.visible ? 180 : 0
-            onClicked: presetPopup.toggle()
+            width: 260 * scaleFactor
+            // A replaced slot model may take its preset after it is reported.
+            preset: fxPanel.selectedModel ? fxPanel.selectedModel.presetFx : null
+            popup.height: Math.min(500 * scaleFactor, fxPanel.height)
+            onLoaded: mixerModel["fxPresetName" + (fxPanel.selectedFxIndex + 1)] = name
         }
 
         Item {
-            anchors.top: presetButton.bottom
+            anchors.top: presetChooser.bottom
             anchors.topMargin: 10 * scaleFactor
             anchors.left: parent.left
             anchors.right: parent.right
@@ -252,104 +221,6 @@ Item {
                 width: parent.width
                 visible: fxPanel.selectedFxType === 3
                 fxModel: mixerModel.fxModel4
-            }
-        }
-    }
-
-    // The selected slot's effect presets: the factory or the user list of
-    // the slot's effect type.
-    PresetPopup {
-        id: presetPopup
-        objectName: "fxPresetPopup"
-
-        // The slot model whose preset the popup lists, loads and saves.
-        property var fxModel: null
-        readonly property var preset: fxModel ? fxModel.presetFx : null
-        property bool userList: false
-
-        x: settings.x
-        y: settings.y + 45 * scaleFactor
-        width: 250 * scaleFactor
-        height: Math.min(500 * scaleFactor, fxPanel.height)
-
-        function toggle() {
-            visible ? close() : open()
-        }
-
-        function names() {
-            if (!preset)
-                return []
-            return userList ? preset.userPresetList : preset.factoryPresetList
-        }
-
-        // Highlights the name in the list shown; an unknown name shows as "No Preset".
-        function showName(name) {
-            var list = presetListModel || []
-            currentIndex = list.indexOf(name)
-        }
-
-        // Shows the factory or the user list, keeping the selected name.
-        function showList(user) {
-            var selected = currentIndex >= 0 ? selectedPresetName : ""
-            userList = user
-            presetListModel = names()
-            factoryButton.checked = !user
-            showName(selected)
-        }
-
-        onOpened: showList(false)
-        onPresetChanged: showList(userList)
-        onFactoryButtonClicked: showList(false)
-        onUserButtonClicked: showList(true)
-        // Loads the selected entry into the selected slot; with nothing
-        // selected there is nothing to load.
-        onLoadLabelClicked: {
-            var slot = fxPanel.selectedFxIndex
-            if (slot < 0 || !preset || currentIndex < 0)
-                return
-            var name = selectedPresetName
-            mixerModel["fxPresetName" + (slot + 1)] = name
-            preset.loadPreset(name)
-        }
-        onOpenPresetSavePopup: presetSaveWindow.open()
-
-        Connections {
-            target: presetPopup.preset
-            function onFactoryPresetListChanged() {
-                if (!presetPopup.userList)
-                    presetPopup.showList(false)
-            }
-            function onUserPresetListChanged() {
-                if (presetPopup.userList)
-                    presetPopup.showList(true)
-            }
-            function onCurrentPresetIndexChanged() {
-                presetPopup.showName(presetPopup.preset.presetName)
-            }
-        }
-    }
-
-    PresetSaveWindow {
-        id: presetSaveWindow
-        objectName: "fxPresetSaveWindow"
-        parent: Overlay.overlay
-        width: 450 * scaleFactor
-        height: 250 * scaleFactor
-        x: parent ? (parent.width - width) / 2 : 0
-        y: 200 * scaleFactor
-        dialogTitle: "Save FX preset"
-
-        Connections {
-            target: presetSaveWindow.savePresetButton
-            function onClicked() {
-                var preset = presetPopup.preset
-                if (preset) {
-                    preset.savePreset(presetSaveWindow.presetTextField.text)
-                    presetSaveWindow.close()
-                    preset.presetList()
-                } else {
-                    presetSaveWindow.close()
-                }
             }
         }
     }

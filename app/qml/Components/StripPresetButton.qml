@@ -7,6 +7,7 @@ Rectangle {
 
     property alias text: name.text
     property bool listOpen: false
+    property alias arrow: arrow
 
     signal clicked
 
@@ -27,6 +28,7 @@ Rectangle {
     }
 
     Image {
+        id: arrow
         anchors.right: parent.right
         anchors.rightMargin: 10 * scaleFactor
         anchors.verticalCenter: parent.verticalCenter

@@ -400,6 +400,40 @@ TEST_F(FxReturnStripTest, TheEffectPresetButtonLoadsFromTheFactoryListAndSavesUn
     EXPECT_FALSE(window->property("visible").toBool());
 }
 
+TEST_F(FxReturnStripTest, TheEffectPresetListKeepsAPickedNameAndShowsListsAsTheyArrive)
+{
+    setView(0, ChannelInfo::DynamicView);
+    QQuickItem* button = within(settingsOf(0), "fxPresetButton");
+    ASSERT_NE(button, nullptr);
+    click(button);
+    QObject* popup = member(button, "popup");
+    const QStringList factory = preset()->factoryPresetList();
+    ASSERT_GE(factory.size(), 2);
+    const int picked = (factory.indexOf(preset()->presetName()) + 1) % factory.size();
+    popup->setProperty("currentIndex", picked);
+    settle();
+
+    // A name picked but not loaded survives a look at the other list.
+    click(within(overlay(), "userButton"));
+    EXPECT_EQ(popup->property("currentIndex").toInt(), -1);
+    click(within(overlay(), "factoryButton"));
+    EXPECT_EQ(popup->property("currentIndex").toInt(), picked);
+
+    // The list shown takes the names the mixer sends while it is open.
+    click(within(overlay(), "userButton"));
+    const QStringList mine { QStringLiteral("Mine"), QStringLiteral("Yours") };
+    preset()->onUserPresetNameList(QStringLiteral("fxrev"), mine);
+    EXPECT_EQ(popup->property("presetListModel").toStringList(), mine);
+
+    // Nothing is highlighted in the user list: Load has no name to recall.
+    const QString before = preset()->presetName();
+    sent();
+    click(within(overlay(), "loadButton"));
+    EXPECT_TRUE(linesWith(sent(), "READPRESET^").isEmpty());
+    EXPECT_EQ(preset()->presetName(), before);
+    EXPECT_EQ(button->property("text").toString(), before);
+}
+
 TEST_F(FxReturnStripTest, BalanceAndPrePostWriteAndStillFollowTheMixerAfterAUserMove)
 {
     QQuickItem* balance = control(0, "pan");

@@ -154,7 +154,7 @@ TEST_F(MixerFxPanelTest, AReplacedSlotModelIsSelectedWithNoPresetChosen)
     EXPECT_EQ(objectOf(within(panel, groups[1]), "fxModel"), delay);
     EXPECT_EQ(slotControl(panel, 2, "slotButton")->property("text").toString(), QStringLiteral("Delay"));
     EXPECT_EQ(presetPopup(panel)->property("selectedPresetName").toString(), QStringLiteral("No Preset"));
-    EXPECT_EQ(objectOf(presetPopup(panel), "fxModel"), delay);
+    EXPECT_EQ(objectOf(within(panel, "fxPresetButton"), "preset"), delay->presetFx());
 
     // With no entry selected, Load has no name to recall.
     sent();
