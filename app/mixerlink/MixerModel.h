@@ -466,7 +466,7 @@ signals:
     void connectingToMixer(bool connecting);
     void showFirmwareVersionWarningPopup(const QString& firmwareVersion);
     void showHideMixerOfflineWarning();
-    // The main window's and the top bar's, declared early: the group limits'
+    // The main window's and the top bar's: the group limits'
     // messages and the notice of a LanBus input.
     void noGroupSlotsAvailable();
     void groupChannelLimitExceeded();
