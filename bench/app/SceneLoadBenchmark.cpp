@@ -49,13 +49,18 @@ struct SceneEngine
         context->setContextProperty(QStringLiteral("desktopAvailableWidth"), 1366);
         context->setContextProperty(QStringLiteral("desktopAvailableHeight"), 768);
         objects.setContextProperties(context);
-        context->setContextProperty(QStringLiteral("splash"), &splash);
+        // Stands for the start-up splash screen (a widget), which the scene
+        // closes on showing.
+        QQmlComponent splashDouble(&engine);
+        splashDouble.setData("import QtQml 2.15\nQtObject { function close() {} }\n", QUrl());
+        splash.reset(splashDouble.create());
+        context->setContextProperty(QStringLiteral("splash"), splash.get());
     }
 
     TemporaryHome home;
     Vorp::SceneObjects objects;
-    QObject splash;
     QQmlEngine engine;
+    std::unique_ptr<QObject> splash;
 };
 
 void loadToFirstFrame(benchmark::State& state, const QByteArray& qml, const QUrl& url)
