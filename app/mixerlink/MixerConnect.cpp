@@ -48,8 +48,6 @@ MixerConnect::MixerConnect(QString hostAddress, MixerModel* mixerModel, MixerLin
     connect(this, &MixerConnect::requestSendMessage, m_socketThread, &TcpClientThread::sendMessage);
     m_socketThread->start();
 
-    connect(this, &QThread::started, this, &MixerConnect::onStarted, Qt::DirectConnection);
-    connect(this, &QThread::finished, this, &MixerConnect::onFinished, Qt::DirectConnection);
     // Relayed on the pacer's (the user-interface) thread.
     connect(m_lanBusPacer.get(), &LanBusPacer::done, this, &MixerConnect::lanBusLinesDone, Qt::DirectConnection);
 }
@@ -226,6 +224,13 @@ void MixerConnect::sendLanBusLines(
 }
 
 // Protocol thread -------------------------------------------------------------
+
+void MixerConnect::run()
+{
+    onStarted();
+    exec();
+    onFinished();
+}
 
 void MixerConnect::onStarted()
 {

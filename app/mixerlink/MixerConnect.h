@@ -181,6 +181,12 @@ signals:
     void requestStartKeepAliveTimer();
     void requestSendMessage(QByteArray message);
 
+protected:
+    // The thread's own set-up and last delivery around its event loop: not
+    // hung on started()/finished(), which a disconnect() of the link's
+    // signals would silently take away.
+    void run() override;
+
 private:
     struct InboxItem
     {

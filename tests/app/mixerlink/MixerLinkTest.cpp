@@ -369,3 +369,18 @@ TEST_F(MixerLinkTestCase, TheInstanceIsTheLatestLink)
     EXPECT_EQ(MixerConnect::simulateTypeForModel(QStringLiteral("wm24")), MixerConnect::SIMULATE_WM24);
     EXPECT_EQ(MixerConnect::simulateTypeForModel(QStringLiteral("WM24")), MixerConnect::SIMULATE_NONE);
 }
+
+// An owner cuts every signal of the link before deleting it, maybe before its
+// thread has even started: the thread must still make its timers, or the work
+// already queued for it meets none.
+TEST_F(MixerLinkTestCase, ALinkWhoseSignalsWereCutBeforeItStartedStillMakesItsTimers)
+{
+    link = std::make_unique<Vorp::MixerConnect>(QString(), nullptr, settings);
+    link->disconnect();
+    link->onOfflineTimerTimeout();
+    link->start();
+    // Returns once the thread's loop has run what was queued before it.
+    QMetaObject::invokeMethod(
+        link.get(), [] {}, Qt::BlockingQueuedConnection);
+    EXPECT_TRUE(link->isRunning());
+}
