@@ -1,5 +1,5 @@
 #include "QuillonResources.h"
-#include "core/ApplicationMain.h"
+#include "shell/ApplicationMain.h"
 
 int main(int argc, char* argv[])
 {

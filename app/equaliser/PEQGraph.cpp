@@ -1,8 +1,8 @@
 #include "PEQGraph.h"
 
 #include "ChildNodeWriter.h"
-#include "core/ApplicationState.h"
-#include "core/ServiceLocator.h"
+#include "shell/ApplicationState.h"
+#include "shell/ServiceLocator.h"
 
 #include <QtCore/QDebug>
 #include <QtQuick/QSGGeometryNode>

@@ -1,7 +1,7 @@
 #include "AppNodeIdentity.h"
 
-#include "core/ApplicationState.h"
-#include "core/ServiceLocator.h"
+#include "shell/ApplicationState.h"
+#include "shell/ServiceLocator.h"
 
 #include "wire/Conversions.h"
 

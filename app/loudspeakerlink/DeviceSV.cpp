@@ -3,9 +3,9 @@
 #include "DeviceSV.h"
 
 #include "SVLookup.h"
-#include "core/ApplicationState.h"
-#include "core/ServiceLocator.h"
 #include "loudspeakers/SpeakersModeModel.h"
+#include "shell/ApplicationState.h"
+#include "shell/ServiceLocator.h"
 
 #include "laws/ControlLawStringFormat.h"
 #include "objects/Device.h"

@@ -1,7 +1,7 @@
 #include "GuiAppProducerConsumer.h"
 
 #include "MarshalQueue.h"
-#include "core/ServiceLocator.h"
+#include "shell/ServiceLocator.h"
 
 #include "wire/Conversions.h"
 

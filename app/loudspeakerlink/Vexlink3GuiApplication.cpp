@@ -2,10 +2,10 @@
 
 #include "AdapterChoice.h"
 #include "GuiAppProducerConsumer.h"
-#include "core/ApplicationState.h"
-#include "core/ServiceLocator.h"
 #include "loudspeakers/NetworkLatencyReporter.h"
 #include "loudspeakers/SpeakersModeModel.h"
+#include "shell/ApplicationState.h"
+#include "shell/ServiceLocator.h"
 
 #include "FrameworkStartStop.h"
 #include "laws/TundraControlLaws.h"

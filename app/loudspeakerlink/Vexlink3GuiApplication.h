@@ -5,8 +5,8 @@
 #include "NodeStateApplier.h"
 #include "Vexlink3ConsoleExtension.h"
 #include "core/NetworkingLink.h"
-#include "firmware/FirmwareLink.h"
-#include "firmware/IFWUPDTEventSink.h"
+#include "loudspeakerlink/firmware/FirmwareLink.h"
+#include "loudspeakerlink/firmware/IFWUPDTEventSink.h"
 
 #include "transport/NetworkAdapter.h"
 

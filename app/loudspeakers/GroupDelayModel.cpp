@@ -3,7 +3,7 @@
 #include "GroupModel.h"
 #include "SpeakerModel.h"
 #include "SpeakersModeModel.h"
-#include "core/ApplicationState.h"
+#include "shell/ApplicationState.h"
 
 #include <QtCore/QSet>
 

@@ -2,8 +2,8 @@
 
 #include "SpeakerModel.h"
 #include "SpeakersModeModel.h"
-#include "core/ApplicationState.h"
 #include "core/QmlEnums.h"
+#include "shell/ApplicationState.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "LanbusDiscoveryThread.h"
 
+#include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
-#include "mixerlink/MixerModel.h"
 
 namespace Vorp {
 

@@ -2,7 +2,7 @@
 
 #include "SpeakerModel.h"
 #include "core/ProtocolLibrary.h"
-#include "core/ServiceLocator.h"
+#include "shell/ServiceLocator.h"
 
 namespace Vorp {
 

@@ -1,7 +1,7 @@
 #include "NetworkLatencyTester.h"
 
 #include "SpeakerModel.h"
-#include "core/ServiceLocator.h"
+#include "shell/ServiceLocator.h"
 
 #include "wire/Conversions.h"
 

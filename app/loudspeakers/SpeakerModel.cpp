@@ -5,11 +5,11 @@
 #include "GroupModel.h"
 #include "SpeakerListModel.h"
 #include "SpeakersModeModel.h"
-#include "core/ApplicationState.h"
 #include "core/NetworkingLink.h"
 #include "core/QmlEnums.h"
-#include "core/ServiceLocator.h"
 #include "loudspeakerlink/WaypostInformation.h"
+#include "shell/ApplicationState.h"
+#include "shell/ServiceLocator.h"
 
 #include "objects/Device.h"
 #include "objects/Node.h"

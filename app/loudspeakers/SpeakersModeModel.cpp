@@ -1,9 +1,9 @@
 #include "SpeakersModeModel.h"
 
-#include "core/ApplicationState.h"
 #include "core/QmlEnums.h"
-#include "core/ServiceLocator.h"
 #include "loudspeakerlink/WaypostInformation.h"
+#include "shell/ApplicationState.h"
+#include "shell/ServiceLocator.h"
 
 #include <QtCore/QMutexLocker>
 

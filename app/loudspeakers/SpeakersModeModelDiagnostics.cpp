@@ -2,8 +2,8 @@
 #include "NetworkLatencyTester.h"
 #include "SpeakersModeModel.h"
 #include "core/NetworkingLink.h"
-#include "core/ServiceLocator.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
+#include "shell/ServiceLocator.h"
 
 #include <QtCore/QMutexLocker>
 

@@ -1,9 +1,9 @@
 // The loudspeaker file: the planned and placed loudspeakers of a saved system.
 #include "SpeakersModeModel.h"
 
-#include "core/ApplicationState.h"
-#include "core/FileService.h"
 #include "core/JsonFile.h"
+#include "shell/ApplicationState.h"
+#include "shell/FileService.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QJsonObject>

@@ -5,10 +5,10 @@
 
 #include "DirtyFlagKeeper.h"
 
-#include "core/ApplicationState.h"
 #include "core/QmlEnums.h"
-#include "core/ServiceLocator.h"
 #include "loudspeakerlink/WaypostInformation.h"
+#include "shell/ApplicationState.h"
+#include "shell/ServiceLocator.h"
 
 #include "objects/Device.h"
 

@@ -3,9 +3,9 @@
 #include "PresetFiles.h"
 #include "PresetTemplates.h"
 
+#include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
-#include "mixerlink/MixerModel.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>

@@ -1,10 +1,10 @@
 #include "PresetCh.h"
 
-#include "mixerchannels/GlobalFXModel.h"
-#include "mixerchannels/LineInChannel.h"
-#include "mixerchannels/MixerChModel.h"
+#include "mixer/GlobalFXModel.h"
+#include "mixer/LineInChannel.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
-#include "mixerlink/MixerModel.h"
 
 namespace Vorp {
 

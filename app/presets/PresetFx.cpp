@@ -1,7 +1,7 @@
 #include "PresetFx.h"
 
+#include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
-#include "mixerlink/MixerModel.h"
 
 #include <QtCore/QLocale>
 

@@ -4,9 +4,9 @@
 // every strip and drawn against a frame of the same scene with nothing changed.
 #include "core/ApplicationFolders.h"
 #include "core/ApplicationFonts.h"
-#include "core/QmlRegistrations.h"
-#include "core/SceneObjects.h"
-#include "mixerchannels/MixerChModel.h"
+#include "mixer/MixerChModel.h"
+#include "shell/QmlRegistrations.h"
+#include "shell/SceneObjects.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>

@@ -2,9 +2,9 @@
 // record in the per-device store, against QSaveFile writes of the same compact
 // record.
 #include "core/ApplicationFolders.h"
-#include "mixerchannels/MixerChModel.h"
-#include "mixerlink/MixerModel.h"
-#include "mixerlink/MixerSystemFiles.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
+#include "mixer/MixerSystemFiles.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QJsonDocument>

@@ -4,11 +4,11 @@
 // raw socket, both until the simulated mixer holds the lines.
 #include "SimulatedMixer.h"
 
+#include "mixer/MixerLineDispatcher.h"
+#include "mixer/MixerModel.h"
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
-#include "mixerlink/MixerLineDispatcher.h"
 #include "mixerlink/MixerLineSink.h"
-#include "mixerlink/MixerModel.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>

@@ -5,15 +5,15 @@
 // many bare signals to a no-op slot as the apply emits.
 #include "SimulatedMixer.h"
 
-#include "mixerchannels/AuxMasterModel.h"
-#include "mixerchannels/CompressorModel.h"
-#include "mixerchannels/GlobalFXModel.h"
-#include "mixerchannels/LineInChannel.h"
-#include "mixerchannels/MasterAux.h"
-#include "mixerchannels/MasterChModel.h"
-#include "mixerchannels/MediaPlayer.h"
-#include "mixerlink/MixerLineDispatcher.h"
-#include "mixerlink/MixerModel.h"
+#include "mixer/AuxMasterModel.h"
+#include "mixer/CompressorModel.h"
+#include "mixer/GlobalFXModel.h"
+#include "mixer/LineInChannel.h"
+#include "mixer/MasterAux.h"
+#include "mixer/MasterChModel.h"
+#include "mixer/MediaPlayer.h"
+#include "mixer/MixerLineDispatcher.h"
+#include "mixer/MixerModel.h"
 
 #include <QtCore/QMetaMethod>
 

@@ -1,10 +1,10 @@
 // The mixer part of a full wm24 system saved and loaded through the root
 // model, against writing and parsing the same JSON objects directly.
 #include "core/ApplicationFolders.h"
-#include "mixerchannels/MixerChModel.h"
-#include "mixerchannels/PairModel.h"
-#include "mixerlink/InstrumentCluster.h"
-#include "mixerlink/MixerModel.h"
+#include "mixer/InstrumentCluster.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
+#include "mixer/PairModel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -1,5 +1,5 @@
+#include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
-#include "mixerlink/MixerModel.h"
 #include "presets/PresetCh.h"
 #include "presets/PresetTemplates.h"
 

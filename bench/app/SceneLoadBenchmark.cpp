@@ -4,8 +4,8 @@
 // scene; clearing it and destroying the window are left out of the time.
 #include "core/ApplicationFolders.h"
 #include "core/ApplicationFonts.h"
-#include "core/QmlRegistrations.h"
-#include "core/SceneObjects.h"
+#include "shell/QmlRegistrations.h"
+#include "shell/SceneObjects.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>

@@ -5,7 +5,7 @@
 #include "QmlWarningCount.h"
 #include "QuillonResources.h"
 #include "SceneWalk.h"
-#include "core/ApplicationMain.h"
+#include "shell/ApplicationMain.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>

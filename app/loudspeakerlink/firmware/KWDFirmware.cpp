@@ -11,7 +11,7 @@
 #include "SharedImageStream.h"
 
 #include "core/Endpoints.h"
-#include "core/FileService.h"
+#include "shell/FileService.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>

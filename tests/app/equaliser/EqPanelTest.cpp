@@ -3,8 +3,8 @@
 #include "QmlScene.h"
 #include "SceneInput.h"
 
-#include "core/ApplicationState.h"
 #include "equaliser/PEQGraph.h"
+#include "shell/ApplicationState.h"
 #include "statevariables/SVBase.h"
 
 #include <QtCore/QCoreApplication>

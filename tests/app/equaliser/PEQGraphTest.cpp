@@ -1,6 +1,6 @@
 #include "GraphFixture.h"
 
-#include "core/ApplicationState.h"
+#include "shell/ApplicationState.h"
 
 #include "statevariables/SVBase.h"
 

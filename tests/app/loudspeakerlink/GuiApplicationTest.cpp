@@ -2,11 +2,11 @@
 // entry function does, so this suite has no shared application object.
 #include "FakeAdapterSource.h"
 #include "OwnApplication.h"
-#include "core/ApplicationState.h"
-#include "core/FileService.h"
-#include "core/ServiceLocator.h"
 #include "loudspeakers/NetworkLatencyReporter.h"
 #include "loudspeakers/SpeakersModeModel.h"
+#include "shell/ApplicationState.h"
+#include "shell/FileService.h"
+#include "shell/ServiceLocator.h"
 
 #include "objects/Device.h"
 

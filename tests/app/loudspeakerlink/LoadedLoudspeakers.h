@@ -1,12 +1,12 @@
 #pragma once
 
 #include "../core/ScriptedLink.h"
-#include "core/ApplicationState.h"
-#include "core/FileService.h"
-#include "core/ServiceLocator.h"
 #include "loudspeakerlink/DeviceFactory.h"
 #include "loudspeakerlink/WaypostInformation.h"
 #include "loudspeakers/SpeakersModeModel.h"
+#include "shell/ApplicationState.h"
+#include "shell/FileService.h"
+#include "shell/ServiceLocator.h"
 
 #include "FrameworkStartStop.h"
 #include "laws/TundraControlLaws.h"

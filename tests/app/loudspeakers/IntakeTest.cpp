@@ -1,7 +1,7 @@
 #include "SpeakerSystemFixture.h"
 
-#include "core/ApplicationState.h"
 #include "loudspeakerlink/WaypostInformation.h"
+#include "shell/ApplicationState.h"
 
 #include <QtTest/QSignalSpy>
 

@@ -3,15 +3,15 @@
 // private network.
 #include "../loudspeakerlink/DescribedSpeakerOnLan.h"
 #include "../loudspeakerlink/OwnApplication.h"
-#include "core/ApplicationState.h"
-#include "core/FileService.h"
 #include "core/QmlEnums.h"
-#include "core/ServiceLocator.h"
 #include "loudspeakerlink/DeviceFactory.h"
 #include "loudspeakerlink/WaypostInformation.h"
 #include "loudspeakers/GroupModel.h"
 #include "loudspeakers/SpeakerDiagnostics.h"
 #include "loudspeakers/SpeakersModeModel.h"
+#include "shell/ApplicationState.h"
+#include "shell/FileService.h"
+#include "shell/ServiceLocator.h"
 
 #include "vexlink3/support/LanTest.h"
 

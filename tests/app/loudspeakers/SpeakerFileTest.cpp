@@ -1,7 +1,7 @@
 #include "../core/TestFiles.h"
 #include "SpeakerSystemFixture.h"
 
-#include "core/ApplicationState.h"
+#include "shell/ApplicationState.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

@@ -1,8 +1,8 @@
 #include "SpeakerSystemFixture.h"
 
-#include "core/ApplicationState.h"
 #include "loudspeakerlink/WaypostInformation.h"
 #include "loudspeakers/SpeakerMatcher.h"
+#include "shell/ApplicationState.h"
 
 #include <QtTest/QSignalSpy>
 

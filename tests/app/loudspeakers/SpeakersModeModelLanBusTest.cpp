@@ -1,10 +1,10 @@
 #include "SpeakerSystemFixture.h"
 
-#include "mixerchannels/AuxMasterModel.h"
-#include "mixerchannels/MasterAux.h"
-#include "mixerchannels/MixOutChannel.h"
-#include "mixerchannels/MixOutsModel.h"
-#include "mixerlink/MixerModel.h"
+#include "mixer/AuxMasterModel.h"
+#include "mixer/MasterAux.h"
+#include "mixer/MixOutChannel.h"
+#include "mixer/MixOutsModel.h"
+#include "mixer/MixerModel.h"
 
 using namespace QuillonAppTest;
 using Vorp::QmlEnums;

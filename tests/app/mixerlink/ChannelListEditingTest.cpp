@@ -1,11 +1,11 @@
 #include "CapturedLog.h"
 
 #include "core/ApplicationFolders.h"
-#include "core/OnBoardingWizard.h"
-#include "mixerchannels/LineInChannel.h"
-#include "mixerchannels/MixerChModel.h"
-#include "mixerlink/InstrumentCluster.h"
-#include "mixerlink/MixerModel.h"
+#include "mixer/InstrumentCluster.h"
+#include "mixer/LineInChannel.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
+#include "shell/OnBoardingWizard.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

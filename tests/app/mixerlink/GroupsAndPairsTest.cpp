@@ -1,12 +1,12 @@
 #include "CapturedLog.h"
 
 #include "core/ApplicationFolders.h"
-#include "mixerchannels/LineInChannel.h"
-#include "mixerchannels/MixerChModel.h"
-#include "mixerchannels/PairModel.h"
-#include "mixerchannels/ViewGroupModel.h"
-#include "mixerlink/InstrumentCluster.h"
-#include "mixerlink/MixerModel.h"
+#include "mixer/InstrumentCluster.h"
+#include "mixer/LineInChannel.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
+#include "mixer/PairModel.h"
+#include "mixer/ViewGroupModel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -2,10 +2,10 @@
 #include "QtCommaDecimalLocale.h"
 
 #include "core/ApplicationFolders.h"
-#include "mixerchannels/MixerChModel.h"
-#include "mixerlink/InstrumentCluster.h"
-#include "mixerlink/MixerLineDispatcher.h"
-#include "mixerlink/MixerModel.h"
+#include "mixer/InstrumentCluster.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerLineDispatcher.h"
+#include "mixer/MixerModel.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>

@@ -1,5 +1,5 @@
-#include "mixerlink/InstrumentCluster.h"
-#include "mixerlink/InstrumentInfo.h"
+#include "mixer/InstrumentCluster.h"
+#include "mixer/InstrumentInfo.h"
 
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>

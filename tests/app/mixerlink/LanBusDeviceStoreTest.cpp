@@ -1,9 +1,9 @@
 #include "CapturedLog.h"
 
 #include "core/ApplicationFolders.h"
-#include "mixerchannels/MixerChModel.h"
-#include "mixerlink/MixerModel.h"
-#include "mixerlink/MixerSystemFiles.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
+#include "mixer/MixerSystemFiles.h"
 #include "presets/PresetCh.h"
 
 #include <QtCore/QDir>

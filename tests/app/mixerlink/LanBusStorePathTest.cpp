@@ -1,4 +1,4 @@
-#include "mixerlink/LanBusStorePath.h"
+#include "mixer/LanBusStorePath.h"
 #include "core/ApplicationFolders.h"
 
 #include <gtest/gtest.h>

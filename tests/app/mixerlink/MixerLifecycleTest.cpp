@@ -2,8 +2,8 @@
 
 #include "core/ApplicationFolders.h"
 #include "core/JsonFile.h"
-#include "mixerchannels/MixerChModel.h"
-#include "mixerlink/MixerModel.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QJsonObject>

@@ -1,11 +1,11 @@
 #include "MixerLinkFixture.h"
 #include "QtCommaDecimalLocale.h"
 
-#include "mixerchannels/LineInChannel.h"
-#include "mixerchannels/MasterChModel.h"
-#include "mixerchannels/MixerChModel.h"
-#include "mixerlink/MixerLineDispatcher.h"
-#include "mixerlink/MixerModel.h"
+#include "mixer/LineInChannel.h"
+#include "mixer/MasterChModel.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerLineDispatcher.h"
+#include "mixer/MixerModel.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

@@ -1,15 +1,15 @@
 #include "CapturedLog.h"
 
 #include "core/ApplicationFolders.h"
-#include "mixerchannels/AuxMasterModel.h"
-#include "mixerchannels/GlobalFXModel.h"
-#include "mixerchannels/LineInChannel.h"
-#include "mixerchannels/MasterChModel.h"
-#include "mixerchannels/MixerChModel.h"
-#include "mixerchannels/PairModel.h"
-#include "mixerchannels/ViewGroupModel.h"
-#include "mixerlink/InstrumentCluster.h"
-#include "mixerlink/MixerModel.h"
+#include "mixer/AuxMasterModel.h"
+#include "mixer/GlobalFXModel.h"
+#include "mixer/InstrumentCluster.h"
+#include "mixer/LineInChannel.h"
+#include "mixer/MasterChModel.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
+#include "mixer/PairModel.h"
+#include "mixer/ViewGroupModel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -2,12 +2,12 @@
 #include "QtCommaDecimalLocale.h"
 
 #include "core/ApplicationFolders.h"
-#include "mixerchannels/GlobalFXModel.h"
-#include "mixerchannels/LineInChannel.h"
-#include "mixerchannels/MasterChModel.h"
-#include "mixerchannels/MixerChModel.h"
-#include "mixerlink/InstrumentCluster.h"
-#include "mixerlink/MixerModel.h"
+#include "mixer/GlobalFXModel.h"
+#include "mixer/InstrumentCluster.h"
+#include "mixer/LineInChannel.h"
+#include "mixer/MasterChModel.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
 #include "presets/PresetFx.h"
 
 #include <QtCore/QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "PresetFixture.h"
 #include "QtCommaDecimalLocale.h"
 
-#include "mixerchannels/GlobalFXModel.h"
+#include "mixer/GlobalFXModel.h"
 #include "presets/PresetEqCh.h"
 #include "presets/PresetFx.h"
 #include "presets/PresetGateCh.h"

@@ -1,8 +1,8 @@
 #include "PresetFixture.h"
 #include "QtCommaDecimalLocale.h"
 
-#include "mixerchannels/GlobalFXModel.h"
-#include "mixerchannels/LineInChannel.h"
+#include "mixer/GlobalFXModel.h"
+#include "mixer/LineInChannel.h"
 #include "presets/PresetChM.h"
 #include "presets/PresetDynCh.h"
 #include "presets/PresetEqCh.h"

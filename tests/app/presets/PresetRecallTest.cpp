@@ -1,9 +1,9 @@
 #include "PresetFixture.h"
 #include "QtCommaDecimalLocale.h"
 
-#include "mixerchannels/FxModel.h"
-#include "mixerchannels/GlobalFXModel.h"
-#include "mixerchannels/LineInChannel.h"
+#include "mixer/FxModel.h"
+#include "mixer/GlobalFXModel.h"
+#include "mixer/LineInChannel.h"
 #include "presets/PresetEqCh.h"
 #include "presets/PresetFx.h"
 

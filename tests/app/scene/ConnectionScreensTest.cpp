@@ -1,9 +1,9 @@
 #include "NetworkSandbox.h"
 #include "SceneChecks.h"
 
-#include "core/LobbySystemListModel.h"
+#include "mixer/MixerModel.h"
 #include "mixerlink/DiscoveredDeviceListModel.h"
-#include "mixerlink/MixerModel.h"
+#include "shell/LobbySystemListModel.h"
 
 #include <QtQuick/QQuickItem>
 

@@ -1,10 +1,10 @@
 #include "MainWindowScene.h"
 #include "core/AppSettings.h"
-#include "core/ApplicationState.h"
-#include "core/OnBoardingWizard.h"
 #include "loudspeakers/LanbusDiscoveryThread.h"
+#include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
-#include "mixerlink/MixerModel.h"
+#include "shell/ApplicationState.h"
+#include "shell/OnBoardingWizard.h"
 #include "updates/AppAnalytics.h"
 #include "updates/AppAnalyticsPrivate.h"
 

@@ -31,7 +31,7 @@ protected:
 TEST_P(EarlierDesignTest, LoadsAndShowsItsTexts)
 {
     const EarlierScreen& s = GetParam();
-    ASSERT_NE(load(QByteArray("Item { width: 900; height: 700\n") + s.qml + "\n}"), nullptr);
+    ASSERT_NE(load(QByteArray("import \"Unplaced\"\nItem { width: 900; height: 700\n") + s.qml + "\n}"), nullptr);
     const QStringList texts = shownTexts();
     for (const char* expected : s.texts)
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected)))
@@ -78,7 +78,7 @@ protected:
         speaker = placed(SpeakerModel::KWD312, QmlEnums::LeftMain);
         model().setEditSpeakers(false);
         model().setSelectedSpeaker(speaker);
-        load("Item { width: 900; height: 700; SpeakerBackPanelFlyout { anchors.fill: parent } }");
+        load("import \"Unplaced\"\nItem { width: 900; height: 700; SpeakerBackPanelFlyout { anchors.fill: parent } }");
     }
 
     void clickSwitch(const char* name) { click(item(object(name), "switchBox")); }

@@ -7,10 +7,10 @@
 // Always: the QML warnings seen and the entry function's result.
 #include "QmlWarningCount.h"
 #include "QuillonResources.h"
-#include "core/ApplicationMain.h"
-#include "core/ServiceLocator.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
 #include "loudspeakers/LanbusDiscoveryThread.h"
+#include "shell/ApplicationMain.h"
+#include "shell/ServiceLocator.h"
 
 #include <QtCore/QResource>
 #include <QtCore/QTimer>

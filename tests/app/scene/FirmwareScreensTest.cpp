@@ -1,11 +1,11 @@
 #include "SceneChecks.h"
 
-#include "core/FileService.h"
 #include "loudspeakerlink/firmware/FirmwareLink.h"
 #include "loudspeakerlink/firmware/FirmwareSpeakers.h"
 #include "loudspeakerlink/firmware/KWDFirmware.h"
 #include "loudspeakers/SpeakerListModel.h"
 #include "loudspeakers/SpeakerModel.h"
+#include "shell/FileService.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>

@@ -10,14 +10,14 @@
 #include "SceneChecks.h"
 #include "SimulatedMixer.h"
 
-#include "core/OnBoardingWizard.h"
 #include "core/QmlEnums.h"
 #include "loudspeakers/GroupModel.h"
 #include "loudspeakers/SpeakerListModel.h"
 #include "loudspeakers/SpeakerModel.h"
-#include "mixerchannels/AuxMasterModel.h"
-#include "mixerchannels/MasterAux.h"
-#include "mixerchannels/MixerChModel.h"
+#include "mixer/AuxMasterModel.h"
+#include "mixer/MasterAux.h"
+#include "mixer/MixerChModel.h"
+#include "shell/OnBoardingWizard.h"
 
 #include "vexlink3/support/LanTest.h"
 

@@ -1,10 +1,10 @@
 #include "SceneChecks.h"
 
-#include "core/LobbySystemDataModel.h"
-#include "core/LobbySystemListModel.h"
-#include "core/OnBoardingWizard.h"
+#include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
-#include "mixerlink/MixerModel.h"
+#include "shell/LobbySystemDataModel.h"
+#include "shell/LobbySystemListModel.h"
+#include "shell/OnBoardingWizard.h"
 
 #include <QtCore/QFileInfo>
 #include <QtQuick/QQuickItem>

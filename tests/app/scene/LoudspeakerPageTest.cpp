@@ -2,7 +2,6 @@
 #include "SceneInput.h"
 
 #include "FrameworkStartStop.h"
-#include "core/OnBoardingWizard.h"
 #include "core/QmlEnums.h"
 #include "laws/TundraControlLaws.h"
 #include "laws/VantorControlLaws.h"
@@ -11,6 +10,7 @@
 #include "loudspeakers/SpeakerListModel.h"
 #include "loudspeakers/SpeakerModel.h"
 #include "objects/Device.h"
+#include "shell/OnBoardingWizard.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>

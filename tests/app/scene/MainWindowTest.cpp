@@ -1,8 +1,8 @@
 #include "MainWindowScene.h"
-#include "core/LobbySystemDataModel.h"
-#include "core/LobbySystemListModel.h"
-#include "core/OnBoardingWizard.h"
 #include "mixerlink/DiscoveredDeviceListModel.h"
+#include "shell/LobbySystemDataModel.h"
+#include "shell/LobbySystemListModel.h"
+#include "shell/OnBoardingWizard.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtQml/QQmlContext>

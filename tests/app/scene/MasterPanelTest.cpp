@@ -1,11 +1,11 @@
 #include "QmlScene.h"
 #include "SceneChecks.h"
 
-#include "core/OnBoardingWizard.h"
-#include "mixerchannels/AuxMasterModel.h"
-#include "mixerchannels/MasterAux.h"
-#include "mixerchannels/MasterChModel.h"
-#include "mixerlink/MixerModel.h"
+#include "mixer/AuxMasterModel.h"
+#include "mixer/MasterAux.h"
+#include "mixer/MasterChModel.h"
+#include "mixer/MixerModel.h"
+#include "shell/OnBoardingWizard.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>

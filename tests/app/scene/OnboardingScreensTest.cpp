@@ -1,7 +1,7 @@
 #include "QmlScene.h"
 #include "SceneChecks.h"
 
-#include "core/OnBoardingWizard.h"
+#include "shell/OnBoardingWizard.h"
 
 #include <QtCore/QVariant>
 #include <QtQuick/QQuickItem>

@@ -1,6 +1,6 @@
 #include "SceneChecks.h"
 #include "SpeakerScreenFixture.h"
-#include "core/FileService.h"
+#include "shell/FileService.h"
 
 #include <QtQml/QQmlContext>
 #include <QtTest/QSignalSpy>

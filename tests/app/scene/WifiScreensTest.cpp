@@ -1,10 +1,10 @@
 #include "SceneChecks.h"
 
-#include "core/ApplicationState.h"
-#include "core/LobbyDeviceListModel.h"
-#include "core/LobbySystemListModel.h"
-#include "core/OnBoardingWizard.h"
 #include "loudspeakers/SpeakerModel.h"
+#include "shell/ApplicationState.h"
+#include "shell/LobbyDeviceListModel.h"
+#include "shell/LobbySystemListModel.h"
+#include "shell/OnBoardingWizard.h"
 
 #include <QtCore/QSettings>
 #include <QtQuick/QQuickItem>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QmlScene.h"
-#include "core/SceneObjects.h"
+#include "shell/SceneObjects.h"
 
 #include <QtCore/QObject>
 

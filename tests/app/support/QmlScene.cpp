@@ -1,7 +1,7 @@
 #include "QmlScene.h"
 
 #include "core/ApplicationFonts.h"
-#include "core/QmlRegistrations.h"
+#include "shell/QmlRegistrations.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>

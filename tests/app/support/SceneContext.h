@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ApplicationState.h"
+#include "shell/ApplicationState.h"
 
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>

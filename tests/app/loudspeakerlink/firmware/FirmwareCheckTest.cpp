@@ -4,7 +4,7 @@
 #include "FirmwareDoubles.h"
 #include "HttpTestServer.h"
 
-#include "core/FileService.h"
+#include "shell/FileService.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>

@@ -7,7 +7,7 @@
 #include "FirmwareReceiver.h"
 #include "RecordingFirmwareSink.h"
 
-#include "core/FileService.h"
+#include "shell/FileService.h"
 #include "wire/Conversions.h"
 
 #include <QtCore/QCoreApplication>

@@ -5,7 +5,7 @@
 #include "NetworkSandbox.h"
 #include "SimulatedMixer.h"
 
-#include "mixerchannels/ChModel.h"
+#include "mixer/ChModel.h"
 #include "mixerlink/MixerConnect.h"
 
 #include <memory>

@@ -1,0 +1,430 @@
+#include "GlobalFXModel.h"
+
+#include "EffectParameterRoute.h"
+
+#include "mixer/MixerModel.h"
+#include "mixerlink/MeterFrame.h"
+#include "mixerlink/MixerConnect.h"
+#include "mixerlink/MixerLine.h"
+#include "mixerlink/MixerValue.h"
+#include "presets/PresetFx.h"
+
+#include <QtCore/QDebug>
+
+namespace Vorp {
+
+namespace {
+
+using Route = EffectParameterRoute<GlobalFXModel>;
+
+// By FXChannel::FXChType: the parameters the mixer reports for each effect.
+const Route reverbRoutes[] = { { "par1", &GlobalFXModel::setReverbTime }, { "par2", &GlobalFXModel::setReverbHF },
+    { "par3", &GlobalFXModel::setReverbBass }, { "par4", &GlobalFXModel::setReverbLPF },
+    { "par5", &GlobalFXModel::setReverbHPF } };
+const Route delayRoutes[] = { { "par1", &GlobalFXModel::setDelayLength }, { "par2", &GlobalFXModel::setDelayDiv },
+    { "par3", &GlobalFXModel::setDelayFback }, { "par4", &GlobalFXModel::setDelayLPF } };
+const Route chorusRoutes[] = { { "par1", &GlobalFXModel::setChorusDetune },
+    { "par2", &GlobalFXModel::setChorusDensity }, { "par3", &GlobalFXModel::setChorusLPF } };
+const Route roomRoutes[] = { { "par1", &GlobalFXModel::setRoomTime }, { "par2", &GlobalFXModel::setRoomHF },
+    { "par3", &GlobalFXModel::setRoomBass }, { "par4", &GlobalFXModel::setRoomLPF },
+    { "par5", &GlobalFXModel::setRoomHPF } };
+
+double real(const QByteArray& value)
+{
+    return MixerValue::real(value);
+}
+
+bool flag(const QByteArray& value)
+{
+    return MixerValue::integer(value) != 0;
+}
+
+const QByteArray eqBandNames[] = { "b1", "b2", "b3", "b4", "hpf", "lpf" };
+
+} // namespace
+
+GlobalFXModel::GlobalFXModel(MixerModel* parent)
+    : MixerChModel(parent)
+{
+    setFxReturnsPreset(new PresetFx(parent, this));
+    setFxType(FXChannel::FXReverb);
+    setChannelState(ChannelInfo::Normal);
+    setChannelType(ChannelInfo::FxRetunsChannel);
+    setChannelView(ChannelInfo::NormalView);
+    if (parent != nullptr && parent->mixerLink() != nullptr) {
+        MixerConnect* link = parent->mixerLink();
+        connect(link, &MixerConnect::updateFxParam, this, &GlobalFXModel::updateFxParams);
+        connect(link, &MixerConnect::updateFxChannelParams, this, &GlobalFXModel::handleFxChannelParams);
+        connect(link, &MixerConnect::fxMeterCommands, this, &GlobalFXModel::handleFxVuMeters);
+    }
+}
+
+QByteArray GlobalFXModel::channelPath(const QByteArray& suffix) const
+{
+    return "f." + QByteArray::number(fxChannelIndex()) + suffix;
+}
+
+bool GlobalFXModel::takeParameter(double& field, double value, bool fromDevice, const char* path, bool tenDecimals)
+{
+    if (qFuzzyCompare(field, value))
+        return false;
+    if (!fromDevice)
+        sendLine(tenDecimals ? MixerLine::setdFixed(channelPath(path), value)
+                             : MixerLine::setdReal(channelPath(path), value));
+    field = value;
+    return true;
+}
+
+// Effect parameters -----------------------------------------------------------
+
+void GlobalFXModel::setReverbTime(double val, bool fromDevice)
+{
+    if (takeParameter(m_reverbTime, val, fromDevice, ".par1", true))
+        emit reverbTimeChanged();
+}
+
+void GlobalFXModel::setReverbHF(double val, bool fromDevice)
+{
+    if (takeParameter(m_reverbHF, val, fromDevice, ".par2", true))
+        emit reverbHFChanged();
+}
+
+void GlobalFXModel::setReverbBass(double val, bool fromDevice)
+{
+    if (takeParameter(m_reverbBass, val, fromDevice, ".par3", true))
+        emit reverbBassChanged();
+}
+
+void GlobalFXModel::setReverbLPF(double val, bool fromDevice)
+{
+    if (takeParameter(m_reverbLPF, val, fromDevice, ".par4", true))
+        emit reverbLPFChanged();
+}
+
+void GlobalFXModel::setReverbHPF(double val, bool fromDevice)
+{
+    if (takeParameter(m_reverbHPF, val, fromDevice, ".par5", true))
+        emit reverbHPFChanged();
+}
+
+void GlobalFXModel::setDelayLength(double val, bool fromDevice)
+{
+    if (takeParameter(m_delayLength, val, fromDevice, ".par1", false))
+        emit delayLengthChanged();
+}
+
+void GlobalFXModel::setDelayDiv(double val, bool fromDevice)
+{
+    if (takeParameter(m_delayDiv, val, fromDevice, ".par2", false))
+        emit delayDivChanged();
+}
+
+void GlobalFXModel::setDelayFback(double val, bool fromDevice)
+{
+    if (takeParameter(m_delayFback, val, fromDevice, ".par3", false))
+        emit delayFbackChanged();
+}
+
+void GlobalFXModel::setDelayLPF(double val, bool fromDevice)
+{
+    if (takeParameter(m_delayLPF, val, fromDevice, ".par4", false))
+        emit delayLPFChanged();
+}
+
+void GlobalFXModel::setDelayBPM(int val, bool fromDevice)
+{
+    if (val == m_delayBPM)
+        return;
+    if (!fromDevice)
+        sendInteger(".bpm", val);
+    m_delayBPM = val;
+    emit delayBPMChanged();
+}
+
+void GlobalFXModel::setChorusDetune(double val, bool fromDevice)
+{
+    if (takeParameter(m_chorusDetune, val, fromDevice, ".par1", false))
+        emit chorusDetuneChanged(val);
+}
+
+void GlobalFXModel::setChorusDensity(double val, bool fromDevice)
+{
+    if (takeParameter(m_chorusDensity, val, fromDevice, ".par2", false))
+        emit chorusDensityChanged(val);
+}
+
+void GlobalFXModel::setChorusLPF(double val, bool fromDevice)
+{
+    if (takeParameter(m_chorusLPF, val, fromDevice, ".par3", false))
+        emit chorusLPFChanged();
+}
+
+void GlobalFXModel::setChorusTime(double val, bool fromDevice)
+{
+    if (takeParameter(m_chorusTime, val, fromDevice, ".par1", false))
+        emit chorusTimeChanged();
+}
+
+void GlobalFXModel::setChorusHF(double val, bool fromDevice)
+{
+    if (takeParameter(m_chorusHF, val, fromDevice, ".par2", false))
+        emit chorusHFChanged();
+}
+
+void GlobalFXModel::setChorusBass(double val, bool fromDevice)
+{
+    if (takeParameter(m_chorusBass, val, fromDevice, ".par3", false))
+        emit chorusBassChanged(val);
+}
+
+void GlobalFXModel::setChorusHPF(double val, bool fromDevice)
+{
+    if (takeParameter(m_chorusHPF, val, fromDevice, ".par5", false))
+        emit chorusHPFChanged(val);
+}
+
+void GlobalFXModel::setRoomTime(double val, bool fromDevice)
+{
+    if (takeParameter(m_roomTime, val, fromDevice, ".par1", true))
+        emit roomTimeChanged(val);
+}
+
+void GlobalFXModel::setRoomHF(double val, bool fromDevice)
+{
+    if (takeParameter(m_roomHF, val, fromDevice, ".par2", true))
+        emit roomHFChanged(val);
+}
+
+void GlobalFXModel::setRoomBass(double val, bool fromDevice)
+{
+    if (takeParameter(m_roomBass, val, fromDevice, ".par3", true))
+        emit roomBassChanged(val);
+}
+
+void GlobalFXModel::setRoomLPF(double val, bool fromDevice)
+{
+    if (takeParameter(m_roomLPF, val, fromDevice, ".par4", true))
+        emit roomLPFChanged(val);
+}
+
+void GlobalFXModel::setRoomHPF(double val, bool fromDevice)
+{
+    if (takeParameter(m_roomHPF, val, fromDevice, ".par5", true))
+        emit roomHPFChanged(val);
+}
+
+// Channel setters -------------------------------------------------------------
+
+void GlobalFXModel::setUserName(const QString& userName, bool fromDevice, bool)
+{
+    if (userName == this->userName())
+        return;
+    MixerChModel::setUserName(userName, fromDevice, true);
+}
+
+void GlobalFXModel::setEqFreq(int band, double value, bool fromDevice, bool fromCache)
+{
+    if (band == lowPassBand && !fromDevice)
+        return;
+    MixerChModel::setEqFreq(band, value, fromDevice, fromCache);
+}
+
+// Mixer traffic ---------------------------------------------------------------
+
+void GlobalFXModel::updateFxParams(const QString& paramName, int index, double value)
+{
+    if (index != fxChannelIndex())
+        return;
+    switch (fxType()) {
+    case FXChannel::FXReverb:
+        applyEffectParameter(this, reverbRoutes, paramName, value);
+        break;
+    case FXChannel::FXDelay:
+        if (paramName == QLatin1String("bpm"))
+            setDelayBPM(MixerValue::saturatedInt(value), true);
+        else
+            applyEffectParameter(this, delayRoutes, paramName, value);
+        break;
+    case FXChannel::FXChorus:
+        applyEffectParameter(this, chorusRoutes, paramName, value);
+        break;
+    case FXChannel::FXRoom:
+        applyEffectParameter(this, roomRoutes, paramName, value);
+        break;
+    }
+}
+
+void GlobalFXModel::handleFxChannelParams(int fxChannelindex, const QByteArray& cmd)
+{
+    if (fxChannelindex != fxChannelIndex())
+        return;
+    const QList<QByteArray> fields = cmd.split('^');
+    const QList<QByteArray> path = fields.value(1).split('.');
+    if (fields.size() < 3 || path.size() < 3) {
+        qWarning() << "Effect return line too short:" << cmd.left(80);
+        return;
+    }
+    const QByteArray& key = path.at(2);
+    const QByteArray& value = fields.at(2);
+    if (key == "mix") {
+        setGain(real(value), true, false);
+    } else if (key == "pan") {
+        setPan(real(value), true, false);
+    } else if (key == "mute") {
+        setMute(flag(value), true, false);
+    } else if (key == "solo") {
+        setSolo(flag(value), true, false);
+    } else if (key == "name") {
+        setUserName(QString::fromUtf8(value), true, false);
+    } else if (key == "dyn") {
+        handleDynCommands(path.value(3), value);
+    } else if (key == "gate") {
+        handleGateCommands(path.value(3), value);
+    } else if (key == "eq") {
+        handleEqCommands(path.value(3), path.value(4), value);
+    } else if (key == "aux") {
+        if (path.size() < 5) {
+            qWarning() << "Effect return aux line too short:" << cmd.left(80);
+            return;
+        }
+        const int aux = MixerValue::saturatedInt(static_cast<double>(MixerValue::integer(path.at(3))));
+        const QByteArray& what = path.at(4);
+        if (what == "value")
+            setAuxSendGain(aux, real(value), true, false);
+        else if (what == "mute")
+            setAuxSendMute(aux, MixerValue::integer(value) == 1, true, false);
+        else if (what == "post")
+            setAuxSendPrePost(aux, MixerValue::integer(value) == 1, true, false);
+    }
+}
+
+void GlobalFXModel::handOnToPreset(const QString& param, const QByteArray& value)
+{
+    if (Preset* channelPreset = preset())
+        channelPreset->onParamChanged(channelIndex(), param, QString::fromUtf8(value));
+}
+
+void GlobalFXModel::handleDynCommands(const QByteArray& dynParam, const QByteArray& value)
+{
+    if (dynParam == "bypass")
+        setDynBypass(flag(value), true);
+    else if (dynParam == "threshold")
+        setDynThreshold(real(value), true);
+    else if (dynParam == "ratio")
+        setDynRatio(real(value), true);
+    else if (dynParam == "attack")
+        setDynAttack(real(value), true);
+    else if (dynParam == "release")
+        setDynRelease(real(value), true);
+    else if (dynParam == "outgain")
+        setDynGain(real(value), true);
+    else if (dynParam == "softknee")
+        setDynSoftKnee(flag(value), true);
+    handOnToPreset(QStringLiteral(".dyn.") + QString::fromUtf8(dynParam), value);
+}
+
+void GlobalFXModel::handleGateCommands(const QByteArray& gateParam, const QByteArray& value)
+{
+    if (gateParam == "prname" || gateParam == "prmod")
+        return;
+    if (gateParam == "bypass")
+        setGateBypass(flag(value), true);
+    else if (gateParam == "thresh")
+        setGateThreshold(real(value), true);
+    else if (gateParam == "attack")
+        setGateAttack(real(value), true);
+    else if (gateParam == "release")
+        setGateRelease(real(value), true);
+    else if (gateParam == "hold")
+        setGateHold(real(value), true);
+    else if (gateParam == "depth")
+        setGateDepth(real(value), true);
+    handOnToPreset(QStringLiteral(".gate.") + QString::fromUtf8(gateParam), value);
+}
+
+void GlobalFXModel::handleEqCommands(const QByteArray& band, const QByteArray& bandParam, const QByteArray& value)
+{
+    const QString eq = QStringLiteral(".eq.") + QString::fromUtf8(band);
+    if (band == "bypass") {
+        setEqBypass(flag(value), true);
+        handOnToPreset(eq, value);
+        return;
+    }
+    if (band == "prname" || band == "prmod" || band == "easy") {
+        handOnToPreset(eq, value);
+        return;
+    }
+    const int b
+        = static_cast<int>(std::find(std::begin(eqBandNames), std::end(eqBandNames), band) - std::begin(eqBandNames));
+    if (b >= static_cast<int>(std::size(eqBandNames)) || bandParam.isEmpty())
+        return;
+    if (bandParam == "freq")
+        setEqFreq(b, real(value), true);
+    else if (bandParam == "gain")
+        setEqGain(b, real(value), true);
+    else if (bandParam == "q")
+        setEqQ(b, real(value), true);
+    handOnToPreset(eq + QLatin1Char('.') + QString::fromUtf8(bandParam), value);
+}
+
+void GlobalFXModel::handleFxVuMeters(int nFx, const QByteArray& fxMetersData)
+{
+    const int j = fxChannelIndex();
+    // Records of other slots, and a record the data cut short, are skipped.
+    if (j < 0 || j >= nFx || (j + 1) * meterRecordSize > fxMetersData.size())
+        return;
+    const auto byte = [&](int i) { return static_cast<quint8>(fxMetersData.at(j * meterRecordSize + i)); };
+    setVuPostL(MeterFrame::level(byte(0)));
+    setVuPostR(MeterFrame::level(byte(1)));
+    setVuPostFaderL(MeterFrame::level(byte(2)));
+    setVuPostFaderR(MeterFrame::level(byte(3)));
+    CompressorModel* dynamics = dynModel();
+    dynamics->setVuGateIn(MeterFrame::level(byte(4)));
+    dynamics->setVuCompOut(MeterFrame::level(byte(5)));
+    dynamics->setVuCompMeter(MeterFrame::compressorMeter(byte(6)));
+    dynamics->setGated(MeterFrame::gateClosed(byte(6)) ? 1 : 0);
+}
+
+// Persistence -----------------------------------------------------------------
+
+QJsonObject GlobalFXModel::toJsonObject() const
+{
+    const Preset* channelPreset = preset();
+    const PresetFx* fxPreset = fxReturnsPreset();
+    return {
+        { QStringLiteral("fxType"), static_cast<int>(fxType()) },
+        { QStringLiteral("pan"), pan() },
+        { QStringLiteral("gain"), gain() },
+        { QStringLiteral("mute"), mute() },
+        { QStringLiteral("solo"), solo() },
+        { QStringLiteral("userName"), userName() },
+        { QStringLiteral("channelPresetName"), channelPreset->presetName() },
+        { QStringLiteral("isChannelFactoryPreset"), channelPreset->isFactoryPreset(channelPreset->presetName()) },
+        { QStringLiteral("presetChannel"), channelPreset->presetJson() },
+        { QStringLiteral("fxPresetName"), fxPreset->presetName() },
+        { QStringLiteral("isFxFactoryPreset"), fxPreset->isFactoryPreset(fxPreset->presetName()) },
+        { QStringLiteral("presetFx"), fxPreset->presetJson() },
+    };
+}
+
+void GlobalFXModel::fromJsonObject(const QJsonObject& json)
+{
+    if (json.isEmpty())
+        return;
+    const int type = json.value(QStringLiteral("fxType")).toInt();
+    setFxType(static_cast<FXChannel::FXChType>(type));
+    setPan(json.value(QStringLiteral("pan")).toDouble(), false, true);
+    setGain(json.value(QStringLiteral("gain")).toDouble(), false, true);
+    setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
+    setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
+    setUserName(json.value(QStringLiteral("userName")).toString(), false, true);
+    const QString channelPresetName = json.value(QStringLiteral("channelPresetName")).toString();
+    const bool channelFactory = json.value(QStringLiteral("isChannelFactoryPreset")).toBool();
+    const QJsonObject channelPreset = json.value(QStringLiteral("presetChannel")).toObject();
+    for (Preset* p : { preset(), eqPreset(), dynPreset() })
+        p->loadPresetFromJsonObject(channelPresetName, channelPreset, channelFactory);
+    fxReturnsPreset()->loadPresetFromJsonObject(json.value(QStringLiteral("fxPresetName")).toString(),
+        json.value(QStringLiteral("presetFx")).toObject(), json.value(QStringLiteral("isFxFactoryPreset")).toBool());
+}
+
+} // namespace Vorp

@@ -1,0 +1,1251 @@
+#include "MixerModel.h"
+
+#include "MixerLineDispatcher.h"
+#include "MixerSystemFiles.h"
+#include "core/ApplicationFolders.h"
+#include "core/JsonFile.h"
+#include "core/Presets.h"
+#include "core/PropertyConventions.h"
+#include "mixer/ChorusFxModel.h"
+#include "mixer/DelayFxModel.h"
+#include "mixer/GlobalFXModel.h"
+#include "mixer/GraphicEQModel.h"
+#include "mixer/InstrumentCluster.h"
+#include "mixer/LineInChannel.h"
+#include "mixer/MasterChModel.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/PairModel.h"
+#include "mixer/ReverbFxModel.h"
+#include "mixer/RoomFxModel.h"
+#include "mixer/StripRows.h"
+#include "mixer/ViewGroupModel.h"
+#include "mixerlink/MixerConnect.h"
+#include "mixerlink/MixerLine.h"
+#include "presets/PresetCh.h"
+#include "presets/PresetFx.h"
+#include "shell/ApplicationState.h"
+#include "shell/OnBoardingWizard.h"
+#include "shell/ServiceLocator.h"
+#include "updates/AppAnalytics.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QMetaEnum>
+
+namespace Vorp {
+
+namespace {
+
+struct MixerType
+{
+    const char* word;
+    int inputs;
+    int auxes;
+};
+
+// By WMModel.
+const MixerType mixerTypes[] = { { "", 0, 0 }, { "wm12", 8, 2 }, { "wm16", 12, 4 }, { "wm24", 20, 8 } };
+
+// The channel store holds as many inputs as the largest mixer, then the effect returns.
+constexpr int storedInputs = MixerModel::storedInputCount;
+constexpr int storedFxReturns = 4;
+
+enum Roles
+{
+    GroupModelRole = Qt::UserRole + 1,
+    PairModelRole,
+    MixerChannelRole
+};
+
+// A wm12 shows three of the effect returns.
+int shownFxReturns(MixerModel::WMModel type)
+{
+    return type == MixerModel::WM12 ? 3 : storedFxReturns;
+}
+
+// The fader position of 0 dB.
+constexpr double unityGain = 0.7647058824;
+// The preamp's start on a wm24, whose gain steps are not linear.
+constexpr double wm24InputGain = 0.09523809524;
+
+const char* const modeTexts[]
+    = { "MAIN L/R", "AUX 1", "AUX 2", "AUX 3", "AUX 4", "AUX MASTER", "SUB GROUPS", "GROUP SETUP", "DEVICE VIEW" };
+
+const QStringList& notStored()
+{
+    static const QStringList names { QStringLiteral("objectName") };
+    return names;
+}
+
+} // namespace
+
+MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
+    : QAbstractListModel(parent)
+{
+    for (QString& name : m_fxPresetNames)
+        name = QStringLiteral("No Preset");
+    m_masterChModel = new MasterChModel(this);
+    m_geqModel = std::make_unique<GraphicEQModel>();
+    m_mixerLink = new MixerConnect(QString(), this, std::move(linkSettings));
+    m_modelChangeSignalTimer.setSingleShot(true);
+    m_finishSendingTimer.setSingleShot(true);
+    m_finishSendingTimer.setInterval(2000);
+    connect(&m_finishSendingTimer, &QTimer::timeout, this, &MixerModel::finishSending);
+    connect(this, &MixerModel::loadingSystem, this, [this](bool loading) {
+        if (!loading)
+            m_simulationLoadOpen = false;
+    });
+    readLastMixerFile();
+    createChannels();
+    m_files = std::make_unique<MixerSystemFiles>(*this, m_auxMasterModels);
+    m_instrumentEvents = [](const QString& category, const QString& action) {
+        AppAnalytics::instance()->sendEvent(category, action, QString(), QVariant(), QVariantMap());
+    };
+    m_deviceReports = [](const QStringList& ids) { AppAnalytics::instance()->sendUniqueDeviceEvents(ids); };
+    connect(
+        OnBoardingWizard::instance(), &OnBoardingWizard::currentStepChanged, this, &MixerModel::handleOnboardingStep);
+    m_dispatcher = std::make_unique<MixerLineDispatcher>(*this, *m_mixerLink);
+    m_mixerLink->setLineSink(m_dispatcher.get());
+    connectLink();
+    m_mixerLink->start();
+    for (GlobalFXModel* fx : qAsConst(m_fxChannels))
+        fx->preset()->loadPreset(QStringLiteral("Acoustic 1"), false);
+}
+
+MixerModel::~MixerModel()
+{
+    saveSystemData();
+    m_mixerLink->disconnect();
+    disconnect(m_mixerLink);
+    // Its destructor ends the protocol thread and sends what is still queued.
+    delete m_mixerLink;
+    m_mixerLink = nullptr;
+}
+
+void MixerModel::connectLink()
+{
+    MixerConnect* link = m_mixerLink;
+    connect(&m_modelChangeSignalTimer, &QTimer::timeout, this, &MixerModel::onModelChangeSignalTimerTimeout);
+    connect(link, &MixerConnect::eqParamChanged, this, &MixerModel::writeChannelPresetData);
+    connect(link, &MixerConnect::dynParamChanged, this, &MixerModel::writeChannelPresetData);
+    connect(m_masterChModel, &MasterChModel::showPrePostChanged, this, &MixerModel::showPrePostChanged);
+    connect(this, &MixerModel::lanBusDeviceAdded, this, &MixerModel::addInputChannel);
+    connect(link, &MixerConnect::disconnectedChanged, this, &MixerModel::setIsDisconnected);
+    connect(link, &MixerConnect::showFirmwareVersionWarning, this, &MixerModel::showFirmwareVersionWarningPopup);
+    connect(link, &MixerConnect::updateFxModel, this, &MixerModel::onUpdateFxModel);
+    connect(link, &MixerConnect::updateFxParam, this, &MixerModel::onUpdateFxParam);
+    connect(link, &MixerConnect::mixerWMTypeChanged, this, &MixerModel::setWmModelString);
+    connect(link, &MixerConnect::showHideMixerOfflineWarning, this, &MixerModel::showHideMixerOfflineWarning);
+    connect(link, &MixerConnect::stereoIndexCommandRecieved, this, &MixerModel::handleStereoCommand);
+    connect(link, &MixerConnect::vcaCommandRecieved, this, &MixerModel::handleVCACommand);
+    connect(link, &MixerConnect::offlineModeChanged, this, &MixerModel::setInOfflineMode);
+    connect(link, &MixerConnect::connectingToMixer, this, &MixerModel::connectingToMixer);
+    connect(this, &MixerModel::syncSend, link, &MixerConnect::setSyncSend);
+    connect(this, &MixerModel::disconnectTimeElapsed, link, &MixerConnect::onOfflineTimerTimeout);
+    connect(link, &MixerConnect::allCommandsReceived, this, &MixerModel::allCommandsReceived);
+    connect(link, &MixerConnect::syncSendWaitTimerStarted, this, &MixerModel::loadingSystem);
+    connect(link, &MixerConnect::receiveFromMixer, this, &MixerModel::receiveFromMixer);
+    connect(link, &MixerConnect::presetNameList, this, &MixerModel::onPresetNameList);
+}
+
+void MixerModel::createChannels()
+{
+    for (int i = 0; i < storedInputs; ++i) {
+        auto* channel = new MixerChModel(this);
+        m_channels.append(channel);
+        channel->setChannelIndex(i);
+    }
+    for (int j = 0; j < groupCount; ++j) {
+        auto* group = new ViewGroupModel(this, this);
+        group->setGroupIndex(j);
+        m_groups.append(group);
+    }
+    m_lineInChannel = new LineInChannel(this);
+    m_lineInChannel->preset()->setSelectedLineIn(1);
+    m_lineInChannel->setChannelIndex(m_channels.size());
+    m_playerChannel = new MixerChModel(this);
+    m_playerChannel->setChannelState(ChannelInfo::MediaPlayer);
+    m_playerChannel->setChannelType(ChannelInfo::MediaPlayerChannel);
+    m_playerChannel->setChannelView(ChannelInfo::NormalView);
+    m_playerChannel->setChannelIndex(m_channels.size());
+    for (int k = 0; k < storedFxReturns; ++k) {
+        auto* fx = new GlobalFXModel(this);
+        fx->setFxChannelIndex(k);
+        m_fxChannels.append(fx);
+        m_channels.append(fx);
+        fx->setChannelIndex(m_channels.size() - 1);
+        fx->resetEq();
+        fx->resetDynamics();
+    }
+}
+
+// List model ------------------------------------------------------------------
+
+int MixerModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+QVariant MixerModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    MixerChModel* channel = m_rows.at(index.row());
+    switch (role) {
+    case MixerChannelRole:
+        return QVariant::fromValue(static_cast<QObject*>(channel));
+    case GroupModelRole:
+        for (ViewGroupModel* group : m_groups)
+            if (group->groupIndex() == channel->group())
+                return QVariant::fromValue(static_cast<QObject*>(group));
+        return {};
+    case PairModelRole:
+        for (PairModel* pair : m_pairs)
+            if (pair->pairId() == channel->getPairId())
+                return QVariant::fromValue(static_cast<QObject*>(pair));
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool MixerModel::setData(const QModelIndex& index, const QVariant&, int role)
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return false;
+    emit dataChanged(index, index, { role });
+    return true;
+}
+
+bool MixerModel::insertRows(int, int, const QModelIndex&)
+{
+    return false;
+}
+
+bool MixerModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || count <= 0 || row < 0 || row + count > m_rows.size())
+        return false;
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    endRemoveRows();
+    emit countChanged();
+    return true;
+}
+
+QHash<int, QByteArray> MixerModel::roleNames() const
+{
+    return { { GroupModelRole, "groupModel" }, { PairModelRole, "pairModel" }, { MixerChannelRole, "mixerChannel" } };
+}
+
+// Channel set -----------------------------------------------------------------
+
+MixerChModel* MixerModel::channelAt(int index) const
+{
+    const int n = numInputs();
+    if (n <= 0 || index < 0 || index >= n || index >= m_rows.size())
+        return nullptr;
+    return m_rows.at(index);
+}
+
+GlobalFXModel* MixerModel::fxChannelAt(int k) const
+{
+    return m_fxChannels.value(k, nullptr);
+}
+
+MixerChModel* MixerModel::channelByKey(const QUuid& key) const
+{
+    if (key.isNull())
+        return nullptr;
+    for (MixerChModel* channel : m_channels)
+        if (channel->key() == key)
+            return channel;
+    return nullptr;
+}
+
+MixerChModel* MixerModel::channelModelAt(int i) const
+{
+    return m_channels.value(i, nullptr);
+}
+
+QString MixerModel::inputLabel(int row) const
+{
+    const MixerChModel* channel = m_rows.value(row, nullptr);
+    return channel != nullptr ? channel->typeName() : QString();
+}
+
+void MixerModel::setAuxMasterModels(const QList<MixerChModel*>& auxMasterModels)
+{
+    m_auxMasterModels = auxMasterModels;
+}
+
+StripSet MixerModel::stripSet() const
+{
+    StripSet set;
+    set.inputs = m_channels.mid(0, numInputs());
+    set.lineIn = m_lineInChannel;
+    set.player = m_playerChannel;
+    for (int k = 0; k < shownFxReturns(m_wmModel); ++k)
+        set.fxReturns.append(m_fxChannels.at(k));
+    return set;
+}
+
+RowNotifier MixerModel::rowNotifier()
+{
+    return { [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); }, [this] { endInsertRows(); },
+        [this](int first, int last) { beginRemoveRows(QModelIndex(), first, last); }, [this] { endRemoveRows(); } };
+}
+
+void MixerModel::rebuildChannelList()
+{
+    m_mixerLink->setShouldSendCommand(false);
+    const QString systemPath = m_systemPath;
+    m_systemPath.clear();
+    const int n = numInputs();
+    for (int i = 0; i < n; ++i)
+        removeAt(i, false, false);
+    for (MixerChModel* channel : qAsConst(m_channels))
+        if (channel->channelType() == ChannelInfo::InputChannel)
+            channel->resetStrip();
+
+    followStripSet(m_rows, stripSet(), rowNotifier());
+    m_lineInChannel->setChannelIndex(m_rows.indexOf(m_lineInChannel));
+    m_playerChannel->setChannelIndex(m_rows.indexOf(m_playerChannel));
+    for (GlobalFXModel* fx : qAsConst(m_fxChannels)) {
+        const int row = m_rows.indexOf(fx);
+        if (row >= 0)
+            fx->setChannelIndex(row);
+    }
+
+    m_systemPath = systemPath;
+    emit channelsCreated();
+    m_mixerLink->setShouldSendCommand(true);
+}
+
+// Mixer type ------------------------------------------------------------------
+
+MixerModel::WMModel MixerModel::wmModelFromString(const QString& text)
+{
+    for (int type = WM12; type <= WM24; ++type)
+        if (text == QLatin1String(mixerTypes[type].word))
+            return static_cast<WMModel>(type);
+    return WMNone;
+}
+
+QString MixerModel::wmModelString() const
+{
+    return QString::fromLatin1(mixerTypes[m_wmModel].word);
+}
+
+QByteArray MixerModel::wmModelKey() const
+{
+    return QByteArray(mixerTypes[m_wmModel].word);
+}
+
+int MixerModel::count() const
+{
+    return mixerTypes[m_wmModel].inputs;
+}
+
+int MixerModel::numAux() const
+{
+    return mixerTypes[m_wmModel].auxes;
+}
+
+void MixerModel::setWmModelString(const QString& text)
+{
+    m_channelDataReady = false;
+    m_wmModel = wmModelFromString(text);
+    if (m_lastConnectedMixerAddr != m_ipAddress)
+        m_lastConnectedMixerAddr = m_ipAddress;
+    if (m_previousWmModel != m_wmModel)
+        m_previousWmModel = m_wmModel;
+    emit wmModelStringChanged(text);
+    emit wmModelChanged(m_wmModel);
+    m_channelDataReady = true;
+}
+
+void MixerModel::setIsDisconnected(bool isDisconnected)
+{
+    if (isDisconnected == m_isDisconnected)
+        return;
+    m_isDisconnected = isDisconnected;
+    m_lastConnectedMixerAddr = m_ipAddress;
+    if (isDisconnected) {
+        saveSystemData();
+        setMultiSelectMode(false);
+        m_wmModel = WMNone;
+        emit wmModelStringChanged(wmModelString());
+        emit wmModelChanged(m_wmModel);
+    } else {
+        for (const char* line : { "SETD^settings.lanbus^1", "PRESETLIST^ch", "PRESETLIST^fxcho", "PRESETLIST^fxdel",
+                 "PRESETLIST^fxrev", "PRESETLIST^fxroom" })
+            m_mixerLink->appendCommand(line);
+    }
+    emit isDisconnectedChanged(isDisconnected);
+}
+
+// Modes -----------------------------------------------------------------------
+
+void MixerModel::setMode(MasterModes mode)
+{
+    m_mode = mode;
+    for (MixerChModel* channel : qAsConst(m_rows)) {
+        emit channel->userNameVisibleChanged();
+        emit channel->auxVisibleChanged();
+    }
+    emit modeChanged();
+    emit showPrePostChanged();
+}
+
+QString MixerModel::modeStr() const
+{
+    if (m_mode < ModeMainLR || m_mode > ModeDevice)
+        return QStringLiteral("OOPS!");
+    return QString::fromLatin1(modeTexts[m_mode]);
+}
+
+void MixerModel::setEditMixer(bool editMixer)
+{
+    m_editMixer = editMixer;
+    if (editMixer)
+        unSelectAllChannels();
+    setMode(ModeMainLR);
+    emit editMixerChanged();
+    if (ServiceLocator* locator = ServiceLocator::instance(); locator != nullptr && locator->applicationState())
+        emit locator->applicationState()->showLeftColumnChanged();
+}
+
+void MixerModel::setMultiSelectMode(bool multiSelectMode)
+{
+    m_multiSelectMode = multiSelectMode;
+    if (!multiSelectMode)
+        unSelectAllChannels();
+    emit multiSelectModeChanged(multiSelectMode);
+}
+
+void MixerModel::setAuxSendMode(bool auxSendMode)
+{
+    m_auxSendMode = auxSendMode;
+    emit auxSendModeChanged(auxSendMode);
+    if (auxSendMode) {
+        setMultiSelectMode(false);
+        return;
+    }
+    // The faders show the main mix again.
+    for (MixerChModel* channel : qAsConst(m_channels))
+        emit channel->gainChanged(channel->gain(), true);
+}
+
+void MixerModel::setSelectedAuxIndex(int selectedAuxIndex)
+{
+    m_selectedAuxIndex = selectedAuxIndex;
+    emit selectedAuxIndexChanged(selectedAuxIndex);
+    QList<MixerChModel*> channels = m_channels;
+    channels.append(m_lineInChannel);
+    for (MixerChModel* channel : qAsConst(channels)) {
+        channel->setSelectedAuxIndex(selectedAuxIndex);
+        emit channel->auxSendGainChanged(channel->auxSendGain());
+        emit channel->auxSendMuteChanged(channel->auxSendMute());
+        emit channel->auxSendPrePostChanged(channel->auxSendPrePost());
+    }
+    m_playerChannel->setSelectedAuxIndex(selectedAuxIndex);
+}
+
+void MixerModel::setZvfBypass(bool zvfBypass)
+{
+    m_zvfBypass = zvfBypass;
+}
+
+void MixerModel::setMouseActive(bool mouseActive)
+{
+    m_mouseActive = mouseActive;
+    emit mouseActiveChanged();
+}
+
+void MixerModel::setGroupingMode(bool groupingMode)
+{
+    compareAndStore(this, m_groupingMode, groupingMode, &MixerModel::groupingModeChanged);
+}
+
+void MixerModel::setInDeviceView(bool inDeviceView)
+{
+    compareAndStore(this, m_inDeviceView, inDeviceView, &MixerModel::inDeviceViewChanged);
+}
+
+void MixerModel::setMiniModeView(bool miniModeView)
+{
+    compareAndStore(this, m_miniModeView, miniModeView, &MixerModel::miniModeViewChanged);
+}
+
+void MixerModel::setPressedSlidersCount(int pressedSlidersCount)
+{
+    compareAndStore(this, m_pressedSlidersCount, pressedSlidersCount, &MixerModel::pressedSlidersCountChanged);
+}
+
+void MixerModel::setEnableMultiTouch(bool enableMultiTouch)
+{
+    compareAndStore(this, m_enableMultiTouch, enableMultiTouch, &MixerModel::enableMultiTouchChanged);
+}
+
+void MixerModel::setSelectedChannelCount(int selectedChannelCount)
+{
+    compareAndStore(this, m_selectedChannelCount, selectedChannelCount, &MixerModel::selectedChannelCountChanged);
+}
+
+void MixerModel::setSystemName(const QString& systemName)
+{
+    compareAndStore(this, m_systemName, systemName, &MixerModel::systemNameChanged);
+}
+
+void MixerModel::setFxPresetName(int slot, const QString& name)
+{
+    static constexpr void (MixerModel::*changed[])(const QString&) = { &MixerModel::fxPresetName1Changed,
+        &MixerModel::fxPresetName2Changed, &MixerModel::fxPresetName3Changed, &MixerModel::fxPresetName4Changed };
+    compareAndStore(this, m_fxPresetNames[slot], name, changed[slot]);
+}
+
+void MixerModel::setInOfflineMode(bool inOfflineMode)
+{
+    compareAndStore(this, m_inOfflineMode, inOfflineMode, &MixerModel::inOfflineModeChanged);
+    // The link has switched and announced the simulated type, so whoever
+    // follows the type has had its turn to load a system. A load announced
+    // for the switch that nobody ended ends here, else its overlay stays.
+    if (m_simulationLoadOpen)
+        emit loadingSystem(false);
+}
+
+void MixerModel::setInLanBusMode(bool inLanBusMode)
+{
+    compareAndStore(this, m_inLanBusMode, inLanBusMode, &MixerModel::inLanBusModeChanged);
+}
+
+// Resets ----------------------------------------------------------------------
+
+void MixerModel::resetAllChannelParams()
+{
+    m_channelDataReady = false;
+    for (int i = 0; i < numInputs(); ++i)
+        if (MixerChModel* channel = channelModelAt(i))
+            resetChannel(channel);
+    resetMastersAndReturns();
+    m_channelDataReady = true;
+}
+
+void MixerModel::resetChannel(MixerChModel* channel)
+{
+    channel->setInputGain(m_wmModel == WM24 ? wm24InputGain : 0, false, true);
+    channel->resetInstrumentInDevice();
+    channel->setStereoIndex(-1, false, true);
+    channel->setGain(0, false, true);
+    channel->setPan(0.5, false, true);
+    channel->setMute(false, false, true);
+    channel->setSolo(false, false, true);
+    channel->setUserName(QString(), false, false);
+    channel->setPhantom(false, false, true);
+    for (int aux = 0; aux < numAux(); ++aux) {
+        channel->setAuxSendGain(aux, 0, false, true);
+        channel->setAuxSendMute(aux, false, true, false);
+        channel->setAuxSendPrePost(aux, false, true, false);
+    }
+    channel->setFxReverb(0, false, true);
+    channel->setFxReverbMute(false, false, true);
+    channel->setFxDelay(0, false, true);
+    channel->setFxDelayMute(false, false, true);
+    channel->setFxChorus(0, false, true);
+    channel->setFxChorusMute(false, false, true);
+    channel->setFxRoom(0, false, true);
+    channel->setFxRoomMute(false, false, true);
+}
+
+void MixerModel::resetMastersAndReturns()
+{
+    m_masterChModel->setGain(unityGain, false, true);
+    m_masterChModel->setMute(false, false, true);
+    for (int k = 0; k < numAux() && k < m_auxMasterModels.size(); ++k) {
+        MixerChModel* aux = m_auxMasterModels.at(k);
+        aux->setGain(unityGain, false, true);
+        aux->setSolo(false, false, true);
+        aux->setMute(false, false, true);
+    }
+    // The player strip has no line path of its own: the media player sends
+    // the player's values, so the strip is only put back.
+    m_playerChannel->setGain(0, true, true);
+    m_playerChannel->setPan(0, true, true);
+    m_playerChannel->setMute(false, true, true);
+    m_playerChannel->setSolo(false, true, true);
+    m_lineInChannel->setGain(0, false, true);
+    m_lineInChannel->setPan(0, false, true);
+    m_lineInChannel->setMute(false, false, true);
+    m_lineInChannel->setSolo(false, false, true);
+    m_lineInChannel->setUserName(QString(), false, false);
+    for (int k = 0; k < shownFxReturns(m_wmModel); ++k) {
+        GlobalFXModel* fx = m_fxChannels.at(k);
+        fx->setGain(unityGain, false, true);
+        fx->setPan(0.5, false, true);
+        fx->setMute(false, false, true);
+        fx->setSolo(false, false, true);
+        fx->setUserName(QString(), false, false);
+    }
+}
+
+void MixerModel::onModelChangeSignalTimerTimeout()
+{
+    for (int i = 0; i < numInputs(); ++i) {
+        MixerChModel* channel = channelModelAt(i);
+        if (channel == nullptr || channel->channelView() == ChannelInfo::EmptyView)
+            continue;
+        channel->setInputGain(0.01, false, false);
+        channel->setInputGain(0, false, false);
+    }
+    emit wmModelStringChanged(wmModelString());
+    emit wmModelChanged(m_wmModel);
+    m_channelDataReady = true;
+}
+
+// Presets ---------------------------------------------------------------------
+
+void MixerModel::onPresetNameList(const QString& dir, const QStringList& presetNameList)
+{
+    QStringList factory;
+    QStringList user;
+    for (const QString& entry : presetNameList) {
+        QStringList& names = entry.startsWith(QLatin1String("f:")) ? factory : user;
+        const QString name = entry.mid(2);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    emit factoryPresetNameList(dir, factory);
+    emit userPresetNameList(dir, user);
+}
+
+// Effect slots ----------------------------------------------------------------
+
+bool MixerModel::setFxModel(int slot, FxModel* model)
+{
+    FxModel* old = m_fxModels[slot];
+    if (model == old)
+        return false;
+    m_fxModels[slot] = model;
+    switch (slot) {
+    case 0:
+        emit fxModel1Changed();
+        break;
+    case 1:
+        emit fxModel2Changed();
+        break;
+    case 2:
+        emit fxModel3Changed();
+        break;
+    default:
+        emit fxModel4Changed();
+        break;
+    }
+    if (old != nullptr)
+        old->deleteLater();
+    return true;
+}
+
+void MixerModel::onUpdateFxModel(int modelType, int index)
+{
+    if (index < 0 || index >= fxSlotCount)
+        return;
+    FxModel* model = nullptr;
+    QString name;
+    switch (modelType) {
+    case FXChannel::FXReverb:
+        model = new ReverbFxModel(this);
+        name = QStringLiteral("Reverb");
+        break;
+    case FXChannel::FXDelay:
+        model = new DelayFxModel(this);
+        name = QStringLiteral("Delay");
+        break;
+    case FXChannel::FXChorus:
+        model = new ChorusFxModel(this);
+        name = QStringLiteral("Chorus");
+        break;
+    case FXChannel::FXRoom:
+        model = new RoomFxModel(this);
+        name = QStringLiteral("Room");
+        break;
+    default:
+        return;
+    }
+    // Kept as a child so a model still waiting for deleteLater goes with this one.
+    model->setParent(this);
+    model->setIndex(index);
+    model->setType(modelType);
+    model->setName(name);
+    if (GlobalFXModel* fxReturn = fxChannelAt(index))
+        fxReturn->setFxType(static_cast<FXChannel::FXChType>(modelType));
+    if (!setFxModel(index, model))
+        return;
+    const QMap<QString, double> cache = m_fxParamCache[index];
+    for (auto it = cache.constBegin(); it != cache.constEnd(); ++it)
+        onUpdateFxParam(it.key(), index, it.value());
+}
+
+void MixerModel::onUpdateFxParam(const QString& paramName, int index, double value)
+{
+    if (index < 0 || index >= fxSlotCount)
+        return;
+    FxModel* model = m_fxModels[index];
+    if (model != nullptr && model->applyParameter(paramName, value))
+        emit fxParamChanged(model->index(), paramName, QString::number(value, 'g', 6));
+    m_fxParamCache[index].insert(paramName, value);
+}
+
+void MixerModel::setFxVenueType(int venueType)
+{
+    const QString name = venueType == 2 ? QStringLiteral("Medium Hall")
+        : venueType == 3                ? QStringLiteral("Small Room")
+                                        : QStringLiteral("Default Reverb");
+    if (FxModel* first = m_fxModels[0]; first != nullptr && first->presetFx() != nullptr)
+        first->presetFx()->loadPreset(name, false);
+    if (FxModel* second = m_fxModels[1];
+        second != nullptr && second->type() == FXChannel::FXReverb && second->presetFx() != nullptr)
+        second->presetFx()->loadPreset(name, false);
+}
+
+void MixerModel::writeOfflinePresetsToMixer(const QString& presetDirectory)
+{
+    if (documentsFolder.isEmpty())
+        return;
+    const QString folder = documentsFolder + QStringLiteral("/presets/") + QString::fromLatin1(wmModelKey())
+        + QLatin1Char('/') + presetDirectory;
+    const QFileInfoList files = QDir(folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Unsorted);
+    for (const QFileInfo& info : files) {
+        if (info.size() > maxPresetFileBytes) {
+            qWarning() << "Preset file too large, not written to the mixer:" << info.filePath();
+            continue;
+        }
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonDocument document = QJsonDocument::fromJson(file.read(maxPresetFileBytes + 1));
+        if (document.isNull())
+            continue;
+        const std::optional<QByteArray> line = MixerLine::command("WRITEPRESET",
+            { presetDirectory, QStringLiteral("u:") + info.baseName(),
+                QString::fromUtf8(document.toJson(QJsonDocument::Compact)) });
+        if (!line) {
+            qWarning() << "Preset file cannot travel in one line, not written to the mixer:" << info.filePath();
+            continue;
+        }
+        m_mixerLink->appendCommand(*line);
+    }
+}
+
+// Persistence -----------------------------------------------------------------
+
+QVariant MixerModel::toVariant() const
+{
+    QVariantMap map;
+    Presets::writeProperties(this, map, Presets::storedPropertyNames(this, notStored()));
+    map.insert(QStringLiteral("MasterChModel"), m_masterChModel->toVariant());
+    QVariantList channels;
+    for (const MixerChModel* channel : m_rows)
+        channels.append(channel->toVariant());
+    map.insert(QStringLiteral("channels"), channels);
+    return map;
+}
+
+void MixerModel::fromVariant(const QVariant& variant)
+{
+    const QVariantMap map = variant.toMap();
+    Presets::readProperties(map, this, Presets::storedPropertyNames(this, notStored()));
+    m_masterChModel->fromVariant(map.value(QStringLiteral("MasterChModel")));
+    const QVariantList channels = map.value(QStringLiteral("channels")).toList();
+    for (int i = 0; i < channels.size() && i < storedInputs; ++i)
+        m_channels.at(i)->fromVariant(channels.at(i));
+    setEditMixer(true);
+    setMode(ModeMainLR);
+    setMouseActive(false);
+    if (ServiceLocator* locator = ServiceLocator::instance(); locator != nullptr && locator->applicationState()) {
+        locator->applicationState()->clearInitialMixer();
+        locator->applicationState()->setPageState(ApplicationState::Mixer);
+    }
+}
+
+// Channel list editing ----------------------------------------------------------
+
+namespace {
+
+bool isFreeInput(const MixerChModel* channel)
+{
+    return channel != nullptr && channel->group() < 0 && !channel->isPaired()
+        && channel->channelState() == ChannelInfo::Normal && channel->channelView() == ChannelInfo::EmptyView;
+}
+
+} // namespace
+
+void MixerModel::showChannelStripStep(int channelNumber)
+{
+    if (channelNumber != 0 || m_auxSendMode)
+        return;
+    if (OnBoardingWizard* wizard = OnBoardingWizard::instance())
+        wizard->show(QStringLiteral("OB_CHANNEL_STRIP"), false);
+}
+
+void MixerModel::addInstrument(int instrument, int instrumentType)
+{
+    for (int i = 0; i < numInputs(); ++i) {
+        MixerChModel* channel = channelModelAt(i);
+        if (!isFreeInput(channel))
+            continue;
+        channel->setInstrument(instrument, instrumentType, false, false);
+        channel->setLanBusDevice(false);
+        showChannelStripStep(i);
+        return;
+    }
+    emit channelStripCreationFailed();
+}
+
+void MixerModel::addInstrumentAtChannelSlot(int channelSlotNumber, int instrument, int instrumentType)
+{
+    MixerChModel* channel = channelSlotNumber < numInputs() ? channelModelAt(channelSlotNumber) : nullptr;
+    if (channel == nullptr)
+        return;
+    if (channel->channelView() != ChannelInfo::EmptyView)
+        channel->clearChannel(true, true);
+    resetChannel(channel);
+    channel->setInstrument(instrument, instrumentType, false, false);
+    channel->setLanBusDevice(false);
+    showChannelStripStep(channelSlotNumber);
+}
+
+void MixerModel::addInstrumentToFreeStrip(int instrument)
+{
+    for (int i = 0; i < numInputs(); ++i) {
+        MixerChModel* channel = channelModelAt(i);
+        if (channel != nullptr && channel->group() < 0 && channel->channelView() == ChannelInfo::EmptyView) {
+            channel->setInstrument(instrument, InstrumentBase::InstrNone, false, false);
+            return;
+        }
+    }
+    emit channelStripCreationFailed();
+}
+
+void MixerModel::removeAt(int channelIndex, bool removeChannelPreset, bool removeChannelInstrument)
+{
+    if (channelIndex < 0 || channelIndex >= storedInputs)
+        return;
+    removeChannel(channelModelAt(channelIndex), removeChannelPreset, removeChannelInstrument);
+}
+
+void MixerModel::removeChannel(MixerChModel* channel, bool removeChannelPreset, bool removeChannelInstrument)
+{
+    if (channel == nullptr)
+        return;
+    if (channel->isInGroup())
+        unGroup(channel->channelIndex(), false);
+    else if (channel->isPaired())
+        unPair(channel->getPairId(), false, false);
+    channel->clearChannel(removeChannelPreset, removeChannelInstrument);
+}
+
+void MixerModel::remove(MixerChModel* pmodel)
+{
+    if (pmodel == nullptr)
+        return;
+    for (int row = m_rows.size() - 1; row >= 0; --row)
+        if (m_rows.at(row)->parentKey() == pmodel->key())
+            removeRows(row, 1);
+    const int own = m_rows.indexOf(pmodel);
+    if (own >= 0)
+        removeRows(own, 1);
+    if (!m_rows.isEmpty())
+        return;
+    if (ServiceLocator* locator = ServiceLocator::instance(); locator != nullptr && locator->applicationState()) {
+        locator->applicationState()->setInitialMixer();
+        locator->applicationState()->setPageState(ApplicationState::MixerLanding);
+    }
+}
+
+void MixerModel::clearRows()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+    emit countChanged();
+}
+
+QList<MixerChModel*> MixerModel::createDrumKit(MixerChModel* parent)
+{
+    QList<MixerChModel*> kit;
+    if (parent == nullptr)
+        return kit;
+    for (int instrument : { InstrumentBase::Kick, InstrumentBase::Snare, InstrumentBase::Tom, InstrumentBase::Tom,
+             InstrumentBase::Tom, InstrumentBase::Overhead, InstrumentBase::HiHat }) {
+        auto* child = new MixerChModel(this);
+        child->setParentKey(parent->key());
+        child->setInstrument(instrument, InstrumentBase::Drums, true, false);
+        kit.append(child);
+    }
+    return kit;
+}
+
+QString MixerModel::wmDisplayName(int type)
+{
+    switch (type) {
+    case WM12:
+        return QStringLiteral("TESSALY Wm12");
+    case WM16:
+        return QStringLiteral("TESSALY Wm16");
+    case WM24:
+        return QStringLiteral("TESSALY Wm24");
+    default:
+        return QStringLiteral("None");
+    }
+}
+
+void MixerModel::selectAllChannels()
+{
+    for (MixerChModel* channel : qAsConst(m_rows))
+        if (channel->channelState() == ChannelInfo::Normal && channel->channelView() != ChannelInfo::EmptyView
+            && channel->channelType() == ChannelInfo::InputChannel)
+            channel->setSelectedforGrouping(true);
+}
+
+void MixerModel::unSelectAllChannels()
+{
+    for (MixerChModel* channel : qAsConst(m_channels))
+        channel->setSelectedforGrouping(false);
+    m_selectedChannelCount = 0;
+    emit selectedChannelCountChanged(0);
+}
+
+void MixerModel::deleteSelectedChannels()
+{
+    for (MixerChModel* channel : qAsConst(m_rows))
+        if (channel->selectedforGrouping())
+            channel->clearChannel(true, true);
+    setMultiSelectMode(false);
+}
+
+void MixerModel::insertChannelRow(MixerChModel* channel)
+{
+    if (channel == nullptr)
+        return;
+    const int k = channel->channelIndex();
+    const int limit = std::max(0, static_cast<int>(m_rows.size()) - 2);
+    int p = limit;
+    for (int row = 0; row < limit; ++row)
+        if (m_rows.at(row)->channelIndex() >= k) {
+            p = row;
+            break;
+        }
+    beginInsertRows(QModelIndex(), p, p);
+    m_rows.insert(p, channel);
+    endInsertRows();
+    emit countChanged();
+}
+
+void MixerModel::fetchPresetList(int channelIndex)
+{
+    if (channelIndex < 0 || channelIndex >= m_rows.size())
+        return;
+    if (MixerChModel* channel = channelModelAt(channelIndex); channel != nullptr && channel->preset() != nullptr)
+        channel->preset()->presetList();
+}
+
+void MixerModel::loadEqPreset(int channelIndex, const QString& presetName)
+{
+    MixerChModel* channel = channelModelAt(channelIndex);
+    if (channel == nullptr || channel->eqPreset() == nullptr || presetName.isEmpty())
+        return;
+    channel->eqPreset()->setSelectedChannelIndex(channelIndex);
+    channel->eqPreset()->loadPreset(presetName, false);
+}
+
+void MixerModel::moveChannel(int srcChIndex, int destChIndex)
+{
+    saveSystemData();
+    if (m_systemPath.isEmpty() || srcChIndex == destChIndex)
+        return;
+    MixerChModel* source = srcChIndex >= 0 && srcChIndex < storedInputs ? channelModelAt(srcChIndex) : nullptr;
+    MixerChModel* destination = destChIndex >= 0 && destChIndex < storedInputs ? channelModelAt(destChIndex) : nullptr;
+    if (source == nullptr || destination == nullptr) {
+        qWarning() << "Strip not moved: no input" << srcChIndex << "or" << destChIndex;
+        return;
+    }
+    if (!m_files->moveChannelFile(srcChIndex, destChIndex)) {
+        qWarning() << "Strip not moved from input" << srcChIndex << "to" << destChIndex;
+        return;
+    }
+    destination->setDeviceId(QString());
+    // Deletes the source's file where it was copied rather than renamed.
+    source->clearChannel(true, true);
+    loadChannelInstrumentPresetData(destChIndex);
+}
+
+// Declared for others ---------------------------------------------------------
+
+void MixerModel::removeChannelInstrumentPresetData(int channelIndex)
+{
+    m_files->removeChannel(channelIndex);
+}
+
+void MixerModel::setAnalyticsSinks(InstrumentEventSink events, DeviceReportSink devices)
+{
+    m_instrumentEvents = std::move(events);
+    m_deviceReports = std::move(devices);
+}
+
+void MixerModel::reportInstrumentAnalytics()
+{
+    const QMetaEnum types = QMetaEnum::fromType<InstrumentBase::InstrumentType>();
+    const QMetaEnum instruments = QMetaEnum::fromType<InstrumentBase::Instrument>();
+    QStringList ids;
+    for (int i = 0; i < numInputs(); ++i) {
+        const MixerChModel* channel = channelModelAt(i);
+        if (channel == nullptr || channel->isEmpty())
+            continue;
+        m_instrumentEvents(QStringLiteral("Instrument"),
+            QString::fromLatin1(types.valueToKey(channel->instrumentType())) + QLatin1Char('_')
+                + QString::fromLatin1(instruments.valueToKey(channel->instrument())));
+        const QString id = channel->deviceId().trimmed();
+        if (!id.isEmpty())
+            ids.append(id);
+    }
+    if (!ids.isEmpty())
+        m_deviceReports(ids);
+}
+
+void MixerModel::setSelectedInstrumentTypeIndex(int instrumentTypeIndex)
+{
+    m_selectedInstrumentTypeIndex = instrumentTypeIndex;
+    qWarning() << "instrINdex : " << instrumentTypeIndex;
+}
+
+void MixerModel::handleOnboardingStep(const QString& stepID)
+{
+    OnBoardingWizard* wizard = OnBoardingWizard::instance();
+    const MixerChModel* first = m_channels.value(0, nullptr);
+    if (first != nullptr && (first->isPaired() || first->group() >= 0)) {
+        if (stepID == QLatin1String("OB_CHANNEL_STRIP")) {
+            wizard->show(QStringLiteral("OB_MASTER_BUTTON"), false);
+            return;
+        }
+        if (stepID == QLatin1String("OB_DYNAMICS_ACTION")) {
+            wizard->setShown(QStringLiteral("OB_INSTRUMENT"), false);
+            wizard->show(QStringLiteral("OB_INSTRUMENT"), false);
+            return;
+        }
+    }
+    static const QStringList auxSendSteps { QStringLiteral("OB_ADD_INSTRUMENT"), QStringLiteral("OB_INSTRUMENT_TYPE"),
+        QStringLiteral("OB_INSTRUMENT"), QStringLiteral("OB_CHANNEL_MENU"), QStringLiteral("OB_EDIT_ACTION"),
+        QStringLiteral("OB_DELETE_ACTION"), QStringLiteral("OB_GROUP_ACTION"), QStringLiteral("OB_PAIR_ACTION"),
+        QStringLiteral("OB_DYNAMICS_ACTION"), QStringLiteral("OB_FX"), QStringLiteral("OB_DYN"),
+        QStringLiteral("OB_EQ") };
+    if (!auxSendSteps.contains(stepID) && m_auxSendMode)
+        setAuxSendMode(false);
+    if (stepID == QLatin1String("OB_CHANNEL_STRIP") && m_selectedInstrumentTypeIndex > 0) {
+        if (m_auxSendMode)
+            setAuxSendMode(false);
+        addInstrumentAtChannelSlot(
+            0, InstrumentCluster::firstInstrumentOfType(m_selectedInstrumentTypeIndex), m_selectedInstrumentTypeIndex);
+    }
+}
+
+void MixerModel::setSystemPath(const QString& systemPath)
+{
+    m_systemPath = systemPath;
+}
+
+// Connection lifecycle ----------------------------------------------------------
+
+QString MixerModel::lastMixerFilePath()
+{
+    return dataFolder + QStringLiteral("/lastMixerIPAndTypeFile.json");
+}
+
+void MixerModel::readLastMixerFile()
+{
+    if (dataFolder.isEmpty())
+        return;
+    const JsonFile::ReadResult read = JsonFile::read(lastMixerFilePath());
+    if (read.status != JsonFile::ReadStatus::Read || !read.document.isObject()) {
+        if (read.status != JsonFile::ReadStatus::Missing)
+            qWarning() << "Last mixer not remembered:" << lastMixerFilePath() << read.error;
+        return;
+    }
+    const QJsonObject object = read.document.object();
+    m_lastMixerAddress = object.value(QStringLiteral("ipAddress")).toString();
+    m_lastMixerModelWord = object.value(QStringLiteral("wmModel")).toString();
+}
+
+void MixerModel::connectToDevice(const QString& ipAddress, const QString& wmModel)
+{
+    saveSystemData();
+    m_ipAddress = ipAddress;
+    m_mixerModelWord = wmModel;
+    if (!dataFolder.isEmpty()) {
+        const QJsonObject object { { QStringLiteral("ipAddress"), ipAddress }, { QStringLiteral("wmModel"), wmModel } };
+        if (JsonFile::write(lastMixerFilePath(), QJsonDocument(object)) != JsonFile::WriteStatus::Written)
+            qWarning() << "Last mixer not written:" << lastMixerFilePath();
+    }
+    m_mixerLink->connectToMixer(ipAddress, wmModel);
+    emit ipAddressChanged(ipAddress);
+}
+
+void MixerModel::connectToLastDeviceConnected()
+{
+    const QString current = wmModelString();
+    if (!current.isEmpty() && current != m_lastMixerModelWord)
+        return;
+    if (m_lastMixerAddress.isEmpty())
+        return;
+    emit receiveFromMixer(false);
+    emit disconnectTimeElapsed();
+    const QString address = m_lastMixerAddress;
+    const QString word = m_lastMixerModelWord;
+    // Reconnected once a run at most.
+    m_lastMixerAddress.clear();
+    m_lastMixerModelWord.clear();
+    connectToDevice(address, word);
+}
+
+void MixerModel::simulateWmType(int type)
+{
+    if (type < MixerConnect::SIMULATE_KWD || type > MixerConnect::SIMULATE_NONE)
+        return;
+    if (type != MixerConnect::SIMULATE_KWD) {
+        m_simulationLoadOpen = true;
+        emit loadingSystem(true);
+    }
+    m_mixerLink->setSimulateType(static_cast<MixerConnect::SIMULATE_TYPE>(type));
+}
+
+void MixerModel::appendCommand(const QByteArray& command)
+{
+    m_mixerLink->appendCommand(command);
+}
+
+// Loading, sending and saving a system --------------------------------------------
+
+void MixerModel::loadSystemData(const QString& systemPath)
+{
+    m_busy = true;
+    emit loadingSystem(true);
+    m_systemPath = systemPath;
+    loadSystemDataAsync();
+}
+
+void MixerModel::loadSystemDataAsync()
+{
+    rebuildChannelList();
+    applySystemToModels();
+    emit loadingSystem(false);
+    m_busy = false;
+}
+
+void MixerModel::sendSystemData(const QString& systemPath)
+{
+    m_busy = true;
+    emit sendingToMixer(true);
+    m_systemPath = systemPath;
+    applySystemToModels();
+    m_finishSendingTimer.start();
+}
+
+void MixerModel::finishSending()
+{
+    m_finishSendingTimer.stop();
+    emit sendingToMixer(false);
+    emit dataSent();
+    m_busy = false;
+}
+
+void MixerModel::applySystemToModels()
+{
+    const MixerConnect::HeldWakes held(*m_mixerLink);
+    resetAllChannelParams();
+    setMultiSelectMode(false);
+    for (const char* type : { "ch", "fxcho", "fxdel", "fxrev", "fxroom" })
+        writeOfflinePresetsToMixer(QString::fromLatin1(type));
+    loadSystemFiles();
+    setMultiSelectMode(false);
+    connectToLastDeviceConnected();
+}
+
+void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool resetAllChannels)
+{
+    m_systemPath = systemPath;
+    m_wmModel = wmModel >= WMNone && wmModel <= WM24 ? static_cast<WMModel>(wmModel) : WMNone;
+    rebuildChannelList();
+    if (resetAllChannels)
+        resetAllChannelParams();
+    emit loadingSystem(false);
+}
+
+void MixerModel::saveSystemData()
+{
+    saveSystemFiles();
+}
+
+void MixerModel::loadSystemFiles()
+{
+    m_files->load();
+}
+
+void MixerModel::saveSystemFiles()
+{
+    m_files->save();
+}
+
+void MixerModel::saveChannelInstrumentPresetData(int channelIndex)
+{
+    m_files->saveChannel(channelIndex);
+}
+
+void MixerModel::loadChannelInstrumentPresetData(int channelIndex)
+{
+    m_files->loadChannel(channelIndex);
+}
+
+void MixerModel::saveLineInData()
+{
+    m_files->saveLineIn();
+}
+
+void MixerModel::loadLineInData()
+{
+    m_files->loadLineIn();
+}
+
+void MixerModel::saveGroupAndPairData()
+{
+    m_files->saveGroupsAndPairs();
+}
+
+void MixerModel::loadGroupAndPairData()
+{
+    m_files->loadGroupsAndPairs();
+}
+
+void MixerModel::saveAuxAndMasterData()
+{
+    m_files->saveAuxAndMaster();
+}
+
+void MixerModel::loadAuxAndMasterData()
+{
+    m_files->loadAuxAndMaster();
+}
+
+void MixerModel::saveFxPresetData()
+{
+    m_files->saveFxChannels();
+}
+
+void MixerModel::loadFxPresetData()
+{
+    m_files->loadFxChannels();
+}
+
+} // namespace Vorp

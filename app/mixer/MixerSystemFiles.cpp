@@ -1,0 +1,464 @@
+#include "MixerSystemFiles.h"
+
+#include "MixerModel.h"
+#include "core/JsonFile.h"
+#include "mixer/AuxMasterModel.h"
+#include "mixer/FxModel.h"
+#include "mixer/GlobalFXModel.h"
+#include "mixer/LineInChannel.h"
+#include "mixer/MasterChModel.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/PairModel.h"
+#include "mixer/ViewGroupModel.h"
+#include "presets/Preset.h"
+#include "presets/PresetFx.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QMutex>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QSaveFile>
+
+namespace Vorp {
+
+namespace {
+
+const QString appVersion = QStringLiteral("1.1.3");
+
+// Serialises the system files between saving and loading.
+QMutex systemFilesLock;
+
+QString key(const char* name, int k)
+{
+    return QLatin1String(name) + QString::number(k);
+}
+
+} // namespace
+
+MixerSystemFiles::MixerSystemFiles(MixerModel& model, const QList<MixerChModel*>& auxMasters)
+    : m_model(model)
+    , m_auxMasters(auxMasters)
+{ }
+
+bool MixerSystemFiles::savingAllowed() const
+{
+    return !m_model.busy() && m_model.channelDataReady() && !m_model.systemPath().isEmpty();
+}
+
+QString MixerSystemFiles::path(const QString& name) const
+{
+    return m_model.systemPath() + QLatin1Char('/') + name;
+}
+
+MixerSystemFiles::Read MixerSystemFiles::read(const QString& name, QJsonObject& object) const
+{
+    if (m_model.systemPath().isEmpty())
+        return Read::Missing;
+    const JsonFile::ReadResult result = JsonFile::read(path(name));
+    switch (result.status) {
+    case JsonFile::ReadStatus::Missing:
+        return Read::Missing;
+    case JsonFile::ReadStatus::Read:
+        if (result.document.isObject()) {
+            object = result.document.object();
+            return Read::Object;
+        }
+        qWarning() << "Mixer file is no JSON object, kept unread:" << path(name);
+        return Read::Refused;
+    default:
+        qWarning() << "Mixer file not read, kept as it is:" << path(name) << result.error;
+        return Read::Refused;
+    }
+}
+
+void MixerSystemFiles::write(const QString& name, const QJsonObject& object) const
+{
+    if (JsonFile::write(path(name), QJsonDocument(object)) != JsonFile::WriteStatus::Written)
+        qWarning() << "Mixer file not written, the old one stays:" << path(name);
+}
+
+void MixerSystemFiles::remove(const QString& name) const
+{
+    if (!m_model.systemPath().isEmpty() && QFile::exists(path(name)) && !QFile::remove(path(name)))
+        qWarning() << "Mixer file not removed:" << path(name);
+}
+
+void MixerSystemFiles::save()
+{
+    for (int i = 0; i < m_model.numInputs(); ++i)
+        saveChannel(i);
+    saveLineIn();
+    saveGroupsAndPairs();
+    saveAuxAndMaster();
+    saveFxChannels();
+}
+
+void MixerSystemFiles::load()
+{
+    for (int i = 0; i < m_model.numInputs(); ++i)
+        loadChannel(i);
+    loadLineIn();
+    loadGroupsAndPairs();
+    loadAuxAndMaster();
+    loadFxChannels();
+}
+
+// Inputs ------------------------------------------------------------------------
+
+QJsonObject MixerSystemFiles::channelRecord(const MixerChModel& channel)
+{
+    return {
+        { QStringLiteral("preamp"), channel.inputGain() },
+        { QStringLiteral("phantom"), channel.phantom() },
+        { QStringLiteral("gain"), channel.gain() },
+        { QStringLiteral("mute"), channel.mute() },
+        { QStringLiteral("solo"), channel.solo() },
+        { QStringLiteral("pan"), channel.pan() },
+        { QStringLiteral("presetName"), channel.presetName() },
+        { QStringLiteral("isFactoryPreset"), channel.isFactoryPreset() },
+        { QStringLiteral("selectedPresetIndex"), channel.selectedPresetIndex() },
+        { QStringLiteral("inputName"), channel.inputName() },
+        { QStringLiteral("userName"), channel.userName() },
+        { QStringLiteral("fxReverb"), channel.fxReverb() },
+        { QStringLiteral("fxDelay"), channel.fxDelay() },
+        { QStringLiteral("fxChorus"), channel.fxChorus() },
+        { QStringLiteral("fxRoom"), channel.fxRoom() },
+        { QStringLiteral("fxReverbMute"), channel.fxReverbMute() },
+        { QStringLiteral("fxDelayMute"), channel.fxDelayMute() },
+        { QStringLiteral("fxChorusMute"), channel.fxChorusMute() },
+        { QStringLiteral("fxRoomMute"), channel.fxRoomMute() },
+    };
+}
+
+void MixerSystemFiles::applyChannelRecord(MixerChModel& channel, const QJsonObject& record)
+{
+    const auto number = [&](const char* name) { return record.value(QLatin1String(name)).toDouble(); };
+    const auto flag = [&](const char* name) { return record.value(QLatin1String(name)).toBool(); };
+    const auto text = [&](const char* name) { return record.value(QLatin1String(name)).toString(); };
+    channel.setInputGain(number("preamp"), false, true);
+    channel.setPhantom(flag("phantom"), false, true);
+    channel.setGain(number("gain"), false, true);
+    channel.setMute(flag("mute"), false, true);
+    channel.setSolo(flag("solo"), false, true);
+    channel.setPan(number("pan"), false, true);
+    channel.setPresetName(text("presetName"), true);
+    channel.setIsFactoryPreset(flag("isFactoryPreset"), true);
+    channel.setSelectedPresetIndex(static_cast<int>(number("selectedPresetIndex")), true);
+    channel.setInputName(text("inputName"), false, true);
+    channel.setUserName(text("userName"), false, true);
+    channel.setFxReverb(number("fxReverb"), false, true);
+    channel.setFxReverbMute(flag("fxReverbMute"), false, true);
+    channel.setFxDelay(number("fxDelay"), false, true);
+    channel.setFxDelayMute(flag("fxDelayMute"), false, true);
+    channel.setFxChorus(number("fxChorus"), false, true);
+    channel.setFxChorusMute(flag("fxChorusMute"), false, true);
+    channel.setFxRoom(number("fxRoom"), false, true);
+    channel.setFxRoomMute(flag("fxRoomMute"), false, true);
+}
+
+void MixerSystemFiles::saveChannel(int channelNumber)
+{
+    if (!savingAllowed())
+        return;
+    const MixerChModel* channel = channelNumber < m_model.numInputs() ? m_model.channelModelAt(channelNumber) : nullptr;
+    if (channel == nullptr || channel->instrument() == InstrumentBase::UnKnown || channel->preset() == nullptr)
+        return;
+    QJsonObject record = channelRecord(*channel);
+    record.insert(QStringLiteral("preset"), channel->preset()->presetJson());
+    record.insert(QStringLiteral("instrument"), static_cast<int>(channel->instrument()));
+    record.insert(QStringLiteral("instrumentType"), static_cast<int>(channel->instrumentType()));
+    record.insert(QStringLiteral("deviceID"), channel->deviceId());
+    record.insert(QStringLiteral("gateThreshold"), channel->gateThreshold());
+    record.insert(QStringLiteral("groupID"), channel->group());
+    record.insert(QStringLiteral("pairID"), channel->getPairId());
+    record.insert(QStringLiteral("stereoIndex"), channel->stereoIndex());
+    QJsonArray auxSends;
+    for (int k = 0; k < m_model.numAux(); ++k)
+        auxSends.append(QJsonObject { { key("auxSendMute", k), channel->auxSendMuteAt(k) },
+            { key("auxSendPrePost", k), channel->auxSendPrePostAt(k) },
+            { key("auxSendGain", k), channel->auxSendGainAt(k) } });
+    record.insert(QStringLiteral("auxSendsValues"), auxSends);
+    record.insert(QStringLiteral("appVersion"), appVersion);
+    QMutexLocker locker(&systemFilesLock);
+    write(key("ch", channelNumber), record);
+}
+
+void MixerSystemFiles::removeChannel(int channelNumber)
+{
+    remove(key("ch", channelNumber));
+}
+
+void MixerSystemFiles::loadChannel(int channelNumber)
+{
+    MixerChModel* channel = m_model.channelModelAt(channelNumber);
+    // An input fed by a LanBus device takes its values from the device's own store.
+    if (channel == nullptr || channelNumber >= MixerModel::storedInputCount || !channel->deviceId().isEmpty())
+        return;
+    QMutexLocker locker(&systemFilesLock);
+    QJsonObject record;
+    if (read(key("ch", channelNumber), record) != Read::Object)
+        return;
+    if (record.isEmpty()) {
+        remove(key("ch", channelNumber));
+        return;
+    }
+    channel->setInstrument(record.value(QStringLiteral("instrument")).toInt(),
+        record.value(QStringLiteral("instrumentType")).toInt(), false, true);
+    if (Preset* preset = channel->preset())
+        preset->loadPresetFromJsonObject(record.value(QStringLiteral("presetName")).toString(),
+            record.value(QStringLiteral("preset")).toObject(),
+            record.value(QStringLiteral("isFactoryPreset")).toBool());
+    const QString deviceId = record.value(QStringLiteral("deviceID")).toString();
+    if (!deviceId.isEmpty()) {
+        channel->setDeviceId(deviceId);
+        channel->setLanBusDevice(true);
+    }
+    applyChannelRecord(*channel, record);
+    channel->setGateThreshold(record.value(QStringLiteral("gateThreshold")).toDouble(), false, true);
+    channel->setGroup(record.value(QStringLiteral("groupID")).toInt(-1), false, true);
+    channel->setPairId(record.value(QStringLiteral("pairID")).toInt(-1));
+    channel->setStereoIndex(record.value(QStringLiteral("stereoIndex")).toInt(-1), false, true);
+    const QJsonArray auxSends = record.value(QStringLiteral("auxSendsValues")).toArray();
+    for (int k = 0; k < auxSends.size(); ++k) {
+        const QJsonObject send = auxSends.at(k).toObject();
+        const bool mute = send.value(key("auxSendMute", k)).toBool();
+        const bool post = send.value(key("auxSendPrePost", k)).toBool();
+        const double gain = send.value(key("auxSendGain", k)).toDouble();
+        channel->setAuxSendMute(k, mute, false, true);
+        channel->setAuxSendPrePost(k, post, false, true);
+        channel->setAuxSendGain(k, gain, false, true);
+        // These setters only send: the mixer's echo keeps the values. With no
+        // mixer and no simulation nothing echoes, and the next save would
+        // lose the sends; they are kept as the echo would keep them.
+        channel->setAuxSendMute(k, mute, true, false);
+        channel->setAuxSendPrePost(k, post, true, false);
+        channel->setAuxSendGain(k, gain, true, false);
+    }
+}
+
+bool MixerSystemFiles::moveChannelFile(int source, int destination)
+{
+    if (m_model.systemPath().isEmpty())
+        return false;
+    QMutexLocker locker(&systemFilesLock);
+    const QString from = path(key("ch", source));
+    const QString to = path(key("ch", destination));
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning() << "Mixer file not moved, the source does not open:" << from << in.errorString();
+        return false;
+    }
+    const QByteArray text = JsonFile::readAtMost(in, JsonFile::largestFile);
+    in.close();
+    QJsonParseError error;
+    if (text.size() > JsonFile::largestFile || !QJsonDocument::fromJson(text, &error).isObject()) {
+        qWarning() << "Mixer file not moved, the source is damaged:" << from;
+        return false;
+    }
+    if (!QFile::exists(to)) {
+        if (QFile::rename(from, to))
+            return true;
+        qWarning() << "Mixer file not moved:" << from << "to" << to;
+        return false;
+    }
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+        qWarning() << "Mixer file not moved, the destination stays:" << to << out.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Line input, masters, effect returns -----------------------------------------------
+
+void MixerSystemFiles::saveLineIn()
+{
+    if (!savingAllowed() || m_model.lineInChannel() == nullptr)
+        return;
+    QJsonObject record = m_model.lineInChannel()->toJsonObject();
+    record.remove(QStringLiteral("appVersion"));
+    QMutexLocker locker(&systemFilesLock);
+    write(QStringLiteral("lineInData"), record);
+}
+
+void MixerSystemFiles::loadLineIn()
+{
+    QMutexLocker locker(&systemFilesLock);
+    QJsonObject record;
+    if (m_model.lineInChannel() != nullptr && read(QStringLiteral("lineInData"), record) == Read::Object)
+        m_model.lineInChannel()->fromJsonObject(record);
+}
+
+// Groups and pairs ----------------------------------------------------------------------
+
+void MixerSystemFiles::saveGroupsAndPairs()
+{
+    if (!savingAllowed())
+        return;
+    QJsonArray groups;
+    for (int k = 0; k < MixerModel::groupCount; ++k)
+        if (const ViewGroupModel* group = m_model.groupAt(k); group != nullptr && group->rowCount() > 0)
+            groups.append(group->toJsonObject());
+    QJsonArray pairs;
+    for (const PairModel* pair : m_model.pairs())
+        pairs.append(pair->toJsonObject());
+    QJsonObject record;
+    if (!groups.isEmpty())
+        record.insert(QStringLiteral("groups"), groups);
+    if (!pairs.isEmpty())
+        record.insert(QStringLiteral("pairs"), pairs);
+    QMutexLocker locker(&systemFilesLock);
+    if (record.isEmpty()) {
+        remove(QStringLiteral("groupAndPair"));
+        return;
+    }
+    record.insert(QStringLiteral("appVersion"), appVersion);
+    write(QStringLiteral("groupAndPair"), record);
+}
+
+void MixerSystemFiles::loadGroupsAndPairs()
+{
+    QJsonObject record;
+    {
+        QMutexLocker locker(&systemFilesLock);
+        if (read(QStringLiteral("groupAndPair"), record) != Read::Object)
+            return;
+        if (record.isEmpty()) {
+            remove(QStringLiteral("groupAndPair"));
+            return;
+        }
+    }
+    // Forming groups and pairs goes through the strips' own setters, which
+    // may reach the files again: the lock is not held meanwhile.
+    if (const QJsonValue groups = record.value(QStringLiteral("groups")); groups.isArray())
+        for (const QJsonValue group : groups.toArray())
+            ViewGroupModel::fromJsonObject(&m_model, group.toObject());
+    if (const QJsonValue pairs = record.value(QStringLiteral("pairs")); pairs.isArray())
+        for (const QJsonValue pair : pairs.toArray())
+            PairModel::fromJsonObject(&m_model, pair.toObject());
+}
+
+void MixerSystemFiles::saveAuxAndMaster()
+{
+    if (!savingAllowed())
+        return;
+    QJsonObject record { { QStringLiteral("masterChannelGain"), m_model.masterChModel()->gain() },
+        { QStringLiteral("masterChannelMute"), m_model.masterChModel()->mute() },
+        { QStringLiteral("appVersion"), appVersion } };
+    for (int k = 0; k < m_model.numAux() && k < m_auxMasters.size(); ++k) {
+        const MixerChModel* aux = m_auxMasters.at(k);
+        const auto* auxMaster = qobject_cast<const AuxMasterModel*>(aux);
+        const int a = auxMaster != nullptr ? auxMaster->auxIndex() : k;
+        record.insert(key("auxMasterGain", a), aux->gain());
+        record.insert(key("auxMasterSolo", a), aux->solo());
+        record.insert(key("auxMasterMute", a), aux->mute());
+    }
+    QMutexLocker locker(&systemFilesLock);
+    write(QStringLiteral("auxAndMaster"), record);
+}
+
+void MixerSystemFiles::loadAuxAndMaster()
+{
+    QMutexLocker locker(&systemFilesLock);
+    QJsonObject record;
+    if (read(QStringLiteral("auxAndMaster"), record) != Read::Object)
+        return;
+    if (record.isEmpty()) {
+        remove(QStringLiteral("auxAndMaster"));
+        return;
+    }
+    // Each value goes to the mixer even when the model holds it already.
+    MasterChModel* master = m_model.masterChModel();
+    master->setGain(1.0);
+    master->setMute(false);
+    master->setGain(record.value(QStringLiteral("masterChannelGain")).toDouble());
+    master->setMute(record.value(QStringLiteral("masterChannelMute")).toBool());
+    for (int k = 0; k < m_model.numAux() && k < m_auxMasters.size(); ++k) {
+        MixerChModel* aux = m_auxMasters.at(k);
+        const auto* auxMaster = qobject_cast<const AuxMasterModel*>(aux);
+        const int a = auxMaster != nullptr ? auxMaster->auxIndex() : k;
+        if (const QJsonValue gain = record.value(key("auxMasterGain", a)); gain.isDouble()) {
+            aux->setGain(1.0);
+            aux->setGain(gain.toDouble());
+            // An aux master's fader is kept by the echo alone, as the sends are.
+            aux->setGain(gain.toDouble(), true);
+        }
+        if (const QJsonValue solo = record.value(key("auxMasterSolo", a)); solo.isBool()) {
+            aux->setSolo(false);
+            aux->setSolo(solo.toBool());
+        }
+        if (const QJsonValue mute = record.value(key("auxMasterMute", a)); mute.isBool()) {
+            aux->setMute(false);
+            aux->setMute(mute.toBool());
+        }
+    }
+}
+
+namespace {
+
+// Effect slot 0 always, slot 1 while it runs a reverb; the others are not kept.
+QList<QPair<QString, FxModel*>> storedFxSlots(const MixerModel& model)
+{
+    QList<QPair<QString, FxModel*>> stored;
+    if (FxModel* first = model.fxModel1(); first != nullptr && first->presetFx() != nullptr)
+        stored.append({ QStringLiteral("fxPreset1"), first });
+    if (FxModel* second = model.fxModel2();
+        second != nullptr && second->type() == FXChannel::FXReverb && second->presetFx() != nullptr)
+        stored.append({ QStringLiteral("fxPreset2"), second });
+    return stored;
+}
+
+} // namespace
+
+void MixerSystemFiles::saveFxChannels()
+{
+    if (!savingAllowed())
+        return;
+    QJsonObject presets;
+    for (const auto& [name, slot] : storedFxSlots(m_model)) {
+        const PresetFx* preset = slot->presetFx();
+        presets.insert(name + QStringLiteral("Name"), preset->presetName());
+        presets.insert(name + QStringLiteral("IsFactoryPreset"), preset->isFactoryPreset(preset->presetName()));
+        presets.insert(name, preset->presetJson());
+    }
+    {
+        QMutexLocker locker(&systemFilesLock);
+        if (presets.isEmpty()) {
+            remove(QStringLiteral("fxPreset"));
+        } else {
+            presets.insert(QStringLiteral("appVersion"), appVersion);
+            write(QStringLiteral("fxPreset"), presets);
+        }
+    }
+    QJsonObject record;
+    for (const GlobalFXModel* fx : m_model.fxChannels())
+        record.insert(key("Fx", fx->fxChannelIndex()), fx->toJsonObject());
+    QMutexLocker locker(&systemFilesLock);
+    if (record.isEmpty()) {
+        remove(QStringLiteral("fxChannelData"));
+        return;
+    }
+    record.insert(QStringLiteral("appVersion"), appVersion);
+    write(QStringLiteral("fxChannelData"), record);
+}
+
+void MixerSystemFiles::loadFxChannels()
+{
+    QMutexLocker locker(&systemFilesLock);
+    QJsonObject presets;
+    if (read(QStringLiteral("fxPreset"), presets) == Read::Object)
+        for (const auto& [name, slot] : storedFxSlots(m_model))
+            if (const QJsonValue preset = presets.value(name); preset.isObject())
+                slot->presetFx()->loadPresetFromJsonObject(presets.value(name + QStringLiteral("Name")).toString(),
+                    preset.toObject(), presets.value(name + QStringLiteral("IsFactoryPreset")).toBool());
+    QJsonObject record;
+    if (read(QStringLiteral("fxChannelData"), record) != Read::Object)
+        return;
+    const QList<GlobalFXModel*> returns = m_model.fxChannels();
+    for (int i = 0; i < returns.size(); ++i)
+        returns.at(i)->fromJsonObject(record.value(key("Fx", i)).toObject());
+}
+
+} // namespace Vorp

@@ -1,6 +1,0 @@
-import QtQuick 2.15
-
-// The marker of a device on the device link, placed as a loudspeaker's.
-SpeakerIcon {
-    color: "#4FDFBF"
-}

@@ -1,0 +1,126 @@
+#include "ApplicationMain.h"
+
+#include "OnBoardingWizard.h"
+#include "QmlRegistrations.h"
+#include "SceneObjects.h"
+#include "core/ApplicationFolders.h"
+#include "core/ApplicationFonts.h"
+#include "core/Endpoints.h"
+#include "core/LogMessageHandler.h"
+#include "core/NotificationReceiver.h"
+#include "core/QDebugStream.h"
+#include "loudspeakerlink/Vexlink3GuiApplication.h"
+#include "updates/AppAnalytics.h"
+
+#include "FrameworkStartStop.h"
+
+#include <QtCore/QThread>
+#include <QtGui/QFont>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+#include <QtGui/QStyleHints>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQml/QQmlContext>
+#include <QtWidgets/QSplashScreen>
+
+#include <exception>
+#include <iostream>
+
+namespace Vorp {
+
+void printShuttingDown()
+{
+    std::cout << "Shutting down" << std::endl;
+}
+
+int runApplication(int& argc, char** argv, const StartupOptions& options)
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    Vexlink3::Vexlink3GuiApplication application(argc, argv, printShuttingDown);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setOrganizationDomain(Endpoints::organizationDomain());
+    QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.1.3"));
+
+    QPixmap splashPixmap(QStringLiteral(":/Icons/Splashscreen.png"));
+    splashPixmap = splashPixmap.scaled(int(splashPixmap.width() * 0.7), int(splashPixmap.height() * 0.7),
+        Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QSplashScreen splash(splashPixmap);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    splash.move(available.width() / 2 - splash.width() / 2, available.height() / 2 - splash.height() / 2);
+    splash.show();
+    QCoreApplication::processEvents();
+
+    qInstallMessageHandler(logMessageHandler);
+    QDebugStream coutRedirection(std::cout);
+    QDebugStream cerrRedirection(std::cerr);
+
+    makeApplicationFolders();
+    SceneObjects objects(&application);
+    registerQmlTypes();
+
+    QQmlApplicationEngine engine;
+    objects.locator()->setEngine(&engine);
+    OnBoardingWizard::instance();
+    QQmlContext* context = engine.rootContext();
+    context->setContextProperty(QStringLiteral("desktopAvailableWidth"), available.width());
+    context->setContextProperty(QStringLiteral("desktopAvailableHeight"), available.height());
+    objects.setContextProperties(context);
+
+    // The scene asks for Helvetica; the embedded font stands in for it.
+    installApplicationFonts();
+    QFont font = QGuiApplication::font();
+    font.setFamily(QStringLiteral("Helvetica"));
+    font.setStyle(QFont::StyleNormal);
+    QApplication::setFont(font);
+
+    objects.applicationState().readWapSettings();
+    objects.applicationState().readSystemSettings();
+    context->setContextProperty(QStringLiteral("splash"), &splash);
+
+    QThread::msleep(static_cast<unsigned long>(options.splashPauseMs));
+    try {
+        objects.waypostInformation().loadDeviceDescriptions();
+    } catch (const std::exception& error) {
+        qCritical("The loudspeaker descriptions did not load: %s", error.what());
+        TQ2::shutdown();
+        return 1;
+    }
+
+    if (options.beforeSceneLoaded)
+        options.beforeSceneLoaded(engine);
+    engine.load(QUrl(options.sceneUrl.toString(), QUrl::TolerantMode));
+    if (engine.rootObjects().isEmpty()) {
+        // No event loop, so no quit: the framework the application object
+        // started is released here.
+        TQ2::shutdown();
+        return 0;
+    }
+
+    QObject* root = engine.rootObjects().first();
+    QObject::connect(
+        root, SIGNAL(screenChanged(QScreen*)), &objects.screenInfo(), SLOT(onCurrentScreenChanged(QScreen*)));
+    // Once the scene is up, meter subscriptions follow the setting.
+    QObject::connect(&objects.applicationState(), &ApplicationState::subscribeMetersChanged, &objects.speakersModel(),
+        &SpeakersModeModel::toggleAllDeviceSubscriptions);
+    QObject::connect(&engine, SIGNAL(quit()), &application, SLOT(quit()));
+
+    objects.lanbusDiscoveryThread().start(QThread::InheritPriority);
+    NotificationReceiver notificationReceiver;
+    notificationReceiver.setGcmSenderId(Endpoints::pushSenderId());
+    notificationReceiver.init();
+    application.StartNetworking(options.networkingDelayMs);
+    QGuiApplication::styleHints()->setStartDragDistance(1);
+    QGuiApplication::styleHints()->setStartDragTime(10);
+    objects.appAnalytics()->setSendInterval(5000);
+    objects.appAnalytics()->sendPlatformData();
+
+    if (options.afterSceneLoaded)
+        options.afterSceneLoaded(engine);
+    const int result = QCoreApplication::exec();
+
+    objects.deleteLocator();
+    return result;
+}
+
+} // namespace Vorp

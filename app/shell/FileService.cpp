@@ -1,0 +1,278 @@
+#include "FileService.h"
+
+#include "ApplicationState.h"
+#include "ServiceLocator.h"
+#include "VenueNameListModel.h"
+#include "core/FlatName.h"
+#include "core/JsonFile.h"
+#include "loudspeakers/SpeakersModeModel.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonObject>
+#include <QtCore/QStandardPaths>
+
+namespace Vorp {
+
+namespace {
+
+const QString defaultShowName = QStringLiteral("New Show");
+const QString showExtension = QStringLiteral(".js");
+
+QString madeFolder(QStandardPaths::StandardLocation location, const QString& below)
+{
+    const QString path = QDir::cleanPath(QDir(QStandardPaths::writableLocation(location) + below).absolutePath());
+    QDir().mkpath(path);
+    return path;
+}
+
+bool showFileExists(const QString& name)
+{
+    const QString path = FileService::showFilePath(name);
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+} // namespace
+
+FileService::FileService(SpeakersModeModel* speakers, QObject* parent)
+    : QObject(parent)
+    , m_speakers(speakers)
+    , m_savedVenueNames(new VenueNameListModel(this))
+{
+    emit fileNameChanged();
+    refreshSavedVenueNames();
+}
+
+QString FileService::fileName() const
+{
+    return m_fileName.isEmpty() ? defaultShowName : m_fileName;
+}
+
+QString FileService::appDataPath()
+{
+    static const QString folder = madeFolder(QStandardPaths::AppDataLocation, {});
+    return folder;
+}
+
+QString FileService::fileVersion()
+{
+    return QStringLiteral("1.0");
+}
+
+QString FileService::venueFolder()
+{
+    static const QString folder = madeFolder(QStandardPaths::DocumentsLocation, QStringLiteral("/KWD"));
+    return folder;
+}
+
+QString FileService::showFilePath(const QString& name)
+{
+    QString path = flatNamePath(venueFolder(), name);
+    if (path.isEmpty())
+        return {};
+    const QString suffix = QFileInfo(path).suffix();
+    if (!suffix.isEmpty())
+        path.chop(suffix.size() + 1);
+    path += showExtension;
+    // "." and ".." lose their dot to the suffix and stay inside the folder.
+    return QFileInfo(path).path() == venueFolder() ? path : QString();
+}
+
+QString FileService::uniqueVenueName(const QString& base, int start)
+{
+    if (start == 0) {
+        if (!showFileExists(base))
+            return base;
+        start = 1;
+    }
+    for (int n = start; n < 10000; ++n) {
+        const QString candidate = base + QLatin1Char(' ') + QString::number(n);
+        if (!showFileExists(candidate))
+            return candidate;
+    }
+    return base + QStringLiteral(" 10000");
+}
+
+FileService::NumberedName FileService::splitTrailingNumber(const QString& name)
+{
+    QStringList parts = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() >= 2) {
+        bool isNumber = false;
+        const int number = parts.last().toInt(&isNumber);
+        if (isNumber) {
+            parts.removeLast();
+            return { parts.join(QLatin1Char(' ')), number };
+        }
+    }
+    return { name, 0 };
+}
+
+void FileService::setFileName(const QString& name)
+{
+    if (name.isEmpty() || name == m_fileName)
+        return;
+    const QString path = showFilePath(name);
+    if (path.isEmpty()) {
+        qWarning() << "Refused show name" << name;
+        return;
+    }
+    if (QFileInfo::exists(path))
+        return;
+    m_fileName = name;
+    emit fileNameChanged();
+}
+
+void FileService::save()
+{
+    if (!venueNeedsSaving())
+        return;
+    const QString path = showFilePath(m_fileName.isEmpty() ? uniqueVenueName(defaultShowName, 0) : m_fileName);
+    if (path.isEmpty())
+        return;
+    writeVenue(path);
+    m_fileName = QFileInfo(path).completeBaseName();
+    emit fileNameChanged();
+}
+
+void FileService::newVenue()
+{
+    saveVenueCopy();
+    m_speakers->clearVenue();
+    m_fileName.clear();
+    emit fileNameChanged();
+    if (ApplicationState* state = applicationState())
+        state->clearDirty();
+}
+
+void FileService::replaceVenue(const QString& newFileName)
+{
+    if (m_speakers->venueDevices()->count() > 0) {
+        saveVenueCopy();
+        m_speakers->clearVenue();
+        if (ApplicationState* state = applicationState())
+            state->clearDirty();
+    }
+    readVenue(newFileName);
+}
+
+void FileService::readVenue(const QString& newFileName)
+{
+    const QString path = showFilePath(newFileName);
+    if (path.isEmpty()) {
+        qWarning() << "Refused show name" << newFileName;
+        return;
+    }
+    const QString previousName = m_fileName;
+    m_fileName = QFileInfo(path).completeBaseName();
+    emit fileNameChanged();
+
+    const JsonFile::ReadResult result = JsonFile::read(path);
+    QString damage = result.error;
+    switch (result.status) {
+    case JsonFile::ReadStatus::Missing:
+    case JsonFile::ReadStatus::Unreadable:
+        emit NotifyStatusMessage(QStringLiteral("Could not open ") + path);
+        return;
+    case JsonFile::ReadStatus::Empty:
+        return;
+    case JsonFile::ReadStatus::TooLarge:
+    case JsonFile::ReadStatus::Damaged:
+        break;
+    case JsonFile::ReadStatus::Read:
+        if (result.document.isObject()) {
+            m_speakers->fromVariant(QVariant(result.document.object().toVariantMap()));
+            emit venueChanged();
+            return;
+        }
+        damage = QStringLiteral("not an object");
+        break;
+    }
+    // The damaged file keeps its name to itself: a later save must not overwrite it.
+    qWarning() << "Damaged show file" << path << damage;
+    m_fileName = previousName;
+    emit fileNameChanged();
+    emit NotifyStatusMessage(QStringLiteral("Error parsing venue ") + damage);
+}
+
+void FileService::refreshSavedVenueNames()
+{
+    m_savedNames.clear();
+    const QStringList files
+        = QDir(venueFolder())
+              .entryList({ QStringLiteral("*") + showExtension }, QDir::Files, QDir::Name | QDir::LocaleAware);
+    for (const QString& file : files)
+        m_savedNames.append(file.left(file.lastIndexOf(showExtension)));
+    m_savedVenueNames->setNames(m_savedNames);
+    emit savedVenueNamesChanged();
+}
+
+void FileService::removeFiles(const QStringList& fileNames)
+{
+    for (const QString& name : fileNames) {
+        const QString path = showFilePath(name);
+        if (path.isEmpty())
+            qWarning() << "Refused show name" << name;
+        else if (QFileInfo(path).isFile())
+            QFile::remove(path);
+    }
+    refreshSavedVenueNames();
+}
+
+bool FileService::isAvailableName(const QString& showName) const
+{
+    if (showName == m_fileName)
+        return true;
+    const QString path = showFilePath(showName);
+    return !path.isEmpty() && !QFileInfo::exists(path);
+}
+
+ApplicationState* FileService::applicationState() const
+{
+    ServiceLocator* locator = ServiceLocator::instance();
+    return locator != nullptr ? locator->applicationState() : nullptr;
+}
+
+bool FileService::venueNeedsSaving() const
+{
+    const ApplicationState* state = applicationState();
+    return m_speakers->venueDevices()->count() > 0 && state != nullptr && state->modelDirty();
+}
+
+void FileService::saveVenueCopy()
+{
+    if (!venueNeedsSaving())
+        return;
+    QString name;
+    if (m_fileName.isEmpty()) {
+        name = uniqueVenueName(defaultShowName, 0);
+    } else {
+        const NumberedName numbered = splitTrailingNumber(m_fileName);
+        name = uniqueVenueName(numbered.base, numbered.number);
+    }
+    const QString path = showFilePath(name);
+    if (!path.isEmpty())
+        writeVenue(path);
+}
+
+bool FileService::writeVenue(const QString& path)
+{
+    switch (JsonFile::write(path, QJsonDocument::fromVariant(m_speakers->toVariant()))) {
+    case JsonFile::WriteStatus::NotOpened:
+        qWarning() << "Could not open for writing" << path;
+        emit NotifyStatusMessage(QStringLiteral("Could not open for writing: ") + path);
+        return false;
+    case JsonFile::WriteStatus::NotCommitted:
+        qWarning() << "Could not write" << path;
+        emit NotifyStatusMessage(QStringLiteral("Could not write: ") + path);
+        return false;
+    case JsonFile::WriteStatus::Written:
+        break;
+    }
+    if (ApplicationState* state = applicationState())
+        state->clearDirty();
+    refreshSavedVenueNames();
+    return true;
+}
+
+} // namespace Vorp

@@ -1,0 +1,910 @@
+#include "LobbySystemListModel.h"
+
+#include "ApplicationState.h"
+#include "LobbyDeviceListModel.h"
+#include "LobbySystemModels.h"
+#include "LobbySystemModelsAdapter.h"
+#include "ServiceLocator.h"
+#include "core/ApplicationFolders.h"
+#include "core/FlatName.h"
+#include "core/JsonFile.h"
+#include "core/PropertyConventions.h"
+#include "mixer/MixerModel.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+
+#include <algorithm>
+#include <vector>
+
+namespace Vorp {
+
+namespace {
+
+const QString placeholderName = QStringLiteral("Create New System");
+const QString indexFileName = QStringLiteral("mySystems.json");
+const QString defaultFolderName = QStringLiteral("default");
+
+const QString lastLobbySystemKey = QStringLiteral("lastLobbySystem");
+const QString lastSpeakerKey = QStringLiteral("lastLobbySystemSpeaker");
+const QString lastWm12Key = QStringLiteral("lastLobbySystemWm12");
+const QString lastWm16Key = QStringLiteral("lastLobbySystemWm16");
+const QString lastWm24Key = QStringLiteral("lastLobbySystemWm24");
+const QString systemsKey = QStringLiteral("lobbySystems");
+
+QString indexPath()
+{
+    return LobbySystemListModel::mySystemsFolder() + QLatin1Char('/') + indexFileName;
+}
+
+QString now()
+{
+    return LobbySystemDataModel::dateText(QDateTime::currentDateTime());
+}
+
+} // namespace
+
+LobbySystemListModel* LobbySystemListModel::instance(MixerModel* mixerModel, SpeakersModeModel* speakersModel)
+{
+    static LobbySystemModelsAdapter models(mixerModel, speakersModel);
+    static LobbySystemListModel list(&models);
+    return &list;
+}
+
+LobbySystemListModel::LobbySystemListModel(LobbySystemModels* models, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_models(models)
+{
+    connect(m_models, &LobbySystemModels::wmModelStringChanged, this, &LobbySystemListModel::onWmModelChanged);
+    auto* placeholder = new LobbySystemDataModel;
+    placeholder->setSystemName(placeholderName);
+    m_systems.append(placeholder);
+    setSystemCount();
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+            &LobbySystemListModel::onApplicationStateChanged);
+    connect(this, &LobbySystemListModel::currentLobbySystemChanged, this,
+        &LobbySystemListModel::onCurrentLobbySystemChanged, Qt::DirectConnection);
+    connect(
+        this, &LobbySystemListModel::systemRemoved, this, &LobbySystemListModel::onSystemRemoved, Qt::QueuedConnection);
+    if (ServiceLocator* locator = ServiceLocator::instance(); locator && locator->applicationState())
+        connect(locator->applicationState(), &ApplicationState::inMixerModeChanged, this,
+            &LobbySystemListModel::onInMixerModeChanged);
+    connect(this, &LobbySystemListModel::syncSend, m_models, &LobbySystemModels::syncSend);
+    connect(this, &LobbySystemListModel::disconnectTimeElapsed, m_models, &LobbySystemModels::disconnectTimeElapsed);
+    connect(m_models, &LobbySystemModels::allCommandsReceived, this, &LobbySystemListModel::onAllCommandsReceived);
+    connect(m_models, &LobbySystemModels::receiveFromMixer, this, &LobbySystemListModel::onReceiveFromMixer);
+    connect(m_models, &LobbySystemModels::fxModelChanged, this, &LobbySystemListModel::onFxModelChanged);
+    connect(m_models, &LobbySystemModels::dataSent, this, &LobbySystemListModel::onDataSent);
+    loadLobbySystems();
+}
+
+LobbySystemListModel::~LobbySystemListModel()
+{
+    saveLobbySystems();
+    if (!m_systems.contains(m_editingLobbySystem))
+        delete m_editingLobbySystem;
+    qDeleteAll(m_systems);
+    qDeleteAll(m_removed);
+}
+
+int LobbySystemListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_systems.size();
+}
+
+QVariant LobbySystemListModel::data(const QModelIndex& index, int role) const
+{
+    const LobbySystemDataModel* item = itemAt(index.row());
+    if (item == nullptr || !index.isValid())
+        return {};
+    switch (role) {
+    case NameRole:
+        return item->systemName();
+    case DateRole:
+        return item->date();
+    case SystemTypeRole:
+        return item->systemType();
+    case SystemTypeIndexRole:
+        return item->systemTypeIndex();
+    case VenueTypeRole:
+        return item->venueType();
+    case VenueTypeIndexRole:
+        return item->venueTypeIndex();
+    case GenreRole:
+        return item->genre();
+    default:
+        return {};
+    }
+}
+
+bool LobbySystemListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    LobbySystemDataModel* item = itemAt(index.row());
+    if (item == nullptr || !index.isValid())
+        return false;
+    const int row = index.row();
+    const int oldTypeIndex = item->systemTypeIndex();
+    bool typeChanged = false;
+    bool venueChanged = false;
+    const auto changed = [&](int changedRole) {
+        emit dataChanged(index, index, { changedRole });
+        item->setDate(now());
+        emit dataChanged(index, index, { DateRole });
+    };
+    switch (role) {
+    case NameRole:
+        if (value.toString() == item->systemName())
+            return true;
+        if (!renameSystem(item, value.toString()))
+            return false;
+        changed(NameRole);
+        break;
+    case SystemTypeRole:
+        if (value.toString() == item->systemType())
+            return true;
+        item->setSystemType(value.toString());
+        changed(SystemTypeRole);
+        break;
+    case SystemTypeIndexRole:
+        if (value.toInt() == item->systemTypeIndex())
+            return true;
+        item->setSystemTypeIndex(value.toInt());
+        changed(SystemTypeIndexRole);
+        typeChanged = true;
+        break;
+    case VenueTypeRole:
+        if (value.toString() == item->venueType())
+            return true;
+        item->setVenueType(value.toString());
+        changed(VenueTypeRole);
+        break;
+    case VenueTypeIndexRole:
+        if (value.toInt() == item->venueTypeIndex())
+            return true;
+        item->setVenueTypeIndex(value.toInt());
+        changed(VenueTypeIndexRole);
+        venueChanged = true;
+        break;
+    case GenreRole:
+        // Reaches the index with its next write.
+        item->setGenre(value.toString());
+        return true;
+    default:
+        break;
+    }
+    afterEdit(row, typeChanged, oldTypeIndex, venueChanged);
+    return true;
+}
+
+Qt::ItemFlags LobbySystemListModel::flags(const QModelIndex& index) const
+{
+    return QAbstractListModel::flags(index) | Qt::ItemIsEditable;
+}
+
+QHash<int, QByteArray> LobbySystemListModel::roleNames() const
+{
+    return {
+        { NameRole, "name" },
+        { DateRole, "date" },
+        { SystemTypeRole, "systemType" },
+        { SystemTypeIndexRole, "systemTypeIndex" },
+        { VenueTypeRole, "venueType" },
+        { VenueTypeIndexRole, "venueTypeIndex" },
+        { GenreRole, "genre" },
+    };
+}
+
+QString LobbySystemListModel::mySystemsFolder()
+{
+    return dataFolder + QStringLiteral("/MySystems");
+}
+
+QString LobbySystemListModel::systemFolder(const QString& systemName)
+{
+    if (systemName == defaultFolderName || systemName == indexFileName)
+        return {};
+    return flatNamePath(mySystemsFolder(), systemName);
+}
+
+QString LobbySystemListModel::lobbySystemDefaultName()
+{
+    QString name;
+    for (int n = 1;; ++n) {
+        name = QStringLiteral("New System %1").arg(n);
+        if (!lobbySystemExists(name))
+            break;
+    }
+    compareAndStore(this, m_lobbySystemDefaultName, name, &LobbySystemListModel::lobbySystemDefaultNameChanged);
+    return m_lobbySystemDefaultName;
+}
+
+QString LobbySystemListModel::systemPath() const
+{
+    const QString folder = folderOf(m_currentLobbySystem);
+    return folder.isEmpty() ? mySystemsFolder() + QLatin1Char('/') + defaultFolderName : folder;
+}
+
+bool LobbySystemListModel::lobbySystemExists(const QString& systemName) const
+{
+    return std::any_of(m_systems.cbegin(), m_systems.cend(),
+        [&](const LobbySystemDataModel* item) { return item->systemName() == systemName; });
+}
+
+QVariant LobbySystemListModel::getIndexData(int ind, int role) const
+{
+    return data(index(ind, 0), role);
+}
+
+bool LobbySystemListModel::setIndexData(int ind, const QVariant& value, int role)
+{
+    return setData(index(ind, 0), value, role);
+}
+
+void LobbySystemListModel::createNewSystem(const QString& systemName)
+{
+    auto* item = new LobbySystemDataModel;
+    item->setSystemName(systemName);
+    setEditingLobbySystem(item);
+}
+
+bool LobbySystemListModel::createNewSystemAndSync(const QString& systemName, const QString& systemType)
+{
+    createNewSystem(systemName);
+    LobbySystemDataModel* item = m_editingLobbySystem;
+    item->setSystemType(LobbyDeviceListModel::deviceName(systemType));
+    item->setSystemTypeIndex(MixerModel::wmModelFromString(systemType));
+    item->setVenueType(QStringLiteral("NONE"));
+    item->setVenueTypeIndex(0);
+    if (addSystemToExistingList(true))
+        return true;
+    cancelCreatedSystem();
+    return false;
+}
+
+void LobbySystemListModel::cancelCreatedSystem()
+{
+    // An item of the list being edited stays the list's.
+    if (!m_systems.contains(m_editingLobbySystem))
+        delete m_editingLobbySystem;
+    m_editingLobbySystem = nullptr;
+}
+
+bool LobbySystemListModel::addSystemToExistingList(bool load)
+{
+    LobbySystemDataModel* item = m_editingLobbySystem;
+    if (item == nullptr)
+        return false;
+    const QString folder = systemFolder(item->systemName());
+    // Two rows of one name would share one folder.
+    if (folder.isEmpty() || lobbySystemExists(item->systemName())) {
+        qWarning() << "Refused system name" << item->systemName();
+        return false;
+    }
+    item->setIsNew(false);
+    const int row = m_systems.size();
+    beginInsertRows(QModelIndex(), row, row);
+    m_systems.append(item);
+    setSystemCount();
+    QDir().mkpath(folder);
+    endInsertRows();
+    saveLobbySystems();
+    if (load)
+        setCurrentLobbySystem(row);
+    m_editingLobbySystem = nullptr;
+    return true;
+}
+
+void LobbySystemListModel::systemCreated(int ind)
+{
+    if (m_models->mixerIsDisconnected() || m_models->mixerInOfflineMode())
+        setCurrentLobbySystem(ind);
+}
+
+void LobbySystemListModel::removeSystemFromExistingList(int ind)
+{
+    // Row 0 is the placeholder, no saved system.
+    if (ind > 0 && ind < m_systems.size())
+        removeSystemFromExistingList(m_systems.at(ind));
+}
+
+void LobbySystemListModel::removeSystemFromExistingList(LobbySystemDataModel* system)
+{
+    int* const remembered[] = { &m_lastLobbySystem, &m_lastLobbySystemSpeaker, &m_lastLobbySystemWm12,
+        &m_lastLobbySystemWm16, &m_lastLobbySystemWm24 };
+    std::vector<LobbySystemDataModel*> rememberedItems;
+    for (const int* row : remembered)
+        rememberedItems.push_back(*row > 0 ? itemAt(*row) : nullptr);
+
+    const int row = m_systems.indexOf(system);
+    if (row > 0)
+        takeRow(row, system);
+
+    for (std::size_t i = 0; i < rememberedItems.size(); ++i)
+        *remembered[i] = rememberedItems[i] != nullptr ? m_systems.indexOf(rememberedItems[i]) : -1;
+    setCurrentSystemIndex(m_systems.indexOf(m_currentLobbySystem));
+
+    QCoreApplication::processEvents();
+    QEventLoop wait;
+    QTimer::singleShot(m_removalWait, &wait, &QEventLoop::quit);
+    wait.exec();
+    emit systemRemoved(system);
+}
+
+void LobbySystemListModel::takeRow(int row, LobbySystemDataModel* item)
+{
+    beginRemoveRows(QModelIndex(), row, row);
+    m_systems.removeAt(row);
+    setSystemCount();
+    if (item == m_editingLobbySystem) {
+        m_editingLobbySystem = nullptr;
+        emit editingLobbySystemChanged(nullptr);
+    }
+    const QString folder = folderOf(item);
+    if (folder.isEmpty() || !QDir(folder).removeRecursively())
+        qWarning() << "Failed to remove directory" << folder;
+    // Deleted once the removal has been reported: until then the list may
+    // still hold it as the current system.
+    m_removed.insert(item);
+    endRemoveRows();
+}
+
+void LobbySystemListModel::duplicateSystem(int ind)
+{
+    if (LobbySystemDataModel* item = itemAt(ind))
+        duplicateSystem(m_systems.size(), item);
+}
+
+void LobbySystemListModel::duplicateSystem(int ind, LobbySystemDataModel* system)
+{
+    if (system == nullptr || ind < 1 || ind > m_systems.size())
+        return;
+    const QString base = system->systemName() + QStringLiteral(" - Copy");
+    QString name = base;
+    for (int n = 1; lobbySystemExists(name); ++n)
+        name = base + QStringLiteral(" (%1)").arg(n);
+    const QString source = folderOf(system);
+    const QString target = systemFolder(name);
+    if (source.isEmpty() || target.isEmpty()) {
+        qWarning() << "Refused system name" << name;
+        return;
+    }
+    beginInsertRows(QModelIndex(), ind, ind);
+    auto* copy = new LobbySystemDataModel;
+    copy->setIsNew(false);
+    copy->setSystemName(name);
+    copy->setSystemTypeIndex(system->systemTypeIndex());
+    copy->setSystemType(system->systemType());
+    copy->setVenueType(system->venueType());
+    copy->setVenueTypeIndex(system->venueTypeIndex());
+    copy->setGenre(system->genre());
+    m_systems.insert(ind, copy);
+    setSystemCount();
+    if (system == m_currentLobbySystem)
+        saveData(system);
+    copyRecursively(source, target, false);
+    endInsertRows();
+    saveLobbySystems();
+}
+
+void LobbySystemListModel::copyRecursively(const QString& srcFilePath, const QString& tgtFilePath, bool override)
+{
+    const QDir source(srcFilePath);
+    const QStringList folders = source.entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList files = source.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QDir().mkpath(tgtFilePath);
+    for (const QString& name : files) {
+        const QString target = tgtFilePath + QLatin1Char('/') + name;
+        if (QFileInfo::exists(target)) {
+            if (!override)
+                continue;
+            QFile::setPermissions(target,
+                QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+            QFile::remove(target);
+        }
+        QFile::copy(source.filePath(name), target);
+    }
+    for (const QString& name : folders) {
+        const QString target = tgtFilePath + QLatin1Char('/') + name;
+        QDir().mkpath(target);
+        copyRecursively(source.filePath(name), target, override);
+    }
+}
+
+void LobbySystemListModel::setEditingLobbySystem(int ind)
+{
+    setEditingLobbySystem(itemAt(ind));
+}
+
+void LobbySystemListModel::setEditingLobbySystem(LobbySystemDataModel* system)
+{
+    if (system == m_editingLobbySystem)
+        return;
+    // A new item given up for another is nobody's any more.
+    if (m_editingLobbySystem != nullptr && !m_systems.contains(m_editingLobbySystem))
+        m_editingLobbySystem->deleteLater();
+    m_editingLobbySystem = nullptr;
+    emit editingLobbySystemChanged(nullptr);
+    m_editingLobbySystem = system;
+    emit editingLobbySystemChanged(system);
+}
+
+void LobbySystemListModel::setCurrentLobbySystem(int ind)
+{
+    LobbySystemDataModel* item = itemAt(ind);
+    if (item == nullptr) {
+        setCurrentLobbySystem(nullptr, false);
+        return;
+    }
+    const bool offline = m_models->mixerInOfflineMode();
+    if (!offline && !m_models->mixerIsDisconnected()) {
+        setCurrentLobbySystem(item, false);
+        return;
+    }
+    const int type = item->systemTypeIndex();
+    if (offline && m_models->wmModel() == type) {
+        setCurrentLobbySystem(item, false);
+        return;
+    }
+    if (m_currentLobbySystem != nullptr)
+        saveData(m_currentLobbySystem);
+    if (type != 0)
+        rememberRow(type, ind);
+    m_currentLobbySystem = nullptr;
+    m_currentSystemTypeIndex = -1;
+    // The mixer announces the simulated type; onWmModelChanged then opens the row.
+    m_models->simulateWmType(type);
+    if (type == 0)
+        setCurrentLobbySystem(item, false);
+}
+
+void LobbySystemListModel::setCurrentLobbySystem(LobbySystemDataModel* currentLobbySystem, bool resetSpeaker)
+{
+    if (currentLobbySystem == m_currentLobbySystem)
+        return;
+    if (m_currentLobbySystem != nullptr)
+        saveData(m_currentLobbySystem);
+    m_currentLobbySystem = currentLobbySystem;
+    if (currentLobbySystem != nullptr) {
+        setCurrentSystemIndex(m_systems.indexOf(currentLobbySystem));
+        mirrorCurrentSystem(currentLobbySystem);
+        emit currentLobbySystemChanged(currentLobbySystem);
+        const int type = currentLobbySystem->systemTypeIndex();
+        if (type == 0) {
+            m_lastLobbySystemSpeaker = m_currentSystemIndex;
+        } else {
+            rememberRow(type, m_currentSystemIndex);
+            if (resetSpeaker)
+                m_lastLobbySystemSpeaker = -1;
+        }
+        m_lastLobbySystem = m_currentSystemIndex;
+        saveLobbySystems();
+        return;
+    }
+    setCurrentSystemIndex(-1);
+    mirrorCurrentSystem(nullptr);
+    emit currentLobbySystemChanged(nullptr);
+    if (resetSpeaker)
+        m_lastLobbySystemSpeaker = -1;
+    saveLobbySystems();
+    if (m_models->wmModel() != 0)
+        onWmModelChanged(m_models->wmModelString());
+}
+
+void LobbySystemListModel::setSyncAction(SyncAction action)
+{
+    if (action == m_syncAction)
+        return;
+    m_syncAction = action;
+    emit syncActionChanged(action);
+    emit syncSend(action == SyncPrompt || action == SyncSend);
+}
+
+void LobbySystemListModel::setSelectedIpAddress(const QString& selectedIpAddress)
+{
+    compareAndStore(this, m_selectedIpAddress, selectedIpAddress, &LobbySystemListModel::selectedIpAddressChanged);
+}
+
+void LobbySystemListModel::setSelectedWmModel(const QString& selectedWmModel)
+{
+    compareAndStore(this, m_selectedWmModel, selectedWmModel, &LobbySystemListModel::selectedWmModelChanged);
+}
+
+LobbySystemDataModel* LobbySystemListModel::firstEmptySystem(int wmModel)
+{
+    const QStringList ignored
+        = { QStringLiteral("auxAndMaster"), QStringLiteral("fxPreset"), QStringLiteral("groupAndPair") };
+    for (LobbySystemDataModel* item : qAsConst(m_systems)) {
+        if (item->systemTypeIndex() != wmModel)
+            continue;
+        const QString folder = folderOf(item);
+        if (folder.isEmpty())
+            continue;
+        if (!QFileInfo::exists(folder)) {
+            QDir().mkpath(folder);
+            return item;
+        }
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+        for (const QString& name : ignored)
+            files.removeAll(name);
+        if (files.isEmpty())
+            return item;
+    }
+    return nullptr;
+}
+
+void LobbySystemListModel::onSystemRemoved(LobbySystemDataModel* system)
+{
+    if (system != nullptr && system == m_currentLobbySystem) {
+        m_currentLobbySystem = nullptr;
+        mirrorCurrentSystem(nullptr);
+        setCurrentSystemIndex(-1);
+        emit currentLobbySystemChanged(nullptr);
+    }
+    saveLobbySystems();
+    if (m_removed.remove(system))
+        system->deleteLater();
+}
+
+void LobbySystemListModel::onWmModelChanged(const QString& wmModel)
+{
+    if (!m_models->mixerInOfflineMode() || m_currentSystemTypeIndex == 0)
+        return;
+    int row = m_lastLobbySystem;
+    if (wmModel == QLatin1String("wm12"))
+        row = m_lastLobbySystemWm12;
+    else if (wmModel == QLatin1String("wm16"))
+        row = m_lastLobbySystemWm16;
+    else if (wmModel == QLatin1String("wm24"))
+        row = m_lastLobbySystemWm24;
+    if (wmModel.isEmpty())
+        setCurrentLobbySystem(row);
+    else
+        setCurrentLobbySystem(row > 0 ? itemAt(row) : nullptr, false);
+}
+
+void LobbySystemListModel::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (!m_activated) {
+        if (state != Qt::ApplicationActive)
+            return;
+        m_activated = true;
+        if (m_lastLobbySystem > 0 && m_lastLobbySystem < m_systems.size())
+            setCurrentLobbySystem(m_lastLobbySystem);
+        return;
+    }
+    if (m_currentLobbySystem != nullptr)
+        saveData(m_currentLobbySystem);
+}
+
+void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* system)
+{
+    if (system != nullptr) {
+        const QString path = systemPath();
+        const int type = system->systemTypeIndex();
+        if (m_models->mixerIsDisconnected() || m_models->mixerInOfflineMode()) {
+            if (type != 0) {
+                m_models->mixerLoadSystemData(path);
+                m_models->speakersLoadSystemData(path);
+            } else {
+                m_models->speakersLoadSystemData(path);
+                m_models->connectToLastDeviceConnected();
+            }
+        } else {
+            switch (m_syncAction) {
+            case SyncNew:
+                m_models->mixerFinishLoading(path, type, true);
+                m_models->speakersFinishLoading(path);
+                [[fallthrough]];
+            case SyncSend:
+                if (!m_models->wmModelKey().isEmpty()) {
+                    if (type != 0)
+                        m_models->mixerLoadSystemData(path);
+                    m_models->speakersLoadSystemData(path);
+                }
+                break;
+            case SyncReceive:
+                m_models->mixerFinishLoading(path, type, false);
+                break;
+            case SyncPrompt:
+                m_models->mixerFinishLoading(path, type, false);
+                emit promptSendReceive();
+                break;
+            }
+        }
+    }
+    if (!m_selectedIpAddress.isEmpty() && !m_selectedWmModel.isEmpty()) {
+        m_models->connectToDevice(m_selectedIpAddress, m_selectedWmModel);
+        m_selectedIpAddress.clear();
+        m_selectedWmModel.clear();
+    }
+}
+
+void LobbySystemListModel::onInMixerModeChanged(bool inMixerMode)
+{
+    if (!m_activated || inMixerMode)
+        return;
+    if (m_lastLobbySystemSpeaker >= m_systems.size())
+        m_lastLobbySystemSpeaker = -1;
+    if (m_currentSystemIndex > 0)
+        return;
+    if (m_lastLobbySystemSpeaker > 0)
+        setCurrentLobbySystem(itemAt(m_lastLobbySystemSpeaker), false);
+}
+
+void LobbySystemListModel::onAllCommandsReceived()
+{
+    if (m_currentSystemTypeIndex == 0)
+        return;
+    // The link ignores what the mixer reports while sync send is set, so the
+    // saved state is the system's own.
+    m_models->mixerSaveSystemData();
+    if (m_syncAction == SyncSend)
+        m_models->mixerSendSystemData(systemPath());
+    else if (m_syncAction == SyncPrompt)
+        emit promptSendReceive();
+    setSyncAction(SyncReceive);
+}
+
+void LobbySystemListModel::onFxModelChanged()
+{
+    LobbySystemDataModel* system = m_currentLobbySystem;
+    if (system == nullptr || system->systemTypeIndex() == 0 || system->venueLoaded())
+        return;
+    m_models->setFxVenueType(system->venueTypeIndex());
+    system->setVenueLoaded(true);
+}
+
+void LobbySystemListModel::onReceiveFromMixer(bool receive)
+{
+    setSyncAction(receive ? SyncReceive : SyncPrompt);
+}
+
+void LobbySystemListModel::onDataSent()
+{
+    setSyncAction(SyncReceive);
+}
+
+LobbySystemDataModel* LobbySystemListModel::itemAt(int row) const
+{
+    return row >= 0 && row < m_systems.size() ? m_systems.at(row) : nullptr;
+}
+
+QString LobbySystemListModel::folderOf(const LobbySystemDataModel* item) const
+{
+    return item != nullptr ? systemFolder(item->systemName()) : QString();
+}
+
+bool LobbySystemListModel::renameSystem(LobbySystemDataModel* item, const QString& systemName)
+{
+    const QString target = systemFolder(systemName);
+    if (target.isEmpty()) {
+        qWarning() << "Refused system name" << systemName;
+        return false;
+    }
+    const QString source = folderOf(item);
+    const bool current = item == m_currentLobbySystem;
+    // What the models hold goes with the folder.
+    if (current)
+        saveData(item);
+    bool renamed = false;
+    if (lobbySystemExists(systemName) || QFileInfo::exists(target))
+        renamed = false;
+    else if (!QFileInfo::exists(source))
+        renamed = QDir().mkpath(target);
+    else
+        renamed = QDir().rename(source, target);
+    if (!renamed) {
+        qWarning() << "Failed to rename directory" << source << "to" << target;
+        return false;
+    }
+    item->setSystemName(systemName);
+    if (current) {
+        if (item->systemTypeIndex() != 0)
+            m_models->mixerSetSystemPath(target);
+        m_models->speakersSaveSystemData(target);
+    }
+    return true;
+}
+
+void LobbySystemListModel::wipeFolder(LobbySystemDataModel* item)
+{
+    const QString folder = folderOf(item);
+    if (folder.isEmpty() || !QDir(folder).removeRecursively())
+        qWarning() << "Failed to remove directory" << folder;
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+}
+
+void LobbySystemListModel::afterEdit(int row, bool typeChanged, int oldTypeIndex, bool venueChanged)
+{
+    LobbySystemDataModel* item = m_systems.at(row);
+    if (typeChanged && oldTypeIndex != 0)
+        wipeFolder(item);
+    if (item == m_currentLobbySystem) {
+        if (typeChanged) {
+            setCurrentLobbySystem(nullptr, false);
+            const bool offline = m_models->mixerInOfflineMode();
+            if (offline || m_models->wmModel() == item->systemTypeIndex()) {
+                if (oldTypeIndex == 0 && !offline && !m_models->mixerIsDisconnected())
+                    setSyncAction(SyncPrompt);
+                setCurrentLobbySystem(row);
+            }
+        } else {
+            mirrorCurrentSystem(item);
+            if (venueChanged) {
+                m_models->setFxVenueType(item->venueTypeIndex());
+                item->setVenueLoaded(true);
+            }
+        }
+    }
+    saveLobbySystems();
+}
+
+void LobbySystemListModel::loadLobbySystems()
+{
+    QDir().mkpath(mySystemsFolder());
+    const JsonFile::ReadResult result = JsonFile::read(indexPath());
+    if (result.status == JsonFile::ReadStatus::Missing)
+        return;
+    if (result.status != JsonFile::ReadStatus::Read) {
+        setAsideDamagedIndex(result.error.isEmpty() ? QStringLiteral("empty") : result.error);
+        return;
+    }
+    if (!result.document.isObject()) {
+        setAsideDamagedIndex(QStringLiteral("no object"));
+        return;
+    }
+    const QJsonObject root = result.document.object();
+    if (root.isEmpty())
+        return;
+
+    // Rows of the file (row 0 being the placeholder) to rows of the list, so
+    // a skipped entry moves no remembered row onto another system.
+    std::vector<int> rowOfFileRow { 0 };
+    for (const QJsonValue& value : root.value(systemsKey).toArray()) {
+        const QJsonValue name = value.toObject().value(QStringLiteral("systemName"));
+        if (!name.isString() || systemFolder(name.toString()).isEmpty() || lobbySystemExists(name.toString())) {
+            qWarning() << "Skipped a saved system of invalid, missing or repeated name" << name;
+            rowOfFileRow.push_back(-1);
+            continue;
+        }
+        rowOfFileRow.push_back(m_systems.size());
+        m_systems.append(LobbySystemDataModel::fromJsonObject(value.toObject()));
+    }
+    setSystemCount();
+
+    const auto rememberedRow = [&](const QString& key, int type) {
+        const int fileRow = root.value(key).toInt();
+        if (fileRow < 0 || fileRow >= static_cast<int>(rowOfFileRow.size()))
+            return -1;
+        const int row = rowOfFileRow[static_cast<std::size_t>(fileRow)];
+        if (row < 0 || (type >= 0 && m_systems.at(row)->systemTypeIndex() != type))
+            return -1;
+        return row;
+    };
+    m_lastLobbySystem = rememberedRow(lastLobbySystemKey, -1);
+    m_lastLobbySystemSpeaker = rememberedRow(lastSpeakerKey, 0);
+    m_lastLobbySystemWm12 = rememberedRow(lastWm12Key, 1);
+    m_lastLobbySystemWm16 = rememberedRow(lastWm16Key, 2);
+    m_lastLobbySystemWm24 = rememberedRow(lastWm24Key, 3);
+
+    for (int row = 1; row < m_systems.size(); ++row)
+        QDir().mkpath(folderOf(m_systems.at(row)));
+}
+
+void LobbySystemListModel::setAsideDamagedIndex(const QString& reason)
+{
+    const QString path = indexPath();
+    QString target = path + QStringLiteral(".damaged");
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".damaged.%1").arg(n);
+    if (QFile::rename(path, target)) {
+        qWarning() << "Damaged saved-systems index" << path << "(" << reason << ") set aside as" << target;
+        return;
+    }
+    qWarning() << "Damaged saved-systems index" << path << "(" << reason
+               << ") cannot be set aside; it is left as it is";
+    m_indexBlocked = true;
+}
+
+void LobbySystemListModel::saveLobbySystems()
+{
+    if (m_indexBlocked)
+        return;
+    QJsonArray systems;
+    for (int row = 1; row < m_systems.size(); ++row)
+        systems.append(m_systems.at(row)->toJsonObject());
+    QDir().mkpath(mySystemsFolder());
+    const QJsonObject root {
+        { systemsKey, systems },
+        { lastLobbySystemKey, m_lastLobbySystem },
+        { lastSpeakerKey, m_lastLobbySystemSpeaker },
+        { lastWm12Key, m_lastLobbySystemWm12 },
+        { lastWm16Key, m_lastLobbySystemWm16 },
+        { lastWm24Key, m_lastLobbySystemWm24 },
+    };
+    if (JsonFile::write(indexPath(), QJsonDocument(root)) != JsonFile::WriteStatus::Written)
+        qWarning() << "Could not write the saved-systems index" << indexPath();
+}
+
+void LobbySystemListModel::saveData(const LobbySystemDataModel* system)
+{
+    if (system->systemTypeIndex() != 0)
+        m_models->mixerSaveSystemData();
+    m_models->speakersSaveSystemData();
+}
+
+void LobbySystemListModel::mirrorCurrentSystem(const LobbySystemDataModel* system)
+{
+    setCurrentSystemName(system != nullptr ? system->systemName() : QString());
+    setCurrentSystemType(system != nullptr ? system->systemType() : QString());
+    setCurrentVenueType(system != nullptr ? system->venueType() : QString());
+    setCurrentGenre(system != nullptr ? system->genre() : QString());
+    setCurrentSystemTypeIndex(system != nullptr ? system->systemTypeIndex() : -1);
+    setCurrentVenueTypeIndex(system != nullptr ? system->venueTypeIndex() : -1);
+}
+
+void LobbySystemListModel::rememberRow(int typeIndex, int row)
+{
+    switch (typeIndex) {
+    case 1:
+        m_lastLobbySystemWm12 = row;
+        break;
+    case 2:
+        m_lastLobbySystemWm16 = row;
+        break;
+    case 3:
+        m_lastLobbySystemWm24 = row;
+        break;
+    default:
+        break;
+    }
+}
+
+void LobbySystemListModel::setSystemCount()
+{
+    compareAndStore(this, m_systemCount, static_cast<int>(m_systems.size()), &LobbySystemListModel::systemCountChanged);
+}
+
+void LobbySystemListModel::setCurrentSystemIndex(int value)
+{
+    compareAndStore(this, m_currentSystemIndex, value, &LobbySystemListModel::currentSystemIndexChanged);
+}
+
+void LobbySystemListModel::setCurrentSystemName(const QString& value)
+{
+    compareAndStore(this, m_currentSystemName, value, &LobbySystemListModel::currentSystemNameChanged);
+}
+
+void LobbySystemListModel::setCurrentSystemType(const QString& value)
+{
+    compareAndStore(this, m_currentSystemType, value, &LobbySystemListModel::currentSystemTypeChanged);
+}
+
+void LobbySystemListModel::setCurrentVenueType(const QString& value)
+{
+    compareAndStore(this, m_currentVenueType, value, &LobbySystemListModel::currentVenueTypeChanged);
+}
+
+void LobbySystemListModel::setCurrentGenre(const QString& value)
+{
+    compareAndStore(this, m_currentGenre, value, &LobbySystemListModel::currentGenreChanged);
+}
+
+void LobbySystemListModel::setCurrentSystemTypeIndex(int value)
+{
+    compareAndStore(this, m_currentSystemTypeIndex, value, &LobbySystemListModel::currentSystemTypeIndexChanged);
+}
+
+void LobbySystemListModel::setCurrentVenueTypeIndex(int value)
+{
+    compareAndStore(this, m_currentVenueTypeIndex, value, &LobbySystemListModel::currentVenueTypeIndexChanged);
+}
+
+} // namespace Vorp

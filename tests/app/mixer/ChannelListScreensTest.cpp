@@ -1,0 +1,279 @@
+#include "StripSceneFixture.h"
+
+#include "mixer/ChannelInfo.h"
+#include "mixer/LineInChannel.h"
+#include "mixer/MixerChModel.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+using namespace Vorp;
+using namespace MixerChannelsTest;
+using QuillonAppTest::centreOf;
+
+namespace {
+
+// The channel list with the prompts and bars the main window places around it.
+class ChannelListScreensTest : public StripSceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        StripSceneFixture::SetUp();
+        place(0, InstrumentBase::Female, InstrumentBase::Vocal);
+        place(1, InstrumentBase::Kick, InstrumentBase::Drums);
+        place(2, InstrumentBase::Female, InstrumentBase::Vocal);
+        sent();
+        ASSERT_TRUE(load(R"qml(
+    QtObject {
+        id: lobbySystemListModel
+        property string path
+        function systemPath() { return path }
+    }
+    MultiSelectActionBar {
+        objectName: "bar"
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 80
+        visible: mixerModel.multiSelectMode
+    }
+    ChannelReplacePopup { objectName: "replacePopup" }
+    DragDropActionPopup { objectName: "realDragDropPopup" }
+    SendReceivePrompt { objectName: "sendReceive" }
+)qml"));
+    }
+
+    MixerChModel* input(int i) const { return model->channelModelAt(i); }
+    QObject* object(const char* name) const { return scene->root()->findChild<QObject*>(QLatin1String(name)); }
+    QQuickItem* inOverlay(const char* name) const { return within(scene->window()->contentItem(), name); }
+    QString message() const { return popup("multiSelectPopup")->property("text").toString(); }
+};
+
+} // namespace
+
+TEST_F(ChannelListScreensTest, TheAreaShowsThePageOfTheMixerState)
+{
+    struct Case
+    {
+        bool disconnected, deviceView, miniView, mixerMode, auxSend;
+        int page;
+    };
+    const Case cases[] = {
+        { false, false, false, true, false, 2 },
+        { false, false, false, true, true, 1 },
+        { true, false, false, true, false, 0 },
+        { false, true, false, true, false, 0 },
+        { false, false, true, true, false, 0 },
+        { false, false, false, false, false, 0 },
+    };
+    QObject* stack = object("contentStack");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        model->setIsDisconnected(c.disconnected);
+        model->setInDeviceView(c.deviceView);
+        model->setMiniModeView(c.miniView);
+        appState.setInMixerMode(c.mixerMode);
+        model->setAuxSendMode(c.auxSend);
+        EXPECT_EQ(stack->property("currentIndex").toInt(), c.page);
+    }
+    // Disconnected in set-up mode, the instrument chooser stays.
+    model->setIsDisconnected(true);
+    model->setInDeviceView(false);
+    EXPECT_TRUE(item("instClusterRect")->isVisible());
+    appState.setAppMode(ApplicationState::GoLiveMode);
+    EXPECT_FALSE(item("instClusterRect")->isVisible());
+    EXPECT_EQ(item("instClusterRect")->width(), 0);
+}
+
+TEST_F(ChannelListScreensTest, TheListsScrollOnlyWhileNoControlIsHeld)
+{
+    QObject* list = object("chList");
+    QObject* auxList = object("chList1");
+    EXPECT_TRUE(list->property("interactive").toBool());
+    model->setPressedSlidersCount(1);
+    EXPECT_FALSE(list->property("interactive").toBool());
+    EXPECT_FALSE(auxList->property("interactive").toBool());
+    model->setPressedSlidersCount(0);
+    EXPECT_TRUE(auxList->property("interactive").toBool());
+}
+
+TEST_F(ChannelListScreensTest, EachRowGetsTheStripOfItsStateAndType)
+{
+    QQuickItem* list = item("chList");
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    settle();
+    // An input, the line input, the player and an effect return.
+    for (const char* part : { "btnChannelActions1", "lineInFader", "playerFader", "fxReturnControls" })
+        EXPECT_NE(within(list, part), nullptr) << part;
+    // A grouped member and a drum-kit child draw nothing of their own.
+    for (ChannelInfo::ChannelState state : { ChannelInfo::Grouped, ChannelInfo::DrumKit }) {
+        input(2)->setChannelState(state);
+        EXPECT_EQ(strip(2), nullptr) << state;
+    }
+}
+
+// Pairing and grouping replace rows of the shown list and undoing them brings
+// the inputs back; the rows that go must not read their channel any more.
+TEST_F(ChannelListScreensTest, PairingAndGroupingSwapTheShownRows)
+{
+    auto stripWith = [&](const char* part) {
+        QQuickItem* found = within(item("chList"), part);
+        settle();
+        return found;
+    };
+    model->pair(1, 2);
+    settle();
+    EXPECT_NE(stripWith("pairFaderCtrl"), nullptr);
+    model->unPair(input(1)->getPairId());
+    settle();
+    EXPECT_EQ(stripWith("pairFaderCtrl"), nullptr);
+    EXPECT_NE(strip(1), nullptr);
+    EXPECT_NE(strip(2), nullptr);
+
+    model->group(0, 1);
+    settle();
+    EXPECT_NE(stripWith("groupFader"), nullptr);
+    model->unGroup(0);
+    settle();
+    EXPECT_EQ(stripWith("groupFader"), nullptr);
+    EXPECT_NE(strip(0), nullptr);
+    EXPECT_NE(strip(1), nullptr);
+}
+
+TEST_F(ChannelListScreensTest, RowsHiddenInGoLiveTakeNoRoom)
+{
+    QQuickItem* empty = item("channelStrip5");
+    EXPECT_GT(empty->width(), 0);
+    appState.setAppMode(ApplicationState::GoLiveMode);
+    EXPECT_EQ(empty->width(), 0);
+    EXPECT_EQ(empty->height(), 0);
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_EQ(item("channelStrip1")->width(), 137 + 20);
+    appState.setAppMode(ApplicationState::SetupMode);
+    EXPECT_EQ(empty->width(), 110 + 20);
+}
+
+TEST_F(ChannelListScreensTest, AFailedStripOpensItsMessage)
+{
+    QObject* failed = object("channelFailedPopup");
+    for (int i = 3; i < model->numInputs(); ++i)
+        place(i, InstrumentBase::Female, InstrumentBase::Vocal);
+    model->addInstrument(InstrumentBase::Kick, InstrumentBase::Drums);
+    EXPECT_TRUE(failed->property("visible").toBool());
+    EXPECT_EQ(failed->property("text").toString(), QStringLiteral("Channel strip not created!. No Slots available."));
+}
+
+TEST_F(ChannelListScreensTest, ReplacingAsksAndNoLeavesTheStrip)
+{
+    QObject* replace = object("replacePopup");
+    replace->setProperty("channelIndex", 1);
+    replace->setProperty("instrument", int(InstrumentBase::Female));
+    replace->setProperty("instrumentType", int(InstrumentBase::Vocal));
+    QMetaObject::invokeMethod(replace, "open");
+    EXPECT_EQ(replace->property("text").toString(), QStringLiteral("Do you want to replace the Channel?"));
+    click(inOverlay("replaceNoButton"));
+    EXPECT_FALSE(replace->property("visible").toBool());
+    EXPECT_EQ(input(1)->instrument(), InstrumentBase::Kick);
+
+    QMetaObject::invokeMethod(replace, "open");
+    click(inOverlay("replaceYesButton"));
+    EXPECT_FALSE(replace->property("visible").toBool());
+    EXPECT_EQ(input(1)->instrument(), InstrumentBase::Female);
+}
+
+TEST_F(ChannelListScreensTest, ConfirmingThePromptUntouchedReceives)
+{
+    QObject* prompt = object("sendReceive");
+    QSignalSpy receiving(prompt, SIGNAL(receiving()));
+    QMetaObject::invokeMethod(prompt, "open");
+    click(inOverlay("confirmBtn"));
+    EXPECT_FALSE(prompt->property("visible").toBool());
+    EXPECT_EQ(receiving.count(), 1);
+    // Read from the mixer itself: the full report INIT asks for can land
+    // after a marker line, so sent()'s marker may never be seen echoed.
+    ASSERT_TRUE(mixer.waitForLine("INIT"));
+    EXPECT_EQ(mixer.lines().count("INIT"), 1);
+
+    // Send chosen once does not stay chosen for the next showing.
+    QMetaObject::invokeMethod(prompt, "open");
+    click(inOverlay("sendTile"));
+    EXPECT_TRUE(prompt->property("sendChosen").toBool());
+    QMetaObject::invokeMethod(prompt, "close");
+    QMetaObject::invokeMethod(prompt, "open");
+    EXPECT_FALSE(prompt->property("sendChosen").toBool());
+}
+
+TEST_F(ChannelListScreensTest, TheMultiSelectBarExplainsWhatItCannotDo)
+{
+    model->setGroupingMode(true);
+    model->setMultiSelectMode(true);
+    QQuickItem* bar = item("bar");
+    ASSERT_TRUE(bar->isVisible());
+    settle();
+
+    click(within(bar, "multiDeleteButton"));
+    EXPECT_EQ(message(), QStringLiteral("Please select a channel to delete."));
+    EXPECT_EQ(popup("channelRemovePopup")->property("opened").toInt(), 0);
+
+    input(0)->setSelectedforGrouping(true);
+    EXPECT_EQ(within(bar, "selectedCount")->property("text").toString(), QStringLiteral("1"));
+    click(within(bar, "multiGroupButton"));
+    EXPECT_EQ(message(), QStringLiteral("Please select two or more channels to group."));
+    EXPECT_EQ(input(0)->group(), -1);
+
+    click(within(bar, "multiDeleteButton"));
+    EXPECT_EQ(popup("channelRemovePopup")->property("opened").toInt(), 1);
+    EXPECT_TRUE(popup("channelRemovePopup")->property("removeSelectedChannels").toBool());
+}
+
+TEST_F(ChannelListScreensTest, PairingTakesExactlyTwoTickedChannels)
+{
+    model->setMultiSelectMode(true);
+    QQuickItem* pair = within(item("bar"), "multiPairButton");
+    struct Case
+    {
+        int ticked;
+        bool enabled;
+    };
+    for (const Case& c : { Case { 1, false }, Case { 2, true }, Case { 3, false } }) {
+        model->unSelectAllChannels();
+        for (int i = 0; i < c.ticked; ++i)
+            input(i)->setSelectedforGrouping(true);
+        EXPECT_EQ(pair->isEnabled(), c.enabled) << c.ticked;
+    }
+}
+
+TEST_F(ChannelListScreensTest, TheBarTicksAllAndCancelsAndGoLiveEndsIt)
+{
+    model->setGroupingMode(true);
+    model->setMultiSelectMode(true);
+    settle();
+    QQuickItem* bar = item("bar");
+    click(within(bar, "selectAllButton"));
+    EXPECT_EQ(model->selectedChannelCount(), 3);
+    click(within(bar, "selectAllButton"));
+    EXPECT_EQ(model->selectedChannelCount(), 0);
+    click(within(bar, "multiCancelButton"));
+    EXPECT_FALSE(model->multiSelectMode());
+    EXPECT_FALSE(model->groupingMode());
+
+    model->setMultiSelectMode(true);
+    appState.setAppMode(ApplicationState::GoLiveMode);
+    EXPECT_FALSE(model->multiSelectMode());
+}
+
+TEST_F(ChannelListScreensTest, TheDragDropPopupReplacesAndCancels)
+{
+    QObject* dragDrop = object("realDragDropPopup");
+    dragDrop->setProperty("channel1", 1);
+    dragDrop->setProperty("channel2", 4);
+    QMetaObject::invokeMethod(dragDrop, "open");
+    click(inOverlay("dragDropCancelButton"));
+    EXPECT_FALSE(dragDrop->property("visible").toBool());
+    EXPECT_EQ(input(1)->instrument(), InstrumentBase::Kick);
+
+    QMetaObject::invokeMethod(dragDrop, "open");
+    click(inOverlay("replaceTile"));
+    EXPECT_FALSE(dragDrop->property("visible").toBool());
+    EXPECT_EQ(input(4)->instrument(), InstrumentBase::Kick);
+}

@@ -1,0 +1,225 @@
+#include "CapturedLog.h"
+#include "MixerRootFixture.h"
+
+#include "mixer/LanBusStorePath.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerSystemFiles.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtTest/QSignalSpy>
+
+using namespace Vorp;
+using namespace MixerChannelsTest;
+using MixerLinkTest::CapturedLog;
+
+namespace {
+
+// The mixer's reports of LanBus devices on a connected wm16, the store in the
+// fixture's temporary data folder.
+class LanBusBindingTest : public MixerRootFixture
+{
+protected:
+    void SetUp() override
+    {
+        MixerRootFixture::SetUp();
+        connectTo(QStringLiteral("wm16"));
+    }
+
+    MixerChModel* input(int i) const { return model->channelModelAt(i); }
+    QString record(const char* id) const
+    {
+        return folder.path() + QStringLiteral("/lanbus/") + QLatin1String(id) + QStringLiteral(".json");
+    }
+};
+
+} // namespace
+
+TEST_F(LanBusBindingTest, ADeviceTakesTheReportedInputWithItsTypeAndStoredSettings)
+{
+    QSignalSpy found(model.get(), &MixerModel::lanBusInputFound);
+    const struct
+    {
+        const char* id;
+        const char* typeText;
+        InstrumentBase::Instrument instrument;
+        ChannelInfo::ChannelView view;
+    } cases[] = {
+        { "T9-001", "T9i Mic", InstrumentBase::Mic, ChannelInfo::ExpandedView },
+        { " t9-777", "T9i Mic", InstrumentBase::Mic, ChannelInfo::ExpandedView },
+        { "T7x", "T7i Mic", InstrumentBase::Mic, ChannelInfo::ExpandedView },
+        { "rvbi-2", "RVBi Mic", InstrumentBase::RVBi, ChannelInfo::ExpandedView },
+        { "VQM_DI-9", "vqm tp4", InstrumentBase::DI, ChannelInfo::ExpandedView },
+        { "XY-1", "", InstrumentBase::UnKnown, ChannelInfo::NormalView },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const int channel = n++;
+        const QString id = QString::fromUtf8(c.id);
+        found.clear();
+        model->addInputChannel(channel, id);
+        EXPECT_EQ(input(channel)->deviceId(), id) << c.id;
+        EXPECT_TRUE(input(channel)->lanBusDevice()) << c.id;
+        EXPECT_EQ(input(channel)->instrument(), c.instrument) << c.id;
+        EXPECT_EQ(input(channel)->channelView(), c.view) << c.id;
+        if (c.instrument != InstrumentBase::UnKnown) {
+            EXPECT_EQ(input(channel)->instrumentType(), InstrumentBase::Others) << c.id;
+        }
+        ASSERT_EQ(found.count(), 1) << c.id;
+        EXPECT_EQ(found.at(0), QVariantList({ channel, id, input(channel)->userName(), QString::fromUtf8(c.typeText) }))
+            << c.id;
+        // A new device's store is made from its input.
+        EXPECT_TRUE(QFile::exists(lanbusStorePath(id, QStringLiteral(".json")))) << c.id;
+    }
+    // The channel preset's list is asked for.
+    EXPECT_FALSE(linesWith(sent(), "PRESETLIST^ch").isEmpty());
+}
+
+TEST_F(LanBusBindingTest, AKnownDeviceBringsItsSettingsAndLeavesItsOldInput)
+{
+    QJsonObject stored = MixerSystemFiles::channelRecord(*input(0));
+    stored.insert(QStringLiteral("gain"), 0.8);
+    stored.insert(QStringLiteral("userName"), QStringLiteral("Anna"));
+    ASSERT_TRUE(QDir().mkpath(folder.path() + QStringLiteral("/lanbus")));
+    QFile file(record("T9-001"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(stored).toJson());
+    file.close();
+
+    model->addInputChannel(2, QStringLiteral("T9-001"));
+    EXPECT_DOUBLE_EQ(input(2)->gain(), 0.8);
+    EXPECT_EQ(input(2)->userName(), QStringLiteral("Anna"));
+    sent();
+
+    QSignalSpy found(model.get(), &MixerModel::lanBusInputFound);
+    model->addInputChannel(6, QStringLiteral("T9-001"));
+    // Input 2 is emptied, its instrument taken off the mixer too.
+    EXPECT_TRUE(input(2)->deviceId().isEmpty());
+    EXPECT_EQ(input(2)->channelView(), ChannelInfo::EmptyView);
+    EXPECT_EQ(input(2)->instrument(), InstrumentBase::UnKnown);
+    EXPECT_FALSE(input(2)->lanBusDevice());
+    EXPECT_EQ(linesWith(sent(), "i.2.instrument"), QList<QByteArray>({ "SETS^i.2.instrument^" }));
+    EXPECT_EQ(input(6)->deviceId(), QStringLiteral("T9-001"));
+    EXPECT_DOUBLE_EQ(input(6)->gain(), 0.8);
+    ASSERT_EQ(found.count(), 1);
+    EXPECT_EQ(found.at(0).at(2).toString(), QStringLiteral("Anna"));
+
+    // The same report again binds nothing more; the expanded strip falls back.
+    found.clear();
+    model->addInputChannel(6, QStringLiteral("T9-001"));
+    EXPECT_EQ(found.count(), 0);
+    EXPECT_EQ(input(6)->channelView(), ChannelInfo::NormalView);
+    EXPECT_EQ(input(6)->deviceId(), QStringLiteral("T9-001"));
+}
+
+TEST_F(LanBusBindingTest, AGroupedOrPairedInputIsTakenAlone)
+{
+    for (int i : { 3, 4, 6, 7 })
+        input(i)->setInstrument(InstrumentBase::Kick, InstrumentBase::Drums);
+    model->group(3, 4);
+    model->pair(6, 7);
+    ASSERT_TRUE(input(3)->isInGroup());
+    ASSERT_TRUE(input(6)->isPaired());
+    model->addInputChannel(3, QStringLiteral("T7-1"));
+    model->addInputChannel(6, QStringLiteral("T7-2"));
+    for (int i : { 3, 4, 6, 7 }) {
+        EXPECT_FALSE(input(i)->isInGroup()) << i;
+        EXPECT_FALSE(input(i)->isPaired()) << i;
+    }
+    EXPECT_EQ(input(3)->deviceId(), QStringLiteral("T7-1"));
+    EXPECT_EQ(input(6)->deviceId(), QStringLiteral("T7-2"));
+    EXPECT_TRUE(model->pairs().isEmpty());
+}
+
+// A report with an input the mixer lacks or an id that cannot name a file
+// binds nothing and releases nothing.
+TEST_F(LanBusBindingTest, ABadReportChangesNothing)
+{
+    model->addInputChannel(2, QStringLiteral("T9-001"));
+    QSignalSpy found(model.get(), &MixerModel::lanBusInputFound);
+    const struct
+    {
+        int channel;
+        const char* id;
+    } cases[] = {
+        { 99, "T9-001" },
+        { -1, "T9-001" },
+        { 12, "T9-001" },
+        { 6, "../x" },
+        { 6, "a/b" },
+        { 6, ".." },
+        { 6, "" },
+        { 6, "T9\n1" },
+    };
+    for (const auto& c : cases) {
+        CapturedLog log;
+        model->addInputChannel(c.channel, QString::fromUtf8(c.id));
+        EXPECT_EQ(found.count(), 0) << c.channel << c.id;
+        EXPECT_FALSE(log.messages().isEmpty()) << c.channel << c.id;
+        EXPECT_EQ(input(2)->deviceId(), QStringLiteral("T9-001")) << c.channel << c.id;
+        EXPECT_TRUE(input(6)->deviceId().isEmpty()) << c.channel << c.id;
+    }
+    EXPECT_EQ(QDir(folder.path() + QStringLiteral("/lanbus")).entryList(QDir::Files),
+        QStringList({ QStringLiteral("T9-001.json"), QStringLiteral("T9-001.preset") }));
+}
+
+TEST_F(LanBusBindingTest, ARestoreWithoutBackupSendsAndAnnouncesNothing)
+{
+    QSignalSpy restored(model.get(), &MixerModel::restoreMutesForAllAux);
+    model->restorePreampAndPhantom();
+    model->startStopLanbusDiscovery(false);
+    EXPECT_EQ(restored.count(), 0);
+    EXPECT_TRUE(sent().isEmpty());
+
+    input(7)->setInputGain(0.25);
+    input(7)->setPhantom(true);
+    model->backupPreampAndPhantom();
+    EXPECT_EQ(model->preampBackup().size(), 12);
+    EXPECT_DOUBLE_EQ(model->preampBackup().value(7), 0.25);
+    EXPECT_TRUE(model->phantomBackup().value(7));
+    EXPECT_FALSE(model->phantomBackup().value(6));
+}
+
+TEST_F(LanBusBindingTest, AHandMadeLanBusLineIsPrefixedOrRefused)
+{
+    const struct
+    {
+        const char* text;
+        QByteArray sent;
+    } cases[] = {
+        { "1:x", "LANBUS^1:x" },
+        { "LANBUS^2:y", "LANBUS^2:y" },
+        { "", "LANBUS^" },
+        { "lanbus-3", "LANBUS^lanbus-3" },
+        { "4:a\nSETD^x", {} },
+        { "5:a\rb", {} },
+        { "6^SETD^i.0.mix^1", {} },
+        { "LANBUS^7^pw", {} },
+    };
+    sent();
+    for (const auto& c : cases) {
+        CapturedLog log;
+        model->sendLanbusMessage(QString::fromUtf8(c.text));
+        const QList<QByteArray> lines = sent();
+        if (c.sent.isNull()) {
+            EXPECT_TRUE(lines.isEmpty()) << c.text;
+            EXPECT_TRUE(log.contains(QStringLiteral("LanBus message refused"))) << c.text;
+        } else {
+            EXPECT_EQ(lines, QList<QByteArray>({ c.sent })) << c.text;
+        }
+        // Such lines may carry the Wi-Fi pass phrase: never logged.
+        for (const QString& message : log.messages())
+            EXPECT_FALSE(message.contains(QString::fromUtf8(c.text).left(3))) << c.text;
+    }
+}
+
+// The mixer's own report of a device binds the input it names.
+TEST_F(LanBusBindingTest, TheMixersReportBindsTheInput)
+{
+    QSignalSpy found(model.get(), &MixerModel::lanBusInputFound);
+    fromMixer({ "MSG^[LANBUS].3:T9-001" });
+    ASSERT_EQ(found.count(), 1);
+    EXPECT_EQ(found.at(0), QVariantList({ 3, QStringLiteral("T9-001"), QString(), QStringLiteral("T9i Mic") }));
+    EXPECT_EQ(input(3)->deviceId(), QStringLiteral("T9-001"));
+    EXPECT_EQ(input(3)->instrument(), InstrumentBase::Mic);
+}
