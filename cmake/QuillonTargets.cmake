@@ -21,19 +21,30 @@ function(quillon_library name)
   target_link_libraries(${name} PRIVATE quillon_warnings)
 endfunction()
 
-# quillon_gtest(NAME SOURCES ... LIBS ...) - one test executable; ctest runs
-# each of its test cases as a process of its own (registries are
-# process-wide). Cases are listed at test time, inside the network sandbox.
-# Fuzzing builds skip the tests. TEST_PREFIX (optional) goes in front of every
-# case's ctest name, so an area can select its cases with ctest -R; INCLUDES
-# adds private include folders (such as an area's test support). THREADED
-# marks a program whose cases exercise threads of our own: the target
-# threaded_tests builds just those, for the ThreadSanitizer pass.
+# Test cases run a few dozen to a process: a process costs the sanitizers'
+# start-up and, for the application, an application object and loaded QML
+# libraries, which would otherwise be paid once per case. Each program's cases
+# are split into shards of about QUILLON_CASES_PER_PROCESS (counted from its
+# sources' TEST macros); each shard is one ctest entry ("NAME.N"), and a
+# failing case is named in that entry's output. ISOLATED keeps a process per
+# case for a program whose cases cannot share one (the library's global start
+# and stop, signals, exit codes); QUILLON_PROCESS_PER_CASE does that for every
+# program, so ctest -R can pick single cases (the ThreadSanitizer pass).
+set(QUILLON_CASES_PER_PROCESS 24 CACHE STRING "Test cases that share one process")
+option(QUILLON_PROCESS_PER_CASE "Run every test case in a process of its own" OFF)
+
+# quillon_gtest(NAME SOURCES ... LIBS ...) - one test executable. Fuzzing
+# builds skip the tests. TEST_PREFIX (optional) goes in front of every case's
+# ctest name when cases run a process each, so an area can select its cases
+# with ctest -R; INCLUDES adds private include folders (such as an area's test
+# support). THREADED marks a program whose cases exercise threads of our own:
+# the target threaded_tests builds just those, for the ThreadSanitizer pass.
+# ISOLATED: see above.
 function(quillon_gtest name)
   if(NOT QUILLON_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "THREADED" "TEST_PREFIX;QT_APP" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(T "THREADED;ISOLATED" "TEST_PREFIX;QT_APP" "SOURCES;LIBS;INCLUDES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${T_INCLUDES})
   if(T_QT_APP STREQUAL "GUI" OR T_QT_APP STREQUAL "CORE")
@@ -48,14 +59,43 @@ function(quillon_gtest name)
     set(main GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_support GTest::gmock ${main} quillon_warnings)
+  if(QUILLON_SANITIZE STREQUAL "address")
+    # UBSan's vptr check instruments every member call, and a test source,
+    # all calls, takes half again as long to compile with it. The libraries
+    # and the application, whose code the tests drive, keep it.
+    target_compile_options(${name} PRIVATE -fno-sanitize=vptr)
+  endif()
+  set(environment "QT_QPA_PLATFORM=offscreen")
   if(T_THREADED)
     if(NOT TARGET threaded_tests)
       add_custom_target(threaded_tests)
     endif()
     add_dependencies(threaded_tests ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_TEST_PREFIX}"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(T_ISOLATED OR QUILLON_PROCESS_PER_CASE)
+    # Cases are listed at test time, inside the network sandbox.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_TEST_PREFIX}"
+      PROPERTIES ENVIRONMENT "${environment}")
+    return()
+  endif()
+  set(cases 0)
+  foreach(source IN LISTS T_SOURCES)
+    file(STRINGS ${source} macros REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST)[ \t]*\\(")
+    list(LENGTH macros count)
+    math(EXPR cases "${cases} + ${count}")
+  endforeach()
+  math(EXPR shards "(${cases} + ${QUILLON_CASES_PER_PROCESS} - 1) / ${QUILLON_CASES_PER_PROCESS}")
+  if(shards LESS 2)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.${shard} COMMAND ${name})
+    set_tests_properties(${name}.${shard} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # quillon_benchmark(NAME SOURCES ... LIBS ... [QT_APP]) - QT_APP gives the

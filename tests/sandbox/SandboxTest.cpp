@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -78,10 +79,25 @@ private:
 TEST(NetworkSandbox, GuardRefusesAProcessOutsideTheSandboxNamespace)
 {
     ASSERT_TRUE(QuillonTest::insideNetworkSandbox());
+    const std::string mark = std::getenv("QUILLON_NETNS");
     ASSERT_EQ(0, setenv("QUILLON_NETNS", "1", 1));
     EXPECT_FALSE(QuillonTest::insideNetworkSandbox());
     ASSERT_EQ(0, unsetenv("QUILLON_NETNS"));
     EXPECT_FALSE(QuillonTest::insideNetworkSandbox());
+    // The cases after this one share the process.
+    ASSERT_EQ(0, setenv("QUILLON_NETNS", mark.c_str(), 1));
+}
+
+TEST_F(NetworkTest, EachCaseOfAProcessGetsAPrivateNetworkOfItsOwn)
+{
+    // Another private network after this case's own is still inside the
+    // sandbox, and a port bound in one is free in the next.
+    UdpSocket first;
+    ASSERT_TRUE(first.bind("127.0.0.1", 3805));
+    ASSERT_NO_THROW(QuillonTest::enterPrivateNetwork());
+    EXPECT_TRUE(QuillonTest::insideNetworkSandbox());
+    UdpSocket second;
+    EXPECT_TRUE(second.bind("127.0.0.1", 3805));
 }
 
 TEST_F(NetworkTest, LoopbackBroadcastReachesASocketBoundToAnyAddress)

@@ -12,7 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 extern char** environ;
 
@@ -25,6 +28,24 @@ std::string errnoText(const std::string& what)
     return what + ": " + std::strerror(errno);
 }
 
+// The namespaces enterPrivateNetwork made inside the sandbox, with the
+// sandbox mark they were made under: several cases share a process, and once
+// one has moved into a private network the thread no longer sits in the
+// sandbox's own namespace, only in one made from inside it.
+std::mutex privateNamespacesMutex;
+std::set<std::pair<std::string, std::string>> privateNamespaces;
+
+bool currentNamespace(std::string& inode)
+{
+    struct stat ns
+    {
+    };
+    if (stat("/proc/thread-self/ns/net", &ns) != 0)
+        return false;
+    inode = std::to_string(ns.st_ino);
+    return true;
+}
+
 } // namespace
 
 ::testing::AssertionResult insideNetworkSandbox()
@@ -33,15 +54,18 @@ std::string errnoText(const std::string& what)
     if (mark == nullptr || *mark == '\0')
         return ::testing::AssertionFailure() << "this test opens sockets and must run inside the network sandbox: "
                                                 "run it through scripts/netns-run (QUILLON_NETNS is not set)";
-    struct stat ns
+    std::string inode;
+    if (!currentNamespace(inode))
+        return ::testing::AssertionFailure() << errnoText("cannot read /proc/thread-self/ns/net");
+    if (inode == mark)
+        return ::testing::AssertionSuccess();
     {
-    };
-    if (stat("/proc/self/ns/net", &ns) != 0)
-        return ::testing::AssertionFailure() << errnoText("cannot read /proc/self/ns/net");
-    if (std::to_string(ns.st_ino) != mark)
-        return ::testing::AssertionFailure() << "QUILLON_NETNS names namespace " << mark << " but this process runs in "
-                                             << ns.st_ino << ": run the test through scripts/netns-run";
-    return ::testing::AssertionSuccess();
+        std::lock_guard<std::mutex> lock(privateNamespacesMutex);
+        if (privateNamespaces.count({ inode, mark }) != 0)
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "QUILLON_NETNS names namespace " << mark << " but this process runs in "
+                                         << inode << ": run the test through scripts/netns-run";
 }
 
 void bringInterfaceUp(const std::string& name)
@@ -61,9 +85,15 @@ void bringInterfaceUp(const std::string& name)
 
 void enterPrivateNetwork()
 {
+    const bool sandboxed = insideNetworkSandbox();
     if (unshare(CLONE_NEWNET) != 0)
         throw std::runtime_error(errnoText("unshare(CLONE_NEWNET)"));
     bringInterfaceUp("lo");
+    std::string inode;
+    if (sandboxed && currentNamespace(inode)) {
+        std::lock_guard<std::mutex> lock(privateNamespacesMutex);
+        privateNamespaces.insert({ inode, std::getenv("QUILLON_NETNS") });
+    }
 }
 
 int runCommand(const std::vector<std::string>& argv)

@@ -8,16 +8,32 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+
 #ifdef QUILLON_GUI_TEST_MAIN
 #include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
-#else
-#include <QtCore/QCoreApplication>
 #endif
 
 #ifdef QUILLON_GUI_TEST_MAIN
 #include "QtLeakChecks.h"
 #endif
+
+namespace {
+
+// Several cases share a process: each starts with empty user folders, and
+// what the last one deleted later is gone before the next begins.
+class FreshCase : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override { QuillonAppTest::emptyUserFolders(); }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -40,5 +56,6 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
 #endif
     Vorp::initResources();
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshCase);
     return RUN_ALL_TESTS();
 }

@@ -11,4 +11,8 @@ namespace QuillonAppTest {
 // is removed when the process ends.
 QString isolateUserFolders();
 
+// Empties those folders again, for the next case of the same process: the
+// folders stay where Qt and the application found them, their contents go.
+void emptyUserFolders();
+
 } // namespace QuillonAppTest
