@@ -34,20 +34,21 @@ ChModel::ChModel(MixerModel* mixer)
     , m_eqModel(new EqModel(1, this))
 {
     connect(m_dynModel, &CompressorModel::bypassedChanged, this,
-        [this] { sendFlag(".dyn.bypass", m_dynModel->isBypassed()); });
+        [this] { forwardFlag(".dyn.bypass", m_dynModel->isBypassed()); });
     connect(m_dynModel, &CompressorModel::thresholdChanged, this,
-        [this] { sendReal(".dyn.threshold", m_dynModel->threshold()); });
+        [this] { forwardReal(".dyn.threshold", m_dynModel->threshold()); });
     connect(m_dynModel, &CompressorModel::normRatioChanged, this,
-        [this] { sendReal(".dyn.ratio", m_dynModel->normRatio()); });
-    connect(
-        m_dynModel, &CompressorModel::gateLvlChanged, this, [this] { sendReal(".dyn.gate", m_dynModel->gateLvl()); });
-    connect(
-        m_dynModel, &CompressorModel::attackChanged, this, [this] { sendReal(".dyn.attack", m_dynModel->attack()); });
+        [this] { forwardReal(".dyn.ratio", m_dynModel->normRatio()); });
+    connect(m_dynModel, &CompressorModel::gateLvlChanged, this,
+        [this] { forwardReal(".dyn.gate", m_dynModel->gateLvl()); });
+    connect(m_dynModel, &CompressorModel::attackChanged, this,
+        [this] { forwardReal(".dyn.attack", m_dynModel->attack()); });
     connect(m_dynModel, &CompressorModel::releaseChanged, this,
-        [this] { sendReal(".dyn.release", m_dynModel->release()); });
-    connect(m_dynModel, &CompressorModel::gainChanged, this, [this] { sendReal(".dyn.outgain", m_dynModel->gain()); });
+        [this] { forwardReal(".dyn.release", m_dynModel->release()); });
+    connect(
+        m_dynModel, &CompressorModel::gainChanged, this, [this] { forwardReal(".dyn.outgain", m_dynModel->gain()); });
     connect(m_dynModel, &CompressorModel::softKneeChanged, this,
-        [this] { sendFlag(".dyn.softknee", m_dynModel->softKnee()); });
+        [this] { forwardFlag(".dyn.softknee", m_dynModel->softKnee()); });
     connect(m_dynModel, &CompressorModel::vuGateInChanged, this, &ChModel::dynInMeterChanged);
     connect(m_dynModel, &CompressorModel::vuCompOutChanged, this, &ChModel::dynOutMeterChanged);
     connect(m_dynModel, &CompressorModel::vuCompMeterChanged, this, &ChModel::dynCompMeterChanged);
@@ -296,6 +297,18 @@ void ChModel::setGateHold(double value, bool fromDevice, bool fromCache)
         emit gateHoldChanged(m_gateHold);
 }
 
+void ChModel::forwardReal(const QByteArray& suffix, double value) const
+{
+    if (!m_passingToDynamics)
+        sendReal(suffix, value);
+}
+
+void ChModel::forwardFlag(const QByteArray& suffix, bool flag) const
+{
+    if (!m_passingToDynamics)
+        sendFlag(suffix, flag);
+}
+
 bool ChModel::dynamicsChange(double current, double value, bool fromCache)
 {
     return fromCache || !qFuzzyCompare(current, value);
@@ -307,7 +320,7 @@ void ChModel::setDynBypass(bool value, bool fromDevice, bool fromCache)
         return;
     if (!fromDevice)
         sendFlag(".dyn.bypass", value);
-    m_dynModel->setIsBypassed(value, fromDevice);
+    passToDynamics([&] { m_dynModel->setIsBypassed(value, fromDevice); });
     emit dynBypassChanged(value);
 }
 
@@ -317,7 +330,7 @@ void ChModel::setDynThreshold(double value, bool fromDevice, bool fromCache)
         return;
     if (!fromDevice)
         sendReal(".dyn.threshold", value);
-    m_dynModel->setThreshold(value, fromDevice);
+    passToDynamics([&] { m_dynModel->setThreshold(value, fromDevice); });
     emit dynThresholdChanged(value);
 }
 
@@ -327,7 +340,7 @@ void ChModel::setDynRatio(double value, bool fromDevice, bool fromCache)
         return;
     if (!fromDevice)
         sendReal(".dyn.ratio", value);
-    m_dynModel->setNormRatio(value, fromDevice);
+    passToDynamics([&] { m_dynModel->setNormRatio(value, fromDevice); });
     emit dynRatioChanged(value);
 }
 
@@ -337,7 +350,7 @@ void ChModel::setDynGateLvl(double value, bool fromDevice, bool fromCache)
         return;
     if (!fromDevice)
         sendReal(".dyn.gate", value);
-    m_dynModel->setGateLvl(value, fromDevice);
+    passToDynamics([&] { m_dynModel->setGateLvl(value, fromDevice); });
 }
 
 void ChModel::setDynAttack(double value, bool fromDevice, bool fromCache)
@@ -346,7 +359,7 @@ void ChModel::setDynAttack(double value, bool fromDevice, bool fromCache)
         return;
     if (!fromDevice)
         sendReal(".dyn.attack", value);
-    m_dynModel->setAttack(value, fromDevice);
+    passToDynamics([&] { m_dynModel->setAttack(value, fromDevice); });
     emit dynAttackChanged(value);
 }
 
@@ -356,7 +369,7 @@ void ChModel::setDynRelease(double value, bool fromDevice, bool fromCache)
         return;
     if (!fromDevice)
         sendReal(".dyn.release", value);
-    m_dynModel->setRelease(value, fromDevice);
+    passToDynamics([&] { m_dynModel->setRelease(value, fromDevice); });
     emit dynReleaseChanged(value);
 }
 
@@ -366,7 +379,7 @@ void ChModel::setDynGain(double value, bool fromDevice, bool fromCache)
         return;
     if (!fromDevice)
         sendReal(".dyn.outgain", value);
-    m_dynModel->setGain(value, fromDevice);
+    passToDynamics([&] { m_dynModel->setGain(value, fromDevice); });
     emit dynGainChanged(value);
 }
 
@@ -376,7 +389,7 @@ void ChModel::setDynSoftKnee(bool value, bool fromDevice, bool fromCache)
         return;
     if (!fromDevice)
         sendFlag(".dyn.softknee", value);
-    m_dynModel->setSoftKnee(value, fromDevice);
+    passToDynamics([&] { m_dynModel->setSoftKnee(value, fromDevice); });
     emit dynSoftKneeChanged(value);
 }
 

@@ -374,9 +374,20 @@ private:
     double sendMeter(double meter) const;
     // Whether a dynamics value differs from the dynamics model's (or is pushed).
     static bool dynamicsChange(double current, double value, bool fromCache);
+    // The dynamics model's user changes go to the mixer, except those this
+    // channel's setters pass on: they sent theirs already.
+    void forwardReal(const QByteArray& suffix, double value) const;
+    void forwardFlag(const QByteArray& suffix, bool flag) const;
+    template <typename Pass> void passToDynamics(Pass pass)
+    {
+        m_passingToDynamics = true;
+        pass();
+        m_passingToDynamics = false;
+    }
 
     MixerModel* m_mixerModel;
     CompressorModel* m_dynModel;
+    bool m_passingToDynamics = false;
     EqModel* m_eqModel;
 
     double m_gain = 0;

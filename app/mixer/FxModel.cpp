@@ -55,12 +55,24 @@ void FxModel::setIndex(int index)
 
 void FxModel::setType(int type)
 {
+    if (const char* defaultPreset = takeType(type))
+        m_presetFx->loadPreset(QLatin1String(defaultPreset), false);
+}
+
+void FxModel::followType(int type)
+{
+    if (const char* defaultPreset = takeType(type))
+        m_presetFx->selectName(QLatin1String(defaultPreset));
+}
+
+const char* FxModel::takeType(int type)
+{
     m_type = type;
     if (type < 0 || type > 3 || m_presetFx == nullptr)
-        return;
+        return nullptr;
     const TypeDefaults& defaults = typeDefaults[type];
     m_presetFx->setPresetType(QLatin1String(defaults.presetType));
-    m_presetFx->loadPreset(QLatin1String(defaults.defaultPreset), false);
+    return defaults.defaultPreset;
 }
 
 void FxModel::setName(const QString& name)

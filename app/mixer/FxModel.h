@@ -41,6 +41,9 @@ public slots:
     void setIndex(int index);
     // For an effect type, recalls the type's default preset; announces nothing.
     void setType(int type);
+    // The same, but the preset only names the default: the effect's
+    // parameters stay the mixer's.
+    void followType(int type);
     void setName(const QString& name);
     void setPresetFx(Vorp::PresetFx* presetFx);
 
@@ -66,6 +69,9 @@ protected:
 
 private:
     void send(const QByteArray& line) const;
+    // Stores the type, and for an effect with a preset the preset's type;
+    // the type's default preset name, null for no effect.
+    const char* takeType(int type);
 
     MixerModel* m_mixer = nullptr;
     int m_index = -1;

@@ -412,7 +412,8 @@ void GlobalFXModel::fromJsonObject(const QJsonObject& json)
     if (json.isEmpty())
         return;
     const int type = json.value(QStringLiteral("fxType")).toInt();
-    setFxType(static_cast<FXChannel::FXChType>(type));
+    // The saved effect preset below is the one applied, not the type's default.
+    followFxType(static_cast<FXChannel::FXChType>(type));
     setPan(json.value(QStringLiteral("pan")).toDouble(), false, true);
     setGain(json.value(QStringLiteral("gain")).toDouble(), false, true);
     setMute(json.value(QStringLiteral("mute")).toBool(), false, true);

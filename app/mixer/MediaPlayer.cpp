@@ -99,11 +99,19 @@ void MediaPlayer::recordToggle()
 
 void MediaPlayer::getPlaylist()
 {
+    // A mount, its list of mounts and a playlist update each ask; one
+    // question until its answer.
+    if (m_playListsAsked)
+        return;
+    m_playListsAsked = true;
     send("MEDIA_GET_PLISTS");
 }
 
 void MediaPlayer::getTracks()
 {
+    if (m_allTracksAsked)
+        return;
+    m_allTracksAsked = true;
     send("MEDIA_GET_PLIST_TRACKS^~all~");
 }
 
@@ -116,6 +124,7 @@ void MediaPlayer::switchTrack(const QString& playListName, const QString& trackN
 {
     setCurrentPlayList(playListName);
     setCurrentTrack(trackName);
+    m_loadedTrack = trackName;
     sendCommand("MEDIA_SWITCH_TRACK", { playListName, trackName });
 }
 
@@ -128,12 +137,14 @@ void MediaPlayer::usbMounts()
 
 void MediaPlayer::setPlayList(const QStringList& playList)
 {
+    m_playListsAsked = false;
     const QStringList names = playList.mid(1);
     compareAndStore(this, m_playList, names, &MediaPlayer::playListChanged);
 }
 
 void MediaPlayer::setTracks(const QStringList& tracks)
 {
+    m_allTracksAsked = false;
     // The reply word alone is no track either.
     const QStringList names = tracks.mid(2);
     compareAndStore(this, m_tracks, names, &MediaPlayer::tracksChanged);
@@ -224,6 +235,9 @@ void MediaPlayer::handleUSBCommands(const QByteArray& line)
 
 void MediaPlayer::reQueryMediaStatus(bool offline)
 {
+    // A question of the last connection has no answer coming.
+    m_playListsAsked = false;
+    m_allTracksAsked = false;
     if (!offline)
         usbMounts();
 }

@@ -167,6 +167,9 @@ private:
     QString m_currentPlayList;
     QString m_currentTrack;
     int m_playerState = STOP;
+    // Asked for and not yet answered.
+    bool m_playListsAsked = false;
+    bool m_allTracksAsked = false;
     bool m_recEnabled = false;
     bool m_isRecordingActive = false;
     bool m_isUSBPresent = false;

@@ -689,17 +689,32 @@ void MixerChModel::setFxChannelIndex(int fxChannelIndex)
 
 void MixerChModel::setFxType(FXChannel::FXChType fxType)
 {
+    const QString defaultPreset = takeFxType(fxType);
+    if (!defaultPreset.isEmpty())
+        fxReturnsPreset()->loadPreset(defaultPreset, false);
+    emit fxTypeChanged(fxType);
+}
+
+void MixerChModel::followFxType(FXChannel::FXChType fxType)
+{
+    const QString defaultPreset = takeFxType(fxType);
+    if (!defaultPreset.isEmpty())
+        fxReturnsPreset()->selectName(defaultPreset);
+    emit fxTypeChanged(fxType);
+}
+
+QString MixerChModel::takeFxType(FXChannel::FXChType fxType)
+{
     m_fxType = fxType;
     PresetFx* fxPreset = fxReturnsPreset();
-    if (fxPreset != nullptr && fxType >= FXChannel::FXReverb && fxType <= FXChannel::FXRoom) {
-        const FxTypeLook& look = fxTypeLooks[fxType];
-        fxPreset->setPresetType(QString::fromLatin1(look.presetType));
-        fxPreset->loadPreset(QString::fromLatin1(look.defaultPreset), false);
-        setColorCoding(QString::fromLatin1(look.colour));
-        setTypeName(QString::fromLatin1(look.typeName));
-        setImageSource(QString::fromLatin1(look.image));
-    }
-    emit fxTypeChanged(fxType);
+    if (fxPreset == nullptr || fxType < FXChannel::FXReverb || fxType > FXChannel::FXRoom)
+        return {};
+    const FxTypeLook& look = fxTypeLooks[fxType];
+    fxPreset->setPresetType(QString::fromLatin1(look.presetType));
+    setColorCoding(QString::fromLatin1(look.colour));
+    setTypeName(QString::fromLatin1(look.typeName));
+    setImageSource(QString::fromLatin1(look.image));
+    return QString::fromLatin1(look.defaultPreset);
 }
 
 // Persistence -----------------------------------------------------------------

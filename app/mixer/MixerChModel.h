@@ -235,6 +235,9 @@ public slots:
     void setFxChannelIndex(int fxChannelIndex);
     // With an effect preset, the type's preset, default, colour, name and image.
     void setFxType(Vorp::FXChannel::FXChType fxType);
+    // The type as setFxType takes it, but the effect preset only names the
+    // type's default and recalls nothing: the effect's parameters stay.
+    void followFxType(Vorp::FXChannel::FXChType fxType);
     Vorp::FXChannel::FXChType fxType() const { return m_fxType; }
     bool showFader() const;
 
@@ -287,6 +290,9 @@ signals:
     void fxTypeChanged(Vorp::FXChannel::FXChType fxType);
 
 private:
+    // Stores the type, and for an effect its look and its preset's type;
+    // the name of the type's default preset, empty for no effect.
+    QString takeFxType(FXChannel::FXChType fxType);
     bool inLanBusMode() const;
     // The QML write of instrument: a user's choice without type.
     void setInstrumentValue(int instrument) { setInstrument(instrument, InstrumentBase::InstrNone, false, false); }

@@ -7,6 +7,7 @@
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerFirmware.h"
 #include "mixerlink/MixerValue.h"
+#include "mixerlink/MixerValueCheck.h"
 
 #include <QtCore/QDebug>
 
@@ -134,12 +135,44 @@ int MixerLineDispatcher::toInt(const QByteArray& text)
         std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+bool MixerLineDispatcher::logNext(int& count)
+{
+    ++count;
+    return count <= malformedLoggedFirst || count % malformedLogEvery == 0;
+}
+
 void MixerLineDispatcher::malformed(const QByteArray& line)
 {
-    ++m_malformed;
-    if (m_malformed <= malformedLoggedFirst || m_malformed % malformedLogEvery == 0)
+    if (logNext(m_malformed))
         qWarning().noquote() << "Mixer line not applied (" << m_malformed
                              << "so far):" << QString::fromUtf8(line.left(80));
+}
+
+void MixerLineDispatcher::dispatchChecked(
+    const QByteArray& line, Piece path, Piece value, bool threeFields, bool numeric)
+{
+    const MixerValueCheck::Verdict verdict
+        = numeric ? MixerValueCheck::check(path, value) : MixerValueCheck::Verdict {};
+    if (verdict.outcome == MixerValueCheck::Outcome::Taken)
+        return dispatchParameter(line, path, value, threeFields);
+    if (logNext(m_unchecked)) {
+        // Quoted: peer text is logged with its control characters escaped.
+        const QString verb = verdict.outcome == MixerValueCheck::Outcome::Refused
+            ? QStringLiteral("refused")
+            : QStringLiteral("held to %1").arg(verdict.value);
+        qWarning() << "Mixer value for" << text(path).left(80) << qPrintable(verb) << "(" << m_unchecked
+                   << "so far):" << text(value).left(80);
+    }
+    if (verdict.outcome == MixerValueCheck::Outcome::Refused)
+        return;
+    // The line as if the mixer had sent the held value: handlers that read the
+    // whole line see that value too.
+    QByteArray held = line.left(line.indexOf('^') + 1);
+    held.append(path.data(), static_cast<int>(path.size())).append('^');
+    const int valueStart = held.size();
+    held.append(QByteArray::number(verdict.value, 'g', 6));
+    const Piece whole(held.constData(), static_cast<std::size_t>(held.size()));
+    dispatchParameter(held, whole.substr(valueStart - 1 - path.size(), path.size()), whole.substr(valueStart), true);
 }
 
 void MixerLineDispatcher::dispatchLine(const QByteArray& line)
@@ -151,9 +184,9 @@ void MixerLineDispatcher::dispatchLine(const QByteArray& line)
         if (pathEnd == Piece::npos)
             return;
         const std::size_t valueEnd = whole.find('^', pathEnd + 1);
-        dispatchParameter(line, whole.substr(5, pathEnd - 5),
+        dispatchChecked(line, whole.substr(5, pathEnd - 5),
             whole.substr(pathEnd + 1, valueEnd == Piece::npos ? Piece::npos : valueEnd - pathEnd - 1),
-            valueEnd == Piece::npos);
+            valueEnd == Piece::npos, whole[3] == 'D');
         return;
     }
     if (line.startsWith("SNAPSHOTLIST^") || line.startsWith("RTA^"))
@@ -201,8 +234,8 @@ void MixerLineDispatcher::dispatchLine(const QByteArray& line)
     } else if (fields.size() > 2) {
         const QByteArray& path = fields.at(1);
         const QByteArray& value = fields.at(2);
-        dispatchParameter(line, Piece(path.constData(), static_cast<std::size_t>(path.size())),
-            Piece(value.constData(), static_cast<std::size_t>(value.size())), fields.size() == 3);
+        dispatchChecked(line, Piece(path.constData(), static_cast<std::size_t>(path.size())),
+            Piece(value.constData(), static_cast<std::size_t>(value.size())), fields.size() == 3, true);
     }
 }
 

@@ -19,7 +19,8 @@ struct MeterLevels;
 // simulated) to the mixer models, on the user-interface thread: setters are
 // called as mixer reports (fromDevice), and what no model takes itself goes
 // out as the link's signals. A line too short for what a step reads, or whose
-// index is no decimal number, changes nothing and is logged (rate-limited).
+// index is no decimal number, changes nothing and is logged (rate-limited);
+// so is a value that MixerValueCheck refuses, and one it holds goes on held.
 // Parameter lines, nearly all of the traffic, are read in place: the path
 // and value are views into the line, never split into copies.
 class MixerLineDispatcher : public MixerLineSink
@@ -48,6 +49,9 @@ public:
     };
 
 private:
+    // A numeric value passes its check first: refused, it changes nothing;
+    // held, the line goes on with the held value. Both are logged, rate-limited.
+    void dispatchChecked(const QByteArray& line, Piece path, Piece value, bool threeFields, bool numeric);
     void dispatchParameter(const QByteArray& line, Piece path, Piece value, bool threeFields);
     void handleChannelLine(MixerChModel* channel, const Path& path, int from, Piece value, const QByteArray& line);
     void handleEq(MixerChModel* channel, const Path& path, int from, Piece value);
@@ -59,10 +63,13 @@ private:
     void handleMeters(const QByteArray& base64);
     static void setDynamicsMeters(CompressorModel* dynamics, const MeterLevels& levels);
     void malformed(const QByteArray& line);
+    // Counts one more; whether this one is logged.
+    static bool logNext(int& count);
 
     MixerModel& m_mixerModel;
     MixerConnect& m_link;
     int m_malformed = 0;
+    int m_unchecked = 0;
 };
 
 } // namespace Vorp

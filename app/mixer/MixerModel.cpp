@@ -19,6 +19,7 @@
 #include "mixer/RoomFxModel.h"
 #include "mixer/StripRows.h"
 #include "mixer/ViewGroupModel.h"
+#include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
 #include "presets/PresetCh.h"
@@ -135,6 +136,11 @@ void MixerModel::connectLink()
     connect(this, &MixerModel::lanBusDeviceAdded, this, &MixerModel::addInputChannel);
     connect(link, &MixerConnect::disconnectedChanged, this, &MixerModel::setIsDisconnected);
     connect(link, &MixerConnect::showFirmwareVersionWarning, this, &MixerModel::showFirmwareVersionWarningPopup);
+    connect(link, &MixerConnect::wrongMixerModel, this,
+        [this](const QString& address, const QString& reported, const QString& expected) {
+            emit wrongMixerModel(QStringLiteral("The mixer at %1 is a %2, not the %3 chosen, and is not connected.")
+                                     .arg(address, reported.toUpper(), expected.toUpper()));
+        });
     connect(link, &MixerConnect::updateFxModel, this, &MixerModel::onUpdateFxModel);
     connect(link, &MixerConnect::updateFxParam, this, &MixerModel::onUpdateFxParam);
     connect(link, &MixerConnect::mixerWMTypeChanged, this, &MixerModel::setWmModelString);
@@ -148,6 +154,9 @@ void MixerModel::connectLink()
     connect(link, &MixerConnect::allCommandsReceived, this, &MixerModel::allCommandsReceived);
     connect(link, &MixerConnect::syncSendWaitTimerStarted, this, &MixerModel::loadingSystem);
     connect(link, &MixerConnect::receiveFromMixer, this, &MixerModel::receiveFromMixer);
+    // The direction the link decided or the saved-systems list chose.
+    connect(link, &MixerConnect::receiveFromMixer, this, [this](bool receive) { m_takingMixerState = receive; });
+    connect(this, &MixerModel::syncSend, this, [this](bool send) { m_takingMixerState = !send; });
     connect(link, &MixerConnect::presetNameList, this, &MixerModel::onPresetNameList);
 }
 
@@ -375,6 +384,7 @@ void MixerModel::setIsDisconnected(bool isDisconnected)
     m_isDisconnected = isDisconnected;
     m_lastConnectedMixerAddr = m_ipAddress;
     if (isDisconnected) {
+        restMeters();
         saveSystemData();
         setMultiSelectMode(false);
         m_wmModel = WMNone;
@@ -508,9 +518,18 @@ void MixerModel::setFxPresetName(int slot, const QString& name)
     compareAndStore(this, m_fxPresetNames[slot], name, changed[slot]);
 }
 
+void MixerModel::restMeters()
+{
+    if (m_dispatcher)
+        m_dispatcher->dispatchLine("VU2^" + MeterFrame::silence());
+}
+
 void MixerModel::setInOfflineMode(bool inOfflineMode)
 {
     compareAndStore(this, m_inOfflineMode, inOfflineMode, &MixerModel::inOfflineModeChanged);
+    // Nothing reports levels any more; the last ones would show signal that is not there.
+    if (inOfflineMode)
+        restMeters();
     // The link has switched and announced the simulated type, so whoever
     // follows the type has had its turn to load a system. A load announced
     // for the switch that nobody ended ends here, else its overlay stays.
@@ -678,10 +697,17 @@ void MixerModel::onUpdateFxModel(int modelType, int index)
     // Kept as a child so a model still waiting for deleteLater goes with this one.
     model->setParent(this);
     model->setIndex(index);
-    model->setType(modelType);
+    // The slot's model recalls the type's default, once for the slot; the
+    // return's preset follows the values that recall sends. While the
+    // mixer's state is taken, its effect keeps its parameters: nothing is
+    // recalled, the presets only name the default.
+    if (m_takingMixerState)
+        model->followType(modelType);
+    else
+        model->setType(modelType);
     model->setName(name);
     if (GlobalFXModel* fxReturn = fxChannelAt(index))
-        fxReturn->setFxType(static_cast<FXChannel::FXChType>(modelType));
+        fxReturn->followFxType(static_cast<FXChannel::FXChType>(modelType));
     if (!setFxModel(index, model))
         return;
     const QMap<QString, double> cache = m_fxParamCache[index];
@@ -1123,6 +1149,9 @@ void MixerModel::simulateWmType(int type)
 
 void MixerModel::appendCommand(const QByteArray& command)
 {
+    // The scene's "Receive current settings from the mixer hardware".
+    if (command == "INIT")
+        m_takingMixerState = true;
     m_mixerLink->appendCommand(command);
 }
 
@@ -1146,6 +1175,7 @@ void MixerModel::loadSystemDataAsync()
 
 void MixerModel::sendSystemData(const QString& systemPath)
 {
+    m_takingMixerState = false;
     m_busy = true;
     emit sendingToMixer(true);
     m_systemPath = systemPath;

@@ -465,6 +465,8 @@ signals:
     void inLanBusModeChanged(bool inLanBusMode);
     void connectingToMixer(bool connecting);
     void showFirmwareVersionWarningPopup(const QString& firmwareVersion);
+    // The mixer chosen reported another model; the main window shows the text.
+    void wrongMixerModel(const QString& message);
     void showHideMixerOfflineWarning();
     // The main window's and the top bar's: the group limits'
     // messages and the notice of a LanBus input.
@@ -510,6 +512,8 @@ private:
     // The onboarding's strip step, for input 0 outside aux-send mode.
     void showChannelStripStep(int channelNumber);
     void resetMastersAndReturns();
+    // Every meter to the level of silence.
+    void restMeters();
     void readLastMixerFile();
     // The common part of loading and sending a system.
     void applySystemToModels();
@@ -570,6 +574,9 @@ private:
     QString m_fxPresetNames[fxSlotCount];
     FxModel* m_fxModels[fxSlotCount] = {};
     QMap<QString, double> m_fxParamCache[fxSlotCount];
+    // The mixer's state is the one taken (received, or the mixer came back in
+    // time), not the application's pushed.
+    bool m_takingMixerState = false;
     QMap<QString, QJsonObject> m_deviceFileCache;
     // By input number, from discovery start until restored.
     QMap<int, double> m_preampBackup;

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 
 namespace Vorp {
 
@@ -23,6 +24,25 @@ std::optional<QByteArray> FactoryPresets::read(const QString& path)
         return std::nullopt;
     }
     return file.readAll();
+}
+
+QStringList FactoryPresets::names(const QString& type)
+{
+    // The resources never change: each list is read once.
+    static QHash<QString, QStringList> lists;
+    const auto known = lists.constFind(type);
+    if (known != lists.constEnd())
+        return *known;
+    QStringList names;
+    const QString path = listPath(type);
+    if (QFile::exists(path)) {
+        if (const std::optional<QByteArray> line = read(path)) {
+            for (const QByteArray& entry : line->trimmed().split('^'))
+                if (entry.startsWith("f:"))
+                    names.append(QString::fromUtf8(entry.mid(2)));
+        }
+    }
+    return *lists.insert(type, names);
 }
 
 } // namespace Vorp

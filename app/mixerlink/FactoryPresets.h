@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -18,6 +19,9 @@ public:
     // The whole resource; nothing, and a warning naming the file, when it
     // cannot be opened.
     static std::optional<QByteArray> read(const QString& path);
+    // The names a type's list holds ("f:" taken off); none for a type without
+    // a list. User-interface thread.
+    static QStringList names(const QString& type);
 };
 
 } // namespace Vorp

@@ -2,6 +2,8 @@
 
 #include <QtCore/QDebug>
 
+#include <algorithm>
+
 namespace Vorp {
 
 namespace {
@@ -10,6 +12,20 @@ constexpr int headerSize = 8;
 constexpr int entrySize[] = { 6, 6, 7, 7, 7, 5, 6 };
 
 } // namespace
+
+QByteArray MeterFrame::silence()
+{
+    const char counts[BlockCount] = { 24, 2, 0, 4, 8, 2, 2 };
+    QByteArray frame(headerSize, '\0');
+    int size = headerSize;
+    for (int block = 0; block < BlockCount; ++block) {
+        frame[block] = counts[block];
+        size += counts[block] * entrySize[block];
+    }
+    frame.resize(size);
+    std::fill(frame.begin() + headerSize, frame.end(), '\0');
+    return frame.toBase64();
+}
 
 std::optional<MeterFrame> MeterFrame::decode(const QByteArray& base64)
 {

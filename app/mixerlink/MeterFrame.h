@@ -32,6 +32,10 @@ public:
 
     // Field 1 of the line; nothing (and a warning) when it is not Base64.
     static std::optional<MeterFrame> decode(const QByteArray& base64);
+    // Field 1 of a frame of silence with an entry for every meter of the
+    // largest mixer (its effect returns among the inputs too): where the
+    // meters rest while no mixer reports.
+    static QByteArray silence();
 
     int inputCount() const { return m_count[Inputs]; }
     MeterLevels input(int i) const { return sixByteEntry(Inputs, i); }

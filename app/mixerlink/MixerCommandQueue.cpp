@@ -2,6 +2,8 @@
 
 #include <QtCore/QDebug>
 
+#include <algorithm>
+
 namespace Vorp {
 
 MixerCommandQueue::MixerCommandQueue(int parkedRecallLimit)
@@ -18,6 +20,10 @@ MixerCommandQueue::Batch MixerCommandQueue::takeSendable()
     Batch batch;
     for (QByteArray& command : m_commands) {
         if (isRecall(command)) {
+            // Its answer reaches every preset that waits for the name.
+            if ((m_recallOutstanding && command == m_outstanding)
+                || std::find(m_parked.begin(), m_parked.end(), command) != m_parked.end())
+                continue;
             if (m_recallOutstanding) {
                 if (static_cast<int>(m_parked.size()) >= m_parkedRecallLimit) {
                     qWarning() << "Preset recall dropped:" << m_parked.size() << "recalls are already waiting";
@@ -27,6 +33,7 @@ MixerCommandQueue::Batch MixerCommandQueue::takeSendable()
                 continue;
             }
             m_recallOutstanding = true;
+            m_outstanding = command;
             batch.recallSent = true;
         }
         batch.bytes.append(command).append('\n');

@@ -10,7 +10,8 @@ namespace Vorp {
 // The commands waiting to be sent to a connected mixer, first in first out.
 // Only one preset recall ("READPRESET^") is on the wire at a time: one given
 // while another is outstanding is parked until the answer or the time-out,
-// and the commands after it flow on.
+// and the commands after it flow on. A recall already on the wire or parked
+// is not repeated.
 class MixerCommandQueue
 {
 public:
@@ -41,6 +42,7 @@ private:
     std::deque<QByteArray> m_parked;
     int m_parkedRecallLimit;
     bool m_recallOutstanding = false;
+    QByteArray m_outstanding;
 };
 
 } // namespace Vorp

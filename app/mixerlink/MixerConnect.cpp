@@ -244,6 +244,8 @@ void MixerConnect::onStarted()
         flushLines();
     });
     m_reconnectTimer = clock.createTimer(QStringLiteral("reconnect delay"), false, this, [this] { reconnect(); });
+    m_connectDeadlineTimer
+        = clock.createTimer(QStringLiteral("connect deadline"), false, this, [this] { onConnectDeadline(); });
     m_recallTimer
         = clock.createTimer(QStringLiteral("preset recall time-out"), false, this, [this] { onRecallTimeout(); });
     m_simulationTimer
@@ -260,6 +262,7 @@ void MixerConnect::onFinished()
     m_offlineTimer.reset();
     m_handshakeTimer.reset();
     m_reconnectTimer.reset();
+    m_connectDeadlineTimer.reset();
     m_recallTimer.reset();
     m_simulationTimer.reset();
     m_finished.store(true, std::memory_order_release);
@@ -271,6 +274,7 @@ void MixerConnect::changeMixer(const QString& address, const QString& modelWord)
         return;
     m_hostAddress = address;
     m_modelWord = modelWord;
+    m_wrongModelTold = false;
     if (m_socketOpen) {
         // The connection to the new address follows the loss of this one.
         emit requestDisconnectFromHost();
@@ -306,6 +310,9 @@ void MixerConnect::onConnected()
     m_discarding = false;
     m_handshakeDone = false;
     m_awaitingHeader = true;
+    // The watchdog sees any traffic; a peer that trickles its header must not
+    // keep the link connecting for ever.
+    m_connectDeadlineTimer->start(m_settings.connectDeadlineMs);
     flushLines();
     emit offlineModeChanged(false);
     emit requestSendMessage(QByteArrayLiteral("GET /raw HTTP1.1\n\n"));
@@ -318,6 +325,7 @@ void MixerConnect::onDisconnected()
     m_discarding = false;
     m_buffer.clear();
     m_handshakeTimer->stop();
+    m_connectDeadlineTimer->stop();
     emit connectingToMixer(false);
     if (!m_disconnectHandled) {
         if (!m_reconnectPending && !m_offlineElapsed)
@@ -396,6 +404,15 @@ void MixerConnect::onRecallTimeout()
     endRecall();
 }
 
+void MixerConnect::onConnectDeadline()
+{
+    if (!m_socketConnected || m_handshakeDone || m_offlineMode)
+        return;
+    qWarning().noquote() << "Mixer" << peer() << "sent no header and model line within" << m_settings.connectDeadlineMs
+                         << "ms; dropping the connection";
+    dropConnection();
+}
+
 void MixerConnect::onMessageSent(const QByteArray& message)
 {
     int start = 0;
@@ -458,9 +475,16 @@ void MixerConnect::processBuffer()
             if (!m_buffer.contains("SETS^model^" + m_modelWord.toUtf8() + '\n')) {
                 qWarning().noquote() << "Mixer" << peer() << "is not the expected"
                                      << m_modelWord + QStringLiteral("; dropping the connection");
+                if (!m_wrongModelTold) {
+                    m_wrongModelTold = true;
+                    const auto reported = std::find_if(modelLines.begin(), modelLines.end(),
+                        [this](const QByteArray& line) { return m_buffer.contains(line); });
+                    emit wrongMixerModel(m_hostAddress, QString::fromLatin1(reported->mid(11).chopped(1)), m_modelWord);
+                }
                 dropConnection();
                 return;
             }
+            m_connectDeadlineTimer->stop();
             if (m_offlineMode) {
                 completeHandshake();
                 continue;
@@ -524,6 +548,7 @@ void MixerConnect::completeHandshake()
     changeDisconnected(false);
     emit mixerWMTypeChanged(m_modelWord);
     if (!m_offlineMode) {
+        m_wrongModelTold = false;
         emit connectingToMixer(true);
         m_allCommandsTimer->start(m_settings.allCommandsMs);
     }

@@ -166,6 +166,9 @@ signals:
     void connectingToMixer(bool connecting);
     // End of the window after an online handshake; the root model relays it.
     void allCommandsReceived();
+    // The mixer at address reported another model than the one asked for; once
+    // per series of attempts at one address. The root model relays it.
+    void wrongMixerModel(QString address, QString reportedModel, QString expectedModel);
     // Whether the application takes the mixer's state (true) or pushes its own;
     // the root model relays it.
     void receiveFromMixer(bool receive);
@@ -213,6 +216,7 @@ private:
     void sendQueued();
     void endRecall();
     void onRecallTimeout();
+    void onConnectDeadline();
 
     void receive(const QByteArray& bytes);
     void processBuffer();
@@ -280,11 +284,14 @@ private:
     bool m_socketConnected = false;
     // The link dropped the connection itself; its remaining bytes are ignored.
     bool m_discarding = false;
+    // The user heard of a wrong model in this series of attempts.
+    bool m_wrongModelTold = false;
     QList<int> m_simulatedFxTypes;
     std::unique_ptr<MixerTimer> m_allCommandsTimer;
     std::unique_ptr<MixerTimer> m_offlineTimer;
     std::unique_ptr<MixerTimer> m_handshakeTimer;
     std::unique_ptr<MixerTimer> m_reconnectTimer;
+    std::unique_ptr<MixerTimer> m_connectDeadlineTimer;
     std::unique_ptr<MixerTimer> m_recallTimer;
     std::unique_ptr<MixerTimer> m_simulationTimer;
 };

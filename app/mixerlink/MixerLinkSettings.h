@@ -22,6 +22,9 @@ struct MixerLinkSettings
     // A mixer back within this time of a loss gives its state to the application.
     int offlineMs = 60000;
     int reconnectDelayMs = 1000;
+    // From the connection to the mixer's model line: a peer slower than this
+    // with its header and model line is dropped and tried again.
+    int connectDeadlineMs = 5000;
     // Pause between an online model line and the handshake's completion.
     int handshakeDelayMs = 1000;
     int recallTimeoutMs = 2000;

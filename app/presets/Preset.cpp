@@ -4,8 +4,10 @@
 #include "PresetTemplates.h"
 
 #include "mixer/MixerModel.h"
+#include "mixerlink/FactoryPresets.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
+#include "mixerlink/MixerValueCheck.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -195,7 +197,14 @@ void Preset::presetList()
 
 void Preset::takeName(const QString& presetName)
 {
+    selectName(presetName);
     m_loadPending = true;
+}
+
+void Preset::selectName(const QString& presetName)
+{
+    m_recallAwaitsLists = false;
+    m_loadPending = false;
     m_presetName = presetName;
     emit presetNameChanged(presetName);
     m_currentPresetIndex
@@ -203,15 +212,42 @@ void Preset::takeName(const QString& presetName)
     emit currentPresetIndexChanged(m_currentPresetIndex);
 }
 
+std::optional<bool> Preset::heldAsFactory(const QString& presetName) const
+{
+    if (factoryPresetNames().contains(m_type))
+        return isFactoryPreset(presetName);
+    // Before the mixer's lists, a factory name the application knows too.
+    if (FactoryPresets::names(m_type).contains(presetName))
+        return true;
+    return std::nullopt;
+}
+
+void Preset::sendRecall(const QString& presetName, bool factory)
+{
+    send("READPRESET", { m_type, (factory ? QStringLiteral("f:") : QStringLiteral("u:")) + presetName });
+}
+
 void Preset::loadPreset(const QString& presetName, bool)
 {
     takeName(presetName);
-    const bool factory = isFactoryPreset(presetName);
-    if (!factory && m_mixerModel != nullptr && m_mixerModel->inOfflineMode()) {
+    const std::optional<bool> factory = heldAsFactory(presetName);
+    if (!factory.value_or(false) && m_mixerModel != nullptr && m_mixerModel->inOfflineMode()) {
         loadPresetFromFile(presetName);
         return;
     }
-    send("READPRESET", { m_type, (factory ? QStringLiteral("f:") : QStringLiteral("u:")) + presetName });
+    if (!factory) {
+        // Only the mixer's lists tell whether it holds the name as a user
+        // preset; the recall goes when they come.
+        m_recallAwaitsLists = true;
+        return;
+    }
+    sendRecall(presetName, *factory);
+}
+
+void Preset::forgetReportedLists()
+{
+    factoryPresetNames().clear();
+    userPresetNames().clear();
 }
 
 void Preset::loadPresetFromFile(const QString& presetName)
@@ -375,6 +411,10 @@ void Preset::onFactoryPresetNameList(const QString& dir, const QStringList& pres
     if (names != presetNameList)
         names = presetNameList;
     refreshPresetLists();
+    if (m_recallAwaitsLists && dir == m_type) {
+        m_recallAwaitsLists = false;
+        sendRecall(m_presetName, isFactoryPreset(m_presetName));
+    }
 }
 
 void Preset::onUserPresetNameList(const QString& dir, const QStringList& presetNameList)
@@ -412,8 +452,21 @@ void Preset::takePresetData(const QString&, const Data& data, bool)
     // it is asking the template.
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const auto slot = m_presetJson.find(it.key());
-        if (slot != m_presetJson.end())
+        if (slot == m_presetJson.end())
+            continue;
+        if (!it.value().isDouble()) {
             *slot = it.value();
+            continue;
+        }
+        // What a mixer or a shared file holds goes back to the mixer.
+        const QByteArray key = it.key().toUtf8();
+        const MixerValueCheck::Verdict verdict
+            = MixerValueCheck::check(std::string_view(key.constData(), key.size()), it.value().toDouble());
+        if (verdict.outcome == MixerValueCheck::Outcome::Refused) {
+            qWarning() << "Preset value of" << it.key() << "refused:" << it.value().toDouble();
+            continue;
+        }
+        *slot = verdict.value;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <optional>
+
 namespace Vorp {
 
 class MixerConnect;
@@ -61,12 +63,22 @@ public:
     QString localFolder() const;
 
     Q_INVOKABLE bool isFactoryPreset(const QString& presetName) const;
+    // Whether the mixer holds the name as a factory (true) or a user preset;
+    // nothing while its lists have not come and the name is no factory name
+    // the application knows as well.
+    std::optional<bool> heldAsFactory(const QString& presetName) const;
+    // The names every preset took from the mixer's lists, forgotten, as before
+    // a first connection.
+    static void forgetReportedLists();
     // Lists the local folder's presets as user presets of the type.
     Q_INVOKABLE void loadLocalPresetNames();
 
 public slots:
     // Asks the mixer for the names of the type.
     virtual void presetList();
+    // Makes the name current without asking for its data: the working object
+    // keeps the values it follows. No recall of the preset is awaited any more.
+    void selectName(const QString& presetName);
     // Makes the name current and asks the mixer for its data; offline, a
     // user preset is read from its local file at once.
     virtual void loadPreset(const QString& presetName, bool fromCache = false);
@@ -152,6 +164,8 @@ protected:
     void send(const QByteArray& word, const QStringList& fields) const;
     // Steps shared by every recall: the wait, the name and its list index.
     void takeName(const QString& presetName);
+    // "READPRESET^" type "^f:" or "^u:" name.
+    void sendRecall(const QString& presetName, bool factory);
     void markDone() { m_loadPending = false; }
     // Sends the working object key by key in ascending order, one
     // "SETD^" target key "^" value line per target ("i.3", "l.0", "f.1", "m"):
@@ -181,6 +195,8 @@ private:
     int m_selectedLineIn = -1;
     int m_fxChannelIndex = -1;
     bool m_loadPending = false;
+    // The recall of the current name waits for the mixer's lists of the type.
+    bool m_recallAwaitsLists = false;
     QStringList m_presetNameList;
     QStringList m_localPresetList;
     QStringList m_factoryPresetList;

@@ -437,6 +437,17 @@ ApplicationWindow {
         onActionBtnClicked: close()
     }
 
+    ActionPromptPopup {
+        id: wrongMixerPopup
+        objectName: "wrongMixerPopup"
+        width: 600 * scaleFactor
+        height: 200 * scaleFactor
+        x: (rootWindow.width - width) / 2
+        y: (rootWindow.height - height) / 2
+        actionString: "OK"
+        onActionBtnClicked: close()
+    }
+
     FirmwareVersionWarningPopup {
         id: firmwareWarningPopup
         width: 850 * scaleFactor
@@ -833,6 +844,10 @@ ApplicationWindow {
         function onGroupChannelLimitExceeded() {
             noGroupPopup.titleString = "Maximum of 5 Channels can be added to a group."
             noGroupPopup.open()
+        }
+        function onWrongMixerModel(message) {
+            wrongMixerPopup.titleString = message
+            wrongMixerPopup.open()
         }
         function onShowFirmwareVersionWarningPopup(firmwareVersion) {
             firmwareWarningPopup.currentFirmwareVersion = firmwareVersion

@@ -110,9 +110,14 @@ void SimulatedMixer::onReadyRead(QTcpSocket* socket)
             for (const QByteArray& line : qAsConst(m_linesBeforeModel))
                 opening += line + m_lineEnd;
             opening += "SETS^model^" + m_modelWord + m_lineEnd;
+            const bool withOpening = m_fxTypesSent == FxTypesSent::WithOpening;
+            if (withOpening && m_fxTypesDelayMs <= 0)
+                opening += fxTypeLines();
             for (const QByteArray& line : qAsConst(m_linesAfterModel))
                 opening += line + m_lineEnd;
             answer(socket, opening);
+            if (withOpening && m_fxTypesDelayMs > 0)
+                QTimer::singleShot(m_fxTypesDelayMs, socket, [this, socket] { answer(socket, fxTypeLines()); });
         }
     }
     // The buffer is re-read each turn: handling a line may close the connection.
@@ -150,6 +155,7 @@ void SimulatedMixer::handleLine(QTcpSocket* socket, const QByteArray& line)
         answerLine(socket, "SNAPSHOTLIST^" + fields[1]);
     } else if (word == "PRESETLIST" && fields.size() >= 2) {
         answerLine(socket, presetList(fields[1]));
+        sendFxTypesAfterLists(socket, fields[1]);
     } else if (word == "READPRESET" && fields.size() >= 3) {
         const QByteArray& type = fields[1];
         const QByteArray& name = fields[2];
@@ -214,6 +220,35 @@ void SimulatedMixer::applyToHardware(QTcpSocket* socket, const QByteArray& path,
         m_phantomOff.insert(input);
     } else if (m_phantomOff.remove(input) && m_lanBusDevices.contains(input)) {
         answerLine(socket, "MSG^[LANBUS]." + QByteArray::number(input) + ':' + m_lanBusDevices.value(input));
+    }
+}
+
+void SimulatedMixer::setFxTypes(const QList<int>& types)
+{
+    m_fxTypes = types;
+    for (int slot = 0; slot < types.size(); ++slot)
+        setParameter("SETD", "f." + QByteArray::number(slot) + ".fxtype", QByteArray::number(types[slot]));
+}
+
+QByteArray SimulatedMixer::fxTypeLines() const
+{
+    QByteArray lines;
+    for (int slot = 0; slot < m_fxTypes.size(); ++slot)
+        lines += "SETD^f." + QByteArray::number(slot) + ".fxtype^" + QByteArray::number(m_fxTypes[slot]) + m_lineEnd;
+    return lines;
+}
+
+void SimulatedMixer::sendFxTypesAfterLists(QTcpSocket* socket, const QByteArray& type)
+{
+    static const QSet<QByteArray> effects { "fxrev", "fxdel", "fxcho", "fxroom" };
+    if (m_fxTypesSent != FxTypesSent::AfterPresetLists || !effects.contains(type))
+        return;
+    for (Connection& connection : m_connections) {
+        if (connection.socket != socket || connection.listsAnswered.contains(type))
+            continue;
+        connection.listsAnswered.insert(type);
+        if (connection.listsAnswered == effects)
+            answer(socket, fxTypeLines());
     }
 }
 

@@ -59,6 +59,22 @@ public:
     void setSilent(bool silent) { m_silent = silent; }
     // Reports each parameter it is set back as a line, as a mixer does.
     void setReportBack(bool reportBack) { m_reportBack = reportBack; }
+    // The effect types of its slots 0, 1 … ("SETD^f.<slot>.fxtype^<type>"):
+    // part of the parameter table, and sent on every connection as a mixer
+    // does. None by default.
+    void setFxTypes(const QList<int>& types);
+    enum class FxTypesSent
+    {
+        // Right after the model line, or that many ms after the opening answer.
+        WithOpening,
+        // Once it has answered the preset lists of all four effects.
+        AfterPresetLists
+    };
+    void setFxTypesSent(FxTypesSent when, int delayMs = 0)
+    {
+        m_fxTypesSent = when;
+        m_fxTypesDelayMs = delayMs;
+    }
     // Stops listening (connections are refused) or listens again on the same port.
     bool setRefusing(bool refusing);
 
@@ -106,7 +122,13 @@ private:
         QTcpSocket* socket;
         QByteArray buffer;
         bool opened = false;
+        // Effect preset types whose lists it answered.
+        QSet<QByteArray> listsAnswered;
     };
+
+    // The lines of the effect types, each with its line end.
+    QByteArray fxTypeLines() const;
+    void sendFxTypesAfterLists(QTcpSocket* socket, const QByteArray& type);
 
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
@@ -135,6 +157,9 @@ private:
     int m_chunkSize = 0;
     bool m_silent = false;
     bool m_reportBack = false;
+    QList<int> m_fxTypes;
+    FxTypesSent m_fxTypesSent = FxTypesSent::WithOpening;
+    int m_fxTypesDelayMs = 0;
 
     // Parameters in the order first set, with their word ("SETD" or "SETS").
     QList<QByteArray> m_parameterOrder;

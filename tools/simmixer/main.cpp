@@ -3,6 +3,7 @@
 //
 //   scripts/netns-run build/release/tools/simmixer/quillon-simmixer [--port 80] [--model wm16] [--report-back]
 //       [--listen 127.0.0.1] [--lanbus-device INPUT:ID]... [--lanbus-outputs FOLDER]
+//       [--fx-types-delay MS | --fx-types-after-lists]
 //   scripts/netns-run --lan 1 ip netns exec host1 build/release/tools/simmixer/quillon-simmixer
 //       --responder [--port 8088] [--json '{"model":"wm16","serial":"SIM1"}']
 //
@@ -13,6 +14,10 @@
 //
 // --lanbus-device puts a LanBus microphone on an input (0-based), reported once
 // the input's phantom power comes back during LanBus discovery.
+// The mixer runs the effects of its model and sends their types right after
+// its model line; --fx-types-delay sends them MS later (still before the
+// preset lists the application asks for), --fx-types-after-lists only once it
+// has answered the effects' preset lists.
 // --lanbus-outputs stands for the mixer's output cables: each LanBus
 // announcement is written to FOLDER/<bus>, where a simulated loudspeaker
 // cabled to that bus (quillon-simmodel --lanbus-xlr1 FOLDER/<bus>) hears it.
@@ -20,6 +25,8 @@
 #include "SimulatedMixer.h"
 
 #include "QuillonResources.h"
+#include "mixerlink/MixerConnect.h"
+#include "mixerlink/MixerSimulation.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -62,6 +69,8 @@ int main(int argc, char** argv)
     QHostAddress listenAddress(QHostAddress::LocalHost);
     QHash<int, QByteArray> lanBusDevices;
     QString lanBusOutputs;
+    auto fxTypesSent = SimMixer::SimulatedMixer::FxTypesSent::WithOpening;
+    int fxTypesDelayMs = 0;
     const QStringList arguments = application.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& option = arguments[i];
@@ -94,6 +103,15 @@ int main(int argc, char** argv)
             lanBusDevices.insert(input, id);
         } else if (option == QLatin1String("--lanbus-outputs") && hasValue)
             lanBusOutputs = arguments[++i];
+        else if (option == QLatin1String("--fx-types-delay") && hasValue) {
+            bool isNumber = false;
+            fxTypesDelayMs = arguments[++i].toInt(&isNumber);
+            if (!isNumber || fxTypesDelayMs < 0) {
+                std::cerr << "not a delay in ms: " << arguments[i].toStdString() << "\n";
+                return 2;
+            }
+        } else if (option == QLatin1String("--fx-types-after-lists"))
+            fxTypesSent = SimMixer::SimulatedMixer::FxTypesSent::AfterPresetLists;
         else if (option == QLatin1String("--json") && hasValue)
             json = arguments[++i].toUtf8();
         else {
@@ -125,6 +143,9 @@ int main(int argc, char** argv)
     SimMixer::SimulatedMixer mixer;
     mixer.setModelWord(model);
     mixer.setReportBack(reportBack);
+    mixer.setFxTypes(
+        Vorp::MixerSimulation::model(Vorp::MixerConnect::simulateTypeForModel(QString::fromUtf8(model))).fxTypes);
+    mixer.setFxTypesSent(fxTypesSent, fxTypesDelayMs);
     for (auto device = lanBusDevices.cbegin(); device != lanBusDevices.cend(); ++device)
         mixer.setLanBusDevice(device.key(), device.value());
     mixer.setLanBusOutputs(lanBusOutputs);

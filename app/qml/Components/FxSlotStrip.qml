@@ -10,6 +10,8 @@ Rectangle {
     property int slot: 0
     // The slot's effect model; null until the mixer has reported its type.
     property var fxModel: null
+    // Until then the strip names the effect its send is for.
+    readonly property string slotName: ["Reverb", "Delay", "Chorus", "Room"][slot]
     property var mixerChModel: null
     // Names of the channel's send level and send mute to this slot.
     property string levelProperty
@@ -52,7 +54,7 @@ Rectangle {
         width: parent.width - 12 * scaleFactor
         height: 40 * scaleFactor
         checkable: true
-        text: strip.fxModel ? strip.fxModel.name : ""
+        text: strip.fxModel ? strip.fxModel.name : strip.slotName
         backgroundRect.radius: 5 * scaleFactor
         backgroundRect.color: checked ? "#095571" : "#082037"
         backgroundRect.border.width: checked ? 0 : 1

@@ -44,6 +44,8 @@ Popup {
             anchors.right: parent.right
             anchors.rightMargin: 40 * scaleFactor
             text: prompt.titleString
+            // It may name what a device reported.
+            textFormat: Text.PlainText
             color: "white"
             wrapMode: Text.Wrap
             font.pointSize: 16 * fontFactor

@@ -117,10 +117,18 @@ TEST_F(ChModelTest, DynamicsGoThroughTheDynamicsModelAndItsUserChangesAreForward
 {
     QSignalSpy threshold(channel, &ChModel::dynThresholdChanged);
     channel->setDynThreshold(0.5);
-    // Sent by the setter and once more by the forwarder of the model's change.
-    EXPECT_EQ(sent(), QList<QByteArray>({ "SETD^i.3.dyn.threshold^0.5", "SETD^i.3.dyn.threshold^0.5" }));
+    // Sent once: by the setter, not again by the forwarder of the model's change.
+    EXPECT_EQ(sent(), QList<QByteArray>({ "SETD^i.3.dyn.threshold^0.5" }));
     EXPECT_EQ(channel->dynModel()->threshold(), 0.5);
     EXPECT_EQ(threshold.count(), 1);
+    channel->setDynSoftKnee(true);
+    channel->setDynBypass(true);
+    channel->setDynGain(0.25);
+    EXPECT_EQ(
+        sent(), QList<QByteArray>({ "SETD^i.3.dyn.softknee^1", "SETD^i.3.dyn.bypass^1", "SETD^i.3.dyn.outgain^0.25" }));
+    // Pushed unchanged, it still goes, once.
+    channel->setDynThreshold(0.5, false, true);
+    EXPECT_EQ(sent(), QList<QByteArray>({ "SETD^i.3.dyn.threshold^0.5" }));
 
     // A report reaches the model's dev signal, which is not forwarded.
     channel->setDynRatio(0.8, true);
@@ -130,11 +138,11 @@ TEST_F(ChModelTest, DynamicsGoThroughTheDynamicsModelAndItsUserChangesAreForward
     // The dynamics graph edits the model directly.
     channel->dynModel()->setNormRatio(0.6);
     EXPECT_EQ(sent(), QList<QByteArray>({ "SETD^i.3.dyn.ratio^0.6" }));
-    channel->dynModel()->setIsBypassed(true);
-    channel->dynModel()->setSoftKnee(true);
+    channel->dynModel()->setIsBypassed(false);
+    channel->dynModel()->setSoftKnee(false);
     channel->dynModel()->setGateLvl(0.2);
     EXPECT_EQ(
-        sent(), QList<QByteArray>({ "SETD^i.3.dyn.bypass^1", "SETD^i.3.dyn.softknee^1", "SETD^i.3.dyn.gate^0.2" }));
+        sent(), QList<QByteArray>({ "SETD^i.3.dyn.bypass^0", "SETD^i.3.dyn.softknee^0", "SETD^i.3.dyn.gate^0.2" }));
 
     QSignalSpy inMeter(channel, &ChModel::dynInMeterChanged);
     channel->dynModel()->setVuGateIn(0.3);

@@ -65,8 +65,9 @@ TEST_F(GlobalFXModelTest, EffectParametersFollowTheReturnsTypeAndSlot)
     EXPECT_EQ(fx(1)->delayBPM(), std::numeric_limits<int>::max());
     fromMixer({ "SETD^f.1.bpm^-1e300" });
     EXPECT_EQ(fx(1)->delayBPM(), std::numeric_limits<int>::min());
+    // Not a number: refused, the tempo stays.
     fromMixer({ "SETD^f.1.bpm^nan" });
-    EXPECT_EQ(fx(1)->delayBPM(), 0);
+    EXPECT_EQ(fx(1)->delayBPM(), std::numeric_limits<int>::min());
 
     // After a type change the same parameter means another property.
     fx(0)->updateFxParams(QStringLiteral("par1"), 0, 0.2);

@@ -64,10 +64,9 @@ TEST_F(MediaPlayerTest, TransportSwitchesTrackOnlyWhenTheSelectionChanged)
     player->getTracksForPlayList(QStringLiteral("a^b"));
     player->switchTrack(QStringLiteral("Gig"), QStringLiteral("x\ny"));
     EXPECT_EQ(sent(),
-        QList<QByteArray>({ "MEDIA_PLAY", "MEDIA_PAUSE", "MEDIA_PLAY", "MEDIA_SWITCH_TRACK^Gig^Song 2",
-            "MEDIA_SWITCH_TRACK^Gig^Song 2", "MEDIA_PLAY", "MEDIA_STOP", "MEDIA_SWITCH_TRACK^Gig^Song 3", "MEDIA_PLAY",
-            "MEDIA_NEXT", "MEDIA_PREV", "MEDIA_GET_PLISTS", "MEDIA_GET_PLIST_TRACKS^~all~",
-            "MEDIA_GET_PLIST_TRACKS^Gig" }));
+        QList<QByteArray>({ "MEDIA_PLAY", "MEDIA_PAUSE", "MEDIA_PLAY", "MEDIA_SWITCH_TRACK^Gig^Song 2", "MEDIA_PLAY",
+            "MEDIA_STOP", "MEDIA_SWITCH_TRACK^Gig^Song 3", "MEDIA_PLAY", "MEDIA_NEXT", "MEDIA_PREV", "MEDIA_GET_PLISTS",
+            "MEDIA_GET_PLIST_TRACKS^~all~", "MEDIA_GET_PLIST_TRACKS^Gig" }));
     EXPECT_EQ(player->currentPlayList(), QStringLiteral("Gig"));
 }
 
@@ -126,6 +125,26 @@ TEST_F(MediaPlayerTest, TheStickFollowsMountsAndTheirAnswers)
     EXPECT_EQ(sent(), QList<QByteArray>({ "USBMOUNTS" }));
 }
 
+TEST_F(MediaPlayerTest, EveryAskForTheListsGoesOutOnceUntilItsAnswer)
+{
+    // A stick comes: the mount, two lists of mounts and a playlist update each ask.
+    fromMixer({ "MSG^$MOUNT /media/usb0", "USBMOUNTS^/media/usb0", "USBMOUNTS^/media/usb0", "UPDATE_PLAYLIST" });
+    EXPECT_EQ(sent(), QList<QByteArray>({ "USBMOUNTS", "MEDIA_GET_PLISTS", "MEDIA_GET_PLIST_TRACKS^~all~" }));
+    fromMixer({ "PLISTS^Gig", "PLIST_TRACKS^Gig^Song" });
+    fromMixer({ "UPDATE_PLAYLIST" });
+    EXPECT_EQ(sent(), QList<QByteArray>({ "MEDIA_GET_PLISTS", "MEDIA_GET_PLIST_TRACKS^~all~" }));
+    // A new connection asks again, whatever was left unanswered.
+    player->reQueryMediaStatus(false);
+    fromMixer({ "USBMOUNTS^/media/usb0" });
+    EXPECT_EQ(sent(), QList<QByteArray>({ "USBMOUNTS", "MEDIA_GET_PLISTS", "MEDIA_GET_PLIST_TRACKS^~all~" }));
+
+    // A track switched to while playing is not switched to again by the next play.
+    fromMixer({ "SETD^var.currentState^3" });
+    player->switchTrack(QStringLiteral("Gig"), QStringLiteral("Song"));
+    player->play();
+    EXPECT_EQ(sent(), QList<QByteArray>({ "MEDIA_SWITCH_TRACK^Gig^Song", "MEDIA_PLAY" }));
+}
+
 TEST_F(MediaPlayerTest, MixerVariablesSetTrackStateAndRecording)
 {
     QSignalSpy state(player.get(), &MediaPlayer::playerStateChanged);
@@ -154,8 +173,9 @@ TEST_F(MediaPlayerTest, MixerVariablesSetTrackStateAndRecording)
     EXPECT_TRUE(sent().isEmpty());
     fromMixer({ "SETD^var.isRecording^0" });
     EXPECT_EQ(sent(), QList<QByteArray>({ "MEDIA_GET_PLISTS" }));
+    // The playlists were asked for and not answered yet.
     fromMixer({ "UPDATE_PLAYLIST" });
-    EXPECT_EQ(sent(), QList<QByteArray>({ "MEDIA_GET_PLISTS", "MEDIA_GET_PLIST_TRACKS^~all~" }));
+    EXPECT_EQ(sent(), QList<QByteArray>({ "MEDIA_GET_PLIST_TRACKS^~all~" }));
 
     // Lines missing a field the step reads are skipped.
     MixerLinkTest::CapturedLog log;

@@ -122,15 +122,18 @@ TEST_F(MixerFxPanelTest, ASlotShowsTheSettingsOfItsTypeBoundToItsModel)
     }
 }
 
-TEST_F(MixerFxPanelTest, SlotsTheMixerHasNotReportedAreBlankAndEditNothing)
+TEST_F(MixerFxPanelTest, SlotsTheMixerHasNotReportedShowTheirSendsAndEditNothing)
 {
     QQuickItem* panel = openPanel();
     EXPECT_EQ(panel->property("selectedFxIndex").toInt(), 0);
     EXPECT_EQ(panel->property("selectedFxType").toInt(), 0);
     EXPECT_TRUE(slotControl(panel, 0, "slotButton")->property("checked").toBool());
     const int expectedTypes[] = { 0, 1, 2, 3 };
+    const char* const sendNames[] = { "Reverb", "Delay", "Chorus", "Room" };
     for (int slot = 0; slot < 4; ++slot) {
-        EXPECT_EQ(slotControl(panel, slot, "slotButton")->property("text").toString(), QString()) << slot;
+        EXPECT_TRUE(slotStrip(panel, slot)->isVisible()) << slot;
+        EXPECT_EQ(slotControl(panel, slot, "slotButton")->property("text").toString(), QLatin1String(sendNames[slot]))
+            << slot;
         selectByClick(panel, slot);
         EXPECT_EQ(panel->property("selectedFxType").toInt(), expectedTypes[slot]) << slot;
         EXPECT_EQ(objectOf(within(panel, groups[expectedTypes[slot]]), "fxModel"), nullptr) << slot;

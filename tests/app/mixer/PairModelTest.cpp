@@ -2,6 +2,7 @@
 
 #include "mixer/InstrumentCluster.h"
 #include "mixer/PairModel.h"
+#include "presets/PresetCh.h"
 
 #include <QtTest/QAbstractItemModelTester>
 
@@ -153,6 +154,9 @@ TEST_F(PairModelTest, APresetNeedsBothLegs)
     pairFourAndFive();
     pair->loadPreset(QStringLiteral("Piano"));
     EXPECT_EQ(pair->presetText(), QStringLiteral("Piano"));
-    // The recalls go one at a time: at least the first has left.
-    EXPECT_FALSE(linesWith(sent(), "READPRESET^ch^").isEmpty());
+    // Both legs wait for the preset; one recall on the wire answers both.
+    for (int leg : { 4, 5 })
+        EXPECT_EQ(input(leg)->channelPreset()->presetName(), QStringLiteral("Piano")) << leg;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !input(4)->channelPreset()->loadPending() && !input(5)->channelPreset()->loadPending(); }));
 }

@@ -1,3 +1,4 @@
+#include "CapturedLog.h"
 #include "MixerLinkFixture.h"
 #include "QtCommaDecimalLocale.h"
 
@@ -102,6 +103,62 @@ TEST_F(MixerLineDispatcherTest, ChannelLinesReachTheirSetters)
     for (const auto& c : cases) {
         dispatcher->dispatchLine(c.line);
         EXPECT_TRUE(c.applied()) << c.line.constData();
+    }
+}
+
+TEST_F(MixerLineDispatcherTest, HostileValuesAreRefusedOrHeldToTheirRange)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    QStringList signalled;
+    QObject::connect(link.get(), &MixerConnect::dynParamChanged,
+        [&](int, const QString& name, const QString& value) { signalled.append(name + QLatin1Char(' ') + value); });
+    QObject::connect(link.get(), &MixerConnect::updateFxParam, [&](const QString& name, int, double value) {
+        signalled.append(name + QLatin1Char(' ') + QString::number(value));
+    });
+    QObject::connect(link.get(), &MixerConnect::updateFxChannelParams,
+        [&](int, const QByteArray& line) { signalled.append(QString::fromUtf8(line)); });
+    input(1)->setGain(0.3, true);
+    input(1)->setPan(0.4, true);
+    input(1)->setMute(true, true);
+    model.masterChModel()->setGain(0.2, true);
+    const struct
+    {
+        QByteArray line;
+        std::function<bool()> applied;
+        QStringList signalled;
+        QString logged;
+    } cases[] = {
+        { "SETD^i.1.mix^nan", [&] { return input(1)->gain() == 0.3; }, {}, R"("i.1.mix" refused)" },
+        { "SETD^i.1.mix^inf", [&] { return input(1)->gain() == 0.3; }, {}, R"("i.1.mix" refused)" },
+        { "SETD^i.1.mix^1e999", [&] { return input(1)->gain() == 0.3; }, {}, R"("i.1.mix" refused)" },
+        { "SETD^m.mix^-inf", [&] { return model.masterChModel()->gain() == 0.2; }, {}, R"("m.mix" refused)" },
+        { "SETD^i.1.pan^", [&] { return input(1)->pan() == 0.4; }, {}, R"("i.1.pan" refused)" },
+        { "SETD^i.1.pan^left", [&] { return input(1)->pan() == 0.4; }, {}, R"("i.1.pan" refused)" },
+        { "SETD^i.1.mute^nan", [&] { return input(1)->mute(); }, {}, R"("i.1.mute" refused)" },
+        { "SETD^i.1.mix^1e308", [&] { return input(1)->gain() == 1; }, {}, R"("i.1.mix" held to 1)" },
+        { "SETD^hw.1.gain^-0.5", [&] { return input(1)->inputGain() == 0; }, {}, R"("hw.1.gain" held to 0)" },
+        { "SETD^i.1.eq.b1.gain^3", [&] { return input(1)->eqGain(0) == 1; }, {}, R"("i.1.eq.b1.gain" held to 1)" },
+        { "SETD^i.1.dyn.ratio^1e308", [&] { return input(1)->dynRatio() == 1; }, { ".dyn.ratio 1" },
+            R"("i.1.dyn.ratio" held to 1)" },
+        { "SETD^f.0.par1^nan", [] { return true; }, {}, R"("f.0.par1" refused)" },
+        { "SETD^f.0.par2^7^extra", [] { return true; }, { "SETD^f.0.par2^1", "par2 1" }, R"("f.0.par2" held to 1)" },
+        // Not positions: as they are.
+        { "SETD^f.1.bpm^120", [] { return true; }, { "SETD^f.1.bpm^120", "bpm 120" }, {} },
+        { "SETS^i.2.name^inf", [&] { return input(2)->userName() == QStringLiteral("inf"); }, {}, {} },
+        { "SETD^i.1.mix^0.75", [&] { return input(1)->gain() == 0.75; }, {}, {} },
+    };
+    for (const auto& c : cases) {
+        CapturedLog log;
+        signalled.clear();
+        // Past its first few, the log is rate-limited: each case a fresh count.
+        dispatcher = std::make_unique<MixerLineDispatcher>(model, *link);
+        dispatcher->dispatchLine(c.line);
+        EXPECT_TRUE(c.applied()) << c.line.constData();
+        EXPECT_EQ(signalled, c.signalled) << c.line.constData();
+        if (c.logged.isEmpty())
+            EXPECT_TRUE(log.messages().isEmpty()) << c.line.constData();
+        else
+            EXPECT_TRUE(log.contains(QStringLiteral("Mixer value for ") + c.logged)) << c.line.constData();
     }
 }
 

@@ -123,9 +123,68 @@ TEST_F(MixerLinkTestCase, APeerThatNeverEndsItsHeaderOrItsLinesIsDropped)
     }
 }
 
+TEST_F(MixerLinkTestCase, APeerSlowerThanTheDeadlineWithItsHeaderOrModelLineIsDroppedAndTriedAgain)
+{
+    mixer.setSilent(true);
+    const QByteArray peer = QStringLiteral("127.0.0.1:%1").arg(mixer.port()).toUtf8();
+    // The header trickling in; then the header whole, but no model line.
+    for (const QByteArray& opening :
+        { QByteArray("HTTP/1.1 2"), QByteArray("HTTP/1.1 200 OK\r\n\r\nSETD^i.0.mix^1\n") }) {
+        CapturedLog log;
+        startLink();
+        link->connectToMixer(localhost, QStringLiteral("wm16"));
+        ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+        ASSERT_TRUE(clock->waitUntilArmed(QStringLiteral("connect deadline")));
+        EXPECT_EQ(clock->interval(QStringLiteral("connect deadline")), 5000);
+        QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
+        mixer.send(opening);
+        clock->advance(4999);
+        EXPECT_FALSE(closed.wait(100));
+        clock->advance(1);
+        ASSERT_TRUE(closed.wait(5000)) << opening.constData();
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("Mixer %1 sent no header and model line within 5000 ms").arg(QString::fromUtf8(peer))));
+        mixer.clearLines();
+        fire(QStringLiteral("reconnect delay"));
+        EXPECT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+        link.reset();
+        recorder.clear();
+        mixer.clearLines();
+    }
+    // A mixer in time stops the deadline.
+    mixer.setSilent(false);
+    connectAndHandshake();
+    EXPECT_TRUE(clock->waitUntilStopped(QStringLiteral("connect deadline")));
+}
+
+TEST_F(MixerLinkTestCase, AWrongModelIsToldOncePerSeriesOfAttempts)
+{
+    mixer.setModelWord("wm24");
+    startLink();
+    link->connectToMixer(localhost, QStringLiteral("wm16"));
+    const QString told = QStringLiteral("wrong model 127.0.0.1 wm24 wm16");
+    ASSERT_TRUE(recorder.waitFor(told));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+    int toldAgain = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        recorder.clear();
+        mixer.clearLines();
+        fire(QStringLiteral("reconnect delay"));
+        ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+        toldAgain += recorder.count(told);
+    }
+    EXPECT_EQ(toldAgain, 0);
+    // Chosen again, as another type: a new series.
+    link->connectToMixer(localhost, QStringLiteral("wm12"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("wrong model 127.0.0.1 wm24 wm12")));
+}
+
 TEST_F(MixerLinkTestCase, ASilentPeerIsDroppedByTheWatchdog)
 {
     settings.watchdogMs = 8000;
+    settings.connectDeadlineMs = 24 * 3600 * 1000;
     mixer.setSilent(true);
     startLink();
     link->connectToMixer(localhost, QStringLiteral("wm16"));

@@ -112,3 +112,22 @@ TEST(MixerCommandQueueTest, ASecondRecallWaitsWhileLaterCommandsFlowOn)
     EXPECT_EQ(queue.endRecall(), QByteArray("READPRESET^ch^f:C"));
     EXPECT_EQ(queue.endRecall(), std::nullopt);
 }
+
+TEST(MixerCommandQueueTest, ARecallOnTheWireOrParkedIsNotRepeated)
+{
+    MixerCommandQueue queue(4);
+    queue.append("READPRESET^fxrev^f:Default Reverb");
+    queue.append("READPRESET^fxrev^f:Default Reverb");
+    queue.append("READPRESET^fxdel^f:PA Default");
+    EXPECT_EQ(queue.takeSendable().bytes, QByteArray("READPRESET^fxrev^f:Default Reverb\n"));
+    queue.append("READPRESET^fxdel^f:PA Default");
+    queue.append("READPRESET^fxrev^f:Default Reverb");
+    queue.append("READPRESET^fxrev^u:Default Reverb");
+    EXPECT_TRUE(queue.takeSendable().bytes.isEmpty());
+    EXPECT_EQ(queue.endRecall(), QByteArray("READPRESET^fxdel^f:PA Default"));
+    EXPECT_EQ(queue.endRecall(), QByteArray("READPRESET^fxrev^u:Default Reverb"));
+    EXPECT_EQ(queue.endRecall(), std::nullopt);
+    // Answered, the same recall may go again.
+    queue.append("READPRESET^fxrev^f:Default Reverb");
+    EXPECT_EQ(queue.takeSendable().bytes, QByteArray("READPRESET^fxrev^f:Default Reverb\n"));
+}

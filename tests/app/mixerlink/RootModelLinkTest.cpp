@@ -1,20 +1,26 @@
+#include "CapturedLog.h"
 #include "MixerLinkFixture.h"
 #include "QtCommaDecimalLocale.h"
 
 #include "core/ApplicationFolders.h"
+#include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
 #include "mixer/InstrumentCluster.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MasterChModel.h"
+#include "mixer/MediaPlayer.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 #include "presets/PresetFx.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace Vorp;
 using namespace MixerLinkTest;
@@ -193,4 +199,145 @@ TEST_F(RootModelLinkTest, AnEffectPresetSendsTheRecalledValuesToItsSlot)
     EXPECT_FALSE(preset.loadPending());
     EXPECT_FALSE(preset.presetJson().isEmpty());
     EXPECT_TRUE(linesOf(lines, "f.0.").isEmpty());
+}
+
+TEST_F(RootModelLinkTest, GoingOfflineLetsEveryMeterFallToSilence)
+{
+    connectTo(QStringLiteral("wm24"));
+    MediaPlayer player;
+    mixer.sendLine("VU2^" + SimMixer::SimulatedMixer::wm24MeterFrame().toBase64());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->masterChModel()->vuPostFaderL() > 0; }));
+    const auto levels = [&] {
+        QList<double> all;
+        for (int i = 0; i < 20; ++i)
+            all << input(i)->vuPre() << input(i)->vuPostFader() << input(i)->dynInMeter();
+        for (int k = 0; k < 4; ++k)
+            all << model->fxChannelAt(k)->vuPostFaderL() << model->fxChannelAt(k)->vuPostFaderR();
+        const MasterChModel* master = model->masterChModel();
+        all << master->vuPostL() << master->vuPostFaderR() << master->compModel()->vuGateIn();
+        all << model->lineInChannel()->vuPostFaderL() << model->lineInChannel()->vuPreR();
+        all << player.vuPostFaderL() << player.vuPostFaderR();
+        return all;
+    };
+    EXPECT_FALSE(levels().contains(0.0));
+
+    // "Go Offline".
+    model->connectToDevice(QString(), model->wmModelString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->inOfflineMode(); }));
+    for (double level : levels())
+        EXPECT_EQ(level, 0.0);
+}
+
+namespace {
+
+// A mixer that reports reverb, reverb, delay and room in its effect slots
+// before the application has asked for its preset lists, to an application
+// that has not heard any lists yet.
+class EffectPresetsOnConnectTest : public RootModelLinkTest
+{
+protected:
+    void SetUp() override
+    {
+        Preset::forgetReportedLists();
+        RootModelLinkTest::SetUp();
+        mixer.setFxTypes({ 0, 0, 1, 3 });
+    }
+
+    void TearDown() override
+    {
+        RootModelLinkTest::TearDown();
+        Preset::forgetReportedLists();
+    }
+
+    bool slotsSettled() const
+    {
+        for (int slot = 0; slot < 4; ++slot) {
+            FxModel* m = model->fxModelAt(slot);
+            if (m == nullptr || m->presetFx()->loadPending())
+                return false;
+        }
+        return true;
+    }
+};
+
+int linesStartingWith(const QList<QByteArray>& lines, const QByteArray& start)
+{
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const QByteArray& line) { return line.startsWith(start); }));
+}
+
+} // namespace
+
+TEST_F(EffectPresetsOnConnectTest, DefaultsAreFactoryRecallsOnceEachAndAUsersRecallWaitsBehindNone)
+{
+    CapturedLog log;
+    connectTo(QStringLiteral("wm16"));
+    // The user recalls a factory preset right after connecting, while the
+    // slots' defaults are on their way.
+    QElapsedTimer asked;
+    asked.start();
+    input(0)->preset()->setSelectedChannelIndex(0);
+    input(0)->preset()->loadPreset(QStringLiteral("Kick Drum"));
+    ASSERT_TRUE(mixer.waitForLine("READPRESET^ch^f:Kick Drum"));
+    const qint64 leftAfterMs = asked.elapsed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slotsSettled(); }));
+    const QList<QByteArray> lines = sent();
+    std::cout << "[ figure ] a factory recall asked for on connecting left after " << leftAfterMs << " ms\n";
+    EXPECT_EQ(lines.count("READPRESET^fxrev^f:Default Reverb"), 1);
+    EXPECT_EQ(lines.count("READPRESET^fxdel^f:PA Default"), 1);
+    EXPECT_EQ(lines.count("READPRESET^fxroom^f:Default Room"), 1);
+    EXPECT_EQ(linesStartingWith(lines, "READPRESET^ch^"), 1);
+    for (const QByteArray& line : lines)
+        EXPECT_FALSE(line.startsWith("READPRESET^") && line.contains("^u:")) << line.constData();
+    // Each slot's default goes out once, to its own slot.
+    for (const char* slot : { "SETD^f.0.par1^", "SETD^f.1.par1^", "SETD^f.2.par1^", "SETD^f.3.par1^" })
+        EXPECT_EQ(linesStartingWith(lines, slot), 1) << slot;
+    EXPECT_EQ(model->fxChannelAt(1)->fxReturnsPreset()->presetName(), QStringLiteral("Default Reverb"));
+    EXPECT_EQ(model->fxChannelAt(2)->fxReturnsPreset()->presetJson().value(QStringLiteral(".par2")).toDouble(), 0.125);
+    // No recall waited for its time-out: the clock never came near it.
+    EXPECT_FALSE(log.contains(QStringLiteral("Preset load timedout.")));
+    EXPECT_LT(clock->now(), settings.recallTimeoutMs);
+}
+
+TEST_F(EffectPresetsOnConnectTest, AUserPresetNameIsRecalledOnceTheListsTellItIsOne)
+{
+    mixer.setFxTypesSent(SimMixer::SimulatedMixer::FxTypesSent::AfterPresetLists);
+    model->finishLoading(QString(), MixerModel::WM16);
+    PresetFx preset(model.get());
+    preset.setPresetType(QStringLiteral("fxdel"));
+    preset.setFxIndex(2);
+    mixer.setParameter("SETD", "f.2.par1", "0.5");
+    model->mixerLink()->connectToMixer(QStringLiteral("127.0.0.1"), QStringLiteral("wm16"));
+    // Asked before the handshake: neither list nor name known.
+    preset.loadPreset(QStringLiteral("Slapback"));
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(mixer.waitForLine("READPRESET^fxdel^u:Slapback"));
+    const QList<QByteArray> lines = mixer.lines();
+    EXPECT_GT(lines.indexOf("READPRESET^fxdel^u:Slapback"), lines.indexOf("PRESETLIST^fxdel"));
+    EXPECT_FALSE(lines.contains("READPRESET^fxdel^f:Slapback"));
+}
+
+TEST_F(EffectPresetsOnConnectTest, ReceivingTheMixersStateKeepsItsEffectSettings)
+{
+    connectTo(QStringLiteral("wm16"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slotsSettled(); }));
+    sent();
+    // The mixer's effects as another client left them.
+    mixer.setParameter("SETD", "f.0.par1", "0.25");
+    mixer.setParameter("SETD", "f.2.par3", "0.75");
+    // "Receive current settings from the mixer hardware".
+    model->appendCommand("INIT");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        FxModel* delay = model->fxModelAt(2);
+        return delay != nullptr && delay->property("delayFback").toDouble() == 0.75;
+    }));
+    const QList<QByteArray> lines = sent();
+    EXPECT_EQ(linesStartingWith(lines, "READPRESET^"), 0);
+    EXPECT_EQ(linesStartingWith(lines, "SETD^f."), 0);
+    EXPECT_EQ(model->fxModelAt(0)->property("reverbTime").toDouble(), 0.25);
+    EXPECT_EQ(model->fxModelAt(0)->presetFx()->presetName(), QStringLiteral("Default Reverb"));
+    EXPECT_FALSE(model->fxModelAt(0)->presetFx()->loadPending());
+    // What a user preset stored now would hold: the mixer's values.
+    EXPECT_EQ(model->fxModelAt(0)->presetFx()->presetJson().value(QStringLiteral(".par1")).toDouble(), 0.25);
+    EXPECT_EQ(model->fxChannelAt(2)->fxReturnsPreset()->presetJson().value(QStringLiteral(".par3")).toDouble(), 0.75);
 }

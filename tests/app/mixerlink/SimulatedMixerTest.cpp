@@ -110,3 +110,37 @@ TEST_F(SimulatedMixerTest, LanBusDevicesLockOnAsTheirPowerReturnsAndBusesCarryTh
     EXPECT_EQ(received.mid(received.indexOf("MSG^")), QByteArray("MSG^[LANBUS].3:T9-001\nSNAPSHOTLIST^end\n"));
     EXPECT_EQ(announced, (QList<QPair<int, QByteArray>> { { 0, "wm16:0" }, { 3, "wm16:3" } }));
 }
+
+// A mixer reports the types of its effects on every connection: right after
+// its model line, or once the application has its effects' preset lists; the
+// types are parameters, so INIT replays them too.
+TEST_F(SimulatedMixerTest, EffectTypesComeWithTheOpeningOrAfterThePresetLists)
+{
+    mixer.setFxTypes({ 0, 0, 1, 3 });
+    const QByteArray types = "SETD^f.0.fxtype^0\nSETD^f.1.fxtype^0\nSETD^f.2.fxtype^1\nSETD^f.3.fxtype^3\n";
+    const auto open = [&] {
+        socket.abort();
+        received.clear();
+        socket.connectToHost(QStringLiteral("127.0.0.1"), mixer.port());
+        EXPECT_TRUE(socket.waitForConnected(5000));
+        send("GET /raw HTTP1.1\n\n");
+    };
+    open();
+    ASSERT_TRUE(readUntil("SETD^f.3.fxtype^3\n"));
+    EXPECT_TRUE(received.endsWith("SETS^model^wm16\n" + types));
+
+    mixer.setFxTypesSent(SimulatedMixer::FxTypesSent::AfterPresetLists);
+    open();
+    send("PRESETLIST^fxrev\nPRESETLIST^fxdel\nPRESETLIST^fxcho\nPRESETLIST^ch\nSNAPSHOTLIST^a\n");
+    ASSERT_TRUE(readUntil("SNAPSHOTLIST^a\n"));
+    EXPECT_FALSE(received.contains("fxtype"));
+    send("PRESETLIST^fxroom\nPRESETLIST^fxrev\nSNAPSHOTLIST^b\n");
+    ASSERT_TRUE(readUntil("SNAPSHOTLIST^b\n"));
+    const int roomList = received.indexOf("PRESETLIST^fxroom^");
+    EXPECT_EQ(received.indexOf(types), received.indexOf('\n', roomList) + 1);
+    EXPECT_EQ(received.count("fxtype"), 4);
+
+    received.clear();
+    send("INIT\n");
+    ASSERT_TRUE(readUntil(types));
+}

@@ -32,6 +32,10 @@ void LinkRecorder::watch(MixerConnect& link)
     connect(
         &link, &MixerConnect::loadOfflineUserPresetList, this, [record] { record(QStringLiteral("user presets")); });
     connect(&link, &MixerConnect::lanBusLinesDone, this, [record] { record(QStringLiteral("lanbus done")); });
+    connect(&link, &MixerConnect::wrongMixerModel, this,
+        [record](const QString& address, const QString& reported, const QString& expected) {
+            record(QStringLiteral("wrong model %1 %2 %3").arg(address, reported, expected));
+        });
 }
 
 void LinkRecorder::dispatchLine(const QByteArray& line)
