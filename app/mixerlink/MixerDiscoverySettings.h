@@ -29,10 +29,13 @@ struct MixerDiscoverySettings
     quint16 mixerProbePort = 8088;
     // The probe of the version-3 protocol ("disco^IP^classname").
     quint16 classProbePort = 3804;
-    // The next cycle begins this long after the last answer.
+    // The next cycle begins this long after the last mixer's answer, and at
+    // most twice this long after the cycle began.
     int cycleMs = 5000;
     // Larger answers are not read.
-    int answerLimit = 64 * 1024;
+    int answerLimit = 1024;
+    // Mixers taken in one cycle; answers past it are ignored.
+    int mixersPerCycle = 64;
     std::function<QList<DiscoveryInterface>()> interfaces = &DiscoveryInterface::systemInterfaces;
     std::shared_ptr<MixerClock> clock = MixerClock::system();
 };

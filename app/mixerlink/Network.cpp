@@ -34,7 +34,10 @@ Network::Network(MixerDiscoverySettings settings, QObject* parent)
     qRegisterMetaType<DeviceInfoMap>("QMap<QString,Vorp::DeviceInfo>");
     m_timer
         = m_settings.clock->createTimer(QStringLiteral("discovery cycle"), true, this, [this] { startDiscovery(); });
+    m_deadline = m_settings.clock->createTimer(
+        QStringLiteral("discovery deadline"), false, this, [this] { startDiscovery(); });
     m_timer->start(m_settings.cycleMs);
+    m_deadline->start(2 * m_settings.cycleMs);
 }
 
 Network::~Network()
@@ -52,8 +55,12 @@ QList<QHostAddress> Network::probeAddresses() const
 
 void Network::startDiscovery()
 {
+    m_timer->start(m_settings.cycleMs);
+    m_deadline->start(2 * m_settings.cycleMs);
     emit deviceList(m_found);
     m_found.clear();
+    m_ignoredSenders.clear();
+    m_ignored = 0;
     closeProbes();
 
     for (const DiscoveryInterface& iface : m_settings.interfaces()) {
@@ -96,28 +103,53 @@ void Network::processPendingDatagrams(QUdpSocket* socket)
         = std::find_if(m_probes.begin(), m_probes.end(), [socket](const Probe& p) { return p.socket == socket; });
     if (probe == m_probes.end())
         return;
-    m_timer->stop();
+    bool accepted = false;
     while (socket->hasPendingDatagrams()) {
         const qint64 size = socket->pendingDatagramSize();
         const QNetworkDatagram datagram = socket->receiveDatagram(qMin<qint64>(size, m_settings.answerLimit));
-        if (size > m_settings.answerLimit) {
-            qWarning().noquote() << "Mixer discovery ignores an answer of" << size << "bytes from"
-                                 << datagram.senderAddress().toString();
-            continue;
-        }
         bool isIPv4 = false;
         const QHostAddress sender(datagram.senderAddress().toIPv4Address(&isIPv4));
         if (!isIPv4 || sender.isNull() || !sender.isInSubnet(probe->entry.ip(), probe->entry.prefixLength()))
             continue;
         const QString address = sender.toString();
-        if (m_found.contains(address))
+        if (size > m_settings.answerLimit) {
+            ignore(address, QStringLiteral("an answer of %1 bytes").arg(size));
             continue;
+        }
+        if (m_found.contains(address)) {
+            ++m_ignored;
+            continue;
+        }
+        if (m_found.size() >= m_settings.mixersPerCycle) {
+            ignore(address, QStringLiteral("more than %1 mixers in one cycle").arg(m_settings.mixersPerCycle));
+            continue;
+        }
         DeviceInfo deviceInfo;
         deviceInfo.ipAddress = address;
-        if (parseDatagram(datagram.data(), deviceInfo))
-            m_found.insert(address, deviceInfo);
+        if (!parseDatagram(datagram.data(), deviceInfo)) {
+            // Loudspeakers answer the other probe here: no log line for them.
+            if (deviceInfo.serial.size() > longestSerial)
+                ignore(address, QStringLiteral("a serial number of %1 characters").arg(deviceInfo.serial.size()));
+            else
+                ++m_ignored;
+            continue;
+        }
+        m_found.insert(address, deviceInfo);
+        accepted = true;
     }
-    m_timer->start(m_settings.cycleMs);
+    // Only a mixer's answer holds the cycle open, and never past its deadline.
+    if (accepted && m_timer->isActive())
+        m_timer->start(m_settings.cycleMs);
+}
+
+void Network::ignore(const QString& sender, const QString& why)
+{
+    ++m_ignored;
+    // A few senders' lines say enough; a flood of senders logs no more.
+    if (m_ignoredSenders.size() >= 16 || m_ignoredSenders.contains(sender))
+        return;
+    m_ignoredSenders.insert(sender);
+    qWarning().noquote() << "Mixer discovery ignores" << sender << "this cycle:" << why;
 }
 
 bool Network::parseDatagram(const QByteArray& datagram, DeviceInfo& deviceInfo)
@@ -127,8 +159,11 @@ bool Network::parseDatagram(const QByteArray& datagram, DeviceInfo& deviceInfo)
     const QJsonValue serial = answer.value(QLatin1String("serial"));
     deviceInfo.model = model.isString() ? model.toString() : QString();
     deviceInfo.serial = serial.isString() ? serial.toString() : QString();
-    return deviceInfo.model == QLatin1String("wm12") || deviceInfo.model == QLatin1String("wm16")
-        || deviceInfo.model == QLatin1String("wm24");
+    const bool printableSerial
+        = std::all_of(deviceInfo.serial.cbegin(), deviceInfo.serial.cend(), [](QChar c) { return c.isPrint(); });
+    return (deviceInfo.model == QLatin1String("wm12") || deviceInfo.model == QLatin1String("wm16")
+               || deviceInfo.model == QLatin1String("wm24"))
+        && deviceInfo.serial.size() <= longestSerial && printableSerial;
 }
 
 void Network::closeProbes()

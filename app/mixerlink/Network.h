@@ -4,6 +4,7 @@
 #include "MixerDiscoverySettings.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtNetwork/QHostAddress>
 
 #include <memory>
@@ -17,8 +18,9 @@ class MixerTimer;
 
 // Finds mixers: each cycle broadcasts two probes on every broadcast-capable
 // IPv4 network and collects the JSON answers of the mixers; the next cycle
-// begins a cycle's time after the last answer. Only answers from the probing
-// network's own subnet count.
+// begins a cycle's time after the last mixer's answer, and at most twice a
+// cycle's time after the cycle began, so no stream of datagrams can hold a
+// cycle open. Only answers from the probing network's own subnet count.
 class Network : public QObject
 {
     Q_OBJECT
@@ -31,10 +33,14 @@ public:
     QList<QHostAddress> probeAddresses() const;
     // The mixers that answered in the current cycle so far.
     DeviceInfoMap found() const { return m_found; }
+    // The datagrams of the current cycle that were read and not taken.
+    int ignoredAnswers() const { return m_ignored; }
 
     // Reads a mixer's answer into deviceInfo's model and serial; true when it
-    // names one of the mixer models.
+    // names one of the mixer models and its serial, if any, is at most
+    // longestSerial printable characters.
     static bool parseDatagram(const QByteArray& datagram, DeviceInfo& deviceInfo);
+    static constexpr int longestSerial = 64;
 
 public slots:
     // One cycle: reports the previous cycle's mixers, then probes again.
@@ -54,11 +60,16 @@ private:
 
     void processPendingDatagrams(QUdpSocket* socket);
     void closeProbes();
+    // Counts an answer past a bound; logs the first of each of a few senders a cycle.
+    void ignore(const QString& sender, const QString& why);
 
     MixerDiscoverySettings m_settings;
     std::vector<Probe> m_probes;
     DeviceInfoMap m_found;
+    QSet<QString> m_ignoredSenders;
+    int m_ignored = 0;
     std::unique_ptr<MixerTimer> m_timer;
+    std::unique_ptr<MixerTimer> m_deadline;
 };
 
 } // namespace Vorp

@@ -32,9 +32,16 @@ void MixerDiscoveryResponder::onReadyRead()
         if (probe.data() != "hellowm-v1!")
             continue;
         m_probeSenders.append(probe.senderAddress());
-        m_socket->writeDatagram(m_answer, probe.senderAddress(), static_cast<quint16>(probe.senderPort()));
+        m_lastProbePort = static_cast<quint16>(probe.senderPort());
+        m_socket->writeDatagram(m_answer, probe.senderAddress(), m_lastProbePort);
         emit probed(probe.senderAddress());
     }
+}
+
+void MixerDiscoveryResponder::answerAgain()
+{
+    if (!m_probeSenders.isEmpty())
+        m_socket->writeDatagram(m_answer, m_probeSenders.last(), m_lastProbePort);
 }
 
 } // namespace SimMixer

@@ -25,6 +25,8 @@ public:
     bool useSocket(qintptr descriptor);
 
     void setAnswer(const QByteArray& answer) { m_answer = answer; }
+    // Sends the answer again to the last probe's sender, unasked.
+    void answerAgain();
     // The senders of the probes received, in order.
     QList<QHostAddress> probeSenders() const { return m_probeSenders; }
 
@@ -37,6 +39,7 @@ private:
     QUdpSocket* m_socket;
     QByteArray m_answer;
     QList<QHostAddress> m_probeSenders;
+    quint16 m_lastProbePort = 0;
 };
 
 } // namespace SimMixer

@@ -34,6 +34,10 @@ TEST(MixerDiscoveryParseTest, OnlyAnswersNamingAMixerModelCount)
         { R"(["wm16"])", false, "", "" },
         { "hellowm-v1!", false, "", "" },
         { "", false, "", "" },
+        // Serials are short printable texts.
+        { "{\"model\":\"wm16\",\"serial\":\"" + QByteArray(64, 'S') + "\"}", true, "wm16", QString(64, 'S') },
+        { "{\"model\":\"wm16\",\"serial\":\"" + QByteArray(65, 'S') + "\"}", false, "wm16", QString(65, 'S') },
+        { R"({"model":"wm16","serial":"S\u001b[2J"})", false, "wm16", "S\x1b[2J" },
     };
     for (const auto& c : cases) {
         DeviceInfo info { QStringLiteral("10.0.0.9"), QStringLiteral("old"), QStringLiteral("old") };
@@ -241,6 +245,45 @@ TEST_F(MixerDiscoveryLanTest, AnswersFromOutsideTheProbingSubnetOrTooLargeAreIgn
     cycle(model, 0);
     cycle(model, 0);
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// One datagram every three seconds from any host kept a cycle open for ever.
+TEST_F(MixerDiscoveryLanTest, OnlyMixersAnswersHoldACycleOpen)
+{
+    addResponder(R"({"model":"wm16","serial":"S1"})");
+    addResponder("x");
+    DiscoveredDeviceListModel model(settings);
+    QSignalSpy lists(model.network(), &Network::deviceList);
+    cycle(model, 1);
+    for (int round = 1; round <= 7; ++round) {
+        const int ignored = model.network()->ignoredAnswers();
+        clock->advance(3000);
+        responders[1]->answerAgain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.network()->ignoredAnswers() > ignored; }));
+        clock->advance(2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lists.size() == round + 1; })) << round;
+        EXPECT_EQ(lists.last().at(0).value<DeviceInfoMap>().size(), 1) << round;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.network()->found().size() == 1; }));
+    }
+}
+
+TEST_F(MixerDiscoveryLanTest, ACycleEndsTwiceItsTimeAfterItBegan)
+{
+    for (int i = 0; i < 3; ++i)
+        addResponder("");
+    DiscoveredDeviceListModel model(settings);
+    QSignalSpy lists(model.network(), &Network::deviceList);
+    cycle(model, 0);
+    for (int i = 0; i < 3; ++i) {
+        clock->advance(3000);
+        responders[i]->setAnswer(QStringLiteral(R"({"model":"wm16","serial":"S%1"})").arg(i).toUtf8());
+        responders[i]->answerAgain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.network()->found().size() == i + 1; }));
+        EXPECT_EQ(lists.size(), 1);
+    }
+    clock->advance(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lists.size() == 2; }));
+    EXPECT_EQ(lists.last().at(0).value<DeviceInfoMap>().size(), 3);
 }
 
 TEST(MixerDiscoveryLoopbackTest, NothingIsProbedOnLoopback)
