@@ -40,11 +40,12 @@ QJsonArray readSeenList(const QString& name)
     return file.document.array();
 }
 
-void writeSeenList(const QString& name, const QJsonArray& list)
+void writeSeenList(const QString& name, const SeenList& list)
 {
     if (list.isEmpty() || analyticsFile(name).isEmpty())
         return;
-    if (Vorp::JsonFile::write(analyticsFile(name), QJsonDocument(list)) != Vorp::JsonFile::WriteStatus::Written)
+    if (Vorp::JsonFile::write(analyticsFile(name), QJsonDocument(list.toJson()))
+        != Vorp::JsonFile::WriteStatus::Written)
         qWarning() << "Analytics: the seen-list could not be saved to" << analyticsFile(name);
 }
 
@@ -79,6 +80,9 @@ AppAnalytics* AppAnalytics::instance(QObject* parent)
 
 AppAnalytics::AppAnalytics(QObject* parent, AppAnalyticsOptions options)
     : QObject(parent)
+    , m_devices(Vorp::InputBounds::seenListEntries())
+    , m_mixers(Vorp::InputBounds::seenListEntries())
+    , m_speakers(Vorp::InputBounds::seenListEntries())
     , m_isAnalyticsAllowed(QSettings().value(enabledKey, true).toBool())
 {
     if (!options.platform)
@@ -102,9 +106,9 @@ AppAnalytics::~AppAnalytics()
 
 void AppAnalytics::readSeenLists()
 {
-    m_devices = readSeenList(QStringLiteral("uniqueDevices.json"));
-    m_mixers = readSeenList(QStringLiteral("uniqueMixers.json"));
-    m_speakers = readSeenList(QStringLiteral("uniqueSpeakers.json"));
+    m_devices.assign(readSeenList(QStringLiteral("uniqueDevices.json")));
+    m_mixers.assign(readSeenList(QStringLiteral("uniqueMixers.json")));
+    m_speakers.assign(readSeenList(QStringLiteral("uniqueSpeakers.json")));
 }
 
 void AppAnalytics::writeSeenLists() const
@@ -311,12 +315,12 @@ void AppAnalytics::endSession()
         { { QStringLiteral("sc"), QStringLiteral("end") } });
 }
 
-bool AppAnalytics::firstSeen(QJsonArray& list, const QString& identifier)
+bool AppAnalytics::firstSeen(SeenList& list, const QString& identifier)
 {
-    if (list.contains(identifier))
+    // A list kept while nothing is sent would only grow for peers to fill.
+    if (!m_isAnalyticsAllowed || m_private->collector.isEmpty())
         return false;
-    list.append(identifier);
-    return true;
+    return list.add(identifier);
 }
 
 void AppAnalytics::sendUniqueDeviceEvents(const QStringList& deviceList)

@@ -11,6 +11,8 @@
 #include <QtCore/QVariantMap>
 #include <QtQml/QQmlParserStatus>
 
+#include "SeenList.h"
+
 #include <functional>
 #include <memory>
 
@@ -30,8 +32,9 @@ struct AppAnalyticsOptions
 // The usage analytics client, one per process: turns the application's usage
 // events into measurement hits, keeps them in a queue that survives restarts
 // and posts them one at a time to the configured collector. Nothing is queued
-// while analytics is switched off or no collector is configured; the
-// first-seen lists of devices, mixers and loudspeakers are kept all the same.
+// or recorded while analytics is switched off or no collector is configured;
+// the first-seen lists of devices, mixers and loudspeakers keep at most the
+// setting "Bounds/SeenListEntries" each, the oldest going first.
 class AppAnalytics : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -117,14 +120,15 @@ signals:
     void isAnalyticsAllowedChanged(bool isAnalyticsAllowed);
 
 private:
-    // Records an identifier in a seen-list; false when it was there.
-    static bool firstSeen(QJsonArray& list, const QString& identifier);
+    // Records an identifier in a seen-list; false when it was there or
+    // nothing is recorded.
+    bool firstSeen(SeenList& list, const QString& identifier);
     void readSeenLists();
     void writeSeenLists() const;
 
     std::unique_ptr<Private> m_private;
-    QJsonArray m_devices;
-    QJsonArray m_mixers;
-    QJsonArray m_speakers;
+    SeenList m_devices;
+    SeenList m_mixers;
+    SeenList m_speakers;
     bool m_isAnalyticsAllowed;
 };

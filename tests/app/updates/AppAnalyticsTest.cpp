@@ -239,7 +239,8 @@ TEST_F(AppAnalyticsTest, WithoutACollectorNothingIsQueued)
     EXPECT_TRUE(Queue(*analytics).isEmpty());
     EXPECT_FALSE(QSettings().contains(QStringLiteral("AppAnalytics-OS")));
     analytics.reset();
-    EXPECT_EQ(ReadArray(QStringLiteral("uniqueSpeakers.json")), QJsonArray { QStringLiteral("00:11") });
+    // Nor is anything recorded.
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("uniqueSpeakers.json"))));
     EXPECT_TRUE(server.received().isEmpty());
 }
 
@@ -335,7 +336,7 @@ TEST_F(AppAnalyticsTest, AQueueFileThatDoesNotParseRestoresNothingAndGoes)
     }
 }
 
-TEST_F(AppAnalyticsTest, SwitchingOffDropsTheQueueAndNewHitsButKeepsTheSeenLists)
+TEST_F(AppAnalyticsTest, SwitchingOffDropsTheQueueAndNewHitsAndRecordsNothing)
 {
     auto analytics = Make();
     QSignalSpy allowed(analytics.get(), &AppAnalytics::isAnalyticsAllowedChanged);
@@ -356,13 +357,14 @@ TEST_F(AppAnalyticsTest, SwitchingOffDropsTheQueueAndNewHitsButKeepsTheSeenLists
     analytics->setIsAnalyticsAllowed(true);
     analytics->setIsAnalyticsAllowed(true);
     EXPECT_EQ(allowed.size(), 3);
+    // The loudspeaker seen while analytics was off is first seen now.
     analytics->sendUniqueSpeakerEvents(QStringLiteral("KWD312"), QStringLiteral("00:11"));
     analytics->sendEvent(QStringLiteral("x"), QStringLiteral("d"));
-    EXPECT_EQ(Actions(*analytics), QStringList { "d" });
+    EXPECT_EQ(Actions(*analytics), (QStringList { "KWD312", "d" }));
     analytics->startSending();
-    Posted(1);
+    Posted(2);
     ASSERT_TRUE(Drained(*analytics));
-    EXPECT_EQ(server.received().size(), 1);
+    EXPECT_EQ(server.received().size(), 2);
 }
 
 TEST_F(AppAnalyticsTest, SeenListsLastAcrossARestart)
@@ -411,6 +413,38 @@ TEST_F(AppAnalyticsTest, FirstSeenDevicesAreNamedByTheirBeginning)
     }
     analytics.reset();
     EXPECT_EQ(ReadArray(QStringLiteral("uniqueDevices.json")).size(), 6);
+}
+
+// 150 spoofed mixers with long serials once grew the list, its file and the
+// time of each lookup without end.
+TEST_F(AppAnalyticsTest, SeenListsKeepTheNewestUpToTheirBound)
+{
+    QSettings().setValue(QStringLiteral("Bounds/SeenListEntries"), 100);
+    {
+        auto analytics = Make();
+        QMap<QString, QString> mixers;
+        for (int i = 0; i < 150; ++i)
+            mixers.insert(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')) + QString(60, QLatin1Char('S')),
+                QStringLiteral("wm16"));
+        analytics->sendUniqueMixerEvents(mixers);
+        EXPECT_EQ(Queue(*analytics).size(), 150);
+        // The oldest went; seen again, it is new again.
+        analytics->sendUniqueMixerEvents({ { mixers.firstKey(), QStringLiteral("wm16") } });
+        analytics->sendUniqueMixerEvents({ { mixers.lastKey(), QStringLiteral("wm16") } });
+        EXPECT_EQ(Queue(*analytics).size(), 151);
+    }
+    const QJsonArray stored = ReadArray(QStringLiteral("uniqueMixers.json"));
+    ASSERT_EQ(stored.size(), 100);
+    EXPECT_EQ(stored.last().toString(), QStringLiteral("000") + QString(60, QLatin1Char('S')));
+
+    // A longer stored list than the bound keeps its newest entries.
+    QSettings().setValue(QStringLiteral("Bounds/SeenListEntries"), 10);
+    auto analytics = Make();
+    const int before = Queue(*analytics).size();
+    analytics->sendUniqueMixerEvents({ { stored.at(95).toString(), QStringLiteral("wm16") } });
+    analytics->sendUniqueMixerEvents({ { stored.at(85).toString(), QStringLiteral("wm16") } });
+    EXPECT_EQ(Actions(*analytics).mid(before), QStringList { "wm16" });
+    QSettings().remove(QStringLiteral("Bounds/SeenListEntries"));
 }
 
 TEST_F(AppAnalyticsTest, KeepAliveOnlyWithAnEmptyQueue)

@@ -1,0 +1,46 @@
+#include "InputBounds.h"
+
+#include <QtCore/QSettings>
+
+#include <limits>
+
+namespace Vorp {
+
+qint64 InputBounds::value(const QString& key, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 stored = QSettings().value(QStringLiteral("Bounds/") + key).toLongLong(&ok);
+    return ok && stored > 0 ? stored : fallback;
+}
+
+int InputBounds::count(const QString& key, int fallback)
+{
+    return static_cast<int>(qMin<qint64>(value(key, fallback), std::numeric_limits<int>::max()));
+}
+
+int InputBounds::seenListEntries()
+{
+    return count(QStringLiteral("SeenListEntries"), 1000);
+}
+
+int InputBounds::loudspeakerNodes()
+{
+    return count(QStringLiteral("LoudspeakerNodes"), 256);
+}
+
+int InputBounds::loudspeakerEventsPerNode()
+{
+    return count(QStringLiteral("LoudspeakerEventsPerNode"), 4096);
+}
+
+int InputBounds::lanBusDeviceIds()
+{
+    return count(QStringLiteral("LanBusDeviceIds"), 256);
+}
+
+qint64 InputBounds::installerBytes()
+{
+    return value(QStringLiteral("InstallerBytes"), qint64(512) * 1024 * 1024);
+}
+
+} // namespace Vorp
