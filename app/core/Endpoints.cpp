@@ -4,6 +4,7 @@
 #include <QtCore/QMutex>
 #include <QtCore/QSet>
 #include <QtCore/QSettings>
+#include <QtNetwork/QHostAddress>
 
 namespace Vorp {
 
@@ -33,13 +34,22 @@ QUrl Endpoints::url(const QString& key)
     if (value.isEmpty())
         return QUrl();
     const QUrl address(value, QUrl::StrictMode);
-    const QString scheme = address.scheme();
-    if (address.isValid() && !address.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+    if (isPermitted(address))
         return address;
     if (firstRefusalOf(key))
-        qWarning() << "Endpoints:" << key << "is not an http or https address and is not used";
+        qWarning() << "Endpoints:" << key << "is not an https address (or http on loopback) and is not used";
     return QUrl();
+}
+
+bool Endpoints::isPermitted(const QUrl& address)
+{
+    if (!address.isValid() || address.host().isEmpty())
+        return false;
+    if (address.scheme() == QLatin1String("https"))
+        return true;
+    const QString host = address.host();
+    return address.scheme() == QLatin1String("http")
+        && (host == QLatin1String("localhost") || QHostAddress(host).isLoopback());
 }
 
 QUrl Endpoints::firmwareBaseUrl()

@@ -3,6 +3,8 @@
 #include "IInstallerLauncher.h"
 #include "LinuxInstallerLauncher.h"
 #include "UpdateFeed.h"
+#include "core/Endpoints.h"
+#include "core/InputBounds.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -72,9 +74,7 @@ QString errorText(QNetworkReply::NetworkError code)
 
 bool isWebAddress(const QString& text)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    return Vorp::Endpoints::isPermitted(QUrl(text, QUrl::StrictMode));
 }
 
 void removeWritable(const QString& path)
@@ -91,6 +91,8 @@ QStringList cacheFiles(const QString& folder)
 } // namespace
 
 const QString ApplicationUpdater::feedParseError = QStringLiteral("Failed to parse the server xml file.");
+const QString ApplicationUpdater::installerTooLargeError
+    = QStringLiteral("The update is larger than the largest download allowed.");
 
 ApplicationUpdater* ApplicationUpdater::instance(
     const QString& cacheFolder, const QString& validationFeedUrl, const QString& productionFeedUrl)
@@ -331,6 +333,7 @@ void ApplicationUpdater::onRequestDownloadUpdate()
         removeWritable(path);
     m_installerFile.open(QIODevice::WriteOnly);
     m_bytesWritten = 0;
+    m_largestInstaller = Vorp::InputBounds::installerBytes();
     startTransfer(QUrl(m_downloadUrl), Transfer::Download);
     setDownloadInProgress(true);
 }
@@ -385,8 +388,14 @@ void ApplicationUpdater::onReadyRead(QNetworkReply* reply)
         }
         break;
     case Transfer::Download:
-        if (m_installerFile.isOpen() && m_installerFile.write(bytes) == bytes.size())
+        if (m_bytesWritten + bytes.size() > m_largestInstaller) {
+            qWarning() << "Update download larger than" << m_largestInstaller
+                       << "bytes, stopped:" << reply->url().toString();
+            reply->setProperty(tooLargeKey, true);
+            reply->abort();
+        } else if (m_installerFile.isOpen() && m_installerFile.write(bytes) == bytes.size()) {
             m_bytesWritten += bytes.size();
+        }
         break;
     case Transfer::None:
         break;
@@ -440,10 +449,9 @@ void ApplicationUpdater::finishFeed()
     }
 }
 
-void ApplicationUpdater::chooseLatest(const QStringList& revisions)
+ApplicationUpdater::Revision ApplicationUpdater::latestRevision(const QStringList& revisions, const QString& current)
 {
-    QString candidate = m_applicationVersion;
-    QString url;
+    Revision latest { current, QString() };
     for (const QString& revision : revisions) {
         const QStringList parts = revision.split(QLatin1Char('|'));
         if (parts.size() < 2)
@@ -452,14 +460,16 @@ void ApplicationUpdater::chooseLatest(const QStringList& revisions)
             qWarning() << "Update feed: revision skipped:" << revision.left(200);
             continue;
         }
-        if (isNewer(parts[0], candidate)) {
-            candidate = parts[0];
-            url = parts[1];
-        }
+        if (isNewer(parts[0], latest.version))
+            latest = { parts[0], parts[1] };
     }
-    if (candidate == m_applicationVersion)
-        url.clear();
-    setLatestVersion(candidate, url);
+    return latest;
+}
+
+void ApplicationUpdater::chooseLatest(const QStringList& revisions)
+{
+    const Revision latest = latestRevision(revisions, m_applicationVersion);
+    setLatestVersion(latest.version, latest.url);
 }
 
 bool ApplicationUpdater::finishDownload(QNetworkReply* reply)
@@ -526,7 +536,10 @@ void ApplicationUpdater::onError(QNetworkReply* reply, QNetworkReply::NetworkErr
     setProgress(0);
     setUpdateState(CheckForUpdate);
     qWarning() << "Update transfer failed:" << errorCode << reply->url().toString();
-    emit error(reply->property(tooLargeKey).toBool() ? feedParseError : errorText(errorCode));
+    if (!reply->property(tooLargeKey).toBool())
+        emit error(errorText(errorCode));
+    else
+        emit error(transferOf(reply) == Transfer::Download ? installerTooLargeError : feedParseError);
     if (errorCode != QNetworkReply::OperationCanceledError || reply->property(tooLargeKey).toBool())
         emit checkCachedVersion();
     release(reply);

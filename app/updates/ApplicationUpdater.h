@@ -82,7 +82,19 @@ public:
     // are compared and become file names.
     static bool isVersionText(const QString& version);
 
+    struct Revision
+    {
+        QString version;
+        // Empty when no revision is newer than the current version.
+        QString url;
+    };
+    // The newest of a feed's revisions ("version|address") that is newer
+    // than current, with a valid version and a permitted address.
+    static Revision latestRevision(const QStringList& revisions, const QString& current);
+
     static const QString feedParseError;
+    // An installer larger than the setting "Bounds/InstallerBytes".
+    static const QString installerTooLargeError;
 
 public slots:
     // Back to the start without a signal, so the next check offers the same
@@ -167,6 +179,7 @@ private:
     QByteArray m_feedBuffer;
     QFile m_installerFile;
     qint64 m_bytesWritten = 0;
+    qint64 m_largestInstaller = 0;
     QString m_latestVersion;
     bool m_downloadInProgress = false;
     double m_progress = 0.0;

@@ -54,6 +54,12 @@ TEST_F(EndpointsTest, OnlyHttpAndHttpsAddressesCount)
         { QStringLiteral("http://127.0.0.1:8080/fw/"), QStringLiteral("http://127.0.0.1:8080/fw/") },
         { QStringLiteral("https://updates.example/feed.xml"), QStringLiteral("https://updates.example/feed.xml") },
         { QStringLiteral("HTTP://127.0.0.1/x"), QStringLiteral("http://127.0.0.1/x") },
+        { QStringLiteral("http://[::1]:8080/fw/"), QStringLiteral("http://[::1]:8080/fw/") },
+        { QStringLiteral("http://localhost/fw/"), QStringLiteral("http://localhost/fw/") },
+        // Plain HTTP anywhere but loopback: anyone on the path could change the download.
+        { QStringLiteral("http://updates.example/fw/"), QString() },
+        { QStringLiteral("http://10.0.0.5/fw/"), QString() },
+        { QStringLiteral("http://127.0.0.1.example/fw/"), QString() },
         { QStringLiteral("ftp://127.0.0.1/fw/"), QString() },
         { QStringLiteral("file:///etc/passwd"), QString() },
         { QStringLiteral("javascript:alert(1)"), QString() },
@@ -69,9 +75,9 @@ TEST_F(EndpointsTest, OnlyHttpAndHttpsAddressesCount)
 
 TEST_F(EndpointsTest, EachKeyReadsItsOwnValue)
 {
-    set(QStringLiteral("FirmwareBaseUrl"), QStringLiteral("http://h/1"));
-    set(QStringLiteral("UpdateFeedTestUrl"), QStringLiteral("http://h/2"));
-    set(QStringLiteral("UpdateFeedReleaseUrl"), QStringLiteral("http://h/3"));
+    set(QStringLiteral("FirmwareBaseUrl"), QStringLiteral("https://h/1"));
+    set(QStringLiteral("UpdateFeedTestUrl"), QStringLiteral("https://h/2"));
+    set(QStringLiteral("UpdateFeedReleaseUrl"), QStringLiteral("https://h/3"));
     set(QStringLiteral("AnalyticsUrl"), QStringLiteral("https://h/4"));
     set(QStringLiteral("HelpVideoUrl"), QStringLiteral("https://h/5"));
     set(QStringLiteral("MixerFirmwarePageUrl"), QStringLiteral("https://h/6"));
@@ -79,9 +85,9 @@ TEST_F(EndpointsTest, EachKeyReadsItsOwnValue)
     set(QStringLiteral("PushSenderId"), QStringLiteral("123"));
     set(QStringLiteral("OrganizationDomain"), QStringLiteral("example.org"));
 
-    EXPECT_EQ(Vorp::Endpoints::firmwareBaseUrl(), QUrl(QStringLiteral("http://h/1")));
-    EXPECT_EQ(Vorp::Endpoints::updateFeedTestUrl(), QUrl(QStringLiteral("http://h/2")));
-    EXPECT_EQ(Vorp::Endpoints::updateFeedReleaseUrl(), QUrl(QStringLiteral("http://h/3")));
+    EXPECT_EQ(Vorp::Endpoints::firmwareBaseUrl(), QUrl(QStringLiteral("https://h/1")));
+    EXPECT_EQ(Vorp::Endpoints::updateFeedTestUrl(), QUrl(QStringLiteral("https://h/2")));
+    EXPECT_EQ(Vorp::Endpoints::updateFeedReleaseUrl(), QUrl(QStringLiteral("https://h/3")));
     EXPECT_EQ(Vorp::Endpoints::analyticsUrl(), QUrl(QStringLiteral("https://h/4")));
     EXPECT_EQ(Vorp::Endpoints::helpVideoUrl(), QUrl(QStringLiteral("https://h/5")));
     EXPECT_EQ(Vorp::Endpoints::mixerFirmwarePageUrl(), QUrl(QStringLiteral("https://h/6")));

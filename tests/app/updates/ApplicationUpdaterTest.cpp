@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -216,6 +217,9 @@ TEST_F(ApplicationUpdaterTest, TheFeedOffersTheNewestVersionForWindows)
         { "a version that leaves the folder", { { "2./../../x", b }, { "1.2", a } }, QStringLiteral("1.2"), a },
         { "an image of another scheme", { { "3.0", QStringLiteral("file:///etc/passwd") }, { "1.2", a } },
             QStringLiteral("1.2"), a },
+        // Anyone on a plain-HTTP path could swap the installer.
+        { "an image over plain HTTP", { { "3.0", QStringLiteral("http://updates.example/c.exe") }, { "1.2", a } },
+            QStringLiteral("1.2"), a },
     };
     for (const QString& namespaceUri : { QString(), QStringLiteral("urn:corvane:update") }) {
         for (const auto& c : cases) {
@@ -387,13 +391,18 @@ TEST_F(ApplicationUpdaterTest, AFailedDownloadLeavesNoFileAndSaysWhy)
     truncated.body = QByteArray(100 * 1024, 't');
     truncated.truncateAt = 1000;
     HttpResponse partialContent = Status(206, "Partial Content");
+    HttpResponse large;
+    large.body = QByteArray(100 * 1024, 'i');
     const FailureCase cases[] = {
         { "not found", Status(404, "Not Found"), notFound },
         { "server error", Status(500, "Internal Server Error"), serverTrouble },
         // The closing connection fails the reply before its length is checked.
         { "a truncated body", truncated, connectFailed },
         { "a success other than 200", partialContent, unknown },
+        { "an installer past the bound", large, ApplicationUpdater::installerTooLargeError },
     };
+    // The truncated body stops below the bound.
+    QSettings().setValue(QStringLiteral("Bounds/InstallerBytes"), 50 * 1024);
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         errors.clear();
@@ -409,6 +418,7 @@ TEST_F(ApplicationUpdaterTest, AFailedDownloadLeavesNoFileAndSaysWhy)
         EXPECT_DOUBLE_EQ(updater->progress(), 0.0);
         EXPECT_TRUE(CacheFiles().isEmpty());
     }
+    QSettings().remove(QStringLiteral("Bounds/InstallerBytes"));
 }
 
 TEST_F(ApplicationUpdaterTest, AFailedCheckFallsBackToTheNewestCachedInstaller)
