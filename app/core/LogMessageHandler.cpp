@@ -3,6 +3,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QTime>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
@@ -55,11 +56,27 @@ void writeWhole(const QByteArray& bytes)
 
 } // namespace
 
+QString escapedControls(const QString& text)
+{
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (isControl(c))
+            escaped += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 QString logLine(QtMsgType type, const QMessageLogContext& context, const QString& message, const QString& time)
 {
     const QString function = context.function != nullptr ? QString::fromLocal8Bit(context.function) : QString();
     return QStringLiteral("%1: %2: %3: %4 [%5]\n")
-        .arg(time, levelWord(type), function, QString::number(context.line), message);
+        .arg(time, levelWord(type), function, QString::number(context.line), escapedControls(message));
 }
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)

@@ -68,6 +68,10 @@ TEST(LogTest, LinesFollowTheFormat)
         // Placeholders in the text stay as they are.
         { QtDebugMsg, "f", 5, QStringLiteral("%1 %2 [%5]"),
             QStringLiteral("14:03:07:042: Debug  : f: 5 [%1 %2 [%5]]\n") },
+        // A peer's name cannot clear the terminal, break the line or recolour it.
+        { QtWarningMsg, "f", 6, QStringLiteral("name \x1b[2J\x1b[31mred\r\nfake line\x7f\u009b\u00e9"),
+            QStringLiteral(
+                "14:03:07:042: Warning: f: 6 [name \\x1b[2J\\x1b[31mred\\x0d\\x0afake line\\x7f\\x9b\u00e9]\n") },
     };
     for (const FormatCase& c : cases) {
         const QMessageLogContext context(nullptr, c.line, c.function, nullptr);
