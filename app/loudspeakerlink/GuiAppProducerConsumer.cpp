@@ -5,6 +5,8 @@
 
 #include "wire/Conversions.h"
 
+#include <QtCore/QtGlobal>
+
 namespace Vexlink3 {
 
 namespace {
@@ -29,8 +31,9 @@ MarshalItem itemOf(MarshalItem::Kind kind, const MessageSignalData& data)
 
 } // namespace
 
-GuiAppProducerConsumer::GuiAppProducerConsumer(MarshalQueue& queue)
+GuiAppProducerConsumer::GuiAppProducerConsumer(MarshalQueue& queue, std::size_t nodeLimit)
     : m_queue(queue)
+    , m_nodeLimit(nodeLimit)
 { }
 
 GuiAppProducerConsumer::~GuiAppProducerConsumer()
@@ -61,9 +64,23 @@ void GuiAppProducerConsumer::Detach()
     AppProducerConsumer::Detach();
 }
 
-bool GuiAppProducerConsumer::IsWantedClass(const std::string* classname, const ConnectionGuid&, MessageSignalData&)
+bool GuiAppProducerConsumer::IsWantedClass(const std::string* classname, const ConnectionGuid& guid, MessageSignalData&)
 {
-    return classname != nullptr && classname->compare(0, 6, "VKTKWD") == 0;
+    if (classname == nullptr || classname->compare(0, 6, "VKTKWD") != 0)
+        return false;
+    if (m_pending.size() + m_connected.size() < m_nodeLimit) {
+        m_refusing = false;
+        return true;
+    }
+    // A connected node answers discovery too; it is no new node.
+    IGUIDConnection* library = GetGUIDConnection();
+    if (library != nullptr && !library->GetConnectionContext(guid).IsNull())
+        return true;
+    if (!m_refusing)
+        qWarning("Loudspeaker link: %zu nodes are connected, the most allowed; further nodes are not connected",
+            m_nodeLimit);
+    m_refusing = true;
+    return false;
 }
 
 bool GuiAppProducerConsumer::IsDiscoReply(MessageSignalData& data)
@@ -93,6 +110,7 @@ void GuiAppProducerConsumer::OnNodeDiscovered(ConnectionHandle connection)
     item.guid = found->second.guid;
     item.disco = std::make_unique<Disco>(std::move(found->second.disco));
     m_pending.erase(found);
+    m_connected.insert(connection);
     m_queue.post(std::move(item));
 }
 
@@ -107,6 +125,7 @@ void GuiAppProducerConsumer::OnConnectionClosed(ConnectionHandle connection)
             item.guid = context.guid;
     }
     m_pending.erase(connection);
+    m_connected.erase(connection);
     m_queue.post(std::move(item));
 }
 

@@ -3,6 +3,7 @@
 #include "core/ProtocolLibrary.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace Vexlink3 {
@@ -13,17 +14,20 @@ class MarshalQueue;
 // thread: connects to the loudspeakers that answer discovery, and turns
 // connections and the messages the application cares about into plain
 // items on the marshal queue. It touches no framework object: the device,
-// console and record of a node are made on the user-interface thread.
+// console and record of a node are made on the user-interface thread. At
+// most nodeLimit nodes are connected or connecting at once; a new node past
+// it is not connected (logged once until one goes).
 class GuiAppProducerConsumer : public AppProducerConsumer
 {
 public:
-    explicit GuiAppProducerConsumer(MarshalQueue& queue);
+    explicit GuiAppProducerConsumer(MarshalQueue& queue, std::size_t nodeLimit = 256);
     ~GuiAppProducerConsumer() override;
 
     void Attach() override;
     void Detach() override;
 
-    // Classes beginning "VKTKWD": the application's own "VYDE" never is.
+    // Classes beginning "VKTKWD": the application's own "VYDE" never is;
+    // a node not yet connected only while there is room for it.
     bool IsWantedClass(const std::string* classname, const ConnectionGuid& guid, MessageSignalData& data) override;
     void OnDiscoReply(const ConnectionGuid& guid, const Message& disco, ConnectionHandle connection) override;
     void OnNodeDiscovered(ConnectionHandle connection) override;
@@ -35,6 +39,8 @@ public:
 
     // Discovery replies whose connection is still opening (io thread).
     std::size_t pendingReplies() const { return m_pending.size(); }
+    // Nodes whose connection is open (io thread).
+    std::size_t connectedNodes() const { return m_connected.size(); }
 
 private:
     struct PendingDiscoReply
@@ -47,9 +53,12 @@ private:
     void postValue(MessageSignalData& data, bool isSet);
 
     MarshalQueue& m_queue;
+    const std::size_t m_nodeLimit;
     std::vector<SignalConnection> m_connections;
     // Used on the io thread only.
     std::map<ConnectionHandle, PendingDiscoReply> m_pending;
+    std::set<ConnectionHandle> m_connected;
+    bool m_refusing = false;
 };
 
 } // namespace Vexlink3

@@ -1,10 +1,50 @@
 #include "MarshalQueue.h"
 
+#include <QtCore/QtGlobal>
+
 namespace Vexlink3 {
 
-MarshalQueue::MarshalQueue(Wake wake)
+namespace {
+
+bool isBounded(const MarshalItem& item)
+{
+    return item.kind != MarshalItem::Kind::NodeConnected && item.kind != MarshalItem::Kind::NodeClosed;
+}
+
+} // namespace
+
+MarshalQueue::MarshalQueue(Wake wake, std::size_t perConnectionLimit)
     : m_wake(std::move(wake))
+    , m_perConnectionLimit(perConnectionLimit)
 { }
+
+bool MarshalQueue::admit(const MarshalItem& item)
+{
+    if (!isBounded(item))
+        return true;
+    std::size_t& waiting = m_waiting[item.connection];
+    if (waiting < m_perConnectionLimit) {
+        ++waiting;
+        return true;
+    }
+    if (m_overflowing.insert(item.connection).second)
+        qWarning("Loudspeaker link: a node sends faster than it is applied; its events past %zu are dropped",
+            m_perConnectionLimit);
+    return false;
+}
+
+void MarshalQueue::release(const MarshalItem& item)
+{
+    if (!isBounded(item))
+        return;
+    const auto waiting = m_waiting.find(item.connection);
+    if (waiting == m_waiting.end())
+        return;
+    if (--waiting->second == 0) {
+        m_waiting.erase(waiting);
+        m_overflowing.erase(item.connection);
+    }
+}
 
 void MarshalQueue::open()
 {
@@ -21,6 +61,8 @@ void MarshalQueue::close()
         m_open = false;
         events.swap(m_events);
         meters.swap(m_meters);
+        m_waiting.clear();
+        m_overflowing.clear();
     }
 }
 
@@ -35,7 +77,7 @@ void MarshalQueue::post(MarshalItem&& item)
     bool wasEmpty = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_open)
+        if (!m_open || !admit(item))
             return;
         wasEmpty = m_events.empty();
         m_events.push_back(std::move(item));
@@ -49,7 +91,7 @@ void MarshalQueue::post(MarshalItem&& item)
 void MarshalQueue::postMeters(MarshalItem&& item)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_open)
+    if (m_open && admit(item))
         m_meters.push_back(std::move(item));
 }
 
@@ -60,6 +102,7 @@ bool MarshalQueue::take(MarshalItem& item)
         return false;
     item = std::move(m_events.front());
     m_events.pop_front();
+    release(item);
     return true;
 }
 
@@ -69,6 +112,8 @@ bool MarshalQueue::moveMeters()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_open) {
         dropped.swap(m_meters);
+        for (const MarshalItem& item : dropped)
+            release(item);
         return false;
     }
     if (m_meters.empty())
@@ -83,6 +128,13 @@ std::size_t MarshalQueue::pendingEvents() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_events.size();
+}
+
+std::size_t MarshalQueue::pendingOf(const ConnectionHandle& connection) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto waiting = m_waiting.find(connection);
+    return waiting != m_waiting.end() ? waiting->second : 0;
 }
 
 std::size_t MarshalQueue::pendingMeters() const

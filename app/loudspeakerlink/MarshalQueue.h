@@ -4,7 +4,9 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <set>
 
 namespace Vexlink3 {
 
@@ -15,14 +17,18 @@ namespace Vexlink3 {
 // thread that there is something to take, once per empty-to-full change, so a
 // storm of events costs one wake-up, not one per item.
 //
-// While closed (no library running) posted items are dropped at once.
+// While closed (no library running) posted items are dropped at once. Each
+// connection may have at most a bound of values, meters and documents
+// waiting; past it that connection's are dropped (logged once until it
+// drains), so one node cannot fill memory or starve the others. A node's
+// connect and close always pass.
 class MarshalQueue
 {
 public:
     // Called on the posting thread, outside the lock.
     using Wake = std::function<void()>;
 
-    explicit MarshalQueue(Wake wake = Wake());
+    explicit MarshalQueue(Wake wake = Wake(), std::size_t perConnectionLimit = 4096);
     MarshalQueue(const MarshalQueue&) = delete;
     MarshalQueue& operator=(const MarshalQueue&) = delete;
 
@@ -43,13 +49,22 @@ public:
 
     std::size_t pendingEvents() const;
     std::size_t pendingMeters() const;
+    // Items of one connection waiting, events and meters together.
+    std::size_t pendingOf(const ConnectionHandle& connection) const;
 
 private:
+    // Under the lock: counts the item in, or false when its connection is at the bound.
+    bool admit(const MarshalItem& item);
+    void release(const MarshalItem& item);
+
     Wake m_wake;
-    mutable std::mutex m_mutex; // guards m_open, m_events and m_meters
+    const std::size_t m_perConnectionLimit;
+    mutable std::mutex m_mutex; // guards m_open, m_events, m_meters, m_waiting and m_overflowing
     bool m_open = false;
     std::deque<MarshalItem> m_events;
     std::deque<MarshalItem> m_meters;
+    std::map<ConnectionHandle, std::size_t> m_waiting;
+    std::set<ConnectionHandle> m_overflowing;
 };
 
 } // namespace Vexlink3

@@ -19,6 +19,7 @@
 
 #include <QtCore/QDebug>
 
+#include <algorithm>
 #include <array>
 
 namespace Vexlink3 {
@@ -74,6 +75,21 @@ NodeStateApplier::~NodeStateApplier()
 void NodeStateApplier::closeAll()
 {
     m_consoles.clear();
+    m_liveDevices.clear();
+}
+
+void NodeStateApplier::releaseUnheldDevices()
+{
+    Vorp::WaypostInformation* information = m_directory != nullptr ? m_directory->waypostInformation() : nullptr;
+    const auto unheld = [&](const std::unique_ptr<TQ2::Device>& device) {
+        if (m_liveDevices.count(device.get()) != 0
+            || (m_directory != nullptr && m_directory->holdsDevice(device.get())))
+            return false;
+        if (information != nullptr)
+            information->removeDevice(device.get());
+        return true;
+    };
+    m_devices.erase(std::remove_if(m_devices.begin(), m_devices.end(), unheld), m_devices.end());
 }
 
 void NodeStateApplier::apply(MarshalItem& item)
@@ -127,6 +143,7 @@ void NodeStateApplier::handleNodeConnected(MarshalItem& item)
             vd->setAttribute(0, TQ2::VexString(*classname), TQ2::internalRequester);
     }
     m_consoles[deviceNumber] = std::move(console);
+    m_liveDevices.insert(device.get());
     m_devices.push_back(std::move(device));
     HandleNodeDiscovered(disco, item.guid);
 }
@@ -170,8 +187,12 @@ void NodeStateApplier::handleNodeClosed(const MarshalItem& item)
     if (m_directory != nullptr && !guid.IsNil())
         m_directory->lost(keyOf(guid));
     // The console's going removes the node's record from the extension.
-    if (record)
+    if (record) {
+        if (record->console != nullptr)
+            m_liveDevices.erase(&record->console->getInterface(record->console->getDeviceId())->getDevice());
         m_consoles.erase(record->deviceNumber);
+    }
+    releaseUnheldDevices();
 }
 
 bool NodeStateApplier::isConnected(ConnectionHandle connection) const

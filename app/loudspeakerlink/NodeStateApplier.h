@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ class Vexlink3ConsoleExtension;
 // its loudspeaker. An event whose node the library no longer knows changes
 // nothing.
 //
-// The devices stay until this object goes: a loudspeaker model may still
-// be bound to the device of a node that has gone.
+// The device of a node that has gone stays while a loudspeaker model is
+// still bound to it (the directory says so) and goes after that, so nodes
+// coming and going cannot pile up devices.
 class NodeStateApplier
 {
 public:
@@ -50,6 +52,8 @@ public:
     void apply(MarshalItem& item);
     // Networking stopped: every node's console and record go, their devices stay.
     void closeAll();
+    // The devices made for nodes and not yet released.
+    std::size_t deviceCount() const { return m_devices.size(); }
 
     // The node's model name ("VKTKWD312" gives "KWD312") is named, and its
     // loudspeaker found or re-found.
@@ -64,6 +68,8 @@ private:
     void handleNodeConnected(MarshalItem& item);
     void handleNodeClosed(const MarshalItem& item);
     bool isConnected(ConnectionHandle connection) const;
+    // Releases every device of a gone node that no loudspeaker holds.
+    void releaseUnheldDevices();
     // The console of a connected node, else null.
     TQ2::Console* consoleOf(ConnectionHandle connection) const;
 
@@ -73,6 +79,8 @@ private:
     SpeakerDirectory* m_directory = nullptr;
     FirmwareModeSink m_firmwareMode;
     std::vector<std::unique_ptr<TQ2::Device>> m_devices;
+    // The devices of the nodes connected now.
+    std::set<const TQ2::Device*> m_liveDevices;
     // By device number; each detaches from the extension when it goes.
     std::map<std::uint32_t, std::unique_ptr<TQ2::Console>> m_consoles;
 };

@@ -48,6 +48,9 @@ public:
     // The found loudspeaker with this key lost its connection; nothing when
     // there is none.
     virtual void lost(const QUuid& key) = 0;
+    // Whether a loudspeaker is still bound to the device (a placed one keeps
+    // the device of its node while the node is away).
+    virtual bool holdsDevice(const TQ2::Device* device) = 0;
 };
 
 } // namespace Vexlink3

@@ -2,6 +2,7 @@
 
 #include "AdapterChoice.h"
 #include "GuiAppProducerConsumer.h"
+#include "core/InputBounds.h"
 #include "loudspeakers/NetworkLatencyReporter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "shell/ApplicationState.h"
@@ -33,6 +34,7 @@ Vorp::ApplicationState* stateModel()
 Vexlink3GuiApplication::Vexlink3GuiApplication(int& argc, char** argv, ShutdownCallback shutdown)
     : QApplication(argc, argv)
     , m_shutdown(shutdown)
+    , m_queue(MarshalQueue::Wake(), static_cast<std::size_t>(Vorp::InputBounds::loudspeakerEventsPerNode()))
     , m_applier(m_consoleExtension, [this] { return NextDeviceNumber(); })
     , m_adapterSource(&vexlinklibrary::systemAdapterSource())
 {
@@ -139,7 +141,8 @@ void Vexlink3GuiApplication::StartNetworkingHandler()
     // A start after a failed one, or before the stop completed, begins clean.
     releaseLibrary();
     m_queue.open();
-    m_producer = std::make_unique<GuiAppProducerConsumer>(m_queue);
+    m_producer = std::make_unique<GuiAppProducerConsumer>(
+        m_queue, static_cast<std::size_t>(Vorp::InputBounds::loudspeakerNodes()));
     m_library = std::make_unique<CVexlink3DLL>(
         nullptr, m_commandInterfaces, this, nullptr, this, m_producer.get(),
         [](const char* text) { qInfo("%s", text); }, m_libraryOptions);

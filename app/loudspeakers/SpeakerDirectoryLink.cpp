@@ -67,4 +67,9 @@ void SpeakerDirectoryLink::lost(const QUuid& key)
         m_model.lostSpeaker(speaker);
 }
 
+bool SpeakerDirectoryLink::holdsDevice(const TQ2::Device* device)
+{
+    return m_model.otherHolderOfDevice(device, nullptr) != nullptr;
+}
+
 } // namespace Vorp

@@ -23,6 +23,7 @@ public:
     int countOfModel(const QString& modelName) override;
     void addFound(TQ2::Device* device, const QString& modelName, const QUuid& key, const NodeFacts& facts) override;
     void lost(const QUuid& key) override;
+    bool holdsDevice(const TQ2::Device* device) override;
 
 private:
     SpeakersModeModel& m_model;

@@ -47,8 +47,19 @@ public:
     void lost(const QUuid& key) override
     {
         calls.push_back("lost " + key.toString(QUuid::WithoutBraces).toStdString());
+        if (!keepsDevices)
+            devices.erase(key);
+    }
+    bool holdsDevice(const TQ2::Device* device) override
+    {
+        for (const auto& [key, held] : devices)
+            if (held == device)
+                return true;
+        return false;
     }
 
+    // Whether a lost loudspeaker stays bound to its device, as a placed one does.
+    bool keepsDevices = true;
     std::set<QUuid> found;
     std::map<QUuid, QString> matched;
     std::map<QUuid, QString> models;

@@ -1,0 +1,134 @@
+#include "MirrorFixture.h"
+
+#include "wire/Messages.h"
+
+#include <QtCore/QStringList>
+
+namespace {
+
+using namespace QuillonAppTest;
+
+QStringList* capturedWarnings = nullptr;
+
+void captureWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg && capturedWarnings != nullptr)
+        capturedWarnings->append(text);
+}
+
+// The warnings logged while it lives.
+class CapturedWarnings
+{
+public:
+    CapturedWarnings()
+        : m_previous(qInstallMessageHandler(captureWarning))
+    {
+        capturedWarnings = &lines;
+    }
+    ~CapturedWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        capturedWarnings = nullptr;
+    }
+
+    QStringList lines;
+
+private:
+    QtMessageHandler m_previous;
+};
+
+class NodeBoundsTest : public MirrorFixture
+{
+protected:
+    // A value from the node, as the library hands it over.
+    void setValue(ConnectionHandle connection, int value)
+    {
+        Vexlink3::SetValue set;
+        Vexlink3::Message& message = set;
+        message.SetValue("Path", "/Node/Output Gain/Channel_1_Gain");
+        message.SetValue("Value", std::to_string(-value));
+        message.SetReply();
+        receive(set, connection);
+    }
+};
+
+// 1,000 fake nodes once opened 1,000 connections, each leaving a device
+// until shutdown.
+TEST_F(NodeBoundsTest, NodesPastTheBoundAreNotConnectedAndGoneNodesLeaveNoDevice)
+{
+    directory.keepsDevices = false;
+    CapturedWarnings warnings;
+    std::vector<ConnectionHandle> connections;
+    for (int n = 1; n <= 1000; ++n) {
+        connections.push_back(connectNode(n));
+        drain();
+    }
+    EXPECT_EQ(producer.connectedNodes(), 256u);
+    EXPECT_EQ(extension.GetNodeList().size(), 257u) << "the nodes and the application's own record";
+    EXPECT_EQ(applier.deviceCount(), 256u);
+    EXPECT_EQ(warnings.lines.filter(QStringLiteral("most allowed")).size(), 1);
+
+    // A node that goes makes room for the next; its device goes with it.
+    producer.OnConnectionClosed(connections.front());
+    drain();
+    EXPECT_EQ(applier.deviceCount(), 255u);
+    const ConnectionHandle late = connectNode(2000);
+    drain();
+    EXPECT_EQ(producer.connectedNodes(), 256u);
+    EXPECT_EQ(directory.calls.back().rfind("addFound KWD312 " + guidText(2000), 0), 0u);
+    setValue(late, 7);
+    drain();
+    EXPECT_EQ(svText(2000, "Output Gain", "Channel_1_Gain").rfind("-7", 0), 0u);
+
+    for (int n = 1; n < 256; ++n)
+        producer.OnConnectionClosed(connections[static_cast<std::size_t>(n)]);
+    drain();
+    EXPECT_EQ(applier.deviceCount(), 1u);
+}
+
+// A placed loudspeaker keeps the device of its node while the node is away.
+TEST_F(NodeBoundsTest, AHeldDeviceStaysAfterItsNodeGoes)
+{
+    const ConnectionHandle connection = connectNode(1);
+    setValue(connection, 3);
+    producer.OnConnectionClosed(connection);
+    drain();
+    EXPECT_EQ(applier.deviceCount(), 1u);
+    EXPECT_EQ(svText(1, "Output Gain", "Channel_1_Gain").rfind("-3", 0), 0u);
+}
+
+// One node's flood waits within its bound; the others' events still pass.
+TEST(MarshalQueueBoundTest, OnlyThePeerPastItsBoundLosesEvents)
+{
+    CapturedWarnings warnings;
+    Vexlink3::MarshalQueue queue(Vexlink3::MarshalQueue::Wake(), 10);
+    queue.open();
+    const auto flooding = Vexlink3::ConnectionHandle::Next();
+    const auto quiet = Vexlink3::ConnectionHandle::Next();
+    const auto item = [](Vexlink3::MarshalItem::Kind kind, Vexlink3::ConnectionHandle connection) {
+        Vexlink3::MarshalItem made;
+        made.kind = kind;
+        made.connection = connection;
+        return made;
+    };
+    for (int i = 0; i < 50; ++i)
+        queue.post(item(Vexlink3::MarshalItem::Kind::Value, flooding));
+    for (int i = 0; i < 50; ++i)
+        queue.postMeters(item(Vexlink3::MarshalItem::Kind::Meters, flooding));
+    for (int i = 0; i < 5; ++i)
+        queue.post(item(Vexlink3::MarshalItem::Kind::Value, quiet));
+    queue.post(item(Vexlink3::MarshalItem::Kind::NodeClosed, flooding));
+    EXPECT_EQ(queue.pendingOf(flooding), 10u);
+    EXPECT_EQ(queue.pendingOf(quiet), 5u);
+    EXPECT_EQ(queue.pendingEvents(), 16u) << "ten values, five values, the close";
+    EXPECT_EQ(queue.pendingMeters(), 0u);
+    EXPECT_EQ(warnings.lines.size(), 1);
+
+    Vexlink3::MarshalItem taken;
+    while (queue.take(taken)) { }
+    EXPECT_EQ(queue.pendingOf(flooding), 0u);
+    queue.post(item(Vexlink3::MarshalItem::Kind::Value, flooding));
+    EXPECT_EQ(queue.pendingEvents(), 1u);
+}
+
+} // namespace
