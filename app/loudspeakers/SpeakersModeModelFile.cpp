@@ -39,7 +39,15 @@ void SpeakersModeModel::fromVariant(const QVariant& variant)
     // Every version so far reads alike.
     const QString version = map.value(versionKey, FileService::fileVersion()).toString();
     Q_UNUSED(version)
+    // A file holds at most what the groups can place: each loudspeaker past a
+    // group's limit would otherwise cost a device for nothing.
+    int unplaced = 0;
     for (const QVariant& entry : map.value(speakersKey).toList()) {
+        const GroupModel* target = groupOfType(entry.toMap().value(QStringLiteral("group")).toInt());
+        if (target == nullptr || target->count() >= target->maxDevices()) {
+            ++unplaced;
+            continue;
+        }
         auto* speaker = new SpeakerModel(this, applicationState());
         connectLanbus(speaker);
         speaker->fromVariant(entry);
@@ -55,6 +63,8 @@ void SpeakersModeModel::fromVariant(const QVariant& variant)
         emit group->countChanged();
         emit group->countOnlineChanged();
     }
+    if (unplaced > 0)
+        qWarning() << unplaced << "loudspeaker entries name no group or one that is full, and are not restored";
     adoptKnownSpeakers();
     if (ApplicationState* state = applicationState()) {
         state->reset();

@@ -3,10 +3,12 @@
 #include "LanBusStorePath.h"
 #include "MixerSystemFiles.h"
 #include "core/ApplicationFolders.h"
+#include "core/InputBounds.h"
 #include "core/JsonFile.h"
 #include "mixer/MixerChModel.h"
 #include "presets/PresetCh.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -59,8 +61,41 @@ Stored readObject(const QString& path, QJsonObject& object)
     return Stored::Damaged;
 }
 
+// Before the first file of a device the store has not seen: while the store
+// holds the most devices the setting allows, the least recently written
+// device's files go, so a mixer reporting ever new ids cannot fill the disk.
+void makeRoomFor(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString id = file.completeBaseName();
+    const QDir folder = file.absoluteDir();
+    if (QFileInfo::exists(folder.filePath(id + jsonExtension))
+        || QFileInfo::exists(folder.filePath(id + presetExtension)))
+        return;
+    QMap<QString, QDateTime> written;
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (entry.suffix() != jsonExtension.mid(1) && entry.suffix() != presetExtension.mid(1))
+            continue;
+        QDateTime& last = written[entry.completeBaseName()];
+        last = qMax(last, entry.lastModified());
+    }
+    const int bound = InputBounds::lanBusDeviceIds();
+    while (written.size() >= bound) {
+        auto oldest = written.begin();
+        for (auto it = written.begin(); it != written.end(); ++it) {
+            if (it.value() < oldest.value())
+                oldest = it;
+        }
+        qWarning() << "LanBus store: more than" << bound << "devices, the settings of" << oldest.key() << "are dropped";
+        QFile::remove(folder.filePath(oldest.key() + jsonExtension));
+        QFile::remove(folder.filePath(oldest.key() + presetExtension));
+        written.erase(oldest);
+    }
+}
+
 void writeObject(const QString& path, const QJsonObject& object, QJsonDocument::JsonFormat format)
 {
+    makeRoomFor(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath())
         || JsonFile::write(path, QJsonDocument(object), format) != JsonFile::WriteStatus::Written)
         qWarning() << "Couldn't open file:" << path;
@@ -109,6 +144,9 @@ QString LanBusDeviceStore::filePath(const MixerChModel* channel, const QString& 
     if (path.isEmpty()) {
         std::lock_guard<std::recursive_mutex> lock(storeLock);
         if (!refusedIds.contains(channel->deviceId())) {
+            // Ids from the network: the set of logged ones stays small.
+            if (refusedIds.size() >= 256)
+                refusedIds.clear();
             refusedIds.insert(channel->deviceId());
             qWarning() << "LanBus device id names no file, its settings are not stored:" << channel->deviceId();
         }
@@ -176,6 +214,7 @@ void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
     case Stored::Missing:
         break;
     }
+    makeRoomFor(path);
     const QFileInfo file(path);
     if (!QDir().mkpath(file.absolutePath()))
         return;

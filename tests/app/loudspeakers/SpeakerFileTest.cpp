@@ -169,6 +169,45 @@ TEST_F(SpeakerFileTest, DamagedFilesLeaveTheVenueEmptyAndBadEntriesAreDropped)
     }
 }
 
+// A crafted file of 10,000 loudspeakers once made a model and a device for
+// each; now each group takes what its limit allows and the rest are dropped
+// with one log line.
+TEST_F(SpeakerFileTest, ACraftedFileRestoresNoMoreThanTheGroupsHold)
+{
+    QList<int> types;
+    int places = 0;
+    for (Group* placement : speakers.placementGroups()) {
+        types.append(placement->group());
+        places += placement->maxDevices();
+    }
+    QVariantList entries;
+    for (int i = 0; i < 10000; ++i) {
+        entries.append(QVariantMap { { "modelname", "KWD312" }, { "type", int(SpeakerModel::KWD312) },
+            { "group", types.at(i % types.size()) }, { "name", QStringLiteral("S%1").arg(i) } });
+    }
+    writeFile(filePath(), QJsonDocument::fromVariant(QVariantMap { { "Speakers", entries } }).toJson());
+    deleteDisposed();
+    const int products = speakers.findChildren<Speaker*>().size();
+    QStringList warnings;
+    static QStringList* captured = nullptr;
+    captured = &warnings;
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+              if (type == QtWarningMsg)
+                  captured->append(text);
+          });
+    speakers.loadSystemData(m_folder.path());
+    qInstallMessageHandler(previous);
+    captured = nullptr;
+    deleteDisposed();
+    EXPECT_EQ(venueNames().size(), places);
+    EXPECT_EQ(speakers.findChildren<Speaker*>().size(), products + places);
+    for (Group* placement : speakers.placementGroups())
+        EXPECT_EQ(placement->count(), placement->maxDevices()) << placement->group();
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings.front().contains(QString::number(10000 - places)));
+}
+
 TEST_F(SpeakerFileTest, AMissingFileLeavesTheVenueEmpty)
 {
     planVenue();

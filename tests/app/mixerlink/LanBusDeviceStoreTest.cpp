@@ -6,11 +6,13 @@
 #include "mixer/MixerSystemFiles.h"
 #include "presets/PresetCh.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -154,6 +156,42 @@ TEST_F(LanBusDeviceStoreTest, ADeviceTakesItsStoredSettingsAndANewOneIsStored)
     // The same record again is not rewritten (the indented text stays).
     model->writeChannelData(3);
     EXPECT_EQ(contents(record(QStringLiteral("RVBi-7"))), text);
+}
+
+// Each new device id a mixer reported once wrote a new file, without end.
+TEST_F(LanBusDeviceStoreTest, TheStoreKeepsTheMostRecentlyWrittenDevicesUpToItsBound)
+{
+    QSettings().setValue(QStringLiteral("Bounds/LanBusDeviceIds"), 5);
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    for (int i = 1; i <= 5; ++i) {
+        QFile file(record(QStringLiteral("old-%1").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        // old-3 was written last.
+        ASSERT_TRUE(file.setFileTime(start.addSecs(i == 3 ? 600 : i), QFileDevice::FileModificationTime));
+    }
+    CapturedLog log;
+    input->setDeviceId(QStringLiteral("RVBi-7"));
+    model->readAndSetChannelData(3);
+    EXPECT_EQ(everyFile(),
+        QStringList({ "/lanbus/RVBi-7.json", "/lanbus/old-2.json", "/lanbus/old-3.json", "/lanbus/old-4.json",
+            "/lanbus/old-5.json" }));
+    EXPECT_EQ(log.messages().filter(QStringLiteral("old-1")).size(), 1);
+
+    // A known device makes no room.
+    model->writeChannelPresetData(3);
+    EXPECT_EQ(everyFile().size(), 6);
+
+    // A mixer reporting ever new ids.
+    for (int i = 0; i < 50; ++i) {
+        input->setDeviceId(QStringLiteral("T9-%1").arg(i));
+        model->readAndSetChannelData(3);
+    }
+    const QStringList kept = everyFile();
+    EXPECT_EQ(kept.size(), 5);
+    EXPECT_TRUE(kept.contains(QStringLiteral("/lanbus/T9-49.json")));
+    EXPECT_TRUE(kept.contains(QStringLiteral("/lanbus/old-3.json")) == false);
+    QSettings().remove(QStringLiteral("Bounds/LanBusDeviceIds"));
 }
 
 TEST_F(LanBusDeviceStoreTest, AnIdThatNamesNoFileTouchesNoFileAndIsLoggedOnce)
