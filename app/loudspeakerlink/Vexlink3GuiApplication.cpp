@@ -18,6 +18,7 @@
 
 #include <iostream>
 #include <limits>
+#include <utility>
 
 namespace Vexlink3 {
 
@@ -53,9 +54,8 @@ Vexlink3GuiApplication::Vexlink3GuiApplication(int& argc, char** argv, ShutdownC
     connect(this, &Vexlink3GuiApplication::FWUPDTCompleted, this, &Vexlink3GuiApplication::FWUPDTCompletedSlot,
         Qt::QueuedConnection);
     m_startTimer.setSingleShot(true);
-    m_stopTimer.setSingleShot(true);
     connect(&m_startTimer, &QTimer::timeout, this, &Vexlink3GuiApplication::StartNetworkingHandler);
-    connect(&m_stopTimer, &QTimer::timeout, this, &Vexlink3GuiApplication::StopNetworkingHandler);
+    connect(&m_release, &LibraryRelease::released, this, &Vexlink3GuiApplication::StopNetworkingHandler);
     m_metersTimer.setSingleShot(false);
     m_metersTimer.setInterval(150);
     connect(&m_metersTimer, &QTimer::timeout, this, &Vexlink3GuiApplication::UpdateMetersHandler);
@@ -68,8 +68,8 @@ Vexlink3GuiApplication::Vexlink3GuiApplication(int& argc, char** argv, ShutdownC
 
 Vexlink3GuiApplication::~Vexlink3GuiApplication()
 {
+    m_release.wait();
     releaseLibrary();
-    m_oldProducer.reset();
 }
 
 IVexlinkCommandResponse* Vexlink3GuiApplication::GetCommandResponse()
@@ -128,6 +128,11 @@ void Vexlink3GuiApplication::StartNetworking(int msec)
 
 void Vexlink3GuiApplication::StartNetworkingHandler()
 {
+    // The stopping library still holds the port: start once it is gone.
+    if (m_release.busy()) {
+        m_startAfterRelease = true;
+        return;
+    }
     if (m_networkingStarted)
         return;
     const std::optional<vexlinklibrary::NetworkAdapter> adapter = SelectAdapter(m_adapterName, *m_adapterSource);
@@ -181,16 +186,20 @@ void Vexlink3GuiApplication::StopNetworking()
     emit stopFirmwareUpdate();
     connectRates(false);
     m_startTimer.stop();
+    m_startAfterRelease = false;
     m_metersTimer.stop();
     emit closingNetworking();
     // The statistics go with the library, now; the stop handler may never run.
     resetLatencyReporter(nullptr);
     if (m_library) {
         m_applier.setLibrary(nullptr);
-        m_library.reset();
-        // Deleted once control is back in the event loop.
-        m_oldProducer = std::move(m_producer);
-        m_stopTimer.start(0);
+        // The library calls into its producer until it has stopped. The
+        // release holds the only references.
+        m_release.release([library = std::shared_ptr<CVexlink3DLL>(std::move(m_library)),
+                              producer = std::shared_ptr<GuiAppProducerConsumer>(std::move(m_producer))]() mutable {
+            library.reset();
+            producer.reset();
+        });
     }
     m_queue.close();
     // Their close events went with the queue: the nodes are gone all the same.
@@ -200,8 +209,9 @@ void Vexlink3GuiApplication::StopNetworking()
 void Vexlink3GuiApplication::StopNetworkingHandler()
 {
     resetLatencyReporter(nullptr);
-    m_oldProducer.reset();
     m_networkingStarted = false;
+    if (std::exchange(m_startAfterRelease, false))
+        StartNetworkingHandler();
 }
 
 void Vexlink3GuiApplication::UpdateMetersHandler()
@@ -221,6 +231,8 @@ void Vexlink3GuiApplication::quitSlot()
 {
     emit closingVexlink3();
     StopNetworking();
+    // The framework goes only after networking has stopped.
+    m_release.wait();
     TQ2::shutdown();
     if (m_shutdown == nullptr)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppNodeIdentity.h"
+#include "LibraryRelease.h"
 #include "MarshalQueue.h"
 #include "NodeStateApplier.h"
 #include "Vexlink3ConsoleExtension.h"
@@ -57,6 +58,8 @@ public:
     // Starts networking after msec; a later call re-arms the wait.
     void StartNetworking(int msec) override;
     void StopNetworking() override;
+    // A stopped library ends on a thread of its own: true until it has.
+    bool networkingStopping() const { return m_release.busy(); }
 
     Vexlink3ConsoleExtension& GetConsoleExtension() { return m_consoleExtension; }
     // The library must be running; a null path stands for the node's meters.
@@ -144,12 +147,12 @@ private:
     void resetLatencyReporter(IReplyArrived* service);
 
     std::unique_ptr<GuiAppProducerConsumer> m_producer;
-    std::unique_ptr<GuiAppProducerConsumer> m_oldProducer;
     std::unique_ptr<CVexlink3DLL> m_library;
     ShutdownCallback m_shutdown;
     bool m_networkingStarted = false;
     QTimer m_startTimer;
-    QTimer m_stopTimer;
+    LibraryRelease m_release;
+    bool m_startAfterRelease = false;
     // Always empty: the application offers no command interfaces.
     std::vector<ICommandInterface*> m_commandInterfaces;
     vexlinklibrary::NetworkAdapter m_adapter;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <set>
 
 namespace Vexlink3 {
 
@@ -128,12 +129,21 @@ void VexlinkLibraryImpl::Stop(const std::function<void(ConnectionHandle)>& callb
         if ((mask & TransportUdp) != 0)
             m_udp->Close(nullptr);
     } catch (...) { }
+    // A peer may have connected while the first ones closed: it is closed as
+    // well, instead of being waited for until the limit.
+    std::set<ConnectionHandle> closing(handles.begin(), handles.end());
     for (int i = 0; i < 100; ++i) {
+        std::vector<ConnectionHandle> late;
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
             if (m_connections.empty())
                 break;
+            for (const auto& entry : m_connections)
+                if (closing.insert(entry.first).second)
+                    late.push_back(entry.first);
         }
+        for (ConnectionHandle handle : late)
+            Disconnect(handle);
         Pause(std::chrono::milliseconds(100));
     }
     boost::asio::post(m_io, [this] {

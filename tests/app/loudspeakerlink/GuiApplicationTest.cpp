@@ -14,9 +14,12 @@
 #include "wire/Conversions.h"
 
 #include <QtCore/QStringList>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <limits>
 #include <set>
 
@@ -34,6 +37,23 @@ void recordLog(QtMsgType, const QMessageLogContext&, const QString& text)
 {
     logged.append(text);
 }
+
+// Its stop waits while it is held, as a library waits for its connections to
+// close.
+struct HeldStopLibrary : Vexlink3Test::RecordingLibrary
+{
+    void Stop(const std::function<void(Vexlink3::ConnectionHandle)>&) override
+    {
+        stopping = true;
+        if (held)
+            letGo.wait();
+    }
+
+    std::atomic<bool> held { false };
+    std::atomic<bool> stopping { false };
+    std::promise<void> gate;
+    std::shared_future<void> letGo = gate.get_future().share();
+};
 
 class GuiApplicationTest : public testing::Test
 {
@@ -60,15 +80,17 @@ protected:
     }
     ~GuiApplicationTest() override { qInstallMessageHandler(nullptr); }
 
-    // Runs what the event loop has ready, timers of 0 ms included.
-    static void settle()
+    // Runs what the event loop has ready, timers of 0 ms included, once a
+    // stopped library has ended on its thread.
+    void settle()
     {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !application->networkingStopping(); }, 5000));
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
 
     FakeAdapterSource source;
-    Vexlink3Test::RecordingLibrary library;
+    HeldStopLibrary library;
     int libraries = 0;
     int failingStarts = 0;
     std::vector<std::string> emitted;
@@ -120,12 +142,36 @@ TEST_F(GuiApplicationTest, StoppingEmptiesTheQueuesAndAllowsAStartAgain)
     application->StopNetworking();
     EXPECT_EQ(application->GetCVexlink3DLL(), nullptr);
     EXPECT_EQ(application->GetMarshalQueue().pendingEvents(), 0u);
-    // Until the stop completes in the event loop, a start finds networking
-    // still started.
+    // Until the stopped library has ended, a start waits for it; it then
+    // starts once.
     application->StartNetworkingHandler();
     EXPECT_EQ(libraries, 1);
     settle();
     application->StartNetworking(0);
+    settle();
+    EXPECT_EQ(libraries, 2);
+    EXPECT_EQ(emitted, (std::vector<std::string> { "starting", "stopFirmware", "closing", "starting" }));
+}
+
+// The caller and the event loop go on while the library stops; networking
+// starts again once the library has ended.
+TEST_F(GuiApplicationTest, AStoppingLibraryHoldsUpNeitherCallerNorEventLoop)
+{
+    application->StartNetworking(0);
+    settle();
+    library.held = true;
+    application->StopNetworking();
+    EXPECT_EQ(application->GetCVexlink3DLL(), nullptr);
+    EXPECT_TRUE(application->networkingStopping());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library.stopping.load(); }, 5000));
+
+    application->StartNetworking(0);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(libraries, 1);
+    EXPECT_TRUE(application->networkingStopping());
+
+    library.gate.set_value();
     settle();
     EXPECT_EQ(libraries, 2);
     EXPECT_EQ(emitted, (std::vector<std::string> { "starting", "stopFirmware", "closing", "starting" }));

@@ -18,10 +18,14 @@
 #include "objects/Device.h"
 #include "queue/CommandQueue.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,41 @@ TEST_F(LiveSpeakerSystemTest, FoundPlacedPlayedAndLost)
     EXPECT_EQ(speakers->foundSpeakers()->count(), 0);
     EXPECT_TRUE(speakers->venueDevices()->contains(found));
     EXPECT_EQ(speakers->groupOfType(QmlEnums::LeftMain)->groupDeviceAt(0), found);
+}
+
+// "Set" in the Wi-Fi dialog hands the network to the found loudspeaker and
+// stops networking until the loudspeakers have joined it: the library stops
+// on its own thread while the event loop goes on. The longest stall of the
+// event loop from the hand-over until the library has ended is reported.
+TEST_F(LiveSpeakerSystemTest, WifiHandOverLeavesTheEventLoopRunning)
+{
+    (*application)->StartNetworking(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speakers->foundSpeakers()->count() == 1; }, patience)) << "never found";
+    state->setWapSSID(QStringLiteral("Stage"));
+    state->setWapPwd(QStringLiteral("pass phrase"));
+    state->setWapSecurity(2);
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    const auto beat = [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    };
+    QTimer ticks;
+    ticks.setInterval(5);
+    QObject::connect(&ticks, &QTimer::timeout, beat);
+    clock.start();
+    ticks.start();
+    state->setWAP(true);
+    beat();
+    EXPECT_TRUE((*application)->networkingStopping() || (*application)->GetCVexlink3DLL() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(*application)->networkingStopping(); }, patience));
+    beat();
+    EXPECT_EQ(speaker->GetValue("/Node/Back Panel/WiFiProvisioning"), "Stage,pass phrase,wpa,1");
+    RecordProperty("longestEventLoopStallMs", static_cast<int>(longest));
+    std::cout << "longest event-loop stall during the Wi-Fi hand-over: " << longest << " ms" << std::endl;
 }
 
 // The diagnostics run against two loudspeakers on the LAN, short steps: each
