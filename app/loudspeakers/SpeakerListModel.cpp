@@ -86,8 +86,9 @@ bool SpeakerListModel::removeRows(int row, int count, const QModelIndex&)
 
 QHash<int, QByteArray> SpeakerListModel::roleNames() const
 {
+    // Not "model": a role of that name hides the delegate's own model object.
     return { { NameRole, "name" }, { TypeRole, "type" }, { SpkWidthRole, "spkwidth" }, { SpkHeightRole, "spkheight" },
-        { GroupRole, "group" }, { ModelRole, "model" }, { UsedRole, "used" }, { LocateOnRole, "locateOn" },
+        { GroupRole, "group" }, { ModelRole, "modelName" }, { UsedRole, "used" }, { LocateOnRole, "locateOn" },
         { SpkImageOffRole, "spkimageOff" }, { SpkImgHtRole, "spkimgHt" }, { SpkImgWdRole, "spkimgWd" },
         { FwStoredVersionRole, "fwStoredVersion" }, { SpkIpAddressRole, "spkIpAddress" },
         { FwCloudVersionRole, "fwCloudVersion" }, { SpkFirmStatusRole, "spkFirmStatus" },

@@ -83,6 +83,7 @@ TEST_F(SpeakerListModelTest, RowsShowTheLoudspeakerAndFirmwareChangesOnlyTheirRo
     const QModelIndex row = list.index(0);
     const QHash<int, QByteArray> roles = list.roleNames();
     EXPECT_EQ(roles.value(257), "name");
+    EXPECT_EQ(roles.value(262), "modelName");
     EXPECT_EQ(roles.value(274), "spkFwCldVersionTxtColor");
     EXPECT_EQ(list.data(row, 257), QStringLiteral("added"));
     EXPECT_EQ(list.data(row, 262), QStringLiteral("KWD312"));

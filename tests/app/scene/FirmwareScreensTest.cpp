@@ -1,4 +1,5 @@
 #include "SceneChecks.h"
+#include "SceneInput.h"
 
 #include "loudspeakerlink/firmware/FirmwareLink.h"
 #include "loudspeakerlink/firmware/FirmwareSpeakers.h"
@@ -38,15 +39,18 @@ public:
         bool checked = false;
     };
 
+    // The real list's role numbers and names, so the screen meets them as
+    // it meets the loudspeaker system's list.
     enum Roles
     {
-        NameRole = Qt::UserRole + 1,
-        StoredRole,
-        CloudRole,
-        ColourRole,
-        StatusRole,
-        CheckedRole,
-        ProgressRole
+        NameRole = SpeakerListModel::NameRole,
+        StoredRole = SpeakerListModel::FwStoredVersionRole,
+        CloudRole = SpeakerListModel::FwCloudVersionRole,
+        ColourRole = SpeakerListModel::SpkFwCldVersionTxtColorRole,
+        StatusRole = SpeakerListModel::SpkFirmStatusRole,
+        CheckedRole = SpeakerListModel::SpkUpdateCheckedRole,
+        ProgressRole = SpeakerListModel::ProgressPercentageRole,
+        ModelNameRole = SpeakerListModel::ModelRole
     };
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
@@ -72,6 +76,8 @@ public:
             return row.checked;
         case ProgressRole:
             return 0.25;
+        case ModelNameRole:
+            return row.name;
         default:
             return {};
         }
@@ -84,13 +90,6 @@ public:
         rows[index.row()].checked = value.toBool();
         emit dataChanged(index, index, { role });
         return true;
-    }
-
-    QHash<int, QByteArray> roleNames() const override
-    {
-        return { { NameRole, "name" }, { StoredRole, "fwStoredVersion" }, { CloudRole, "fwCloudVersion" },
-            { ColourRole, "spkFwCldVersionTxtColor" }, { StatusRole, "spkFirmStatus" },
-            { CheckedRole, "spkUpdateChecked" }, { ProgressRole, "progressPercentage" } };
     }
 
     QVector<Row> rows;
@@ -220,6 +219,20 @@ TEST_F(FirmwareScreensTest, WithoutAStoredImageNothingCanBeUpdated)
     EXPECT_TRUE(checkBoxes().isEmpty());
     EXPECT_FALSE(enabled("updateButton"));
     EXPECT_EQ(text("updateButton"), QStringLiteral("Update"));
+}
+
+// Each row names its loudspeaker and shows the installed and the available
+// version, under the roles the loudspeaker list publishes.
+TEST_F(FirmwareScreensTest, RowsShowNameAndBothVersions)
+{
+    open();
+    QObject* list = child(screen, "firmwareList");
+    ASSERT_TRUE(waitUntil([&] { return list->property("count").toInt() == 2; }));
+    QMetaObject::invokeMethod(list, "forceLayout");
+    const QStringList texts = QuillonAppTest::shownTexts(qobject_cast<QQuickItem*>(list));
+    for (const char* shown : { "VKT KWD312", "VKT KWD315", "1.0.1.80", "1.0.1.91" })
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(shown))) << shown << "\n" << texts.join('\n').toStdString();
+    EXPECT_EQ(texts.filter(QStringLiteral("undefined")).size(), 0) << texts.join('\n').toStdString();
 }
 
 // Ticking counts in the manager and marks the row; with a stored image and
