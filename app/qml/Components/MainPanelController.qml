@@ -69,6 +69,11 @@ Item {
         function onInMixerModeChanged() {
             appState.setPageState(AppState.Speakers)
         }
+        // A panel sliding in covers the loudspeaker the menu was opened for.
+        function onPageStateChanged() {
+            if (appState.pageState !== AppState.Speakers)
+                idDeviceMenu.showMenu = false
+        }
     }
 
     Connections {

@@ -413,6 +413,29 @@ TEST_F(LoudspeakerPageTest, ClickedLoudspeakerOpensTheMenuWhichMovesToTheList)
     }
 }
 
+// The equaliser, delay and settings panels slide in over the placement area:
+// the device menu of the loudspeaker under them closes, so it can be neither
+// seen nor clicked over the panel.
+TEST_F(LoudspeakerPageTest, PanelsCloseTheDeviceMenu)
+{
+    SpeakerModel* placed = plan(QStringLiteral("KWD312"), QmlEnums::LeftMain);
+    QQuickItem* leftMain = item("leftMain");
+    QQuickItem* menu = item("deviceMenu");
+    using State = Vorp::ApplicationState;
+    for (const State::PageState panel : { State::GroupEQ, State::ChEQ, State::GroupDelay, State::SpeakerSetting }) {
+        SCOPED_TRACE(panel);
+        window.objects().applicationState().setPageState(State::Speakers);
+        speakers().setEditSpeakers(true);
+        settle();
+        QuillonAppTest::click(
+            quickWindow(), centreOf(qvariant_cast<QQuickItem*>(slot(leftMain, 0)->property("picture"))));
+        ASSERT_EQ(speakers().selectedSpeaker(), placed);
+        ASSERT_TRUE(visible(menu));
+        window.objects().applicationState().setPageState(panel);
+        EXPECT_FALSE(visible(menu));
+    }
+}
+
 // Rounding for read-outs never shows a negative zero.
 TEST_F(LoudspeakerPageTest, ToFixedRoundsWithoutNegativeZero)
 {
