@@ -65,6 +65,8 @@ void SpeakerMatcher::pushMatch(SpeakerModel* planned, SpeakerModel* found)
     m_system->foundSpeakers()->replaceItem(found, planned);
     if (m_system->firmwareSpeakers()->contains(found))
         m_system->firmwareSpeakers()->replaceItem(found, planned);
+    // Taking found's type and name showed planned offline; it is found's device now.
+    planned->setStatusImage(planned->name(), found->deviceStatus());
     // planned now holds found's device and key: disposal leaves both alone.
     found->dispose();
     m_system->updateMatchable(planned->getKey());

@@ -44,7 +44,16 @@ QVariant SpeakerModel::toVariant() const
 
 void SpeakerModel::readPlainProperties(const QVariantMap& map, bool forSaving)
 {
-    Presets::readProperties(map, this, Presets::storedPropertyNames(this, excludedProperties(forSaving, isSub())));
+    const QStringList names = Presets::storedPropertyNames(this, excludedProperties(forSaving, isSub()));
+    Presets::readProperties(map, this, names);
+    // The shared reader skips a stored false, which Qt 5 takes for an empty
+    // text; a loudspeaker's switches start at the device's defaults, so
+    // every stored one is applied.
+    for (const QString& name : names) {
+        const QVariant value = map.value(name);
+        if (value.type() == QVariant::Bool && !value.toBool())
+            setProperty(name.toLatin1().constData(), false);
+    }
 }
 
 void SpeakerModel::fromVariant(const QVariant& variant)

@@ -80,7 +80,9 @@ Item {
                 root.shownList.count
                 return root.shownList.deviceAt(index)
             }
-            readonly property bool isSelected: devicesGrid.selectedIndex === index
+            // A match or a removal ends the selection without a press here.
+            readonly property bool isSelected: devicesGrid.selectedIndex === index && speaker !== null
+                                               && speaker === speakersModel.selectedSpeaker
             readonly property bool showLocate: lookLocate && showingFound && isSelected && speaker !== null
                                                && speaker === speakersModel.selectedSpeaker
                                                && speaker.isNodeOnline

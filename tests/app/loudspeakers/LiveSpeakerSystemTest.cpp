@@ -125,6 +125,56 @@ TEST_F(LiveSpeakerSystemTest, FoundPlacedPlayedAndLost)
     EXPECT_EQ(speakers->groupOfType(QmlEnums::LeftMain)->groupDeviceAt(0), found);
 }
 
+// A show reopened and its planned loudspeaker matched with the loudspeaker
+// found ("Match to ..." then OK): every setting the show holds reaches the
+// loudspeaker, the switches stored off included, and stays shown; the
+// planned place shows the loudspeaker online.
+TEST_F(LiveSpeakerSystemTest, MatchingWithOkPushesEveryPlannedSetting)
+{
+    SpeakerModel* product = nullptr;
+    for (SpeakerModel* entry : speakers->speakerProducts()->deviceList())
+        if (entry->modelName() == QStringLiteral("KWD315"))
+            product = entry;
+    ASSERT_NE(product, nullptr);
+    SpeakerModel* planned = speakers->newDesignModeSpeaker(product, speakers->groupOfType(QmlEnums::LeftMain), -1);
+    ASSERT_NE(planned, nullptr);
+    // SUB FILTER on, input 1 MIC, delay on: each the device's default the other way.
+    planned->setCrossoverBypass(false);
+    planned->setMicLineInput1(false);
+    planned->setDelayBypass(false);
+    planned->setDelayAmount(0.25);
+    const struct
+    {
+        const char* path;
+        bool (SpeakerModel::*shown)() const;
+        const char* sent;
+    } settings[] = { { "/Node/Crossover/Bypass", &SpeakerModel::crossoverBypass, "Off" },
+        { "/Node/Back Panel/MicLineInput1", &SpeakerModel::micLineInput1, "Mic" },
+        { "/Node/Delay/Bypass", &SpeakerModel::delayBypass, "Off" } };
+    fileService->save();
+    const QString show = fileService->fileName();
+    ASSERT_FALSE(show.isEmpty());
+    fileService->replaceVenue(show);
+    ASSERT_EQ(speakers->groupOfType(QmlEnums::LeftMain)->count(), 1);
+    planned = speakers->groupOfType(QmlEnums::LeftMain)->groupDeviceAt(0);
+    for (const auto& setting : settings)
+        EXPECT_FALSE((planned->*setting.shown)()) << setting.path << " as reopened";
+
+    speakers->setEditSpeakers(false);
+    (*application)->StartNetworking(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speakers->foundSpeakers()->count() == 1; }, patience)) << "never found";
+    speakers->matchSpeaker(foundSpeaker(), planned->idString(), true);
+    EXPECT_EQ(speakers->foundSpeakers()->deviceAt(0), planned);
+    for (const auto& setting : settings) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return speaker->GetValue(setting.path) == setting.sent; }, patience))
+            << setting.path << " reads " << speaker->GetValue(setting.path);
+        // The loudspeaker's report of the new value follows.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !(planned->*setting.shown)(); }, patience)) << setting.path;
+    }
+    EXPECT_TRUE(planned->deviceStatus());
+    EXPECT_TRUE(planned->isNodeOnline());
+}
+
 // "Set" in the Wi-Fi dialog hands the network to the found loudspeaker and
 // stops networking until the loudspeakers have joined it: the library stops
 // on its own thread while the event loop goes on. The longest stall of the
