@@ -495,6 +495,7 @@ void PEQGraph::redoKnob(int band)
     if (item == nullptr || !m_eqModel)
         return;
     positionKnob(band);
+    const bool wasVisible = item->isVisible();
     if (band == curBand()) {
         if (!m_simpleComposite)
             item->setVisible(true);
@@ -502,6 +503,9 @@ void PEQGraph::redoKnob(int band)
         const double gain = m_eqModel->getBandGain(band);
         item->setVisible(gain != 0.5 && gain != 0.0 && !m_simpleComposite);
     }
+    // The band buttons follow which knobs show.
+    if (item->isVisible() != wasVisible)
+        emit numActiveKnobsChanged();
     update();
 }
 

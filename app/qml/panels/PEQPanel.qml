@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQml 2.15
 import QvControls 1.0
 import "../controls"
 import "../CustomControls"
@@ -85,7 +86,6 @@ Rectangle {
     }
     function applyQ(v) {
         graphView.curNormQ = v
-        qReadout.text = graphView.curQString
     }
     function selectFilterType(index) {
         if (!followingGraph && index >= 0)
@@ -105,11 +105,6 @@ Rectangle {
     function toggleBypass() {
         eqModel.isBypassed = !eqModel.isBypassed
     }
-    function updateBandButtons() {
-        for (var i = 0; i < bandButtons.count; ++i)
-            bandButtons.itemAt(i).enabled = graphView.knobIsVisible(i)
-    }
-
     function followModel() {
         if (eqModel)
             eqModel.selectedBand = -1
@@ -133,21 +128,20 @@ Rectangle {
         qSlider.enabled = filterType.selectedIndex === 0
     }
     onNumKnobsChanged: {
-        updateBandButtons()
         if (numKnobs === 0 && eqModel)
             eqModel.selectedBand = -1
     }
-    Component.onCompleted: {
-        followModel()
-        updateBandButtons()
-    }
+    Component.onCompleted: followModel()
 
     color: "black"
     radius: 30 * scaleFactor
 
-    // Clicks that nothing else takes stop here.
+    // Clicks that nothing else takes stop here, also those the graph passes
+    // on: the placement area under the panel must not see them.
     MouseArea {
+        objectName: "clickCatcher"
         anchors.fill: parent
+        onClicked: mouse.accepted = true
     }
 
     Item {
@@ -196,6 +190,8 @@ Rectangle {
                     width: 44 * scaleFactor
                     height: 44 * scaleFactor
                     buttonText: index + 1
+                    // A band is there to pick once the graph shows its knob.
+                    enabled: graphView.numKnobs >= 0 && graphView.knobIsVisible(index)
                     grayed: panel.grayed
                     buttonUp: panel.selectedBand !== index
                     onBtnClicked: panel.eqModel.selectedBand = index
@@ -219,9 +215,13 @@ Rectangle {
 
                 Text {
                     anchors.centerIn: parent
+                    width: parent.width - 8 * scaleFactor
+                    horizontalAlignment: Text.AlignHCenter
                     text: flattenButton.text
                     color: flattenButton.checked ? "white" : "#657280"
                     font.pointSize: 16 * fontFactor
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: 6
                 }
                 FingerMouseArea {
                     enabled: flattenButton.enabled
@@ -274,14 +274,12 @@ Rectangle {
             height: defBtnHeight
             visible: !appState.inMixerMode
             enabled: selectedIndex >= 0
-            fullyMVC: selectedIndex < 0
+            // The box shows the current band's type, and nothing without one.
+            fullyMVC: true
+            selectedItem: selectedIndex >= 0 && selectedIndex < model.length ? model[selectedIndex] : ""
             model: ["PARAMETRIC EQ", "LO SHELF", "HI SHELF"]
             selectedIndex: -1
             onCurrentIndexChanged: panel.selectFilterType(selectedIndex)
-            onSelectedIndexChanged: {
-                if (selectedIndex < 0)
-                    selectedItem = ""
-            }
         }
 
         Rectangle {
@@ -332,7 +330,7 @@ Rectangle {
                 Text {
                     objectName: "gainReadout"
                     anchors.centerIn: parent
-                    text: panel.gainReadoutText(gainFader.value)
+                    text: panel.selectedBand < 0 ? "" : panel.gainReadoutText(gainFader.value)
                     color: "#32B5E4"
                     font.pointSize: 16 * fontFactor
                 }
@@ -357,6 +355,7 @@ Rectangle {
                 Binding on value {
                     value: panel.graphNormGain
                     when: !gainFader.pressed
+                    restoreMode: Binding.RestoreNone
                 }
             }
             Text {
@@ -405,6 +404,7 @@ Rectangle {
                     Binding on value {
                         value: panel.freqFaderValue(panel.graphNormFreq)
                         when: !freqFader.pressed
+                        restoreMode: Binding.RestoreNone
                     }
                 }
                 Rectangle {
@@ -418,7 +418,7 @@ Rectangle {
                     Text {
                         objectName: "freqReadout"
                         anchors.centerIn: parent
-                        text: panel.freqReadoutText(panel.freqDisplay(freqFader.value))
+                        text: panel.selectedBand < 0 ? "" : panel.freqReadoutText(panel.freqDisplay(freqFader.value))
                         color: "#32B5E4"
                         font.pointSize: 16 * fontFactor
                     }
@@ -459,6 +459,7 @@ Rectangle {
                         id: qReadout
                         objectName: "qReadout"
                         anchors.centerIn: parent
+                        text: panel.selectedBand < 0 ? "" : graphView.curQString
                         color: "#32B5E4"
                         font.pointSize: 16 * fontFactor
                     }

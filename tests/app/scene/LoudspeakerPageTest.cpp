@@ -3,6 +3,7 @@
 
 #include "FrameworkStartStop.h"
 #include "core/QmlEnums.h"
+#include "equaliser/EqModel.h"
 #include "laws/TundraControlLaws.h"
 #include "laws/VantorControlLaws.h"
 #include "laws/vqmControlLaws.h"
@@ -528,6 +529,38 @@ TEST_F(LoudspeakerPageTest, RightColumnFollowsModeAndSelection)
         EXPECT_EQ(visible(item("speakerMasterStrip")), row.strip);
         EXPECT_EQ(visible(item("speakerInstrumentListItem")), row.mode == State::SetupMode);
     }
+}
+
+// The equaliser panel of a monitor over the placement area: a press on the
+// graph that adds no band stays in the panel (the placement area under it
+// would select the system and swap the equaliser); with no band selected the
+// read-outs are empty and the band buttons unavailable.
+TEST_F(LoudspeakerPageTest, EqualiserPanelKeepsItsClicks)
+{
+    using State = Vorp::ApplicationState;
+    SpeakerModel* monitor = plan(QStringLiteral("KWD312"), QmlEnums::Monitor3);
+    speakers().setEditSpeakers(false);
+    speakers().setSelectedSpeaker(monitor);
+    window.objects().applicationState().setPageState(State::ChEQ);
+    QQuickItem* panel = item("eqPanel");
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* slider = findItem(item("centralArea"), "eqPanelSlider");
+        return panel->isVisible() && slider && !slider->property("sliding").toBool();
+    }));
+    settle();
+    QQuickItem* graph = findItem(panel, "peqGraph");
+    ASSERT_NE(graph, nullptr);
+    const QString noText;
+    EXPECT_EQ(findItem(panel, "gainReadout")->property("text").toString(), noText);
+    EXPECT_EQ(findItem(panel, "freqReadout")->property("text").toString(), noText);
+    EXPECT_FALSE(findItem(panel, "bandButton0")->isEnabled());
+
+    // Near the top edge: far from the 0 dB line, no band is added.
+    QuillonAppTest::click(quickWindow(), graph->mapToScene(QPointF(graph->width() / 2, 3)));
+    EXPECT_EQ(speakers().selectedSpeaker(), monitor);
+    EXPECT_EQ(speakers().selectedGroupType(), QmlEnums::None);
+    EXPECT_EQ(window.objects().applicationState().pageState(), State::ChEQ);
+    EXPECT_EQ(window.objects().applicationState().eqModel(), monitor->eqModel());
 }
 
 // Each page of the strip's buttons slides its panel in over the placement
