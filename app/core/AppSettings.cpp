@@ -5,6 +5,8 @@
 
 #include <QtCore/QSettings>
 
+#include <algorithm>
+
 namespace Vorp {
 
 const QString AppSettings::ssidKey = QStringLiteral("SSID");
@@ -13,6 +15,7 @@ const QString AppSettings::mixerOnBoardingKey = QStringLiteral("MIXONBOARDING");
 const QString AppSettings::speakerOnBoardingKey = QStringLiteral("SPKONBOARDING");
 const QString AppSettings::systemOnBoardingKey = QStringLiteral("SYSTEMONBOARDING");
 const QString AppSettings::firmwareWarningKey = QStringLiteral("SPKFIRMWARNING");
+const QString AppSettings::autosaveDelayKey = QStringLiteral("autosaveDelayMs");
 
 namespace {
 
@@ -48,6 +51,7 @@ AppSettings::AppSettings(QObject* parent)
     , m_showSpeakerOnBoarding(readKey(speakerOnBoardingKey, true).toBool())
     , m_showSystemOnBoarding(readKey(systemOnBoardingKey, true).toBool())
     , m_showFirmwareWarning(readKey(firmwareWarningKey, true).toBool())
+    , m_autosaveDelayMs(std::max(0, readKey(autosaveDelayKey, defaultAutosaveDelayMs).toInt()))
 {
     SecretStore& secrets = SecretStore::shared();
     m_password = secrets.passPhrase();

@@ -37,6 +37,9 @@ public:
     static const QString speakerOnBoardingKey;
     static const QString systemOnBoardingKey;
     static const QString firmwareWarningKey;
+    static const QString autosaveDelayKey;
+    // How long after the last change the open system is written.
+    static constexpr int defaultAutosaveDelayMs = 3000;
 
     explicit AppSettings(QObject* parent = nullptr);
 
@@ -49,6 +52,8 @@ public:
     bool showSpeakerOnBoarding() const { return m_showSpeakerOnBoarding; }
     bool showSystemOnBoarding() const { return m_showSystemOnBoarding; }
     bool showFirmwareWarning() const { return m_showFirmwareWarning; }
+    // Milliseconds, never below 0; read when the settings are made.
+    int autosaveDelayMs() const { return m_autosaveDelayMs; }
 
 public slots:
     void setSsid(const QString& ssid);
@@ -78,6 +83,7 @@ private:
     bool m_showSpeakerOnBoarding;
     bool m_showSystemOnBoarding;
     bool m_showFirmwareWarning;
+    int m_autosaveDelayMs = defaultAutosaveDelayMs;
 };
 
 } // namespace Vorp

@@ -17,6 +17,9 @@ struct StartupOptions
     int splashPauseMs = 2000;
     // How long after the scene has loaded networking starts.
     int networkingDelayMs = 2000;
+    // How long taking the application down may last once the system is
+    // saved before the process ends regardless.
+    int shutdownLimitMs = 5000;
     QUrl sceneUrl = QUrl(QStringLiteral("qrc:/qml/main.qml"));
     // Runs just before the scene loads, with the log handler in place.
     std::function<void(QQmlApplicationEngine& engine)> beforeSceneLoaded;

@@ -167,7 +167,10 @@ void MixerConnect::appendCommand(QByteArray command)
                              << "not sent: it holds a line break";
         return;
     }
+    const bool setting = command.startsWith("SETD^");
     post(InboxItem { std::move(command), nullptr });
+    if (setting)
+        emit settingQueued();
 }
 
 void MixerConnect::connectToMixer(QString address, QString modelWord)

@@ -177,6 +177,9 @@ signals:
     void syncSendWaitTimerStarted(bool started);
     // The LanBus lines of sendLanBusLines are sent or stopped; the LanBus mode connects.
     void lanBusLinesDone();
+    // A setting line ("SETD^") was queued: the system changed. Emitted on the
+    // caller's thread; for the autosave.
+    void settingQueued();
 
     // Internal: to the socket thread.
     void requestConnectToHost(QString hostAddress, quint16 messagePort);

@@ -9,6 +9,7 @@
 #include "core/LogMessageHandler.h"
 #include "core/NotificationReceiver.h"
 #include "core/QDebugStream.h"
+#include "core/ShutdownDeadline.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
 #include "updates/AppAnalytics.h"
 
@@ -36,6 +37,8 @@ void printShuttingDown()
 int runApplication(int& argc, char** argv, const StartupOptions& options)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    // Outlives everything below: it watches their teardown.
+    ShutdownDeadline deadline { std::chrono::milliseconds(options.shutdownLimitMs) };
     Vexlink3::Vexlink3GuiApplication application(argc, argv, printShuttingDown);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setOrganizationDomain(Endpoints::organizationDomain());
@@ -57,6 +60,8 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
 
     makeApplicationFolders();
     SceneObjects objects(&application);
+    // After the locator's save on closing.
+    QObject::connect(&application, &Vexlink3::Vexlink3GuiApplication::closingVexlink3, [&deadline] { deadline.arm(); });
     registerQmlTypes();
 
     QQmlApplicationEngine engine;

@@ -414,6 +414,7 @@ void ApplicationState::setInitialMixer()
 void ApplicationState::setModelDirty()
 {
     setDirty(true);
+    emit modelChanged();
 }
 
 void ApplicationState::clearDirty()

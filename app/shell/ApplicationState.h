@@ -238,6 +238,9 @@ signals:
     void pageStateChanged();
     void mixerModelChanged();
     void dirtyChanged();
+    // Every change of the system's loudspeakers, also while it is already
+    // marked changed; for the autosave.
+    void modelChanged();
     void selectedChannelChanged();
     void selectedDeviceChanged();
     void minimumMouseSideChanged();

@@ -8,6 +8,7 @@
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
 #include "loudspeakers/SpeakerListModel.h"
 #include "mixerlink/DiscoveredDeviceListModel.h"
+#include "mixerlink/MixerConnect.h"
 #include "updates/AppAnalytics.h"
 #include "updates/ApplicationUpdater.h"
 
@@ -42,6 +43,7 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     , m_kwdFirmware(m_speakersModel.firmwareSpeakerList(), application)
     , m_lobbyDeviceListModel(LobbyDeviceListModel::instance(singleInstanceParent(application)))
     , m_appAnalytics(AppAnalytics::instance(singleInstanceParent(application)))
+    , m_autosave(m_locator.get(), m_appSettings.autosaveDelayMs())
     , m_application(application)
 {
     m_appAnalytics->setTrackingID(Endpoints::analyticsTrackingId());
@@ -88,6 +90,12 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
         &ApplicationState::setModelDirty);
     QObject::connect(m_speakersModel.venueDevices(), &SpeakerListModel::NotifyModelChanged, &m_applicationState,
         &ApplicationState::setModelDirty);
+
+    // Edits of the loudspeakers and of the mixer reach the disk soon after.
+    QObject::connect(&m_applicationState, &ApplicationState::modelChanged, &m_autosave, &SystemAutosave::changed);
+    if (MixerConnect* link = m_mixerModel.mixerLink())
+        QObject::connect(link, &MixerConnect::settingQueued, &m_autosave, &SystemAutosave::changed);
+    QObject::connect(m_locator.get(), &ServiceLocator::aboutToQuit, &m_autosave, &SystemAutosave::cancel);
 }
 
 SceneObjects::~SceneObjects()

@@ -3,6 +3,7 @@
 #include "ApplicationState.h"
 #include "FileService.h"
 #include "ServiceLocator.h"
+#include "SystemAutosave.h"
 #include "core/AppSettings.h"
 #include "core/ScreenInfo.h"
 #include "loudspeakerlink/DeviceFactory.h"
@@ -60,6 +61,7 @@ public:
     AppSettings& appSettings() { return m_appSettings; }
     KWDFirmware& kwdFirmware() { return m_kwdFirmware; }
     ServiceLocator* locator() const { return m_locator.get(); }
+    SystemAutosave& autosave() { return m_autosave; }
     AppAnalytics* appAnalytics() const { return m_appAnalytics; }
 
 private:
@@ -85,6 +87,7 @@ private:
     KWDFirmware m_kwdFirmware;
     LobbyDeviceListModel* m_lobbyDeviceListModel;
     AppAnalytics* m_appAnalytics;
+    SystemAutosave m_autosave;
     Vexlink3::Vexlink3GuiApplication* m_application;
 };
 

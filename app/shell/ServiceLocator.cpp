@@ -124,7 +124,7 @@ void ServiceLocator::removingDevice(SpeakerModel* devModel)
     disconnect(devModel, &SpeakerModel::deletingModel, this, &ServiceLocator::removingDevice);
 }
 
-void ServiceLocator::quitSlot()
+void ServiceLocator::saveSystem()
 {
     SpeakersModeModel* speakers = speakersModel();
     if (speakers != nullptr)
@@ -133,6 +133,14 @@ void ServiceLocator::quitSlot()
         m_applicationState->setCurrentFile();
     if (m_fileService != nullptr)
         m_fileService->save();
+    if (m_mixerModel != nullptr)
+        m_mixerModel->saveSystemData();
+}
+
+void ServiceLocator::quitSlot()
+{
+    SpeakersModeModel* speakers = speakersModel();
+    saveSystem();
     emit aboutToQuit();
     disconnect(this, nullptr, nullptr, nullptr);
     if (m_applicationState != nullptr)

@@ -66,6 +66,8 @@ public:
     QQuickItem* createComponent(const QUrl& url, QObject* parent);
 
 public slots:
+    // Writes the open system: its loudspeakers, its show and its mixer files.
+    void saveSystem();
     void newDevice(Vorp::SpeakerModel* devModel);
     void removingDevice(Vorp::SpeakerModel* devModel);
     void quitSlot();

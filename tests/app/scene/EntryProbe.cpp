@@ -2,7 +2,9 @@
 // standard error what a test checks from outside the process: with "context"
 // the context properties, then it quits as the scene's Qt.quit() does; with
 // "shutdown" the steps of taking the application down once networking runs;
-// with "badscene" it loads a scene that does not exist; with "baddescriptions" a
+// with "stuckshutdown" the same steps, but the teardown after the save never
+// ends, as a hung peer or thread would hold it; with "badscene" it loads a
+// scene that does not exist; with "baddescriptions" a
 // loudspeaker description that does not parse lies among the embedded ones.
 // Always: the QML warnings seen and the entry function's result.
 #include "QmlWarningCount.h"
@@ -18,6 +20,7 @@
 #include <QtQml/QQmlContext>
 
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -77,6 +80,8 @@ int main(int argc, char* argv[])
     Vorp::StartupOptions options;
     options.splashPauseMs = 0;
     options.networkingDelayMs = 0;
+    if (mode == "stuckshutdown")
+        options.shutdownLimitMs = 1000;
     if (mode == "badscene")
         options.sceneUrl = QUrl(QStringLiteral("qrc:/qml/NoSuchScene.qml"));
     if (mode == "baddescriptions" && !QResource::registerResource(QStringLiteral(QUILLON_BROKEN_DESCRIPTIONS))) {
@@ -91,8 +96,16 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "context %s=%s\n", name, qPrintable(describe(value)));
             }
         }
-        if (mode == "shutdown") {
+        if (mode == "shutdown" || mode == "stuckshutdown") {
             reportShutdown(engine);
+            if (mode == "stuckshutdown") {
+                QObject::connect(qobject_cast<Vexlink3::Vexlink3GuiApplication*>(QCoreApplication::instance()),
+                    &Vexlink3::Vexlink3GuiApplication::closingNetworking, [] {
+                        report("stuck");
+                        std::promise<void> never;
+                        never.get_future().wait();
+                    });
+            }
             return;
         }
         QTimer::singleShot(0, &engine, [&engine] { emit engine.quit(); });

@@ -84,6 +84,20 @@ TEST_F(EntryTest, QuittingFromTheSceneShutsDownInOrder)
     EXPECT_EQ(exitCode, 0);
 }
 
+// Quitting ends the process within its limit even when the teardown hangs
+// after the save (as a peer or thread that never lets go would hold it): the
+// system is saved first, and the process ends with 0 instead of running on.
+TEST_F(EntryTest, QuittingEndsWhenTheTeardownHangs)
+{
+    int exitCode = -1;
+    const QStringList report = runProbe(QStringLiteral("stuckshutdown"), &exitCode);
+    const QStringList events = report.filter(QRegularExpression(QStringLiteral("^event ")));
+    EXPECT_TRUE(events.contains(QStringLiteral("event saved"))) << report.join('\n').toStdString();
+    EXPECT_TRUE(events.contains(QStringLiteral("event stuck"))) << report.join('\n').toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("result 0"))) << "the teardown was not held up";
+    EXPECT_EQ(exitCode, 0);
+}
+
 // A scene that does not load ends the start with 0, before networking.
 TEST_F(EntryTest, SceneThatDoesNotLoadEndsWithZero)
 {

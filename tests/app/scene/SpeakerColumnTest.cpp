@@ -1,4 +1,13 @@
+#include "SceneChecks.h"
 #include "SpeakerScreenFixture.h"
+#include "core/ApplicationFolders.h"
+#include "mixerlink/MixerConnect.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 #include <functional>
 #include <ostream>
@@ -152,6 +161,50 @@ TEST_F(StripTest, FaderGoesToTheSelection)
     EXPECT_NEAR(right->gain(), 0.125, 0.01);
     EXPECT_DOUBLE_EQ(real(fader, "faderNormInternalVal"), right->gain());
     EXPECT_DOUBLE_EQ(mains->gain(), 0.5);
+}
+
+// A fader move reaches the system's files a short while later, without
+// quitting: nothing is written before the delay has passed since the last
+// change. A mixer setting waits for the same write.
+TEST_F(StripTest, AnEditReachesTheDiskAfterTheDelay)
+{
+    ASSERT_NE(loadStrip(), nullptr);
+    const QString systemPath = Vorp::dataFolder + QStringLiteral("/MySystems/Autosaved");
+    ASSERT_TRUE(QDir().mkpath(systemPath));
+    model().saveSystemData(systemPath);
+    const QString file = systemPath + QStringLiteral("/speakers.json");
+    const auto storedGain = [&] {
+        QFile stored(file);
+        if (!stored.open(QIODevice::ReadOnly))
+            return -1.0;
+        for (const QJsonValue entry : QJsonDocument::fromJson(stored.readAll()).object().value("Speakers").toArray())
+            if (entry.toObject().value("idString").toString() == left->idString())
+                return entry.toObject().value("gain").toDouble();
+        return -1.0;
+    };
+    const double before = storedGain();
+    ASSERT_GE(before, 0.0);
+    Vorp::SystemAutosave& autosave = window.objects().autosave();
+    autosave.setDelay(60000);
+    EXPECT_FALSE(autosave.pending());
+
+    model().setSelectedSpeaker(left);
+    QQuickItem* slider = item("gainSlider");
+    slider->setProperty("pressed", true);
+    object("fadermeter")->setProperty("faderNormInternalVal", 0.25);
+    slider->setProperty("pressed", false);
+    ASSERT_DOUBLE_EQ(left->gain(), 0.25);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(autosave.pending());
+    EXPECT_EQ(storedGain(), before);
+
+    autosave.setDelay(0);
+    EXPECT_TRUE(QuillonAppTest::waitUntil([&] { return storedGain() == 0.25; })) << storedGain();
+    EXPECT_FALSE(autosave.pending());
+
+    autosave.setDelay(60000);
+    window.objects().mixerModel().mixerLink()->appendCommand("SETD^i.0.mix^0.5");
+    EXPECT_TRUE(autosave.pending());
 }
 
 class EditColumnTest : public SpeakerColumnTest
