@@ -6,6 +6,7 @@
 #include "core/ApplicationFolders.h"
 #include "core/ApplicationFonts.h"
 #include "core/Endpoints.h"
+#include "core/LocalOnlyNetworkAccess.h"
 #include "core/LogMessageHandler.h"
 #include "core/NotificationReceiver.h"
 #include "core/QDebugStream.h"
@@ -64,7 +65,9 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
     QObject::connect(&application, &Vexlink3::Vexlink3GuiApplication::closingVexlink3, [&deadline] { deadline.arm(); });
     registerQmlTypes();
 
+    LocalOnlyNetworkAccessManagerFactory localOnly;
     QQmlApplicationEngine engine;
+    engine.setNetworkAccessManagerFactory(&localOnly);
     objects.locator()->setEngine(&engine);
     OnBoardingWizard::instance();
     QQmlContext* context = engine.rootContext();

@@ -2,13 +2,13 @@
 
 #include "AppAnalyticsPrivate.h"
 #include "SystemPlatformInfo.h"
+#include "core/InputBounds.h"
 #include "core/JsonFile.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSettings>
 #include <QtCore/QtDebug>
 #include <QtNetwork/QNetworkAccessManager>
-#include <QtQml/QQmlEngine>
 
 namespace {
 
@@ -226,11 +226,8 @@ void AppAnalytics::startSending()
         emit m_private->postNextMessage();
 }
 
-void AppAnalytics::classBegin()
-{
-    if (QQmlEngine* engine = qmlEngine(this))
-        setNetworkAccessManager(engine->networkAccessManager());
-}
+// The scene's network access loads local files only: the client keeps its own.
+void AppAnalytics::classBegin() { }
 
 void AppAnalytics::componentComplete() { }
 

@@ -21,6 +21,7 @@ Rectangle {
         anchors.topMargin: 6 * scaleFactor
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.auxName
+        textFormat: Text.PlainText
         color: "white"
         font.pointSize: 11 * fontFactor
         font.bold: true
@@ -34,6 +35,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: root.auxModel && root.auxModel.speakerConnected ? root.auxModel.connectedSpeakerName : ""
+        textFormat: Text.PlainText
         color: "#9B9B9B"
         font.pointSize: 9 * fontFactor
     }

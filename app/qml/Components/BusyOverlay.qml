@@ -32,6 +32,7 @@ Popup {
         }
         Text {
             id: label
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             y: parent.height / 2 + 65
             color: "white"

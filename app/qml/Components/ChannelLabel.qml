@@ -18,6 +18,7 @@ Item {
     // Longer names shrink to stay inside the box.
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: parent.width - 4
         horizontalAlignment: Text.AlignHCenter

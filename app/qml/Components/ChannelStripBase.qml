@@ -101,6 +101,7 @@ Rectangle {
                     objectName: "emptyChannelNumber"
                     anchors.centerIn: parent
                     text: base.channelNumberText
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pointSize: 14 * fontFactor
                 }

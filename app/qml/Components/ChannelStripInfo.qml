@@ -78,6 +78,7 @@ Item {
             width: parent.width
             height: 18 * scaleFactor
             text: info.channelInstrumentText
+            textFormat: Text.PlainText
             color: "white"
             opacity: 0.4
             font.pointSize: 16 * fontFactor
@@ -108,6 +109,7 @@ Item {
                         width: parent.width
                         height: 30 * scaleFactor
                         text: modelData
+                        textFormat: Text.PlainText
                         color: "#9B9B9B"
                         font.pointSize: 16 * fontFactor
                         elide: Text.ElideRight
@@ -158,6 +160,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: info.channelInstrumentText
+                textFormat: Text.PlainText
                 color: "white"
                 opacity: 0.4
                 font.pointSize: 16 * fontFactor

@@ -101,6 +101,7 @@ Item {
                 objectName: "confirmText"
                 text: page.state === "ConfirmSend" ? "Current mix settings in the app will overwrite mixer hardware settings"
                     : page.state === "ConfirmReceive" ? "Receive current settings from the mixer hardware" : "Load new mixer"
+                textFormat: Text.PlainText
                 color: "white"
                 font.family: "Helvetica"
                 font.pixelSize: 18 * fontFactor

@@ -101,6 +101,7 @@ Item {
         visible: page.mixerMatches || lobbySystemListModel.currentSystemType === ""
         text: page.state === "ConfirmSend" ? "Send current settings to the mixer hardware"
             : page.state === "ConfirmReceive" ? "Receive current settings from the mixer hardware" : "Load new mixer"
+        textFormat: Text.PlainText
         color: "#A9A9A9"
         font.family: "Helvetica"
         font.pixelSize: 16 * fontFactor

@@ -69,6 +69,7 @@ Item {
                         Text {
                             anchors.centerIn: parent
                             text: index + 1
+                            textFormat: Text.PlainText
                             color: parent.current ? "black" : "#A9A9A9"
                             font.family: "Helvetica"
                             font.pixelSize: 16 * fontFactor
@@ -78,6 +79,7 @@ Item {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: modelData
+                        textFormat: Text.PlainText
                         color: index + 1 === head.step ? "#50e3c2" : "#A9A9A9"
                         font.family: "Helvetica"
                         font.pixelSize: 14 * fontFactor

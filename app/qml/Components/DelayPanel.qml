@@ -58,6 +58,7 @@ SpeakerPanelFrame {
             anchors.verticalCenter: parent.verticalCenter
             x: delayPanelRoot.bypassed ? parent.width - width - 14 * scaleFactor : 14 * scaleFactor
             text: delayPanelRoot.bypassed ? "OFF" : "ON"
+            textFormat: Text.PlainText
             color: "white"
             font.pointSize: 12 * fontFactor
             font.bold: true
@@ -100,6 +101,7 @@ SpeakerPanelFrame {
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
         text: delayPanelRoot.mdl ? delayPanelRoot.mdl.delayString : ""
+        textFormat: Text.PlainText
         color: "#32B5E4"
         font.pointSize: 14 * fontFactor
     }

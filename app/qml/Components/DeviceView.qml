@@ -390,6 +390,7 @@ Item {
                 Text {
                     id: discoveredText
                     objectName: "discoveredText"
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     color: "white"
                     font.pixelSize: 18 * scaleFactor
@@ -473,6 +474,7 @@ Item {
             text: view.inputIndex >= 0 ? "Channel " + (view.inputIndex + 1)
                   : view.auxOutIndex >= 0 ? "Aux " + (view.auxOutIndex + 1)
                   : view.mixOutIndex >= 0 ? "Mix " + (view.mixOutIndex === 0 ? "L" : "R") : ""
+            textFormat: Text.PlainText
         }
 
         DeviceViewInputDetails {
@@ -500,6 +502,7 @@ Item {
         border.color: Qt.rgba(1, 1, 1, 0.2)
         Text {
             id: boxTitle
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top
             anchors.topMargin: 8 * scaleFactor

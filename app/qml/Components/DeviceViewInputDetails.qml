@@ -32,6 +32,7 @@ Item {
             width: parent.width
             elide: Text.ElideRight
             text: details.mixerChannel !== null ? details.mixerChannel.typeName : ""
+            textFormat: Text.PlainText
             color: "#33B5E5"
             font.pixelSize: 30 * scaleFactor
             font.family: "Helvetica"
@@ -40,6 +41,7 @@ Item {
             width: parent.width
             elide: Text.ElideRight
             text: details.mixerChannel !== null ? details.mixerChannel.userName : ""
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 18 * scaleFactor
             font.family: "Helvetica"
@@ -61,6 +63,7 @@ Item {
                 anchors.centerIn: parent
                 text: "Input Type : " + (details.mixerChannel !== null && details.mixerChannel.inputName.length > 0
                                          ? details.mixerChannel.inputName : "None")
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 16 * scaleFactor
                 font.family: "Helvetica"
@@ -70,6 +73,7 @@ Item {
             objectName: "presetText"
             text: "Preset   " + ": " + (details.mixerChannel !== null && details.mixerChannel.presetName.length > 0
                                         ? details.mixerChannel.presetName : "None")
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 16 * scaleFactor
             font.family: "Helvetica"
@@ -114,6 +118,7 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: details.mixerChannel !== null ? details.mixerChannel.inputGaininDb : ""
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 13 * scaleFactor
                 font.family: "Helvetica"

@@ -60,6 +60,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: socket.caption
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 14 * scaleFactor
         font.family: "Helvetica"
@@ -70,6 +71,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: socket.number.length > 0
         text: socket.number
+        textFormat: Text.PlainText
         color: "#A0A0A0"
         font.pixelSize: 13 * scaleFactor
         font.family: "Helvetica"

@@ -25,6 +25,7 @@ Item {
         anchors.leftMargin: 20 * scaleFactor
         anchors.verticalCenter: parent.verticalCenter
         text: details.speaker !== null ? details.speaker.connectedSpeakerName : ""
+        textFormat: Text.PlainText
         color: "#33B5E5"
         font.pixelSize: 30 * scaleFactor
         font.family: "Helvetica"

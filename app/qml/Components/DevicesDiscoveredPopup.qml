@@ -27,6 +27,7 @@ Popup {
         Text {
             objectName: "discoveredHeader"
             text: deviceList.count > 0 ? "Connect to device" : "No devices to connect"
+            textFormat: Text.PlainText
             color: "white"
             font.family: "Helvetica"
             font.pixelSize: 16 * fontFactor
@@ -76,6 +77,7 @@ Popup {
                     anchors.leftMargin: 10 * scaleFactor
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelName + ": " + ipAddress
+                    textFormat: Text.PlainText
                     color: "white"
                     font.family: "Helvetica"
                     font.pixelSize: 14 * fontFactor

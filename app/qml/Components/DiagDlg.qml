@@ -118,6 +118,7 @@ Rectangle {
                 Text {
                     width: screen.columnWidth
                     text: modelData
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 16 * fontFactor
                 }
@@ -147,6 +148,7 @@ Rectangle {
                         width: screen.columnWidth
                         anchors.verticalCenter: parent.verticalCenter
                         text: modelData
+                        textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 16 * fontFactor
                         elide: Text.ElideRight
@@ -175,6 +177,7 @@ Rectangle {
                     width: screen.columnWidth
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 16 * fontFactor
                 }

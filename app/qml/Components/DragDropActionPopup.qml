@@ -82,6 +82,7 @@ Popup {
                         Text {
                             width: parent.width
                             text: modelData.title
+                            textFormat: Text.PlainText
                             color: "white"
                             font.pointSize: 18 * fontFactor
                             horizontalAlignment: Text.AlignHCenter
@@ -90,6 +91,7 @@ Popup {
                         Text {
                             width: parent.width
                             text: modelData.text
+                            textFormat: Text.PlainText
                             color: "#9B9B9B"
                             font.pointSize: 14 * fontFactor
                             wrapMode: Text.Wrap

@@ -281,6 +281,7 @@ Rectangle {
         anchors.topMargin: 4 * scaleFactor
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.labeltext
+        textFormat: Text.PlainText
         color: "#657280"
         font.family: "Helvetica"
         font.pixelSize: (root.isMonitor ? 16 : 18) * fontFactor
@@ -306,6 +307,7 @@ Rectangle {
             wrapMode: Text.Wrap
             text: root.isSubs ? "Drag your subwoofer here"
                               : root.isMonitor ? "Drag your Monitor here" : "Drag your loudspeaker here"
+            textFormat: Text.PlainText
             color: "#657280"
             font.pixelSize: 16 * fontFactor
         }
@@ -328,6 +330,7 @@ Rectangle {
             id: tagText
             anchors.centerIn: parent
             text: root.isMonitor ? "AUX " + (root.groupType - QmlEnums.Monitor1 + 1) : root.isLeft ? "LEFT" : "RIGHT"
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 14 * fontFactor
         }
@@ -506,6 +509,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 text: slot.speaker ? slot.speaker.name : ""
+                textFormat: Text.PlainText
                 color: "#095571"
                 font.pixelSize: 14 * fontFactor
                 visible: !root.isMonitor || slot.height > picture.height + height
@@ -517,6 +521,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: root.showingUnmatchedNumbers && root.isMatchable
                 text: index + 1
+                textFormat: Text.PlainText
                 color: slot.hasStar ? "white" : QmlColors.gray77
                 font.pixelSize: 14 * fontFactor
             }

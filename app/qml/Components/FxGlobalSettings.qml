@@ -31,6 +31,7 @@ Item {
             Text {
                 id: title
                 objectName: "settingsTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 color: "white"
                 font.pointSize: 20 * fontFactor

@@ -25,6 +25,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 180 * scaleFactor
         text: row.label
+        textFormat: Text.PlainText
         color: "#2E414F"
         font.pointSize: 14 * fontFactor
         wrapMode: Text.WordWrap
@@ -66,6 +67,7 @@ Item {
             objectName: "valueText"
             anchors.centerIn: parent
             text: row.valueText
+            textFormat: Text.PlainText
             color: "#32B5E4"
             font.pointSize: 14 * fontFactor
         }

@@ -14,6 +14,7 @@ Column {
         height: 40 * scaleFactor
         verticalAlignment: Text.AlignVCenter
         text: group.title
+        textFormat: Text.PlainText
         color: "white"
         font.pointSize: 18 * fontFactor
     }

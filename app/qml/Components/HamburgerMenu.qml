@@ -73,6 +73,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.leftMargin: 10 * scaleFactor
                 text: name
+                textFormat: Text.PlainText
                 color: parent.entryEnabled ? "#f1f1f1" : "#475660"
                 font.pointSize: 22 * fontFactor
             }
@@ -91,6 +92,7 @@ Rectangle {
         height: 50 * scaleFactor
         verticalAlignment: Text.AlignVCenter
         text: appVersion + (showBuild ? " (" + buildVersion + ")" : "")
+        textFormat: Text.PlainText
         color: Qt.lighter("#f1f1f1", 2)
         font.pointSize: 14 * fontFactor
     }

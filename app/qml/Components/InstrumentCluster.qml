@@ -158,6 +158,7 @@ Item {
                     anchors.leftMargin: 6 * scaleFactor
                     width: rootItem.width - x - 4 * scaleFactor
                     text: model.instrumentName
+                    textFormat: Text.PlainText
                     color: "white"
                     opacity: 0.5
                     font.pointSize: 14 * fontFactor
@@ -257,6 +258,7 @@ Item {
                     anchors.left: instrumentButton.left
                     width: 150 * scaleFactor - x - 4 * scaleFactor
                     text: modelData.instrumentName
+                    textFormat: Text.PlainText
                     color: "white"
                     opacity: 0.5
                     font.pointSize: 14 * fontFactor

@@ -35,6 +35,7 @@ Item {
                     anchors.leftMargin: 10 * scaleFactor
                     verticalAlignment: Text.AlignVCenter
                     text: "Add " + modelData
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pointSize: 12 * fontFactor
                 }

@@ -39,6 +39,7 @@ Item {
         anchors.rightMargin: 4 * scaleFactor
         anchors.verticalCenter: parent.verticalCenter
         text: tile.title
+        textFormat: Text.PlainText
         color: "white"
         font.pointSize: 12 * fontFactor
         wrapMode: Text.WordWrap

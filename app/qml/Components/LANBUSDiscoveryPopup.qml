@@ -59,6 +59,7 @@ Popup {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: root.displayText
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 18 * fontFactor
             }

@@ -142,6 +142,7 @@ Item {
             anchors.left: parent.left
             anchors.margins: 30 * scaleFactor
             text: page.isNew ? "Creating a System" : "Editing a System"
+            textFormat: Text.PlainText
             color: "#9B9B9B"
             font.family: "Helvetica"
             font.pixelSize: 24 * fontFactor
@@ -235,6 +236,7 @@ Item {
                             anchors.rightMargin: 35 * scaleFactor
                             elide: Text.ElideRight
                             text: modelName
+                            textFormat: Text.PlainText
                             color: parent.selected ? "white" : "#575C60"
                             font.family: "Helvetica"
                             font.pixelSize: 16 * fontFactor
@@ -321,6 +323,7 @@ Item {
                     fontSizeMode: Text.Fit
                     minimumPixelSize: 8
                     text: modelData
+                    textFormat: Text.PlainText
                     color: parent.selected ? "#96A2A1" : "#575C60"
                     font.family: "Helvetica"
                     font.pixelSize: 16 * fontFactor

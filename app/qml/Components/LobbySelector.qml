@@ -29,6 +29,7 @@ Item {
 
     Text {
         id: headingText
+        textFormat: Text.PlainText
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -40,6 +41,7 @@ Item {
 
     Text {
         id: descriptionText
+        textFormat: Text.PlainText
         anchors.top: headingText.bottom
         anchors.topMargin: 10 * scaleFactor
         anchors.left: parent.left

@@ -15,6 +15,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         color: button.checked ? "#FFFFFF" : "#A9A9A9"
         font.pointSize: 14 * fontFactor

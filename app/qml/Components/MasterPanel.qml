@@ -141,6 +141,7 @@ Rectangle {
                 anchors.rightMargin: 15 * scaleFactor
                 visible: masterPanel.expanded
                 text: masterPanel.inMixerMode ? "OUTPUT" : "MIXER OUTPUT"
+                textFormat: Text.PlainText
                 color: "#A9A9A9"
                 font.pointSize: 14 * fontFactor
             }
@@ -203,6 +204,7 @@ Rectangle {
                     Text {
                         anchors.centerIn: parent
                         text: modelData
+                        textFormat: Text.PlainText
                         color: index === auxListView.currentIndex ? "#50e3c2" : "#475660"
                         font.pointSize: 14 * fontFactor
                     }

@@ -119,6 +119,7 @@ Rectangle {
                 objectName: "selectedCount"
                 anchors.centerIn: parent
                 text: bar.selectedCount
+                textFormat: Text.PlainText
                 color: "white"
                 font.pointSize: 16 * fontFactor
             }

@@ -39,6 +39,7 @@ Item {
         anchors.top: parent.top
         anchors.horizontalCenter: parent.horizontalCenter
         text: jack.label
+        textFormat: Text.PlainText
         color: "white"
         font.pointSize: 9 * fontFactor
     }
@@ -96,6 +97,7 @@ Item {
         Text {
             anchors.centerIn: parent
             text: jack.number
+            textFormat: Text.PlainText
             color: "white"
             font.pointSize: 8 * fontFactor
         }

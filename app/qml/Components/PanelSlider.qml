@@ -68,6 +68,7 @@ Item {
 
     Text {
         id: labelText
+        textFormat: Text.PlainText
         x: control.horizontal ? 0 : (control.width - width) / 2
         y: control.horizontal ? -height - control.labelGap : control.height + 10 * scaleFactor
         color: "#2E414F"

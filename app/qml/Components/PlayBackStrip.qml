@@ -214,6 +214,7 @@ ChannelStripBase {
 
         Text {
             text: column.title
+            textFormat: Text.PlainText
             color: "white"
             font.pointSize: 16 * fontFactor
         }

@@ -36,6 +36,7 @@ Column {
 
     Text {
         id: title
+        textFormat: Text.PlainText
         width: parent.width
         color: "white"
         font.pointSize: 16 * fontFactor

@@ -48,6 +48,7 @@ Popup {
                 wrapMode: Text.WordWrap
                 text: "Your loudspeaker settings are about to " + root.prompt
                       + ". This will overwrite the current speaker settings."
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 16 * fontFactor
             }

@@ -84,6 +84,7 @@ Item {
                 anchors.leftMargin: 15 * scaleFactor
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelName + ": " + ipAddress
+                textFormat: Text.PlainText
                 color: "white"
                 font.family: "Helvetica"
                 font.pixelSize: 18 * fontFactor

@@ -196,6 +196,7 @@ SpeakerPanelFrame {
                 objectName: "subDbText"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Utils.inputGainText(subSpeakerInputGainControl.gain)
+                textFormat: Text.PlainText
                 color: "#32B5E4"
                 font.pointSize: 11 * fontFactor
             }

@@ -27,6 +27,7 @@ Rectangle {
         anchors.topMargin: root.rowMargin
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.toggleHeaderText
+        textFormat: Text.PlainText
         color: "white"
         font.pointSize: 12 * fontFactor
         font.bold: true
@@ -41,6 +42,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.toggleOffText
+            textFormat: Text.PlainText
             color: root.checked ? "#9B9B9B" : "white"
             font.pointSize: 10 * fontFactor
         }
@@ -57,6 +59,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.toggleOnText
+            textFormat: Text.PlainText
             color: root.checked ? "white" : "#9B9B9B"
             font.pointSize: 10 * fontFactor
         }

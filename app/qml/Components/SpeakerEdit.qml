@@ -36,6 +36,7 @@ Rectangle {
         anchors.topMargin: 10 * scaleFactor
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.typeStr
+        textFormat: Text.PlainText
         color: "#657280"
         font.pointSize: 14 * fontFactor
         font.bold: true
@@ -92,12 +93,14 @@ Rectangle {
                 height: visible ? implicitHeight : 0
                 Text {
                     text: modelData[0]
+                    textFormat: Text.PlainText
                     color: "#657280"
                     font.pointSize: 10 * fontFactor
                 }
                 Text {
                     objectName: "infoValue"
                     text: modelData[1]
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pointSize: 11 * fontFactor
                 }

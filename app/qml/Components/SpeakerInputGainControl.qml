@@ -22,6 +22,7 @@ Column {
         objectName: "inputHeader"
         anchors.horizontalCenter: parent.horizontalCenter
         text: inputGainControlRoot.headerText
+        textFormat: Text.PlainText
         color: "white"
         font.pointSize: 11 * fontFactor
         font.bold: true
@@ -58,6 +59,7 @@ Column {
         objectName: "dbText"
         anchors.horizontalCenter: parent.horizontalCenter
         text: Utils.inputGainText(inputGainControlRoot.gain)
+        textFormat: Text.PlainText
         color: "#32B5E4"
         font.pointSize: 11 * fontFactor
     }

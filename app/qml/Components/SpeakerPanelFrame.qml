@@ -17,6 +17,7 @@ Rectangle {
     Text {
         id: titleText
         objectName: "panelTitle"
+        textFormat: Text.PlainText
         anchors.top: parent.top
         anchors.topMargin: 12 * scaleFactor
         anchors.horizontalCenter: parent.horizontalCenter

@@ -53,6 +53,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: root.typeTxt
+        textFormat: Text.PlainText
         color: "white"
         font.pointSize: 12 * fontFactor
         font.bold: true
@@ -136,11 +137,13 @@ Rectangle {
         Text {
             text: "Latency: " + (latencyReporter && latencyReporter.medRoundTripMS !== undefined
                                  ? latencyReporter.medRoundTripMS : 0)
+            textFormat: Text.PlainText
             color: "white"
         }
         Text {
             text: "Maximum: " + (latencyReporter && latencyReporter.maxRoundTripMS !== undefined
                                  ? latencyReporter.maxRoundTripMS : 0)
+            textFormat: Text.PlainText
             color: "white"
         }
     }

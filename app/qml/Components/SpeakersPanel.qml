@@ -156,6 +156,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 text: entry.speaker ? entry.speaker.name : ""
+                textFormat: Text.PlainText
                 color: "#095571"
                 font.pixelSize: 14 * fontFactor
             }

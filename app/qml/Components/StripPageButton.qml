@@ -25,6 +25,7 @@ Rectangle {
     Text {
         id: hint
         objectName: "hintText"
+        textFormat: Text.PlainText
         anchors.top: parent.top
         anchors.topMargin: 4 * scaleFactor
         anchors.left: parent.left
@@ -47,6 +48,7 @@ Rectangle {
     Text {
         id: label
         objectName: "labelText"
+        textFormat: Text.PlainText
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 6 * scaleFactor
         anchors.horizontalCenter: parent.horizontalCenter

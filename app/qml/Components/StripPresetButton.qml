@@ -18,6 +18,7 @@ Rectangle {
 
     Text {
         id: name
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.leftMargin: 10 * scaleFactor
         anchors.verticalCenter: parent.verticalCenter

@@ -46,6 +46,7 @@ Rectangle {
 
     Text {
         id: caption
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: picture.bottom
         anchors.topMargin: 20 * scaleFactor

@@ -44,6 +44,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: tile.name
+            textFormat: Text.PlainText
             color: tile.textColor
             font.family: "Helvetica"
             font.pixelSize: (tile.isCreateTile && area.pressed ? 18 : 16) * fontFactor
@@ -57,6 +58,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: tile.systemType
+            textFormat: Text.PlainText
             color: tile.textColor
             font.family: "Helvetica"
             font.pixelSize: 12 * fontFactor
@@ -75,6 +77,7 @@ Item {
         anchors.left: face.left
         visible: !tile.isCreateTile
         text: tile.date
+        textFormat: Text.PlainText
         color: tile.textColor
         font.family: "Helvetica"
         font.pixelSize: 12 * fontFactor

@@ -106,6 +106,7 @@ Item {
                 Text {
                     width: parent.width
                     text: modePopup.popUpText
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 20 * fontFactor
                     elide: Text.ElideRight
@@ -113,6 +114,7 @@ Item {
                 Text {
                     width: parent.width
                     text: modePopup.systemName.length > 0 ? modePopup.systemName : "No System Loaded"
+                    textFormat: Text.PlainText
                     color: "#2D85A7"
                     font.pixelSize: 18 * fontFactor
                     elide: Text.ElideMiddle
@@ -152,6 +154,7 @@ Item {
             }
             Text {
                 id: noticeText
+                textFormat: Text.PlainText
                 width: noticeRow.width - 48 * scaleFactor
                 anchors.verticalCenter: parent.verticalCenter
                 color: "white"

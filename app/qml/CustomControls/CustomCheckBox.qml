@@ -51,6 +51,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         text: checkBox.txt
+        textFormat: Text.PlainText
         color: checkBox.txtColor
         font.pointSize: 16 * fontFactor
         elide: Text.ElideRight

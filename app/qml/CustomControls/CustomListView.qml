@@ -34,6 +34,7 @@ ListView {
             horizontalAlignment: list.horizontalTextAlignment
             verticalAlignment: Text.AlignVCenter
             text: row.rowText
+            textFormat: Text.PlainText
             color: "white"
             opacity: row.current ? 1.0 : 0.4
             font.pointSize: 16 * fontFactor

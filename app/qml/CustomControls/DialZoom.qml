@@ -62,6 +62,7 @@ Item {
             anchors.top: parent.top
             anchors.topMargin: 9 * scaleFactor
             text: zoom.controlName
+            textFormat: Text.PlainText
             color: "white"
             font.pointSize: 16 * fontFactor
         }
@@ -95,6 +96,7 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: zoom.displayValue + " " + zoom.units
+                textFormat: Text.PlainText
                 color: "#1F2C41"
                 font.pointSize: 20 * fontFactor
             }

@@ -41,6 +41,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         color: "white"
         font.pointSize: 16 * fontFactor

@@ -17,6 +17,7 @@ Item {
 
     Text {
         id: caption
+        textFormat: Text.PlainText
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         color: "#A9A9A9"

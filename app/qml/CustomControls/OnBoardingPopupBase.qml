@@ -152,6 +152,7 @@ Popup {
             anchors.right: tip.flipped ? iconItem.left : parent.right
             anchors.rightMargin: tip.flipped ? 10 * scaleFactor : 0
             text: onBoardingWizard.displayText
+            textFormat: Text.PlainText
             color: "#50E3C2"
             font.pixelSize: 16 * fontFactor
             wrapMode: Text.WordWrap

@@ -33,6 +33,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         text: pan.label
+        textFormat: Text.PlainText
         font.pointSize: 16 * fontFactor
         color: pan.zoom ? "white" : "#657280"
     }
@@ -80,6 +81,7 @@ Item {
         anchors.left: parent.left
         anchors.top: slider.bottom
         text: pan.leftString
+        textFormat: Text.PlainText
         font.pointSize: 12 * fontFactor
         color: "#657280"
     }
@@ -88,6 +90,7 @@ Item {
         anchors.right: parent.right
         anchors.top: slider.bottom
         text: pan.rightString
+        textFormat: Text.PlainText
         font.pointSize: 12 * fontFactor
         color: "#657280"
     }

@@ -23,6 +23,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         text: face.label
+        textFormat: Text.PlainText
         font.pointSize: 16 * fontFactor
         color: face.zoom ? "white" : "#657280"
     }
@@ -65,6 +66,7 @@ Item {
         anchors.left: parent.left
         anchors.top: bar.bottom
         text: face.leftString
+        textFormat: Text.PlainText
         font.pointSize: 12 * fontFactor
         color: "#657280"
     }
@@ -73,6 +75,7 @@ Item {
         anchors.right: parent.right
         anchors.top: bar.bottom
         text: face.rightString
+        textFormat: Text.PlainText
         font.pointSize: 12 * fontFactor
         color: "#657280"
     }

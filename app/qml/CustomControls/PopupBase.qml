@@ -37,6 +37,7 @@ Popup {
     contentItem: Item {
         Text {
             id: message
+            textFormat: Text.PlainText
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.right: parent.right

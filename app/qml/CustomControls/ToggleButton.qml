@@ -32,6 +32,7 @@ Rectangle {
         anchors.horizontalCenterOffset: -toggle.width / 4
         anchors.verticalCenter: parent.verticalCenter
         text: toggle.textUnChecked
+        textFormat: Text.PlainText
         font.pixelSize: 14 * fontFactor
         color: toggle.checked ? "white" : "#171F2B"
         opacity: toggle.checked ? 0.6 : 1.0
@@ -42,6 +43,7 @@ Rectangle {
         anchors.horizontalCenterOffset: toggle.width / 4
         anchors.verticalCenter: parent.verticalCenter
         text: toggle.textChecked
+        textFormat: Text.PlainText
         font.pixelSize: 14 * fontFactor
         color: toggle.checked ? "#171F2B" : "white"
         opacity: toggle.checked ? 1.0 : 0.6

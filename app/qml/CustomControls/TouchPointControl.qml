@@ -15,6 +15,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: point.touchPointID < 0 ? "" : String(point.touchPointID + 1)
+        textFormat: Text.PlainText
         font.pointSize: 16 * fontFactor
         fontSizeMode: Text.Fit
         color: point.pressed ? "white" : "#32B5E4"

@@ -37,6 +37,7 @@ Popup {
         Text {
             id: title
             objectName: "titleText"
+            textFormat: Text.PlainText
             anchors.top: parent.top
             anchors.topMargin: 30 * scaleFactor
             anchors.left: parent.left

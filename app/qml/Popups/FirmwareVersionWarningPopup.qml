@@ -41,6 +41,7 @@ Popup {
                 anchors.right: parent.right
                 anchors.margins: 30 * scaleFactor
                 text: popup.message
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 16 * fontFactor
                 wrapMode: Text.WordWrap

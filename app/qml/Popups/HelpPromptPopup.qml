@@ -37,6 +37,7 @@ Popup {
             anchors.right: parent.right
             anchors.margins: 10 * scaleFactor
             text: prompt.helpMessage
+            textFormat: Text.PlainText
             color: "white"
             wrapMode: Text.Wrap
             font.pointSize: 16 * fontFactor

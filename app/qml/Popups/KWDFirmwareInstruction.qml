@@ -28,6 +28,7 @@ Rectangle {
         anchors.centerIn: parent
         width: parent.width * 0.9
         text: instruction.contentString
+        textFormat: Text.PlainText
         color: "#9b9b9b"
         font.pixelSize: 18 * fontFactor
         wrapMode: Text.WordWrap

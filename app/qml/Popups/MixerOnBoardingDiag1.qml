@@ -38,6 +38,7 @@ Item {
             anchors.topMargin: 80 * scaleFactor
             width: parent.width * 0.9
             text: dialog.contentString
+            textFormat: Text.PlainText
             color: "#9b9b9b"
             font.pixelSize: 18 * fontFactor
             wrapMode: Text.WordWrap
@@ -63,6 +64,7 @@ Item {
             width: parent.width * 0.9
             visible: text.length > 0
             text: dialog.contentString2
+            textFormat: Text.PlainText
             color: "#9b9b9b"
             font.pixelSize: 18 * fontFactor
             wrapMode: Text.WordWrap

@@ -29,6 +29,7 @@ Popup {
             anchors.margins: 40 * scaleFactor
             anchors.bottomMargin: 35 * scaleFactor + okButton.height + 10
             text: popup.text
+            textFormat: Text.PlainText
             color: "white"
             wrapMode: Text.Wrap
             font.family: "HelveticaNeue-Light"

@@ -32,6 +32,7 @@ Popup {
         Text {
             id: title
             objectName: "promptTitle"
+            textFormat: Text.PlainText
             anchors.top: parent.top
             anchors.topMargin: 30 * scaleFactor
             anchors.left: parent.left

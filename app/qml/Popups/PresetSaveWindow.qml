@@ -28,6 +28,7 @@ Popup {
             anchors.topMargin: 10 * scaleFactor
             anchors.horizontalCenter: parent.horizontalCenter
             text: window.dialogTitle
+            textFormat: Text.PlainText
             color: "#FFFFFF"
             font.pixelSize: 20 * fontFactor
         }

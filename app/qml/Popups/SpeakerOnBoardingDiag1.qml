@@ -89,6 +89,7 @@ Rectangle {
                               : subtitle.y + subtitle.height + (dialog.state === "Page2" ? 20 : 25) * scaleFactor
         width: parent.width * 0.9
         text: dialog.pageTexts[dialog.state]
+        textFormat: Text.PlainText
         color: "#9b9b9b"
         font.pixelSize: 18 * fontFactor
         wrapMode: Text.WordWrap

@@ -33,6 +33,7 @@ Rectangle {
             objectName: "inputGainText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.hasInput ? root.channel.inputGaininDb : ""
+            textFormat: Text.PlainText
             color: "#32B5E4"
             font.pointSize: 12 * fontFactor
         }

@@ -58,6 +58,7 @@ Item {
                 Text {
                     anchors.centerIn: parent
                     text: modelData
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pointSize: 10 * fontFactor
                 }

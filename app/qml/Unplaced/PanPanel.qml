@@ -20,6 +20,7 @@ Rectangle {
         anchors.topMargin: 8 * scaleFactor
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.readout
+        textFormat: Text.PlainText
         color: "#32B5E4"
         font.pointSize: 12 * fontFactor
     }

@@ -17,6 +17,7 @@ Rectangle {
         objectName: "prePostText"
         anchors.centerIn: parent
         text: root.isPost ? "POST" : "PRE"
+        textFormat: Text.PlainText
         color: "white"
         font.pointSize: 10 * fontFactor
     }

@@ -23,6 +23,7 @@ Rectangle {
         anchors.topMargin: 8 * scaleFactor
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.titleText
+        textFormat: Text.PlainText
         color: "white"
         font.pointSize: 12 * fontFactor
         font.bold: true
@@ -43,6 +44,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: root.presetName.length > 0 ? root.presetName : "PRESET"
+            textFormat: Text.PlainText
             color: "#32B5E4"
             font.pointSize: 10 * fontFactor
         }

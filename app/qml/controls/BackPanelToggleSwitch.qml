@@ -22,6 +22,7 @@ Item {
         objectName: "switchTitle"
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.title
+        textFormat: Text.PlainText
         color: "white"
         font.pointSize: 11 * fontFactor
         font.bold: true
@@ -34,6 +35,7 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.offText
+            textFormat: Text.PlainText
             color: root.checked ? "#9B9B9B" : "white"
             font.pointSize: 10 * fontFactor
         }
@@ -46,6 +48,7 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.onText
+            textFormat: Text.PlainText
             color: root.checked ? "white" : "#9B9B9B"
             font.pointSize: 10 * fontFactor
         }

@@ -19,6 +19,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, parent.width - circle.width - 8 * qResolution.visibleRatio)
         text: item.txt
+        textFormat: Text.PlainText
         color: item.txtColor
         font.pointSize: 16 * fontFactor
         elide: Text.ElideRight

@@ -23,6 +23,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: input.userText.length > 0 ? input.userText : input.blankText
+        textFormat: Text.PlainText
         color: input.color
         font.pointSize: 14 * fontFactor
         elide: Text.ElideRight

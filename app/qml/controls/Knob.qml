@@ -60,6 +60,7 @@ Item {
             anchors.centerIn: parent
             visible: knob.visibleIndex
             text: knob.label()
+            textFormat: Text.PlainText
             color: knob.isCurrent ? knob.hiText : knob.loText
             font.pointSize: 9 * knob.visibleRatio
         }

@@ -77,6 +77,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: pane.presetName
+        textFormat: Text.PlainText
         color: pane.labelColor
         font.pixelSize: fs12
     }

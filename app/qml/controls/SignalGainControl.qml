@@ -96,6 +96,7 @@ Rectangle {
             anchors.horizontalCenter: meter.horizontalCenter
             visible: control.isClipped
             text: control.signalLevelText
+            textFormat: Text.PlainText
             color: "red"
             font.pointSize: 8 * fontFactor
         }

@@ -43,6 +43,7 @@ Item {
             anchors.leftMargin: combo.itemMargin
             anchors.right: pointer.left
             text: combo.model && combo.model.length > 0 ? combo.model[0] : ""
+            textFormat: Text.PlainText
             color: combo.buttonColors.textColor
             font.pixelSize: combo.itemPixelSize
             elide: Text.ElideRight
@@ -100,6 +101,7 @@ Item {
                 Text {
                     anchors.centerIn: parent
                     text: modelData
+                    textFormat: Text.PlainText
                     color: combo.buttonColors.textColor
                     font.pixelSize: combo.itemPixelSize
                 }

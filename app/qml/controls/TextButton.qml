@@ -88,6 +88,7 @@ Item {
             id: label
             anchors.centerIn: parent
             text: button.buttonText
+            textFormat: Text.PlainText
             color: button.textColor
             font.pointSize: button.buttonFontSize > 0 ? button.buttonFontSize : 10 * qResolution.visibleRatio
             lineHeight: button.lineHt

@@ -23,6 +23,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         text: menuItem.text
+        textFormat: Text.PlainText
         font.pointSize: fs12
         color: menuItem.menuItemEnabled ? "black" : QmlColors.gray100
     }

@@ -179,6 +179,7 @@ Rectangle {
                         width: header.width * 0.8 - checkButton.width
                         visible: false
                         text: screen.msg
+                        textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 18 * fontFactor
                         wrapMode: Text.Wrap
@@ -196,6 +197,7 @@ Rectangle {
                         Text {
                             objectName: "storedVersionText"
                             text: "KWD300:" + "               " + page.storedVersion
+                            textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 16 * fontFactor
                         }
@@ -215,6 +217,7 @@ Rectangle {
                         Text {
                             width: body.width / 4
                             text: modelData
+                            textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 16 * fontFactor
                         }
@@ -248,6 +251,7 @@ Rectangle {
                             width: parent.width / 4
                             anchors.verticalCenter: parent.verticalCenter
                             text: "VKT " + model.name
+                            textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 16 * fontFactor
                             elide: Text.ElideRight
@@ -256,6 +260,7 @@ Rectangle {
                             width: parent.width / 4
                             anchors.verticalCenter: parent.verticalCenter
                             text: model.fwStoredVersion
+                            textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 16 * fontFactor
                         }
@@ -263,6 +268,7 @@ Rectangle {
                             width: parent.width / 4
                             anchors.verticalCenter: parent.verticalCenter
                             text: model.fwCloudVersion
+                            textFormat: Text.PlainText
                             color: model.spkFwCldVersionTxtColor ? "#9b9b9b" : "white"
                             font.pixelSize: 16 * fontFactor
                         }
@@ -276,6 +282,7 @@ Rectangle {
                                 visible: model.spkFirmStatus === KWDFirmware.UpTodate
                                          || model.spkFirmStatus === KWDFirmware.FailedToUpdate
                                 text: model.spkFirmStatus === KWDFirmware.FailedToUpdate ? "Update Failed" : "up to date"
+                                textFormat: Text.PlainText
                                 color: "white"
                                 font.pixelSize: 16 * fontFactor
                             }

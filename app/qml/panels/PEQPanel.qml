@@ -218,6 +218,7 @@ Rectangle {
                     width: parent.width - 8 * scaleFactor
                     horizontalAlignment: Text.AlignHCenter
                     text: flattenButton.text
+                    textFormat: Text.PlainText
                     color: flattenButton.checked ? "white" : "#657280"
                     font.pointSize: 16 * fontFactor
                     fontSizeMode: Text.HorizontalFit
@@ -255,6 +256,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: onOffSwitch.text
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pointSize: 10 * fontFactor
                 }
@@ -331,6 +333,7 @@ Rectangle {
                     objectName: "gainReadout"
                     anchors.centerIn: parent
                     text: panel.selectedBand < 0 ? "" : panel.gainReadoutText(gainFader.value)
+                    textFormat: Text.PlainText
                     color: "#32B5E4"
                     font.pointSize: 16 * fontFactor
                 }
@@ -419,6 +422,7 @@ Rectangle {
                         objectName: "freqReadout"
                         anchors.centerIn: parent
                         text: panel.selectedBand < 0 ? "" : panel.freqReadoutText(panel.freqDisplay(freqFader.value))
+                        textFormat: Text.PlainText
                         color: "#32B5E4"
                         font.pointSize: 16 * fontFactor
                     }
@@ -458,6 +462,7 @@ Rectangle {
                     Text {
                         id: qReadout
                         objectName: "qReadout"
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: panel.selectedBand < 0 ? "" : graphView.curQString
                         color: "#32B5E4"
@@ -489,6 +494,7 @@ Rectangle {
                     x: ratioFader.x + ratioFader.position * ratioFader.width
                     anchors.top: ratioFader.bottom
                     text: panel.ratioReadoutText(Math.pow(10, -6 + ratioFader.value * 6))
+                    textFormat: Text.PlainText
                     color: "#32B5E4"
                     font.pointSize: 12 * fontFactor
                 }
