@@ -24,8 +24,10 @@ ChannelStripBase {
     readonly property Item pairActionButton: channelActionPopup ? channelActionPopup.pairButton : null
     readonly property Item dynamicsActionButton: channelActionPopup ? channelActionPopup.dynamicsButton : null
     property int chCurrentIndex: 0
-    // The preamp writes at most once in this period while it turns.
+    // The preamp writes at most once in this period while it turns, the
+    // held fader once in its own.
     property int preampInterval: 50
+    property int faderInterval: 20
 
     readonly property int channelIndex: channel ? channel.channelIndex : -1
     readonly property bool auxSendMode: mixerModel.auxSendMode
@@ -177,6 +179,7 @@ ChannelStripBase {
         phantomIcon.source: cStripRootItem.channel && cStripRootItem.channel.phantom ? "qrc:///Icons/PhantomOn.png"
                                                                                       : "qrc:///Icons/PhantomOff.png"
         showPreAmp: !cStripRootItem.auxSendMode
+        preAmp.valueText: cStripRootItem.channel ? cStripRootItem.channel.inputGaininDb : ""
         pan.visible: !cStripRootItem.auxSendMode
         showPrePost: cStripRootItem.auxSendMode
         mute.checked: cStripRootItem.channel ? (cStripRootItem.auxSendMode ? cStripRootItem.channel.auxSendMute
@@ -250,15 +253,32 @@ ChannelStripBase {
         }
     }
 
+    // The writer is told in this order, so that a release writes the held
+    // position before the fader shows the channel again.
     Connections {
         target: chControls.fader
         function onValueChanged() {
             if (coupling.fromModel || !chControls.fader.pressed)
                 return
+            faderPacer.position = chControls.fader.value
+            faderPacer.moved()
+        }
+        function onPressedChanged() {
+            faderPacer.position = chControls.fader.value
+            faderPacer.pressed = chControls.fader.pressed
+        }
+    }
+
+    PacedWriter {
+        id: faderPacer
+        objectName: "faderPacer"
+        interval: cStripRootItem.faderInterval
+        whilePressedOnly: true
+        onWrite: {
             if (cStripRootItem.auxSendMode)
-                cStripRootItem.channel.auxSendGain = chControls.fader.value
+                cStripRootItem.channel.auxSendGain = value
             else
-                cStripRootItem.channel.gain = chControls.fader.value
+                cStripRootItem.channel.gain = value
         }
     }
 
@@ -366,27 +386,28 @@ ChannelStripBase {
                 close()
                 cStripRootItem.openRemovePrompt()
             }
+            // Ungrouping and unpairing replace this strip: they come last.
             onGroupClicked: {
+                close()
                 if (cStripRootItem.channel.group !== -1) {
                     mixerModel.unGroup(cStripRootItem.channelIndex)
-                } else {
-                    mixerModel.groupingMode = true
-                    mixerModel.multiSelectMode = true
+                    return
                 }
-                close()
+                mixerModel.groupingMode = true
+                mixerModel.multiSelectMode = true
                 if (!onBoardingWizard.isStepShown("OB_GROUPING_BUTTON")) {
                     onBoardingWizard.show("OB_GROUPING_BUTTON")
                     cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex
                 }
             }
             onPairClicked: {
+                close()
                 if (cStripRootItem.channel.getPairId() !== -1) {
                     mixerModel.unPair(cStripRootItem.channelIndex)
-                } else {
-                    mixerModel.groupingMode = false
-                    mixerModel.multiSelectMode = true
+                    return
                 }
-                close()
+                mixerModel.groupingMode = false
+                mixerModel.multiSelectMode = true
                 if (!onBoardingWizard.isStepShown("OB_PAIRING_BUTTON")) {
                     onBoardingWizard.show("OB_PAIRING_BUTTON")
                     cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex

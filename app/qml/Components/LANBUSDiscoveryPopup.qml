@@ -72,7 +72,6 @@ Popup {
             anchors.bottom: parent.bottom
             anchors.margins: 30 * scaleFactor
             txt: "Don't show this message again"
-            checkText.font.pixelSize: 16 * fontFactor
         }
 
         Row {

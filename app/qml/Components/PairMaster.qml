@@ -93,6 +93,7 @@ Item {
                 from: 0
                 to: 1
                 stepSize: 0.01
+                valueText: master.pair ? master.pair.inputGainInDB : ""
                 onValueChanged: {
                     if (!follow.fromModel)
                         master.pair.inputGain = value

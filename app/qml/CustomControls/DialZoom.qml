@@ -12,6 +12,8 @@ Item {
     readonly property string displayValue: bigDial.value.toFixed(2)
     property string controlName: "Preamp"
     property string units
+    // What the enlarged dial shows; an owner with a unit of its own sets it.
+    property string valueText: displayValue + (units.length > 0 ? " " + units : "")
     readonly property real position: bigDial.position
 
     width: 75 * scaleFactor
@@ -95,7 +97,7 @@ Item {
             radius: 8
             Text {
                 anchors.centerIn: parent
-                text: zoom.displayValue + " " + zoom.units
+                text: zoom.valueText
                 textFormat: Text.PlainText
                 color: "#1F2C41"
                 font.pointSize: 20 * fontFactor

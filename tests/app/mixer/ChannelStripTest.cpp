@@ -68,35 +68,58 @@ TEST_F(ChannelStripTest, WidthFollowsTheView)
     EXPECT_TRUE(within(strip(2), "emptyLook")->isVisible());
 }
 
-TEST_F(ChannelStripTest, FaderSendsOneGainLinePerMoveAndNoReportMovesItWhileHeld)
+// A held fader writes at most once a period and its last position on
+// release; a report never moves it under the user's hand.
+TEST_F(ChannelStripTest, TheFaderWritesOncePerPeriodWhileHeldAndItsLastPositionOnRelease)
 {
     QQuickItem* fader = control(0, "fader");
+    auto* pacer = strip(0)->findChild<QObject*>(QStringLiteral("faderPacer"));
+    ASSERT_NE(pacer, nullptr);
+    EXPECT_EQ(strip(0)->property("faderInterval").toInt(), 20);
+    strip(0)->setProperty("faderInterval", 60000);
     QWindow* window = scene->window();
     QTouchDevice* touch = QTest::createTouchDevice();
     const QPoint from = handleOf(fader).toPoint();
-    // Ten moves up within the fader's travel.
+    const double before = input(0)->gain();
+    // Ten moves up within the fader's travel: nothing before the period ends.
     const int step = qMax(1, int(fader->height() * 0.04));
     QTest::touchEvent(window, touch).press(0, from, window);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= 10; ++i)
         QTest::touchEvent(window, touch).move(0, from - QPoint(0, step * i), window);
-        // Stored in the mixer's six significant digits.
-        EXPECT_NEAR(input(0)->gain(), fader->property("value").toDouble(), 1e-6) << "move " << i;
-    }
-    // The link may merge queued lines of one path; the mixer ends at the
-    // fader (once the window has taken the last, compressed move).
     settle();
-    const QList<QByteArray> moves = linesWith(sent(), "SETD^i.0.mix^");
     EXPECT_GT(fader->property("value").toDouble(), 0.2);
-    ASSERT_FALSE(moves.isEmpty());
-    EXPECT_EQ(moves.last(), "SETD^i.0.mix^" + QByteArray::number(fader->property("value").toDouble(), 'g', 6));
+    EXPECT_DOUBLE_EQ(input(0)->gain(), before);
+    EXPECT_TRUE(linesWith(sent(), "SETD^i.0.mix^").isEmpty());
+    EXPECT_TRUE(pacer->property("running").toBool());
 
+    // The period ends: one line, at the fader.
+    QMetaObject::invokeMethod(pacer, "triggered");
     const double held = fader->property("value").toDouble();
+    EXPECT_EQ(
+        linesWith(sent(), "SETD^i.0.mix^"), QList<QByteArray> { "SETD^i.0.mix^" + QByteArray::number(held, 'g', 6) });
     fromMixer({ "SETD^i.0.mix^0.1" });
     EXPECT_DOUBLE_EQ(fader->property("value").toDouble(), held);
 
-    QTest::touchEvent(window, touch).release(0, from - QPoint(0, step * 10), window);
+    // Moved again and let go inside the period: the last position lands.
+    QTest::touchEvent(window, touch).move(0, from - QPoint(0, step * 14), window);
+    settle();
+    QTest::touchEvent(window, touch).release(0, from - QPoint(0, step * 14), window);
+    const double released = fader->property("value").toDouble();
+    EXPECT_GT(released, held);
+    EXPECT_EQ(linesWith(sent(), "SETD^i.0.mix^"),
+        QList<QByteArray> { "SETD^i.0.mix^" + QByteArray::number(released, 'g', 6) });
+    EXPECT_NEAR(input(0)->gain(), released, 1e-6);
+    EXPECT_FALSE(pacer->property("running").toBool());
     fromMixer({ "SETD^i.0.mix^0.2" });
     EXPECT_DOUBLE_EQ(fader->property("value").toDouble(), 0.2);
+}
+
+// The preamp's enlarged dial reads the channel's gain in dB, not the position.
+TEST_F(ChannelStripTest, ThePreampDialReadsDecibels)
+{
+    input(0)->setInputGain(0.5, true);
+    EXPECT_EQ(control(0, "preAmp")->property("valueText").toString(), input(0)->inputGaininDb());
+    EXPECT_EQ(input(0)->inputGaininDb(), QStringLiteral("+5.0 dB"));
 }
 
 TEST_F(ChannelStripTest, AuxSendModeShowsAndEditsTheSendToTheSelectedBus)

@@ -33,6 +33,7 @@ const char stubModelsQml[] = R"qml(
         property int pairId: 0
         property real gain: 0.5
         property real inputGain: 0.3
+        property string inputGainInDB: "-13.0 dB"
         property real pan: 0.5
         property bool mute: false
         property bool solo: false
