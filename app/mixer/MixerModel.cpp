@@ -158,6 +158,15 @@ void MixerModel::connectLink()
     connect(link, &MixerConnect::receiveFromMixer, this, [this](bool receive) { m_takingMixerState = receive; });
     connect(this, &MixerModel::syncSend, this, [this](bool send) { m_takingMixerState = !send; });
     connect(link, &MixerConnect::presetNameList, this, &MixerModel::onPresetNameList);
+    connect(link, &MixerConnect::handled, this, [this](quint64 ticket) {
+        // The link has made the last switch asked for and announced its type,
+        // so whoever follows the type has had its turn to load a system. A
+        // load announced for the switch that nobody ended ends here, else its
+        // overlay stays. An earlier switch's mark comes too soon: the signals
+        // of the later switch are still on their way.
+        if (ticket == m_simulationSwitch && m_simulationLoadOpen)
+            emit loadingSystem(false);
+    });
 }
 
 void MixerModel::createChannels()
@@ -530,11 +539,6 @@ void MixerModel::setInOfflineMode(bool inOfflineMode)
     // Nothing reports levels any more; the last ones would show signal that is not there.
     if (inOfflineMode)
         restMeters();
-    // The link has switched and announced the simulated type, so whoever
-    // follows the type has had its turn to load a system. A load announced
-    // for the switch that nobody ended ends here, else its overlay stays.
-    if (m_simulationLoadOpen)
-        emit loadingSystem(false);
 }
 
 void MixerModel::setInLanBusMode(bool inLanBusMode)
@@ -1145,6 +1149,7 @@ void MixerModel::simulateWmType(int type)
         emit loadingSystem(true);
     }
     m_mixerLink->setSimulateType(static_cast<MixerConnect::SIMULATE_TYPE>(type));
+    m_mixerLink->markHandled(++m_simulationSwitch);
 }
 
 void MixerModel::appendCommand(const QByteArray& command)

@@ -551,6 +551,8 @@ private:
     bool m_busy = false;
     // simulateWmType announced a load that no loadingSystem(false) ended yet.
     bool m_simulationLoadOpen = false;
+    // The last switch of simulateWmType, as marked in the link.
+    quint64 m_simulationSwitch = 0;
     QTimer m_finishSendingTimer;
     QString m_ipAddress;
     QString m_mixerModelWord;

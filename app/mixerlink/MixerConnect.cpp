@@ -183,6 +183,14 @@ void MixerConnect::setShouldSendCommand(bool shouldSend)
     m_shouldSend = shouldSend;
 }
 
+void MixerConnect::markHandled(quint64 ticket)
+{
+    post([this, ticket] {
+        flushLines();
+        emit handled(ticket);
+    });
+}
+
 void MixerConnect::setSimulateType(SIMULATE_TYPE simulateType)
 {
     m_simulateType = simulateType;

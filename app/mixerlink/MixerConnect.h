@@ -71,6 +71,10 @@ public:
     void connectToMixer(QString address, QString modelWord);
     // Any thread; the root model switches sending off while it rebuilds its channels.
     void setShouldSendCommand(bool shouldSend);
+    // Any thread: emits handled(ticket) once the protocol thread has handled
+    // the work handed over before, so that a receiver on another thread gets
+    // it after every signal and line of that work.
+    void markHandled(quint64 ticket);
 
     // While one lives, work handed over waits in the inbox without waking the
     // protocol thread; the last to go wakes it once. The root model holds one
@@ -180,6 +184,8 @@ signals:
     // A setting line ("SETD^") was queued: the system changed. Emitted on the
     // caller's thread; for the autosave.
     void settingQueued();
+    // See markHandled().
+    void handled(quint64 ticket);
 
     // Internal: to the socket thread.
     void requestConnectToHost(QString hostAddress, quint16 messagePort);

@@ -38,6 +38,10 @@ protected:
     MixerModel& makeModel()
     {
         model = std::make_unique<MixerModel>(nullptr, settings);
+        marks = 0;
+        // After the model's own receiver: once a mark is counted, the model has
+        // had everything the link did before it.
+        QObject::connect(model->mixerLink(), &MixerConnect::handled, model.get(), [this] { ++marks; });
         return *model;
     }
 
@@ -52,6 +56,7 @@ protected:
 
     QTemporaryDir folder;
     std::unique_ptr<MixerModel> model;
+    int marks = 0;
 };
 
 QJsonObject mixerEntry(const QString& address, const QString& word)
@@ -182,9 +187,13 @@ TEST_F(MixerLifecycleTest, ChoosingASimulatedMixerLeavesNoLoadOpen)
         QList<bool> loading;
         const QMetaObject::Connection watch
             = QObject::connect(&m, &MixerModel::loadingSystem, [&](bool on) { loading << on; });
+        const int before = marks;
         m.simulateWmType(c.type);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m.mixerLink()->simulateType() == c.linkType; })) << c.type;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return loading == c.loading; })) << c.type;
+        if (c.type >= MixerConnect::SIMULATE_KWD && c.type <= MixerConnect::SIMULATE_NONE) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return marks > before; })) << c.type;
+        }
+        EXPECT_EQ(m.mixerLink()->simulateType(), c.linkType) << c.type;
+        EXPECT_EQ(loading, c.loading) << c.type;
         QObject::disconnect(watch);
     }
 
@@ -193,10 +202,26 @@ TEST_F(MixerLifecycleTest, ChoosingASimulatedMixerLeavesNoLoadOpen)
     QList<bool> loading;
     QObject::connect(&m, &MixerModel::wmModelStringChanged, [&] { m.loadSystemData(folder.path()); });
     QObject::connect(&m, &MixerModel::loadingSystem, [&](bool on) { loading << on; });
+    const int before = marks;
     m.simulateWmType(MixerConnect::SIMULATE_WM16);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.inOfflineMode() && m.wmModel() == MixerModel::WM16; }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marks > before; }));
+    EXPECT_TRUE(m.inOfflineMode());
+    EXPECT_EQ(m.wmModel(), MixerModel::WM16);
     EXPECT_EQ(loading, (QList<bool> { true, true, false }));
+}
+
+TEST_F(MixerLifecycleTest, TheLoadOfSwitchesInARowEndsAfterTheLastTypeIsAnnounced)
+{
+    // Ended by the first switch, the overlay would be gone before the type
+    // that the saved-systems list opens a system for.
+    MixerModel& m = makeModel();
+    QStringList events;
+    QObject::connect(&m, &MixerModel::loadingSystem, [&](bool on) { events << (on ? "loading" : "loaded"); });
+    QObject::connect(&m, &MixerModel::wmModelStringChanged, [&](const QString& word) { events << word; });
+    m.simulateWmType(MixerConnect::SIMULATE_WM12);
+    m.simulateWmType(MixerConnect::SIMULATE_WM24);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marks == 2; }));
+    EXPECT_EQ(events, (QStringList { "loading", "loading", "wm12", "wm24", "loaded" }));
 }
 
 TEST_F(MixerLifecycleTest, ConnectingThroughTheModelReachesTheMixerAndARenameSendsNothing)
