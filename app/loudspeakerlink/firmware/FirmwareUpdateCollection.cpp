@@ -50,28 +50,33 @@ void FirmwareUpdateCollection::Log(const std::string& text)
     m_library->Log(text);
 }
 
-void FirmwareUpdateCollection::AddUpdate(std::uint32_t deviceID, std::unique_ptr<std::istream> image)
+std::string FirmwareUpdateCollection::AddUpdate(std::uint32_t deviceID, std::unique_ptr<std::istream> image)
 {
     // Measured before the lock: an empty image is reported after it.
     const std::uint32_t size = image ? VYDEFirmwareUpdate::MeasureImage(*image) : 0;
     const std::optional<FirmwareNode> node = m_nodes.FindFirmwareNode(deviceID);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_jobs.count(deviceID) != 0 || !node || node->ip.empty())
-            return;
+        if (m_jobs.count(deviceID) != 0)
+            return "it is already being updated";
+        if (!node || node->ip.empty())
+            return "its discovery gave no address";
         std::uint32_t claimed = 0;
-        if (!ParseIPv4(node->ip.c_str(), claimed) || !node->connectedAddress || *node->connectedAddress != claimed) {
+        if (!node->connectedAddress)
+            return "it has no connection";
+        if (!ParseIPv4(node->ip.c_str(), claimed) || *node->connectedAddress != claimed) {
             Log("Loudspeaker " + std::to_string(deviceID) + " gets no firmware: its IP " + node->ip
                 + " is not the address of its connection.");
-            return;
+            return "its address " + node->ip + " is not the address of its connection";
         }
         if (size != 0) {
             m_jobs[deviceID] = new VYDEFirmwareUpdate(
                 m_library, node->ip, m_options.port, deviceID, std::move(image), size, this, m_timer.get());
-            return;
+            return {};
         }
     }
     m_sink->OnFWUPDTCompleted(deviceID, false);
+    return {};
 }
 
 void FirmwareUpdateCollection::StartAll()

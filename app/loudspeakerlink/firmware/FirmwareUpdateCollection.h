@@ -61,9 +61,10 @@ public:
     FirmwareUpdateCollection& operator=(const FirmwareUpdateCollection&) = delete;
 
     // Nothing for a device already added, one the node table does not know,
-    // or one whose claimed "IP" is not where its live connection goes. An
-    // empty image reports failure at once.
-    void AddUpdate(std::uint32_t deviceID, std::unique_ptr<std::istream> image);
+    // or one whose claimed "IP" is not where its live connection goes: the
+    // answer then says why, for the user. An empty image reports failure
+    // through the sink at once and answers empty, as a made job does.
+    std::string AddUpdate(std::uint32_t deviceID, std::unique_ptr<std::istream> image);
     void StartAll();
     // Jobs never started leave at once, reported failed; started ones are
     // closed and awaited (bounded); whatever is left is deleted.

@@ -356,12 +356,23 @@ void KWDFirmware::updateFirmwareInfo(Vexlink3::ConnectionHandle, bool isReply)
             = speaker && !speaker->name().isEmpty() ? speaker->name() : QString::number(node.deviceNumber);
         if (!speaker || !speaker->updateChecked())
             continue;
+        const std::string refusal
+            = m_collection->AddUpdate(node.deviceNumber, std::make_unique<SharedImageStream>(image));
+        if (!refusal.empty()) {
+            // No job will ever report on it, so it must not hold the busy overlay open.
+            speaker->setSpkFirmStatus(FailedToUpdate);
+            speaker->setupdateChecked(false);
+            const QString reason = label + QStringLiteral(" was not updated: ") + QString::fromStdString(refusal);
+            addDeviceMessage(reason);
+            emit message(reason);
+            emit showMessage(true);
+            continue;
+        }
         speaker->setSpkFirmStatus(Updating);
         setShowBusyIndicator(true);
         speaker->setFrmUpdateOfflineSpkStatus(true);
         m_progress[node.deviceNumber] = FirmwareProgress { label, 0 };
         speaker->clear();
-        m_collection->AddUpdate(node.deviceNumber, std::make_unique<SharedImageStream>(image));
     }
     if (m_collection->Count() == 0)
         setStatus(None);

@@ -246,6 +246,53 @@ TEST_F(FirmwareUpdateFlowTest, AFailedLoudspeakerEndsTheUpdateAtOnce)
     EXPECT_EQ(manager->progressTable().size(), 1u);
 }
 
+// A ticked loudspeaker for which no job is made fails at once, saying why,
+// and the busy overlay follows only the jobs that started.
+TEST_F(FirmwareUpdateFlowTest, ATickedLoudspeakerWithoutAJobFailsWithTheReason)
+{
+    ASSERT_NO_FATAL_FAILURE(StoreImage(QByteArray(700, 'v')));
+    for (std::uint32_t device = 1; device <= 3; ++device) {
+        link.Connect(device);
+        Speaker(device).checked = true;
+    }
+    link.nodes[2].connectedAddress.reset();
+    link.nodes[3].connectedAddress = Vexlink3::ParseIPv4(std::string("127.0.0.99"));
+    const QStringList reasons = { QStringLiteral("Speaker 2 was not updated: it has no connection"),
+        QStringLiteral("Speaker 3 was not updated: its address 127.0.0.23 is not the address of its connection") };
+
+    KWDFirmware* manager = Make();
+    QSignalSpy shown(manager, &KWDFirmware::message);
+    ASSERT_TRUE(manager->readFirmwareSettings());
+    manager->updateAllFoundSpeakers();
+    manager->updateFirmwareInfo(link.connections[1], true);
+    ASSERT_NE(manager->updateCollection(), nullptr);
+    EXPECT_EQ(manager->updateCollection()->Count(), 1);
+    EXPECT_EQ(manager->deviceMessages(), reasons);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.last().at(0).toString(), reasons.last());
+    for (int device : { 2, 3 }) {
+        EXPECT_EQ(Speaker(device).firmStatus, KWDFirmware::FailedToUpdate) << device;
+        EXPECT_FALSE(Speaker(device).checked) << device;
+    }
+    EXPECT_EQ(manager->progressTable().size(), 1u);
+    EXPECT_TRUE(manager->showBusyIndicator());
+    manager->completed(1, true);
+    EXPECT_FALSE(manager->showBusyIndicator());
+    EXPECT_EQ(manager->status(), KWDFirmware::None);
+
+    // With no job at all the overlay never shows.
+    firmware.reset();
+    Speaker(2).checked = true;
+    manager = Make();
+    ASSERT_TRUE(manager->readFirmwareSettings());
+    manager->updateAllFoundSpeakers();
+    manager->updateFirmwareInfo(link.connections[2], true);
+    EXPECT_EQ(manager->updateCollection()->Count(), 0);
+    EXPECT_FALSE(manager->showBusyIndicator());
+    EXPECT_TRUE(manager->progressTable().empty());
+    EXPECT_EQ(manager->status(), KWDFirmware::None);
+}
+
 TEST_F(FirmwareUpdateFlowTest, NoJobsWithoutAnIntactStoredImage)
 {
     link.Connect(1);
