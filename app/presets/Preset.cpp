@@ -179,6 +179,14 @@ bool Preset::takeAwaitedData(const QString& presetName)
     return true;
 }
 
+void Preset::setPresetType(const QString& type)
+{
+    if (type == m_type)
+        return;
+    m_type = type;
+    refreshPresetLists();
+}
+
 void Preset::setInstrumentType(int instrumentType)
 {
     m_instrumentType = instrumentType;
@@ -233,6 +241,12 @@ void Preset::loadPreset(const QString& presetName, bool)
     const std::optional<bool> factory = heldAsFactory(presetName);
     if (!factory.value_or(false) && m_mixerModel != nullptr && m_mixerModel->inOfflineMode()) {
         loadPresetFromFile(presetName);
+        return;
+    }
+    // Without a mixer the line goes nowhere: a wait would take the answer to
+    // a later recall of the same name from another channel.
+    if (m_mixerModel != nullptr && m_mixerModel->isDisconnected() && !m_mixerModel->inOfflineMode()) {
+        markDone();
         return;
     }
     if (!factory) {

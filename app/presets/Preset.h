@@ -40,8 +40,9 @@ public:
 
     MixerModel* mixerModel() const { return m_mixerModel; }
     QString type() const { return m_type; }
-    // Replaces the type tag only: no new template, no list refresh.
-    void setPresetType(const QString& type) { m_type = type; }
+    // Replaces the type tag and offers that type's names; the template
+    // stays (every type that switches shares one).
+    void setPresetType(const QString& type);
     QStringList presetNameList() const { return m_presetNameList; }
     QString presetName() const { return m_presetName; }
     int currentPresetIndex() const { return m_currentPresetIndex; }

@@ -10,6 +10,8 @@ PresetDynCh::PresetDynCh(MixerModel* mixerModel, QObject* parent)
     if (MixerConnect* mixerLink = link()) {
         connect(mixerLink, &MixerConnect::dynChPresetData, this, &PresetDynCh::onPresetData);
         connect(mixerLink, &MixerConnect::dynParamChanged, this, &PresetDynCh::onParamChanged);
+        // Offline a save is answered by listing the local folder again.
+        connect(mixerLink, &MixerConnect::loadOfflineUserPresetList, this, &PresetDynCh::loadLocalPresetNames);
     }
 }
 

@@ -10,6 +10,8 @@ PresetEqCh::PresetEqCh(MixerModel* mixerModel, QObject* parent)
     if (MixerConnect* mixerLink = link()) {
         connect(mixerLink, &MixerConnect::eqChPresetData, this, &PresetEqCh::onPresetData);
         connect(mixerLink, &MixerConnect::eqParamChanged, this, &PresetEqCh::onParamChanged);
+        // Offline a save is answered by listing the local folder again.
+        connect(mixerLink, &MixerConnect::loadOfflineUserPresetList, this, &PresetEqCh::loadLocalPresetNames);
     }
 }
 

@@ -60,7 +60,7 @@ QStringList PresetFiles::names(const QString& folder)
     const QFileInfoList files
         = QDir(folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& info : files) {
-        const QString name = info.baseName();
+        const QString name = info.completeBaseName();
         if (isValidName(name))
             names.append(name);
     }

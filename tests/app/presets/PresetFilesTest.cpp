@@ -68,10 +68,15 @@ TEST_F(PresetFilesTest, OfflineASavedPresetIsWrittenListedAndReadBackAtOnce)
             && model->fxChannelAt(2)->fxReturnsPreset()->userPresetList().contains(QStringLiteral("My Echo"));
     }));
     EXPECT_TRUE(input(7)->preset()->presetNameList().contains(QStringLiteral("My Preset")));
-    // Equaliser presets do not list their folder.
+    // So do the equaliser and dynamics presets, which the pages' save windows store.
     input(7)->eqPreset()->savePreset(QStringLiteral("My Eq"));
+    input(7)->dynPreset()->savePreset(QStringLiteral("My Dyn"));
     EXPECT_TRUE(QFile::exists(presetFolder(QStringLiteral("eqch")) + QStringLiteral("/My Eq.json")));
-    EXPECT_TRUE(input(7)->eqPreset()->userPresetList().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return input(3)->eqPreset()->userPresetList() == QStringList { QStringLiteral("My Eq") }
+        && input(3)->dynPreset()->userPresetList() == QStringList { QStringLiteral("My Dyn") };
+    }));
+    EXPECT_TRUE(input(7)->eqPreset()->presetNameList().contains(QStringLiteral("My Eq")));
 
     // Offline a user preset is read from its file within the call.
     input(5)->preset()->loadPreset(QStringLiteral("My Preset"));
@@ -169,7 +174,7 @@ TEST_F(PresetFilesTest, AValueThatWouldSplitALineIsNotSentButTheFileIsWritten)
         QStringLiteral("a^b"));
 }
 
-TEST_F(PresetFilesTest, TheFolderListsVisibleFlatNamesUpToTheirFirstDot)
+TEST_F(PresetFilesTest, TheFolderListsVisibleFlatNamesWithoutTheirJsonEnding)
 {
     goOffline();
     const QString folder = presetFolder(QStringLiteral("ch"));
@@ -180,7 +185,11 @@ TEST_F(PresetFilesTest, TheFolderListsVisibleFlatNamesUpToTheirFirstDot)
     preset->loadLocalPresetNames();
     QStringList listed = preset->userPresetList();
     listed.sort();
-    EXPECT_EQ(listed, (QStringList { QStringLiteral("Good"), QStringLiteral("My") }));
+    EXPECT_EQ(listed, (QStringList { QStringLiteral("Good"), QStringLiteral("My.Preset") }));
+    // The name listed is the name that reads the file back.
+    writeFile(folder + QStringLiteral("/My.Preset.json"), "{\".eq.bass\":0.125}");
+    preset->loadPreset(QStringLiteral("My.Preset"));
+    EXPECT_EQ(preset->presetJson().value(QStringLiteral(".eq.bass")).toDouble(), 0.125);
 }
 
 TEST_F(PresetFilesTest, AnOversizedFileIsRefused)

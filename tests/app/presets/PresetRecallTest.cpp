@@ -158,3 +158,43 @@ TEST_F(PresetRecallTest, AnEffectSwitchRecallsTheNewEffectsDefault)
     EXPECT_EQ(values.first(), "SETD^f.1.par1^" + values.first().mid(values.first().lastIndexOf('^') + 1));
     EXPECT_TRUE(values.at(5).startsWith("SETD^f.1.par6^"));
 }
+
+TEST_F(PresetRecallTest, AnEffectSwitchOffersTheNewEffectsNamesAtOnce)
+{
+    model->onPresetNameList(QStringLiteral("fxdel"), { QStringLiteral("f:PA Default"), QStringLiteral("u:Slap") });
+    model->onPresetNameList(QStringLiteral("fxcho"), { QStringLiteral("f:Default Chorus") });
+    model->onUpdateFxModel(1, 1);
+    PresetFx* slot = model->fxModel2()->presetFx();
+    EXPECT_EQ(slot->factoryPresetList(), QStringList { QStringLiteral("PA Default") });
+    EXPECT_EQ(slot->userPresetList(), QStringList { QStringLiteral("Slap") });
+    // The slot's new effect starts as a reverb preset and takes the chorus names at once.
+    model->onUpdateFxModel(2, 1);
+    PresetFx* chorus = model->fxModel2()->presetFx();
+    EXPECT_EQ(chorus->type(), QStringLiteral("fxcho"));
+    EXPECT_EQ(chorus->factoryPresetList(), QStringList { QStringLiteral("Default Chorus") });
+    EXPECT_TRUE(chorus->userPresetList().isEmpty());
+}
+
+namespace {
+
+class DisconnectedPresetTest : public PresetFixture
+{
+};
+
+} // namespace
+
+TEST_F(DisconnectedPresetTest, ARecallWithoutAMixerLeavesNoWaitForALaterAnswer)
+{
+    ASSERT_TRUE(model->isDisconnected());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(model->fxChannelAt(k)->fxReturnsPreset()->loadPending()) << k;
+    input(1)->preset()->loadPreset(QStringLiteral("Piano"));
+    EXPECT_FALSE(input(1)->preset()->loadPending());
+    EXPECT_EQ(input(1)->presetName(), QStringLiteral("Piano"));
+
+    connectTo(QStringLiteral("wm16"));
+    input(2)->preset()->loadPreset(QStringLiteral("Piano"));
+    const QList<QByteArray> lines = sentWhenApplied(*input(2)->preset());
+    EXPECT_EQ(linesWith(lines, "SETD^i.2.eq.bass^").size(), 1);
+    EXPECT_TRUE(linesWith(lines, "SETD^i.1.").isEmpty());
+}
