@@ -122,6 +122,11 @@ void MediaPlayer::getTracksForPlayList(const QString& playList)
 
 void MediaPlayer::switchTrack(const QString& playListName, const QString& trackName)
 {
+    // The mixer finds a track by its playlist: without one the line names none.
+    if (playListName.isEmpty()) {
+        qWarning() << "Track not switched: no playlist is chosen";
+        return;
+    }
     setCurrentPlayList(playListName);
     setCurrentTrack(trackName);
     m_loadedTrack = trackName;

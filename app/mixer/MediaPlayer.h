@@ -83,6 +83,7 @@ public:
     Q_INVOKABLE void getPlaylist();
     Q_INVOKABLE void getTracks();
     Q_INVOKABLE void getTracksForPlayList(const QString& playList);
+    // Nothing without a playlist name.
     Q_INVOKABLE void switchTrack(const QString& playListName, const QString& trackName);
     Q_INVOKABLE void usbMounts();
 

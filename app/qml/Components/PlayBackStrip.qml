@@ -19,6 +19,10 @@ ChannelStripBase {
     // Changes with the current playlist row and with that row's text.
     readonly property string playListKey: playLists.row >= 0 ? playLists.row + "\n" + selectedPlayList() : ""
 
+    // The playlist a chosen track belongs to: the playlist row chosen, else
+    // the player's current playlist.
+    readonly property string trackPlayList: playLists.row >= 0 ? selectedPlayList() : channel.currentPlayList
+
     function selectedPlayList() {
         return playLists.row >= 0 ? channel.playList[playLists.row] : ""
     }
@@ -26,13 +30,16 @@ ChannelStripBase {
     // Paused or stopped, the track waits for the next play, which switches
     // to it; playing, it switches at once.
     function chooseTrack(row) {
+        var playList = trackPlayList
+        if (playList === "")
+            return
         tracks.row = row
         var track = channel.tracks[row]
         if (channel.playerState === MediaPlayer.PAUSE || channel.playerState === MediaPlayer.STOP) {
-            channel.setCurrentPlayList(selectedPlayList())
+            channel.setCurrentPlayList(playList)
             channel.setCurrentTrack(track)
         } else {
-            channel.switchTrack(selectedPlayList(), track)
+            channel.switchTrack(playList, track)
         }
     }
 
@@ -109,7 +116,8 @@ ChannelStripBase {
 
             PlayerButton {
                 objectName: "playerPlay"
-                backgroundImage.source: player.channel.playerState === MediaPlayer.PAUSE
+                // What a press does: pause while playing, else play.
+                backgroundImage.source: player.channel.playerState === MediaPlayer.PLAY
                                         ? "qrc:///Icons/Icon_Pause.png" : "qrc:///Icons/Icon_Play.png"
                 onClicked: {
                     if (player.channel.playerState === MediaPlayer.PLAY)
@@ -178,6 +186,9 @@ ChannelStripBase {
             objectName: "playerTracks"
             title: "Tracks"
             model: player.channel.tracks
+            // A track is played from a playlist: none known, none can be chosen.
+            enabled: player.trackPlayList !== ""
+            opacity: enabled ? 1 : 0.4
             onChosen: player.chooseTrack(row)
         }
     }

@@ -93,8 +93,8 @@ TEST_F(PlayerStripTest, TheTransportFollowsThePlayerState)
         QList<QByteArray> lines;
         const char* playImage;
     } cases[] = {
-        { "3", "playerPlay", false, { "MEDIA_PAUSE" }, "Icon_Play.png" },
-        { "2", "playerPlay", false, { "MEDIA_PLAY" }, "Icon_Pause.png" },
+        { "3", "playerPlay", false, { "MEDIA_PAUSE" }, "Icon_Pause.png" },
+        { "2", "playerPlay", false, { "MEDIA_PLAY" }, "Icon_Play.png" },
         { "0", "playerPlay", false, { "MEDIA_PLAY" }, "Icon_Play.png" },
         { "0", "playerPrev", false, { "MEDIA_PREV" }, "Icon_Play.png" },
         { "0", "playerNext", false, { "MEDIA_NEXT" }, "Icon_Play.png" },
@@ -154,6 +154,25 @@ TEST_F(PlayerStripTest, ATrackChosenWhilePausedWaitsForPlay)
         EXPECT_EQ(sent(), c.lines);
         EXPECT_EQ(player->currentTrack(), QStringLiteral("Song 1"));
     }
+}
+
+TEST_F(PlayerStripTest, ATrackWithNoPlaylistRowIsOfTheCurrentPlaylistAndNoneWithoutOne)
+{
+    insertStick();
+    expand();
+    fromMixer({ "SETD^var.currentState^3", "PLIST_TRACKS^~all~^Song 1^Song 2" });
+    settle();
+    sent();
+    // No playlist is known: the tracks cannot be chosen, and nothing names an empty one.
+    EXPECT_FALSE(part("playerTracks")->isEnabled());
+    click(row("playerTracks", 1));
+    player->switchTrack(QString(), QStringLiteral("Song 2"));
+    EXPECT_EQ(sent(), QList<QByteArray>());
+
+    player->setCurrentPlayList(QStringLiteral("Rehearsal"));
+    EXPECT_TRUE(part("playerTracks")->isEnabled());
+    click(row("playerTracks", 1));
+    EXPECT_EQ(sent(), QList<QByteArray>({ "MEDIA_SWITCH_TRACK^Rehearsal^Song 2" }));
 }
 
 TEST_F(PlayerStripTest, ThePlaylistRowAsksForItsTracks)
