@@ -185,7 +185,8 @@ Item {
         objectName: "subListViewRect"
         x: instrumentListviewHolder.width + 30 * scaleFactor
         anchors.verticalCenter: parent.verticalCenter
-        width: rootItem.instrumentListOpen ? 150 * scaleFactor : 0
+        // Up to the chooser's edge, which clips anything beyond.
+        width: rootItem.instrumentListOpen ? Math.max(0, rootItem.implicitWidth - x) : 0
         height: Math.min(instrumentsSubListView.contentHeight, rootItem.height - 60 * scaleFactor)
         visible: rootItem.instrumentListOpen
         clip: true
@@ -213,7 +214,7 @@ Item {
             delegate: Item {
                 id: instrumentRow
                 objectName: "instrumentRow" + index
-                width: 160 * scaleFactor
+                width: instrumentsSubListView.width
                 height: 80 * scaleFactor
 
                 Rectangle {
@@ -256,7 +257,7 @@ Item {
                     anchors.top: instrumentButton.bottom
                     anchors.topMargin: 4 * scaleFactor
                     anchors.left: instrumentButton.left
-                    width: 150 * scaleFactor - x - 4 * scaleFactor
+                    width: instrumentRow.width - x - 4 * scaleFactor
                     text: modelData.instrumentName
                     textFormat: Text.PlainText
                     color: "white"

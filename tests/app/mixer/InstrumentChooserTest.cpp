@@ -184,6 +184,13 @@ TEST_F(InstrumentChooserTest, ATypeListsItsInstrumentsWithNoneCurrent)
     QQuickItem* list = item("instrumentsSubListView");
     EXPECT_EQ(list->property("count").toInt(), 8);
     EXPECT_EQ(list->property("currentIndex").toInt(), -1);
+    // The list and its rows end at the chooser's edge, which would clip them.
+    const auto right = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+    EXPECT_GT(instruments()->width(), 0);
+    EXPECT_LE(right(instruments()), right(chooser()));
+    QQuickItem* first = rowOf(list, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_LE(right(first), right(chooser()));
     // The current type row is drawn large with its active icon.
     QQuickItem* current = typeIcon(InstrumentBase::Others);
     QQuickItem* other = typeIcon(InstrumentBase::Drums);
