@@ -350,6 +350,9 @@ private:
     mutable QMutex m_matchableLock;
     MatchMode m_matchMode = Unknown;
     bool m_canAutomatch = false;
+    // Set while loudspeakers are taken out of their groups by id: they stay in
+    // the venue, which a group's delete notice would otherwise take them out of.
+    bool m_keepingInVenue = false;
     // The loudspeaker whose equaliser mirrors to its group.
     QUuid m_eqLinkId;
     SpeakerDirectoryLink m_directoryLink;

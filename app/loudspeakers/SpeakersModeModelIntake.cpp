@@ -12,6 +12,8 @@
 
 #include "objects/Device.h"
 
+#include <QtCore/QScopedValueRollback>
+
 namespace Vorp {
 
 void SpeakersModeModel::connectLanbus(SpeakerModel* speaker)
@@ -325,6 +327,7 @@ void SpeakersModeModel::moveSpeaker(SpeakerModel* foundSpeaker, const QString& d
 
 void SpeakersModeModel::removeDeviceFromDropGroups(const QString& devId)
 {
+    const QScopedValueRollback<bool> keeping(m_keepingInVenue, true);
     clearLocates();
     for (GroupModel* group : m_placementGroups) {
         if (SpeakerModel* member = group->findId(devId)) {
@@ -343,7 +346,7 @@ void SpeakersModeModel::deletedSpeakerFromGroup(SpeakerModel* speaker)
         return;
     if (speaker == m_selectedSpeaker)
         unselectSpeaker();
-    if (inPlacementGroup(speaker))
+    if (m_keepingInVenue || inPlacementGroup(speaker))
         return;
     m_venueDevices.remove(speaker);
     speaker->setLocateOn(false);

@@ -206,6 +206,27 @@ TEST_F(IntakeTest, ALoudspeakerWithNoPlaceLeavesNoStandInWhenPlaced)
     EXPECT_EQ(group(QmlEnums::LeftMain)->count(), 1);
 }
 
+TEST_F(IntakeTest, TakenOutOfItsGroupsByIdALoudspeakerStaysInTheVenueDeletedFromItsSlotItGoes)
+{
+    Speaker* discovered = found("KWD312");
+    speakers.dropFoundSpeaker(discovered, group(QmlEnums::LeftMain), 0);
+    Speaker* plannedOne = planned(SpeakerModel::KWD315, QmlEnums::RightMain);
+    speakers.removeDeviceFromDropGroups(discovered->idString());
+    speakers.removeDeviceFromDropGroups(plannedOne->idString());
+    EXPECT_EQ(group(QmlEnums::LeftMain)->count(), 0);
+    EXPECT_EQ(group(QmlEnums::RightMain)->count(), 0);
+    EXPECT_EQ(speakers.venueDevices()->deviceList(), (QList<Speaker*> { discovered, plannedOne }));
+
+    // Placed again from there, it leaves no stand-in behind.
+    speakers.dropFoundSpeaker(discovered, group(QmlEnums::RightMain), 0);
+    EXPECT_EQ(speakers.venueDevices()->deviceList(), (QList<Speaker*> { discovered, plannedOne }));
+    EXPECT_EQ(group(QmlEnums::RightMain)->groupDeviceAt(0), discovered);
+
+    // The slot's delete button takes it out of the venue.
+    group(QmlEnums::RightMain)->removeSpeaker(discovered);
+    EXPECT_EQ(speakers.venueDevices()->deviceList(), QList<Speaker*> { plannedOne });
+}
+
 TEST_F(IntakeTest, MovingAPlacedLoudspeakerToAnotherGroupLeavesAStandIn)
 {
     Speaker* discovered = found("KWD312");
