@@ -115,8 +115,11 @@ Item {
         }
         onReleased: {
             const from = button.draggedRow
-            if (privates.targetSlot !== -1 && Math.abs(privates.targetSlot - from) > 1)
-                mixerModel.moveChannel(from, privates.targetSlot)
+            // Leaving its row closes the strip's own place: a gap to its right
+            // is one row further left once it is taken out.
+            const to = privates.targetSlot > from ? privates.targetSlot - 1 : privates.targetSlot
+            if (privates.targetSlot !== -1 && to !== from)
+                mixerModel.moveChannel(from, to)
             else if (privates.targetStrip !== -1)
                 mixerModel.dropChannel(from, privates.targetStrip)
             privates.targetSlot = -1

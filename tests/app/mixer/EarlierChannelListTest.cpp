@@ -224,11 +224,12 @@ TEST_F(OrderingTest, TargetsByDividers)
     const Case cases[] = {
         { 10, 0, -1, "move 2 0;" }, // before the first strip
         { 30, -1, 0, "drop 2 0;" }, // the first strip's middle
-        { 74, -1, 0, "drop 2 0;" }, { 100, 1, -1, "" }, // one gap to the left: shown, not moved
+        { 74, -1, 0, "drop 2 0;" }, { 100, 1, -1, "move 2 1;" }, // one gap to the left
         { 150, -1, 1, "drop 2 1;" }, { 210, -1, -1, "" }, // the gaps beside the dragged strip
         { 250, -1, -1, "" }, // the dragged strip itself
-        { 300, -1, -1, "" }, { 350, -1, 3, "drop 2 3;" }, { 400, 4, -1, "move 2 4;" },
-        { 490, 5, -1, "move 2 5;" }, // after the last strip
+        // Right of it, the strip lands in the gap shown: the rows between close up.
+        { 300, -1, -1, "" }, { 350, -1, 3, "drop 2 3;" }, { 400, 4, -1, "move 2 3;" },
+        { 490, 5, -1, "move 2 4;" }, // after the last strip
     };
     QQuickItem* grip = item("grip2");
     for (const Case& c : cases) {
