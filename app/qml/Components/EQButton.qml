@@ -21,6 +21,8 @@ StripPageButton {
         objectName: "eqButtonGraph"
         anchors.fill: parent
         eqModel: appState.eqModel
+        // One column per pixel, as the full graph draws; none draws nothing.
+        horizontalDivisions: Math.abs(width)
         isButton: true
         simpleComposite: true
         showAxes: false

@@ -9,6 +9,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
+#include "equaliser/PEQGraph.h"
+
 #include <functional>
 #include <ostream>
 
@@ -126,6 +128,20 @@ TEST_F(StripTest, ButtonsToggleTheirPages)
     // A button that cannot act opens nothing.
     click(item("settingBtn"));
     EXPECT_EQ(appState().pageState(), ApplicationState::GroupDelay);
+}
+
+// The EQ button draws the selection's curve small: one column per pixel.
+TEST_F(StripTest, TheEqButtonDrawsTheCurveOfTheSelection)
+{
+    model().setSelectedSpeaker(monitor);
+    ASSERT_NE(loadStrip(), nullptr);
+    auto* graph = qobject_cast<Vorp::PEQGraph*>(object("eqButtonGraph"));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_GT(graph->width(), 0);
+    EXPECT_EQ(graph->horizontalDivisions(), int(graph->width()));
+    window.scene().grab();
+    // A row per column and one for the right edge; without columns there was one.
+    EXPECT_EQ(graph->curves().size(), std::size_t(graph->horizontalDivisions()) + 1);
 }
 
 // The fader goes to the group while one is selected and to the loudspeaker
