@@ -18,7 +18,7 @@ Rectangle {
     // How often a held slider writes the model; tests trigger the timers.
     property int sliderInterval: 50
     property alias graph: compressorGraph
-    // Names the channel's dynamics preset to save; the host opens it.
+    // Names the channel's dynamics preset to save; "Save Preset" opens it.
     property alias presetSaveWindow: dynPresetSaveWindow
     readonly property bool metersLive: !mixerModel.isDisconnected && !mixerModel.inOfflineMode
     readonly property var m: mixerChModel
@@ -68,6 +68,18 @@ Rectangle {
         text: checked ? "Soft Knee" : "Hard Knee"
         visible: compressorGraph.visible
         onClicked: panel.writeSoftKnee(!checked)
+    }
+
+    PanelButton {
+        objectName: "saveDynPresetButton"
+        anchors.left: kneeButton.right
+        anchors.leftMargin: 10 * scaleFactor
+        y: kneeButton.y
+        width: 120 * scaleFactor
+        text: "Save Preset"
+        visible: compressorGraph.visible
+        enabled: !!panel.mixerChModel && !!panel.mixerChModel.dynPreset
+        onClicked: dynPresetSaveWindow.open()
     }
 
     ToggleButton {

@@ -17,7 +17,7 @@ Rectangle {
     property alias peq: peqGraph
     property alias deEsser: deEsserButton
     property alias lpf: lpfButton
-    // Names the channel's equaliser preset to save; the host opens it.
+    // Names the channel's equaliser preset to save; "Save Preset" opens it.
     property alias presetSaveWindow: eqPresetSaveWindow
     // The de-esser sliders send this long after their first move; tests trigger the timers.
     property int dsSliderInterval: 20
@@ -191,6 +191,18 @@ Rectangle {
             visible: panel.largestMixer
             onClicked: panel.selectBand(5)
         }
+    }
+
+    PanelButton {
+        objectName: "saveEqPresetButton"
+        anchors.right: resetButton.left
+        anchors.rightMargin: 10 * scaleFactor
+        y: deEsserButton.y
+        width: 120 * scaleFactor
+        text: "Save Preset"
+        visible: peqGraph.visible
+        enabled: !!panel.mixerChModel && !!panel.mixerChModel.eqPreset
+        onClicked: eqPresetSaveWindow.open()
     }
 
     PanelButton {

@@ -69,6 +69,16 @@ TEST_F(DynamicsPanelTest, ValueBoxesShowTheModelsValues)
     }
 }
 
+TEST_F(DynamicsPanelTest, SavePresetOpensTheWindowThatSavesTheDynamicsPreset)
+{
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_NE(loadPage(page), nullptr);
+        checkSavingAPreset("saveDynPresetButton", "dynPreset");
+        delete scene.root();
+    }
+}
+
 TEST_F(DynamicsPanelTest, MetersRestWhileTheMixerIsAway)
 {
     ASSERT_NE(loadPage(), nullptr);

@@ -66,6 +66,12 @@ TEST_F(MixerPEQPanelTest, TheBandSetFollowsTheMixerType)
     }
 }
 
+TEST_F(MixerPEQPanelTest, SavePresetOpensTheWindowThatSavesTheEqPreset)
+{
+    ASSERT_NE(loadPage(1), nullptr);
+    checkSavingAPreset("saveEqPresetButton", "eqPreset");
+}
+
 TEST_F(MixerPEQPanelTest, AMixerOfAnotherTypeStartsTheCurvesOver)
 {
     ASSERT_NE(loadPage(1), nullptr);

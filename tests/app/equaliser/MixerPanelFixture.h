@@ -4,6 +4,7 @@
 #include "SceneInput.h"
 
 #include <QtQml/QQmlComponent>
+#include <QtQml/QQmlProperty>
 #include <QtQml/QQmlPropertyMap>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -21,7 +22,16 @@ namespace QuillonAppTest {
 // from the device; "calls" lists the recorded calls as "name(arguments)".
 inline const char fakeChannelQml[] = R"qml(import QtQuick 2.15
 QtObject {
+    id: fakeChannel
     property var calls: []
+    property QtObject eqPreset: QtObject {
+        function savePreset(name) { fakeChannel.record("eqPreset.savePreset", [name]) }
+        function presetList() { fakeChannel.record("eqPreset.presetList", []) }
+    }
+    property QtObject dynPreset: QtObject {
+        function savePreset(name) { fakeChannel.record("dynPreset.savePreset", [name]) }
+        function presetList() { fakeChannel.record("dynPreset.presetList", []) }
+    }
     property var eq: [
         { "freq": 0.20, "gain": 0.70, "q": 0.30 }, { "freq": 0.40, "gain": 0.30, "q": 0.40 },
         { "freq": 0.60, "gain": 0.60, "q": 0.50 }, { "freq": 0.80, "gain": 0.45, "q": 0.60 },
@@ -144,6 +154,30 @@ protected:
         return centreOf(handle);
     }
     QWindow* window() const { return scene.window(); }
+    // The page's button opens its save window; a name saved there goes to
+    // the channel's preset, which then lists its names again.
+    void checkSavingAPreset(const char* button, const char* preset)
+    {
+        QObject* saveWindow = item("page")->property("presetSaveWindow").value<QObject*>();
+        ASSERT_NE(saveWindow, nullptr);
+        EXPECT_FALSE(saveWindow->property("visible").toBool());
+        QuillonAppTest::click(window(), centreOf(item(button)));
+        ASSERT_TRUE(saveWindow->property("visible").toBool());
+        takeCalls();
+        // Controls types: read through QML, which knows them.
+        QObject* field = QQmlProperty::read(saveWindow, QStringLiteral("presetTextField")).value<QObject*>();
+        QObject* save = QQmlProperty::read(saveWindow, QStringLiteral("savePresetButton")).value<QObject*>();
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(save, nullptr);
+        field->setProperty("text", QStringLiteral("Vocal Air"));
+        ASSERT_TRUE(save->property("enabled").toBool());
+        QMetaObject::invokeMethod(save, "clicked");
+        const QString prefix = QString::fromLatin1(preset);
+        EXPECT_EQ(takeCalls(),
+            (QStringList {
+                prefix + QStringLiteral(".savePreset(Vocal Air)"), prefix + QStringLiteral(".presetList()") }));
+        EXPECT_FALSE(saveWindow->property("visible").toBool());
+    }
     // Sliders take touch: a finger on a slider's handle, moved to a point of
     // the window (delivered with the next frame), and lifted again.
     void holdSlider(QQuickItem* pageSlider, QPointF to)
