@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../CustomControls"
+import "../controls"
 
 // The main L/R master: mute, the two post-fader meters and the fader.
 Item {
@@ -31,8 +32,23 @@ Item {
         onClicked: panel.master.mute = !panel.master.mute
     }
 
-    Row {
+    // The master's preset, stepped with the pane's arrows.
+    Item {
+        id: presetHolder
         anchors.top: mute.bottom
+        anchors.topMargin: 10 * scaleFactor
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 20 * scaleFactor, 120 * scaleFactor)
+        height: 60 * scaleFactor
+
+        PresetPane {
+            objectName: "masterPresetPane"
+            model: panel.master
+        }
+    }
+
+    Row {
+        anchors.top: presetHolder.bottom
         anchors.topMargin: 15 * scaleFactor
         anchors.bottom: label.top
         anchors.bottomMargin: 10 * scaleFactor

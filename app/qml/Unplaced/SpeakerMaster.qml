@@ -8,7 +8,6 @@ Rectangle {
     id: root
 
     property int channelType: QmlEnums.System
-    property string presetName: ""
     readonly property string titleText: channelType === QmlEnums.Mains ? "MAINS"
                                         : channelType === QmlEnums.Subs ? "SUBS" : "SYSTEM"
 
@@ -28,25 +27,17 @@ Rectangle {
         font.pointSize: 12 * fontFactor
         font.bold: true
     }
-    Rectangle {
+    Item {
         id: presetPane
-        objectName: "presetPane"
         anchors.top: title.bottom
         anchors.topMargin: 8 * scaleFactor
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width - 20 * scaleFactor
         height: 60 * scaleFactor
-        radius: 6 * scaleFactor
-        color: "#192835"
-        Text {
-            anchors.centerIn: parent
-            width: parent.width - 8 * scaleFactor
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: root.presetName.length > 0 ? root.presetName : "PRESET"
-            textFormat: Text.PlainText
-            color: "#32B5E4"
-            font.pointSize: 10 * fontFactor
+
+        // A loudspeaker master has no preset list: the pane shows "PRESET".
+        PresetPane {
+            objectName: "presetPane"
         }
     }
     Item {

@@ -297,3 +297,19 @@ TEST_F(MasterPanelTest, LanBusButtonReachesTheModel)
     child(panel, "lanbusTestText")->setProperty("text", QStringLiteral("0:1"));
     press(child(panel, "lanbusTestButton"));
 }
+
+// The master strip's preset pane steps through the master's presets.
+TEST_F(MasterPanelTest, ThePresetPaneStepsTheMastersPresets)
+{
+    expand();
+    Vorp::MasterChModel* master = mixer().masterChModel();
+    QObject* pane = child(child(panel, "masterMXPanel"), "masterPresetPane");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(visible(pane));
+    EXPECT_EQ(pane->property("presetName").toString(), QStringLiteral("ROCK"));
+    QMetaObject::invokeMethod(child(pane, "nextPreset"), "clicked");
+    EXPECT_EQ(master->presetName(), QStringLiteral("COUNTRY"));
+    EXPECT_EQ(pane->property("presetName").toString(), QStringLiteral("COUNTRY"));
+    QMetaObject::invokeMethod(child(pane, "previousPreset"), "clicked");
+    EXPECT_EQ(pane->property("presetName").toString(), QStringLiteral("ROCK"));
+}
