@@ -459,12 +459,21 @@ QVector<SceneScreen> sceneScreens()
                            " p(0, mainsLeftGroupModel); p(1, mainsLeftGroupModel); p(4, mainsRightGroupModel);"
                            " p(5, mainsRightGroupModel); p(2, subsLeftGroupModel); p(3, subsRightGroupModel);"
                            " p(0, speakersModel.monsAtAux(1)); p(1, speakersModel.monsAtAux(1));"
-                           " p(1, speakersModel.monsAtAux(3))"),
+                           " p(1, speakersModel.monsAtAux(3)); appState.inMixerMode = false"),
             QString() },
         { QStringLiteral("loudspeaker-page-selected"),
-            QStringLiteral("speakersModel.editSpeakers = false;"
+            QStringLiteral("appState.inMixerMode = false; speakersModel.editSpeakers = false;"
                            " speakersModel.selectedSpeaker = mainsLeftGroupModel.groupDeviceAt(1)"),
             QStringLiteral("speakersModel.selectedSpeaker = null; speakersModel.editSpeakers = true") },
+        // The equaliser of a selected KWD312 with three bands set, the first chosen.
+        { QStringLiteral("loudspeaker-eq-selected"),
+            QStringLiteral("appState.inMixerMode = false; speakersModel.editSpeakers = false;"
+                           " var s = mainsLeftGroupModel.groupDeviceAt(0); speakersModel.selectedSpeaker = s;"
+                           " var m = s.eqModel; m.setBandFreq(0, 0.3); m.setBandGain(0, 0.7);"
+                           " m.setBandFreq(1, 0.55); m.setBandGain(1, 0.35); m.setBandFreq(2, 0.8);"
+                           " m.setBandGain(2, 0.6); m.selectedBand = 0; appState.setPageState(AppState.ChEQ)"),
+            QStringLiteral("appState.setPageState(AppState.Speakers); speakersModel.selectedSpeaker = null;"
+                           " speakersModel.editSpeakers = true") },
         { QStringLiteral("loudspeaker-page-refusal"),
             QStringLiteral("mainPanel.createSpeakersPanel.messageDialog.show("
                            "'A subwoofer cannot be added to a full-range group')"),
