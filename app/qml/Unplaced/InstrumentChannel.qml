@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import "../controls"
 
 // The earlier instrument strip: the instrument's name, the monitor it is
 // sent to ("NO MON" or one of four aux outputs), a fader and solo. It edits
@@ -41,15 +40,6 @@ Item {
             onEditingFinished: {
                 if (strip.channel)
                     strip.channel.name = text
-            }
-        }
-
-        // The instrument strip keeps no preset list: the pane shows "PRESET".
-        Item {
-            width: column.width
-            height: 50 * scaleFactor
-            PresetPane {
-                objectName: "presetPane"
             }
         }
 

@@ -22,13 +22,11 @@ protected:
     void SetUp() override
     {
         // What the menu adds, recorded as "type/item".
-        mixerModel = make("QtObject { property var added: []; property bool editMixer: false\n"
+        mixerModel = make("QtObject { property var added: []\n"
                           "  function addInstrument(type, item) { added = added.concat([type + '/' + item]) } }");
         channel = make("QtObject { property string name: 'Lead'; property int monitor: 0\n"
                        "  property real gain: 0.5; property bool solo: false }");
-        appState = make("QtObject { property bool inMixerMode: true }");
         scene.setContextProperty(QStringLiteral("mixerModel"), mixerModel.get());
-        scene.setContextProperty(QStringLiteral("appState"), appState.get());
         scene.setContextProperty(QStringLiteral("stubChannel"), channel.get());
     }
 
@@ -56,7 +54,6 @@ protected:
 
     QuillonAppTest::QmlScene scene;
     std::unique_ptr<QObject> mixerModel;
-    std::unique_ptr<QObject> appState;
     std::unique_ptr<QObject> channel;
 };
 
@@ -97,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, InstrumentScreenTexts,
         EarlierScreen { "Menu", "InstrumentMenu { type: 'vocal'; subTypes: ['male vocal', 'female vocal'] }",
             { "Add male vocal", "Add female vocal" } },
         EarlierScreen { "Strip", "InstrumentChannel { height: 600; channel: stubChannel }",
-            { "Lead", "PRESET", "NO MON", "AUX1", "AUX2", "AUX3", "AUX4", "SOLO" } },
+            { "Lead", "NO MON", "AUX1", "AUX2", "AUX3", "AUX4", "SOLO" } },
         EarlierScreen { "Arrow", "InstrumentExpand { }", {} }),
     [](const testing::TestParamInfo<EarlierScreen>& info) { return info.param.name; });
 
