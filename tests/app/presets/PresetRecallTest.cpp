@@ -173,6 +173,9 @@ TEST_F(PresetRecallTest, AnEffectSwitchOffersTheNewEffectsNamesAtOnce)
     EXPECT_EQ(chorus->type(), QStringLiteral("fxcho"));
     EXPECT_EQ(chorus->factoryPresetList(), QStringList { QStringLiteral("Default Chorus") });
     EXPECT_TRUE(chorus->userPresetList().isEmpty());
+    // The names are kept for every preset of the process: leave none behind.
+    model->onPresetNameList(QStringLiteral("fxdel"), {});
+    model->onPresetNameList(QStringLiteral("fxcho"), {});
 }
 
 namespace {
