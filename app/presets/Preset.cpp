@@ -243,12 +243,6 @@ void Preset::loadPreset(const QString& presetName, bool)
         loadPresetFromFile(presetName);
         return;
     }
-    // Without a mixer the line goes nowhere: a wait would take the answer to
-    // a later recall of the same name from another channel.
-    if (m_mixerModel != nullptr && m_mixerModel->isDisconnected() && !m_mixerModel->inOfflineMode()) {
-        markDone();
-        return;
-    }
     if (!factory) {
         // Only the mixer's lists tell whether it holds the name as a user
         // preset; the recall goes when they come.

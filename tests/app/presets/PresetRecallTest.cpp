@@ -177,27 +177,3 @@ TEST_F(PresetRecallTest, AnEffectSwitchOffersTheNewEffectsNamesAtOnce)
     model->onPresetNameList(QStringLiteral("fxdel"), {});
     model->onPresetNameList(QStringLiteral("fxcho"), {});
 }
-
-namespace {
-
-class DisconnectedPresetTest : public PresetFixture
-{
-};
-
-} // namespace
-
-TEST_F(DisconnectedPresetTest, ARecallWithoutAMixerLeavesNoWaitForALaterAnswer)
-{
-    ASSERT_TRUE(model->isDisconnected());
-    for (int k = 0; k < 4; ++k)
-        EXPECT_FALSE(model->fxChannelAt(k)->fxReturnsPreset()->loadPending()) << k;
-    input(1)->preset()->loadPreset(QStringLiteral("Piano"));
-    EXPECT_FALSE(input(1)->preset()->loadPending());
-    EXPECT_EQ(input(1)->presetName(), QStringLiteral("Piano"));
-
-    connectTo(QStringLiteral("wm16"));
-    input(2)->preset()->loadPreset(QStringLiteral("Piano"));
-    const QList<QByteArray> lines = sentWhenApplied(*input(2)->preset());
-    EXPECT_EQ(linesWith(lines, "SETD^i.2.eq.bass^").size(), 1);
-    EXPECT_TRUE(linesWith(lines, "SETD^i.1.").isEmpty());
-}
