@@ -11,8 +11,10 @@ Rectangle {
     property real lineSpacing: 4
     property color dotColor: "#D1D1D1"
 
-    readonly property int horizontalDashes: Math.floor(width / (lineLength + lineSpacing))
-    readonly property int verticalDashes: Math.floor(height / (lineLength + lineSpacing))
+    // None while hidden, and none on a side laid out empty or negative (a
+    // page that has not been given its size yet).
+    readonly property int horizontalDashes: visible ? Math.max(0, Math.floor(width / (lineLength + lineSpacing))) : 0
+    readonly property int verticalDashes: visible ? Math.max(0, Math.floor(height / (lineLength + lineSpacing))) : 0
 
     width: 300
     height: 150

@@ -108,14 +108,20 @@ Item {
         edit()
     }
 
+    // A system opened while the scene was being made is announced by the
+    // list already: completing then announces nothing more.
+    property bool systemAnnounced: false
+
     Component.onCompleted: {
         grid.currentIndex = lobbySystemListModel.currentSystemIndex
-        systemLoaded(lobbySystemListModel.currentSystemType)
+        if (!systemAnnounced)
+            systemLoaded(lobbySystemListModel.currentSystemType)
     }
 
     Connections {
         target: lobbySystemListModel
         function onCurrentSystemTypeChanged() {
+            screen.systemAnnounced = true
             screen.systemLoaded(lobbySystemListModel.currentSystemType)
         }
         function onCurrentSystemIndexChanged() {

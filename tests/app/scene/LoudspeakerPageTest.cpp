@@ -1,12 +1,8 @@
 #include "SceneChecks.h"
 #include "SceneInput.h"
 
-#include "FrameworkStartStop.h"
 #include "core/QmlEnums.h"
 #include "equaliser/EqModel.h"
-#include "laws/TundraControlLaws.h"
-#include "laws/VantorControlLaws.h"
-#include "laws/vqmControlLaws.h"
 #include "loudspeakers/GroupModel.h"
 #include "loudspeakers/SpeakerListModel.h"
 #include "loudspeakers/SpeakerModel.h"
@@ -26,26 +22,13 @@ using QuillonAppTest::dragIn;
 using QuillonAppTest::findItem;
 using QuillonAppTest::MainWindowScene;
 using QuillonAppTest::send;
+using QuillonAppTest::StartedFramework;
 using QuillonAppTest::visible;
 using QuillonAppTest::waitUntil;
 using Vorp::QmlEnums;
 using Vorp::SpeakerModel;
 
 namespace {
-
-// The framework as the application object starts it, for the loudspeakers'
-// own devices; it outlives the window.
-struct StartedFramework
-{
-    StartedFramework()
-    {
-        TQ2::initialize();
-        TQ2::registerTundraControlLaws();
-        TQ2::registerVantorControlLaws();
-        TQ2::registerVqmControlLaws();
-    }
-    ~StartedFramework() { TQ2::shutdown(); }
-};
 
 QVariant object(QObject* o)
 {

@@ -1,4 +1,8 @@
 #include "MainWindowScene.h"
+#include "SceneChecks.h"
+#include "core/QmlEnums.h"
+#include "loudspeakers/SpeakerListModel.h"
+#include "loudspeakers/SpeakersModeModel.h"
 #include "mixerlink/DiscoveredDeviceListModel.h"
 #include "shell/LobbySystemDataModel.h"
 #include "shell/LobbySystemListModel.h"
@@ -13,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using QuillonAppTest::MainWindowScene;
 
 namespace {
@@ -26,6 +32,44 @@ bool waitUntil(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, 5000);
 }
+
+// Every message logged while it lives, handed on to the handler before it.
+class LoggedMessages
+{
+public:
+    LoggedMessages()
+        : m_previous(qInstallMessageHandler(&LoggedMessages::record))
+    {
+        s_current = this;
+    }
+    ~LoggedMessages()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    LoggedMessages(const LoggedMessages&) = delete;
+    LoggedMessages& operator=(const LoggedMessages&) = delete;
+
+    int count(const char* part) const
+    {
+        return static_cast<int>(std::count_if(m_texts.begin(), m_texts.end(),
+            [part](const QString& text) { return text.contains(QLatin1String(part)); }));
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        s_current->m_texts.append(text);
+        if (s_current->m_previous)
+            s_current->m_previous(type, context, text);
+    }
+
+    static LoggedMessages* s_current;
+    QtMessageHandler m_previous;
+    QStringList m_texts;
+};
+
+LoggedMessages* LoggedMessages::s_current = nullptr;
 
 } // namespace
 
@@ -93,6 +137,55 @@ TEST_F(MainWindowTest, TwoSavedSystemsOpenOnTheWorkArea)
     for (const char* overlay : { "firmwareInstructionOverlay", "lobbyOverlay", "mySystemOverlay",
              "mixerOnBoardingOverlay", "speakerOnBoardingOverlay" })
         EXPECT_FALSE(visible(window.find(overlay))) << overlay;
+}
+
+// The window over loudspeakers of their own: the framework comes before the
+// window and goes after it.
+class MainWindowWithFrameworkTest : public QuillonAppTest::StartedFramework, public MainWindowTest
+{
+};
+
+// A later start whose last system holds a full venue of loudspeakers: the
+// system is read once and announced once, and laying out its groups warns of
+// nothing, not even through Qt's own item views, whose warnings bypass the
+// scene's QML categories.
+TEST_F(MainWindowWithFrameworkTest, ASavedLoudspeakerSystemOpensOnceWithoutWarnings)
+{
+    using Vorp::QmlEnums;
+    Vorp::SceneObjects& objects = window.objects();
+    objects.appSettings().setShowSystemOnBoarding(false);
+    objects.appSettings().setShowSpeakerOnBoarding(false);
+    objects.waypostInformation().loadDeviceDescriptions();
+    Vorp::SpeakersModeModel& speakers = objects.speakersModel();
+    for (const char* name : { "Stage", "Bar" }) {
+        systems()->createNewSystem(QString::fromLatin1(name));
+        systems()->editingLobbySystem()->setSystemType(QStringLiteral("VKT KWD300 SPEAKERS ONLY"));
+        systems()->addSystemToExistingList(false);
+    }
+    const int stage = 1;
+    systems()->setCurrentLobbySystem(stage);
+    const int groups[] = { QmlEnums::LeftMain, QmlEnums::RightMain, QmlEnums::LeftSubs, QmlEnums::RightSubs,
+        QmlEnums::Monitor1, QmlEnums::Monitor2, QmlEnums::Monitor3, QmlEnums::Monitor4 };
+    for (int group : groups)
+        for (int i = 0; i < 2; ++i)
+            speakers.newDesignModeSpeaker(speakers.speakerProducts()->deviceAt(
+                                              group == QmlEnums::LeftSubs || group == QmlEnums::RightSubs ? 5 : 0),
+                speakers.groupOfType(group), -1);
+    const int placed = speakers.venueDevices()->count();
+    ASSERT_EQ(placed, 16);
+    // Leaving it saves it; the next start opens it again as the last one.
+    systems()->setCurrentLobbySystem(nullptr);
+    speakers.clearVenue();
+
+    LoggedMessages messages;
+    QSignalSpy restored(&speakers, &Vorp::SpeakersModeModel::createdDevice);
+    ASSERT_NE(window.load(), nullptr);
+    EXPECT_EQ(systems()->currentSystemIndex(), stage);
+    EXPECT_EQ(speakers.venueDevices()->count(), placed);
+    EXPECT_EQ(restored.count(), placed);
+    EXPECT_EQ(messages.count("system type is: VKT KWD300 SPEAKERS ONLY"), 1);
+    EXPECT_EQ(messages.count("Model size"), 0);
+    EXPECT_FALSE(state().inMixerMode());
 }
 
 // The device-view button switches the device view in set-up mode and the
