@@ -1,6 +1,7 @@
 #include "NodeStateApplier.h"
 
 #include "FlattenSync.h"
+#include "SVLookup.h"
 #include "Vexlink3ConsoleExtension.h"
 #include "WaypostInformation.h"
 
@@ -48,6 +49,14 @@ QUuid keyOf(const ConnectionGuid& guid)
     return QUuid(QString::fromStdString(guid.ToString()));
 }
 
+// A value the variable refuses is dropped.
+void setAtAddress(TQ2::Console& console, const TQ2::LocalSVAddress& address, const std::string& value)
+{
+    try {
+        console.getInterface(console.getDeviceId())->setSVText(address, TQ2::VexString(value), *console.getAddress());
+    } catch (const TQ2::TQ2Exception&) { }
+}
+
 // A path that does not resolve, or a value the variable refuses, is dropped.
 void setFromText(TQ2::Console& console, const std::string& svPath, const std::string& value)
 {
@@ -74,6 +83,7 @@ NodeStateApplier::~NodeStateApplier()
 
 void NodeStateApplier::closeAll()
 {
+    m_meters.clear();
     m_consoles.clear();
     m_liveDevices.clear();
 }
@@ -142,10 +152,11 @@ void NodeStateApplier::handleNodeConnected(MarshalItem& item)
         if (vd->hasAttribute(0) && classname != nullptr)
             vd->setAttribute(0, TQ2::VexString(*classname), TQ2::internalRequester);
     }
-    m_consoles[deviceNumber] = std::move(console);
+    TQ2::Console& filed = *(m_consoles[deviceNumber] = std::move(console));
     m_liveDevices.insert(device.get());
     m_devices.push_back(std::move(device));
     HandleNodeDiscovered(disco, item.guid);
+    meterAddresses(deviceNumber, filed);
 }
 
 void NodeStateApplier::HandleNodeDiscovered(const Disco& disco, const ConnectionGuid& guid)
@@ -190,6 +201,7 @@ void NodeStateApplier::handleNodeClosed(const MarshalItem& item)
     if (record) {
         if (record->console != nullptr)
             m_liveDevices.erase(&record->console->getInterface(record->console->getDeviceId())->getDevice());
+        m_meters.erase(record->deviceNumber);
         m_consoles.erase(record->deviceNumber);
     }
     releaseUnheldDevices();
@@ -200,11 +212,19 @@ bool NodeStateApplier::isConnected(ConnectionHandle connection) const
     return m_library != nullptr && !m_library->GetConnectionContext(connection).IsNull();
 }
 
-TQ2::Console* NodeStateApplier::consoleOf(ConnectionHandle connection) const
+std::optional<Vexlink3ConsoleExtension::NodeRecord> NodeStateApplier::connectedRecord(ConnectionHandle connection) const
 {
     if (!isConnected(connection))
-        return nullptr;
-    const std::optional<Vexlink3ConsoleExtension::NodeRecord> record = m_extension.FindByConnection(connection);
+        return std::nullopt;
+    std::optional<Vexlink3ConsoleExtension::NodeRecord> record = m_extension.FindByConnection(connection);
+    if (!record || record->console == nullptr)
+        return std::nullopt;
+    return record;
+}
+
+TQ2::Console* NodeStateApplier::consoleOf(ConnectionHandle connection) const
+{
+    const std::optional<Vexlink3ConsoleExtension::NodeRecord> record = connectedRecord(connection);
     return record ? record->console : nullptr;
 }
 
@@ -216,13 +236,27 @@ void NodeStateApplier::ApplyValue(const std::string& svPath, const std::string& 
         setFromText(*console, svPath, value);
 }
 
+const NodeStateApplier::MeterAddresses& NodeStateApplier::meterAddresses(
+    std::uint32_t deviceNumber, TQ2::Console& console)
+{
+    const auto found = m_meters.find(deviceNumber);
+    if (found != m_meters.end())
+        return found->second;
+    MeterAddresses& addresses = m_meters[deviceNumber];
+    for (std::size_t i = 0; i < meterPaths.size(); ++i)
+        addresses[i] = Vorp::SVLookup::findSvAddress(console, meterPaths[i]);
+    return addresses;
+}
+
 void NodeStateApplier::ApplyMeters(const std::vector<std::string>& values, ConnectionHandle connection)
 {
-    TQ2::Console* console = consoleOf(connection);
-    if (console == nullptr)
+    const std::optional<Vexlink3ConsoleExtension::NodeRecord> record = connectedRecord(connection);
+    if (!record)
         return;
-    for (std::size_t i = 0; i < values.size() && i < meterPaths.size(); ++i)
-        setFromText(*console, meterPaths[i], values[i]);
+    const MeterAddresses& addresses = meterAddresses(record->deviceNumber, *record->console);
+    for (std::size_t i = 0; i < values.size() && i < addresses.size(); ++i)
+        if (addresses[i])
+            setAtAddress(*record->console, *addresses[i], values[i]);
 }
 
 void NodeStateApplier::ApplySync(const std::string& json, ConnectionHandle connection)

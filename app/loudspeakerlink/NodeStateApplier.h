@@ -2,14 +2,19 @@
 
 #include "MarshalItem.h"
 #include "SpeakerDirectory.h"
+#include "Vexlink3ConsoleExtension.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "values/LocalSVAddress.h"
 
 namespace TQ2 {
 class Console;
@@ -19,7 +24,6 @@ class Device;
 namespace Vexlink3 {
 
 class IGUIDConnection;
-class Vexlink3ConsoleExtension;
 
 // Applies the library's events on the user-interface thread: a connected
 // node gets its framework device and console, filed with the console
@@ -65,13 +69,20 @@ public:
     void ApplySync(const std::string& json, ConnectionHandle connection);
 
 private:
+    // The addresses of a node's eight meter variables in the order of a
+    // "Meters" message; empty for a variable its device does not have.
+    using MeterAddresses = std::array<std::optional<TQ2::LocalSVAddress>, 8>;
+
     void handleNodeConnected(MarshalItem& item);
     void handleNodeClosed(const MarshalItem& item);
     bool isConnected(ConnectionHandle connection) const;
     // Releases every device of a gone node that no loudspeaker holds.
     void releaseUnheldDevices();
-    // The console of a connected node, else null.
+    // The record of a connected node that has a console, else none.
+    std::optional<Vexlink3ConsoleExtension::NodeRecord> connectedRecord(ConnectionHandle connection) const;
     TQ2::Console* consoleOf(ConnectionHandle connection) const;
+    // Resolved from their paths once, when the node's design is laid on.
+    const MeterAddresses& meterAddresses(std::uint32_t deviceNumber, TQ2::Console& console);
 
     Vexlink3ConsoleExtension& m_extension;
     DeviceNumberSource m_nextDeviceNumber;
@@ -83,6 +94,8 @@ private:
     std::set<const TQ2::Device*> m_liveDevices;
     // By device number; each detaches from the extension when it goes.
     std::map<std::uint32_t, std::unique_ptr<TQ2::Console>> m_consoles;
+    // By device number, while the node's console lives.
+    std::map<std::uint32_t, MeterAddresses> m_meters;
 };
 
 } // namespace Vexlink3

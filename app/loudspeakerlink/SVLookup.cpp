@@ -13,8 +13,8 @@
 #include "values/Exceptions.h"
 
 #include <array>
-#include <utility>
 #include <typeinfo>
+#include <utility>
 
 namespace Vorp {
 
@@ -36,18 +36,22 @@ SVLookup::ProcessingObject::ProcessingObject(const std::string& objectPath)
 
 void SVLookup::ProcessingObject::onSVChange(TQ2::VexObject*, TQ2::SVBase* sv, bool changed, const TQ2::GlobalAddress&)
 {
-    // The name as the device holds it: a proxy filed under another spelling
-    // hears nothing.
-    const auto found = m_proxies.find(sv->getName());
+    const auto found = m_proxies.find(sv->getId());
     if (found != m_proxies.end())
         found->second->onSVChanged(sv, changed);
 }
 
 void SVLookup::ProcessingObject::file(const std::string& path, DeviceSV* proxy)
 {
-    // Only a path of exactly this object's spelling names one of its variables.
-    if (path.size() >= m_svPrefix.size() && path.compare(0, m_svPrefix.size(), m_svPrefix) == 0)
-        m_proxies[path.substr(m_svPrefix.size())] = proxy;
+    // Only a path of exactly this object's spelling names one of its
+    // variables, and only the name as the device spells it: a proxy filed
+    // under another spelling hears nothing.
+    if (!hasObject() || path.size() < m_svPrefix.size() || path.compare(0, m_svPrefix.size(), m_svPrefix) != 0)
+        return;
+    const TQ2::VexString name = path.substr(m_svPrefix.size());
+    TQ2::VexObject* object = getObject();
+    if (object->hasSV(name, TQ2::internalRequester, true))
+        m_proxies[object->getSVId(name, TQ2::internalRequester, true)] = proxy;
 }
 
 SVLookup::~SVLookup()

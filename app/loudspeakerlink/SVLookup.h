@@ -37,16 +37,17 @@ public:
             TQ2::VexObject* origin, TQ2::SVBase* sv, bool changed, const TQ2::GlobalAddress& requester) override;
         const std::string& objectPath() const { return m_objectPath; }
         // Hands this object's changes of the variable path names to proxy;
-        // a path of another object, or spelt otherwise, is ignored.
+        // a path of another object, or spelt otherwise, is ignored. Only
+        // once attached to its object.
         void file(const std::string& path, DeviceSV* proxy);
 
     private:
         std::string m_objectPath;
         // The object path and "\SV\".
         std::string m_svPrefix;
-        // The proxies of this object's variables by name, so a change finds
-        // its proxy without building a path.
-        std::map<std::string, DeviceSV*, std::less<>> m_proxies;
+        // The proxies of this object's variables by the variable's id, so a
+        // change finds its proxy without a name or a path.
+        std::map<std::uint16_t, DeviceSV*> m_proxies;
     };
 
     SVLookup() = default;

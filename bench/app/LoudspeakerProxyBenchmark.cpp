@@ -2,12 +2,29 @@
 // the control law to a "Set" into a facade that does nothing, against the
 // same "Set" of the text already made. Meters arriving from the device: 10,000 state
 // variable sets on sixteen bound loudspeakers through the observers to the
-// proxies' valueChanged, against the same sets with nothing attached.
+// proxies' valueChanged, against the same sets with nothing attached. A
+// meters tick of 64 connected loudspeakers: each one's eight meter values
+// applied to its device and through the observers to its loudspeaker model,
+// by the addresses resolved when the node was bound, against resolving every
+// value's path from text.
 #include "NullCommandResponse.h"
 #include "app/loudspeakerlink/LoadedLoudspeakers.h"
 
 #include "loudspeakerlink/DeviceSV.h"
+#include "loudspeakerlink/MarshalItem.h"
+#include "loudspeakerlink/NodeStateApplier.h"
 #include "loudspeakerlink/SVLookup.h"
+#include "loudspeakerlink/Vexlink3ConsoleExtension.h"
+#include "loudspeakers/SpeakerListModel.h"
+
+#include "facade/IGUIDConnection.h"
+#include "scripting/Console.h"
+#include "scripting/ConsolePath.h"
+#include "scripting/ConsolePathElement.h"
+#include "values/TQ2Exception.h"
+#include "wire/Messages.h"
+
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
@@ -96,5 +113,126 @@ void BM_MeterSetsWithoutObservers(benchmark::State& state)
     meterSets(state, false);
 }
 BENCHMARK(BM_MeterSetsWithoutObservers)->Unit(benchmark::kMillisecond);
+
+// The library's view of the nodes: every connection made is open.
+class OpenConnections : public Vexlink3::IGUIDConnection
+{
+public:
+    Vexlink3::ConnectionContext GetConnectionContext(const Vexlink3::ConnectionGuid& guid) override
+    {
+        for (const Vexlink3::ConnectionContext& context : contexts)
+            if (context.guid == guid)
+                return context;
+        return Vexlink3::SharedEmptyContext();
+    }
+    Vexlink3::ConnectionContext GetConnectionContext(Vexlink3::ConnectionHandle connection) override
+    {
+        for (const Vexlink3::ConnectionContext& context : contexts)
+            if (context.connection.connection == connection)
+                return context;
+        return Vexlink3::SharedEmptyContext();
+    }
+    Vexlink3::ConnectionHandle ConnectToNode(const Vexlink3::ConnectionGuid&, const Vexlink3::Message&) override
+    {
+        return {};
+    }
+    Vexlink3::ConnectionGuid GetLocalGuid() override { return {}; }
+    void StartPolling(const Vexlink3::ConnectionGuid&, const std::string*) override { }
+    void StopPolling(const Vexlink3::ConnectionGuid&, const std::string*) override { }
+    void PauseDiscovery(bool) override { }
+
+    std::vector<Vexlink3::ConnectionContext> contexts;
+};
+
+constexpr int meteredCount = 64;
+const std::array<const char*, 8> meterOrder { "XLR_In1", "XLR_In1_Clip", "XLR_In2", "XLR_In2_Clip", "RCA_In",
+    "RCA_In_Clip", "Amp_Out", "Amp_Out_Clip" };
+
+// 64 KWD312 connected, found and shown as loudspeaker models.
+struct MeteredLoudspeakers : LoadedLoudspeakers
+{
+    MeteredLoudspeakers()
+    {
+        extension.CreateOwnDevice(1, 60001, "host");
+        applier.setLibrary(&library);
+        applier.setDirectory(speakers.speakerDirectory());
+        for (int n = 1; n <= meteredCount; ++n) {
+            char guidText[40];
+            std::snprintf(guidText, sizeof guidText, "5e1f0000-0000-4000-8000-%012d", n);
+            Vexlink3::MarshalItem item;
+            item.kind = Vexlink3::MarshalItem::Kind::NodeConnected;
+            Vexlink3::ConnectionGuid::Parse(guidText, item.guid);
+            item.connection = Vexlink3::ConnectionHandle::Next();
+            Vexlink3::Disco disco;
+            Vexlink3::Message& message = disco;
+            message.SetValue("Guid", guidText);
+            message.SetValue("Classname", "VKTKWD312");
+            message.SetValue("IP", "10.77.0.2");
+            item.disco = std::make_unique<Vexlink3::Disco>(disco);
+            Vexlink3::ConnectionContext context;
+            context.guid = item.guid;
+            context.connection.connection = item.connection;
+            context.connection.connected = true;
+            library.contexts.push_back(context);
+            connections.push_back(item.connection);
+            applier.apply(item);
+        }
+    }
+    ~MeteredLoudspeakers() { applier.closeAll(); }
+
+    // Every meter moves on every tick: one tick at one level, the next at another.
+    std::vector<std::string> values(std::size_t tick) const
+    {
+        std::vector<std::string> values;
+        for (std::size_t i = 0; i < meterOrder.size(); ++i)
+            values.push_back(i % 2 == 1 ? std::string(tick % 2 == 0 ? "0" : "1") : tick % 2 == 0 ? "-30" : "-12");
+        return values;
+    }
+
+    Vexlink3::Vexlink3ConsoleExtension extension;
+    OpenConnections library;
+    std::uint32_t deviceCounter = 1;
+    Vexlink3::NodeStateApplier applier { extension, [this] { return ++deviceCounter; } };
+    std::vector<Vexlink3::ConnectionHandle> connections;
+};
+
+void BM_MeterTickByAddress(benchmark::State& state)
+{
+    MeteredLoudspeakers loudspeakers;
+    if (loudspeakers.speakers.foundSpeakers()->count() != meteredCount) {
+        state.SkipWithError("the loudspeakers were not found");
+        return;
+    }
+    std::size_t tick = 0;
+    for (auto _ : state) {
+        const std::vector<std::string> values = loudspeakers.values(tick++);
+        for (const Vexlink3::ConnectionHandle connection : loudspeakers.connections)
+            loudspeakers.applier.ApplyMeters(values, connection);
+    }
+}
+BENCHMARK(BM_MeterTickByAddress)->Unit(benchmark::kMillisecond);
+
+// What a tick did before: every value's path resolved from its text.
+void BM_MeterTickByPath(benchmark::State& state)
+{
+    MeteredLoudspeakers loudspeakers;
+    std::vector<TQ2::Console*> consoles;
+    for (const Vexlink3::ConnectionHandle connection : loudspeakers.connections)
+        consoles.push_back(loudspeakers.extension.FindByConnection(connection)->console);
+    std::size_t tick = 0;
+    for (auto _ : state) {
+        const std::vector<std::string> values = loudspeakers.values(tick++);
+        for (TQ2::Console* console : consoles)
+            for (std::size_t i = 0; i < meterOrder.size(); ++i) {
+                try {
+                    TQ2::ConsolePath path;
+                    console->resolvePath("\\\\Node\\Output Meters\\SV\\" + std::string(meterOrder[i]), path);
+                    if (TQ2::ConsolePathElement* last = path.top())
+                        last->set(TQ2::VexString(values[i]));
+                } catch (const TQ2::TQ2Exception&) { }
+            }
+    }
+}
+BENCHMARK(BM_MeterTickByPath)->Unit(benchmark::kMillisecond);
 
 } // namespace
