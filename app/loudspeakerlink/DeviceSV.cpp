@@ -95,6 +95,15 @@ void DeviceSV::setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* cons
         setValue(kept);
 }
 
+void DeviceSV::bindFound(TQ2::Device* device, TQ2::VexObject* object, std::uint16_t svId)
+{
+    m_device = device;
+    m_resolved = true;
+    m_address = TQ2::LocalSVAddress(object->getLocalAddress(), svId);
+    if (const TQ2::SVBase* sv = boundSV(); sv != nullptr && m_writeable)
+        m_writeable = sv->isEnabled();
+}
+
 TQ2::SVBase* DeviceSV::svAtAddress() const
 {
     if (m_device == nullptr)

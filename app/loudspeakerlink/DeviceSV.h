@@ -54,6 +54,9 @@ public:
     // The same with the variable's object already found through the console
     // (null when it is not there).
     void setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* console, TQ2::VexObject* object);
+    // Binds to the variable svId of object, a processing object of device
+    // whose path the proxy names: nothing to resolve.
+    void bindFound(TQ2::Device* device, TQ2::VexObject* object, std::uint16_t svId);
 
     // Null unless bound and the node still has the variable.
     TQ2::SVBase* boundSV() const;

@@ -83,10 +83,13 @@ void WaypostDevice::addObjectProperties(TQ2::VexObject* object)
         const TQ2::SVBase* sv = object->getSV(svId, TQ2::internalRequester);
         const std::string path = TQ2::VexObject::getSvPath(object, svId);
         const QString name = QString::fromStdString(sv->getName());
-        if (sv->getType() == stringType)
-            m_properties.append(new StringDeviceSV(path, name, sv->isEnabled(), m_device, this));
-        else
-            m_properties.append(new DoubleDeviceSV(path, name, sv->isEnabled(), m_device, this));
+        // Bound to the variable at hand: resolving each path again would cost
+        // more than the whole walk.
+        DeviceSV* proxy = sv->getType() == stringType
+            ? static_cast<DeviceSV*>(new StringDeviceSV(path, name, sv->isEnabled(), nullptr, this))
+            : new DoubleDeviceSV(path, name, sv->isEnabled(), nullptr, this);
+        proxy->bindFound(m_device, object, svId);
+        m_properties.append(proxy);
     }
 }
 

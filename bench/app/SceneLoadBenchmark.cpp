@@ -2,18 +2,12 @@
 // ApplicationWindow in the same engine: the cost of the scene itself. The
 // component cache is cleared before each load, so every load compiles the
 // scene; clearing it and destroying the window are left out of the time.
-#include "core/ApplicationFolders.h"
-#include "core/ApplicationFonts.h"
-#include "shell/QmlRegistrations.h"
-#include "shell/SceneObjects.h"
+#include "SceneEngine.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtQml/QQmlComponent>
-#include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickWindow>
 
 #include <benchmark/benchmark.h>
@@ -22,50 +16,9 @@
 
 namespace {
 
-// The user's folders of the run: a fresh temporary home, so loading the scene
-// reads and writes nothing of the user's.
-struct TemporaryHome
-{
-    TemporaryHome()
-    {
-        for (const char* variable : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-            qputenv(variable, home.path().toLocal8Bit() + '/' + variable);
-        Vorp::makeApplicationFolders();
-    }
-
-    QTemporaryDir home;
-};
-
-// The engine with the scene's context, as the entry function gives it.
-struct SceneEngine
-{
-    SceneEngine()
-        : objects(nullptr)
-    {
-        Vorp::registerQmlTypes();
-        Vorp::installApplicationFonts();
-        engine.addImportPath(QStringLiteral("qrc:/qml"));
-        QQmlContext* context = engine.rootContext();
-        context->setContextProperty(QStringLiteral("desktopAvailableWidth"), 1366);
-        context->setContextProperty(QStringLiteral("desktopAvailableHeight"), 768);
-        objects.setContextProperties(context);
-        // Stands for the start-up splash screen (a widget), which the scene
-        // closes on showing.
-        QQmlComponent splashDouble(&engine);
-        splashDouble.setData("import QtQml 2.15\nQtObject { function close() {} }\n", QUrl());
-        splash.reset(splashDouble.create());
-        context->setContextProperty(QStringLiteral("splash"), splash.get());
-    }
-
-    TemporaryHome home;
-    Vorp::SceneObjects objects;
-    QQmlEngine engine;
-    std::unique_ptr<QObject> splash;
-};
-
 void loadToFirstFrame(benchmark::State& state, const QByteArray& qml, const QUrl& url)
 {
-    static SceneEngine scene;
+    static QuillonBench::SceneEngine scene;
     for (auto _ : state) {
         // Emptying the cache and taking the last window down are not loading.
         state.PauseTiming();
