@@ -155,12 +155,23 @@ ApplicationWindow {
         anchors.right: appState.inMixerMode ? masterPanel.left : parent.right
         currentIndex: appState.inMixerMode ? 0 : 1
 
-        ContentArea {}
-        MainPanelController {
-            id: mainPanel
-            objectName: "MainPanel"
+        // Each mode's page is made when it is first shown and then kept.
+        ShownPageLoader {
+            sourceComponent: Component {
+                ContentArea {}
+            }
+        }
+        ShownPageLoader {
+            id: mainPanelLoader
+            sourceComponent: Component {
+                MainPanelController {
+                    objectName: "MainPanel"
+                }
+            }
         }
     }
+    // The loudspeaker page, there once it has been shown.
+    readonly property Item mainPanel: mainPanelLoader.item
 
     MasterPanel {
         id: masterPanel

@@ -4,7 +4,8 @@ import QtQuick.Controls 2.15
 // A popup that holds one screen of the main window: modal, focused, no
 // dimming, no frame, closed only by the scene. Whole-window unless sized.
 // A screen that nothing reads before it shows can be given as content: it
-// is built when the popup first opens, which keeps it out of the start-up.
+// is built when the popup opens, which keeps it out of the start-up, and
+// released once the popup has closed and what closed it has run.
 Popup {
     id: overlay
 
@@ -24,6 +25,19 @@ Popup {
     background: Item {}
 
     onAboutToShow: contentLoader.active = true
+
+    function releaseContent() {
+        if (!overlay.visible)
+            contentLoader.active = false
+    }
+
+    // Not a handler of the popup's own: a screen's popup has its onClosed.
+    Connections {
+        target: overlay
+        function onClosed() {
+            Qt.callLater(overlay.releaseContent)
+        }
+    }
 
     Loader {
         id: contentLoader
