@@ -5,6 +5,7 @@
 // another through the marshal queue, against a mutex-guarded deque of as many
 // heap-allocated items.
 #include "DescribedLoudspeaker.h"
+#include "EveryNodeConnected.h"
 #include "app/loudspeakerlink/LoadedLoudspeakers.h"
 #include "app/loudspeakerlink/RecordingDirectory.h"
 
@@ -25,22 +26,6 @@
 namespace {
 
 using QuillonAppTest::LoadedLoudspeakers;
-
-// A library that knows every connection.
-class EveryNodeConnected : public Vexlink3::IGUIDConnection
-{
-public:
-    Vexlink3::ConnectionContext GetConnectionContext(const Vexlink3::ConnectionGuid&) override { return {}; }
-    Vexlink3::ConnectionContext GetConnectionContext(Vexlink3::ConnectionHandle) override { return {}; }
-    Vexlink3::ConnectionHandle ConnectToNode(const Vexlink3::ConnectionGuid&, const Vexlink3::Message&) override
-    {
-        return {};
-    }
-    Vexlink3::ConnectionGuid GetLocalGuid() override { return {}; }
-    void StartPolling(const Vexlink3::ConnectionGuid&, const std::string*) override { }
-    void StopPolling(const Vexlink3::ConnectionGuid&, const std::string*) override { }
-    void PauseDiscovery(bool) override { }
-};
 
 // A KWD312's Sync document, every value of its design as text.
 std::string syncDocument(TQ2::Device& device)

@@ -7,6 +7,7 @@
 // applied to its device and through the observers to its loudspeaker model,
 // by the addresses resolved when the node was bound, against resolving every
 // value's path from text.
+#include "EveryNodeConnected.h"
 #include "NullCommandResponse.h"
 #include "app/loudspeakerlink/LoadedLoudspeakers.h"
 
@@ -17,7 +18,6 @@
 #include "loudspeakerlink/Vexlink3ConsoleExtension.h"
 #include "loudspeakers/SpeakerListModel.h"
 
-#include "facade/IGUIDConnection.h"
 #include "scripting/Console.h"
 #include "scripting/ConsolePath.h"
 #include "scripting/ConsolePathElement.h"
@@ -114,36 +114,6 @@ void BM_MeterSetsWithoutObservers(benchmark::State& state)
 }
 BENCHMARK(BM_MeterSetsWithoutObservers)->Unit(benchmark::kMillisecond);
 
-// The library's view of the nodes: every connection made is open.
-class OpenConnections : public Vexlink3::IGUIDConnection
-{
-public:
-    Vexlink3::ConnectionContext GetConnectionContext(const Vexlink3::ConnectionGuid& guid) override
-    {
-        for (const Vexlink3::ConnectionContext& context : contexts)
-            if (context.guid == guid)
-                return context;
-        return Vexlink3::SharedEmptyContext();
-    }
-    Vexlink3::ConnectionContext GetConnectionContext(Vexlink3::ConnectionHandle connection) override
-    {
-        for (const Vexlink3::ConnectionContext& context : contexts)
-            if (context.connection.connection == connection)
-                return context;
-        return Vexlink3::SharedEmptyContext();
-    }
-    Vexlink3::ConnectionHandle ConnectToNode(const Vexlink3::ConnectionGuid&, const Vexlink3::Message&) override
-    {
-        return {};
-    }
-    Vexlink3::ConnectionGuid GetLocalGuid() override { return {}; }
-    void StartPolling(const Vexlink3::ConnectionGuid&, const std::string*) override { }
-    void StopPolling(const Vexlink3::ConnectionGuid&, const std::string*) override { }
-    void PauseDiscovery(bool) override { }
-
-    std::vector<Vexlink3::ConnectionContext> contexts;
-};
-
 constexpr int meteredCount = 64;
 const std::array<const char*, 8> meterOrder { "XLR_In1", "XLR_In1_Clip", "XLR_In2", "XLR_In2_Clip", "RCA_In",
     "RCA_In_Clip", "Amp_Out", "Amp_Out_Clip" };
@@ -169,11 +139,6 @@ struct MeteredLoudspeakers : LoadedLoudspeakers
             message.SetValue("Classname", "VKTKWD312");
             message.SetValue("IP", "10.77.0.2");
             item.disco = std::make_unique<Vexlink3::Disco>(disco);
-            Vexlink3::ConnectionContext context;
-            context.guid = item.guid;
-            context.connection.connection = item.connection;
-            context.connection.connected = true;
-            library.contexts.push_back(context);
             connections.push_back(item.connection);
             applier.apply(item);
         }
@@ -190,7 +155,7 @@ struct MeteredLoudspeakers : LoadedLoudspeakers
     }
 
     Vexlink3::Vexlink3ConsoleExtension extension;
-    OpenConnections library;
+    EveryNodeConnected library;
     std::uint32_t deviceCounter = 1;
     Vexlink3::NodeStateApplier applier { extension, [this] { return ++deviceCounter; } };
     std::vector<Vexlink3::ConnectionHandle> connections;

@@ -4,6 +4,7 @@
 // The baseline is what no opening can avoid: parsing the same file and
 // making the same loudspeakers' devices. Leaving the system again (to an
 // empty one) is outside the timing.
+#include "ParseAndMakeDevices.h"
 #include "SceneEngine.h"
 
 #include "core/AppSettings.h"
@@ -22,8 +23,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
-#include <QtCore/QFile>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QTimer>
 #include <QtQuick/QQuickWindow>
 
@@ -213,20 +212,7 @@ void BM_ParseAndMakeDevices(benchmark::State& state)
     std::vector<std::string> models;
     for (const auto& entry : venuePlan(count))
         models.push_back(SpeakerModel::modelNameOf(entry.first).toStdString());
-    Vorp::WaypostInformation& information = scene.scene.objects.waypostInformation();
-    std::vector<std::unique_ptr<TQ2::Device>> devices;
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly | QIODevice::Text);
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(file.readAll()));
-        for (const std::string& model : models)
-            devices.emplace_back(information.createDevice("", model));
-        state.PauseTiming();
-        for (const std::unique_ptr<TQ2::Device>& device : devices)
-            information.removeDevice(device.get());
-        devices.clear();
-        state.ResumeTiming();
-    }
+    QuillonBench::parseAndMakeDevices(state, scene.scene.objects.waypostInformation(), path, models);
 }
 BENCHMARK(BM_ParseAndMakeDevices)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 

@@ -1,14 +1,13 @@
 // Restoring a venue of 24 loudspeakers from "speakers.json" (parse, devices
 // made, placed), against parsing the same file and making 24 devices of the
 // same models.
+#include "ParseAndMakeDevices.h"
 #include "app/loudspeakerlink/LoadedLoudspeakers.h"
 
 #include "core/QmlEnums.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
-#include <QtCore/QFile>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -91,19 +90,7 @@ void BM_ParseAndMakeDevices(benchmark::State& state)
     std::vector<std::string> models;
     for (const auto& entry : venuePlan())
         models.push_back(SpeakerModel::modelNameOf(entry.first).toStdString());
-    std::vector<std::unique_ptr<TQ2::Device>> devices;
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly | QIODevice::Text);
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(file.readAll()));
-        for (const std::string& model : models)
-            devices.emplace_back(loudspeakers.information.createDevice("", model));
-        state.PauseTiming();
-        for (const std::unique_ptr<TQ2::Device>& device : devices)
-            loudspeakers.information.removeDevice(device.get());
-        devices.clear();
-        state.ResumeTiming();
-    }
+    QuillonBench::parseAndMakeDevices(state, loudspeakers.information, path, models);
 }
 BENCHMARK(BM_ParseAndMakeDevices)->Unit(benchmark::kMicrosecond);
 
