@@ -62,8 +62,8 @@ FxSettingsGroup {
                 objectName: "bpmText"
                 anchors.centerIn: parent
                 text: group.fxModel && group.fxModel.delayBPM
-                textFormat: Text.PlainText
                       !== undefined ? group.fxModel.delayBPM : 0
+                textFormat: Text.PlainText
                 color: "#32B5E4"
                 font.pointSize: 14 * fontFactor
             }
