@@ -202,7 +202,10 @@ TEST_F(StripTest, AnEditReachesTheDiskAfterTheDelay)
     ASSERT_GE(before, 0.0);
     Vorp::SystemAutosave& autosave = window.objects().autosave();
     autosave.setDelay(60000);
-    EXPECT_FALSE(autosave.pending());
+    // Setting up changed the system too; whether its write is still waiting
+    // depends on how fast the set-up ran. The edit below starts afresh.
+    autosave.cancel();
+    ASSERT_FALSE(autosave.pending());
 
     model().setSelectedSpeaker(left);
     QQuickItem* slider = item("gainSlider");
