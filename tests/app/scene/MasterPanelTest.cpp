@@ -274,11 +274,17 @@ Item {
             property real vuPostFaderL
             property real vuPostFaderR
             property real gain
+            property string presetName: "ROCK"
         }
         property bool isDisconnected: false
         property bool inOfflineMode: false
+        property bool editMixer: false
         property string sent
         function sendLanbusMessage(text) { sent += text + ";" }
+    }
+    QtObject {
+        id: appState
+        property bool inMixerMode: true
     }
     MasterMXPanel { anchors.fill: parent }
 })qml");
