@@ -1,29 +1,22 @@
 // The mixer link against same-run baselines: cutting received lines against
 // QByteArray::split (alone, and with the dispatcher applying them to the
-// models), meter frames against plain Base64 decoding, sending against a raw
-// socket, both until the simulated mixer holds the lines, and the event
-// loop's worst lag under a flood of lines dispatched in slices against whole
-// batches.
+// models), meter frames against plain Base64 decoding, and sending against a
+// raw socket, both until the simulated mixer holds the lines.
 #include "SimulatedMixer.h"
 
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
-#include "mixerlink/MixerLineHandOver.h"
 #include "mixerlink/MixerLineSink.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <thread>
 
 using namespace Vorp;
 
@@ -35,26 +28,17 @@ public:
     void dispatchLine(const QByteArray&) override { }
 };
 
-// 10,000 SETD lines of the kinds a mixer reports, without their ends; each
+// 10,000 SETD lines of the kinds a mixer reports, in 1460-byte chunks; each
 // variant reports other values.
-QList<QByteArray> receivedLines(int variant = 0)
+QList<QByteArray> receivedChunks(int variant = 0)
 {
     static const char* const paths[] = { "i.%1.mix", "i.%1.eq.b2.gain", "i.%1.dyn.threshold", "i.%1.aux.3.value",
         "i.%1.mute", "a.%1.mix", "f.%1.par2", "i.%1.pan" };
-    QList<QByteArray> lines;
+    QByteArray stream;
     for (int i = 0; i < 10000; ++i) {
         const QByteArray path = QString::fromLatin1(paths[i % 8]).arg(i % 20).toLatin1();
-        lines.append("SETD^" + path + '^' + QByteArray::number(((i + variant) % 997) / 997.0, 'g', 6));
+        stream += "SETD^" + path + '^' + QByteArray::number(((i + variant) % 997) / 997.0, 'g', 6) + '\n';
     }
-    return lines;
-}
-
-// The lines of a variant as received, in 1460-byte chunks.
-QList<QByteArray> receivedChunks(int variant = 0)
-{
-    QByteArray stream;
-    for (const QByteArray& line : receivedLines(variant))
-        stream += line + '\n';
     QList<QByteArray> chunks;
     for (int offset = 0; offset < stream.size(); offset += 1460)
         chunks.append(stream.mid(offset, 1460));
@@ -109,99 +93,6 @@ void BM_ParseData_Dispatcher(benchmark::State& state)
         { receivedChunks(0), receivedChunks(1) });
 }
 BENCHMARK(BM_ParseData_Dispatcher)->Unit(benchmark::kMicrosecond);
-
-// Forwards every line and counts them, from the user-interface thread.
-class CountingSink : public MixerLineSink
-{
-public:
-    explicit CountingSink(MixerLineSink& next)
-        : m_next(next)
-    { }
-    void dispatchLine(const QByteArray& line) override
-    {
-        ++count;
-        m_next.dispatchLine(line);
-    }
-
-    qint64 count = 0;
-
-private:
-    MixerLineSink& m_next;
-};
-
-// How long a flood lasts: QUILLON_FLOOD_SECONDS, else 15 s.
-int floodSeconds()
-{
-    const int seconds = qEnvironmentVariableIntValue("QUILLON_FLOOD_SECONDS");
-    return seconds > 0 ? seconds : 15;
-}
-
-// A flood of 100,000 received lines a second, handed over in batches of 40
-// (what one 1460-byte chunk holds) from another thread, as the link's
-// thread does, to a wm24 mixer's models. Reports the worst lag of the
-// user-interface thread's event loop, seen by a 1 ms timer, while the lines
-// are applied.
-void flood(benchmark::State& state, int sliceMs)
-{
-    constexpr qint64 linesPerSecond = 100000;
-    constexpr int batchLines = 40;
-    MixerModel model;
-    model.setWmModelString(QStringLiteral("wm24"));
-    CountingSink sink(*model.dispatcher());
-    MixerLineHandOver handOver(sliceMs);
-    handOver.setSink(&sink);
-    const QList<QList<QByteArray>> variants = { receivedLines(0), receivedLines(1) };
-    const qint64 total = linesPerSecond * floodSeconds();
-    qint64 worstLagNs = 0;
-    for (auto _ : state) {
-        sink.count = 0;
-        std::thread feeder([&] {
-            const auto start = std::chrono::steady_clock::now();
-            qint64 sent = 0;
-            while (sent < total) {
-                const auto elapsed = std::chrono::steady_clock::now() - start;
-                const qint64 due = qMin(total,
-                    std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * linesPerSecond / 1000000);
-                for (; sent + batchLines <= due; sent += batchLines) {
-                    const QList<QByteArray>& lines = variants.at((sent / 10000) % 2);
-                    handOver.post(lines.mid(static_cast<int>(sent % 10000), batchLines));
-                }
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
-        QEventLoop loop;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QElapsedTimer clock;
-        qint64 last = 0;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            worstLagNs = qMax(worstLagNs, now - last - 1000000);
-            last = now;
-            if (sink.count >= total)
-                loop.quit();
-        });
-        clock.start();
-        tick.start(1);
-        loop.exec();
-        feeder.join();
-    }
-    state.counters["worst_lag_ms"] = static_cast<double>(worstLagNs) / 1e6;
-    state.SetItemsProcessed(state.iterations() * total);
-}
-
-void BM_Flood_TenMillisecondSlices(benchmark::State& state)
-{
-    flood(state, 10);
-}
-BENCHMARK(BM_Flood_TenMillisecondSlices)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
-// Every batch applied whole as it arrives, as before slicing.
-void BM_Flood_WholeBatchesBaseline(benchmark::State& state)
-{
-    flood(state, 1000000);
-}
-BENCHMARK(BM_Flood_WholeBatchesBaseline)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ParseData_SplitBaseline(benchmark::State& state)
 {
