@@ -57,17 +57,27 @@ QByteArray JsonFile::readAtMost(QIODevice& device, qint64 limit)
 }
 
 JsonFile::WriteStatus JsonFile::write(
-    const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
+    const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        if (error != nullptr)
+            *error = file.errorString();
         return WriteStatus::NotOpened;
+    }
     const QByteArray text = document.toJson(format);
     // A short write or a failed flush (a full disk) is not seen by commit():
     // the file must not replace the old one.
-    if (file.write(text) != text.size() || !file.flush())
+    QString reason;
+    if (file.write(text) != text.size() || !file.flush()) {
+        reason = file.errorString();
         file.cancelWriting();
-    return file.commit() ? WriteStatus::Written : WriteStatus::NotCommitted;
+    }
+    if (file.commit())
+        return WriteStatus::Written;
+    if (error != nullptr)
+        *error = reason.isEmpty() ? file.errorString() : reason;
+    return WriteStatus::NotCommitted;
 }
 
 } // namespace Vorp

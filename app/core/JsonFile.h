@@ -45,9 +45,9 @@ public:
         NotCommitted
     };
     // Indented JSON unless told otherwise; the file is replaced only once the
-    // whole text is written.
-    static WriteStatus write(
-        const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
+    // whole text is written. A failure's reason goes to error when given.
+    static WriteStatus write(const QString& path, const QJsonDocument& document,
+        QJsonDocument::JsonFormat format = QJsonDocument::Indented, QString* error = nullptr);
 };
 
 } // namespace Vorp

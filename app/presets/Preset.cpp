@@ -299,22 +299,26 @@ void Preset::loadPresetFromJsonObject(const QString& presetName, const QJsonObje
     takePresetData(presetName, Data(presetJson), factory);
 }
 
-void Preset::savePreset(const QString& presetName)
+QString Preset::savePreset(const QString& presetName)
 {
+    const QString failed = QStringLiteral("Could not save preset: ");
     // The name is a file name here and also on the mixer's side.
     if (!PresetFiles::isValidName(presetName)) {
         qWarning() << "Preset name refused:" << presetName;
-        return;
+        return failed + QStringLiteral("the name cannot be a file name.");
     }
     const QString folder = localFolder();
-    if (!folder.isEmpty() && QDir().mkpath(folder)) {
-        const QString path = PresetFiles::filePath(folder, presetName);
-        if (!path.isEmpty())
-            PresetFiles::write(path, m_presetJson);
+    if (!folder.isEmpty()) {
+        if (!QDir().mkpath(folder))
+            return failed + QStringLiteral("its folder could not be made.");
+        QString reason;
+        if (!PresetFiles::write(PresetFiles::filePath(folder, presetName), m_presetJson, &reason))
+            return failed + reason;
     }
     send("WRITEPRESET",
         { m_type, QStringLiteral("u:") + presetName,
             QString::fromUtf8(QJsonDocument(m_presetJson).toJson(QJsonDocument::Compact)) });
+    return {};
 }
 
 void Preset::savePresetToFileLocation(const QString& fileDirectory, const QString& fileName)

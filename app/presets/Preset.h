@@ -90,8 +90,10 @@ public slots:
     virtual void loadPresetFromJsonData(const QString& presetName, const QString& presetJsonData, bool factory);
     // The same with data a system file held, already parsed.
     void loadPresetFromJsonObject(const QString& presetName, const QJsonObject& presetJson, bool factory);
-    // Writes the working object to the local file of the name and to the mixer.
-    virtual void savePreset(const QString& presetName);
+    // Writes the working object to the local file of the name and then to
+    // the mixer. Empty when saved; else the message for the save window, and
+    // nothing is sent.
+    virtual QString savePreset(const QString& presetName);
     // Writes the working object to fileDirectory + fileName (the caller
     // supplies the separator); nothing is sent.
     virtual void savePresetToFileLocation(const QString& fileDirectory, const QString& fileName);

@@ -2,13 +2,13 @@
 
 #include "core/ApplicationFolders.h"
 #include "core/FlatName.h"
+#include "core/JsonFile.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QSaveFile>
 
 namespace Vorp {
 
@@ -45,13 +45,16 @@ std::optional<QByteArray> PresetFiles::read(const QString& path)
     return file.read(maxFileBytes);
 }
 
-bool PresetFiles::write(const QString& path, const QJsonObject& object)
+bool PresetFiles::write(const QString& path, const QJsonObject& object, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    return file.commit();
+    QString reason;
+    if (JsonFile::write(path, QJsonDocument(object), QJsonDocument::Indented, &reason)
+        == JsonFile::WriteStatus::Written)
+        return true;
+    qWarning() << "Preset file not written, the old one stays:" << path << reason;
+    if (error != nullptr)
+        *error = reason;
+    return false;
 }
 
 QStringList PresetFiles::names(const QString& folder)

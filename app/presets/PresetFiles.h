@@ -31,8 +31,10 @@ public:
     // The whole file; nothing when it cannot be read, and a warning when it is
     // too large.
     static std::optional<QByteArray> read(const QString& path);
-    // Writes the object as indented JSON, replacing the file atomically.
-    static bool write(const QString& path, const QJsonObject& object);
+    // Writes the object as indented JSON, replacing the file atomically: a
+    // failed write keeps the old file. The reason of a failure goes to error
+    // when given.
+    static bool write(const QString& path, const QJsonObject& object, QString* error = nullptr);
     // The preset names of the folder's "*.json" files, in listing order;
     // files whose name is refused are left out.
     static QStringList names(const QString& folder);

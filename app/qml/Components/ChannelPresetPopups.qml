@@ -61,7 +61,8 @@ Item {
         Connections {
             target: chPresetSaveWindow.savePresetButton
             function onClicked() {
-                popups.channel.preset.savePreset(chPresetSaveWindow.presetTextField.text)
+                if (!chPresetSaveWindow.save(popups.channel.preset))
+                    return
                 mixerModel.fetchPresetList(popups.channelIndex)
                 chPresetSaveWindow.close()
             }

@@ -268,7 +268,8 @@ Rectangle {
             function onClicked() {
                 var preset = panel.mixerChModel ? panel.mixerChModel.dynPreset : null
                 if (preset) {
-                    preset.savePreset(dynPresetSaveWindow.presetTextField.text)
+                    if (!dynPresetSaveWindow.save(preset))
+                        return
                     preset.presetList()
                 }
                 dynPresetSaveWindow.close()

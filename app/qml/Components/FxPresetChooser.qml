@@ -109,8 +109,8 @@ StripPresetButton {
         Connections {
             target: fxPresetSaveWindow.savePresetButton
             function onClicked() {
-                if (chooser.preset)
-                    chooser.preset.savePreset(fxPresetSaveWindow.presetTextField.text)
+                if (chooser.preset && !fxPresetSaveWindow.save(chooser.preset))
+                    return
                 fxPresetSaveWindow.close()
                 chooser.refresh()
             }

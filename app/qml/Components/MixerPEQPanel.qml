@@ -430,7 +430,8 @@ Rectangle {
             function onClicked() {
                 var preset = panel.mixerChModel ? panel.mixerChModel.eqPreset : null
                 if (preset) {
-                    preset.savePreset(eqPresetSaveWindow.presetTextField.text)
+                    if (!eqPresetSaveWindow.save(preset))
+                        return
                     preset.presetList()
                 }
                 eqPresetSaveWindow.close()

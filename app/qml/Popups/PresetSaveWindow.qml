@@ -2,13 +2,23 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 
 // Asks for a preset name. The embedding screen handles the Save button's
-// click; Cancel closes. Names are letters, figures and spaces, at most 20.
+// click, saving through save(); Cancel closes. Names are letters, figures and
+// spaces, at most 20. A failed save stays open and says why.
 Popup {
     id: window
 
     property alias savePresetButton: saveButton
     property alias presetTextField: nameField
     property string dialogTitle: ""
+    // Why the last save failed; empty after a success, an edit or a close.
+    property string problem: ""
+
+    // Saves the typed name through the preset; false, with the reason shown,
+    // when it failed.
+    function save(preset) {
+        problem = preset.savePreset(nameField.text)
+        return problem.length === 0
+    }
 
     modal: true
     dim: false
@@ -16,7 +26,10 @@ Popup {
     padding: 0
     background: Item {}
 
-    onClosed: nameField.text = ""
+    onClosed: {
+        nameField.text = ""
+        problem = ""
+    }
 
     contentItem: Rectangle {
         color: "#071b27"
@@ -49,6 +62,23 @@ Popup {
                 color: "#353637"
             }
             onVisibleChanged: if (visible) forceActiveFocus()
+            onTextChanged: window.problem = ""
+        }
+
+        Text {
+            objectName: "saveProblem"
+            anchors.top: nameField.bottom
+            anchors.topMargin: 6 * scaleFactor
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: 20 * scaleFactor
+            visible: text.length > 0
+            text: window.problem
+            textFormat: Text.PlainText
+            color: "#ed8c84"
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 14 * fontFactor
         }
 
         Row {

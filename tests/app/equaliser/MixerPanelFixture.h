@@ -25,11 +25,11 @@ QtObject {
     id: fakeChannel
     property var calls: []
     property QtObject eqPreset: QtObject {
-        function savePreset(name) { fakeChannel.record("eqPreset.savePreset", [name]) }
+        function savePreset(name) { fakeChannel.record("eqPreset.savePreset", [name]); return "" }
         function presetList() { fakeChannel.record("eqPreset.presetList", []) }
     }
     property QtObject dynPreset: QtObject {
-        function savePreset(name) { fakeChannel.record("dynPreset.savePreset", [name]) }
+        function savePreset(name) { fakeChannel.record("dynPreset.savePreset", [name]); return "" }
         function presetList() { fakeChannel.record("dynPreset.presetList", []) }
     }
     property var eq: [

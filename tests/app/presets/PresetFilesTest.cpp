@@ -1,3 +1,4 @@
+#include "../core/TestFiles.h"
 #include "PresetFixture.h"
 #include "QtCommaDecimalLocale.h"
 
@@ -89,6 +90,31 @@ TEST_F(PresetFilesTest, OfflineASavedPresetIsWrittenListedAndReadBackAtOnce)
     input(5)->preset()->renamePreset(QStringLiteral("My Preset"), QStringLiteral("Other"));
     input(5)->preset()->deletePreset(QStringLiteral("My Preset"));
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// A save that cannot be written (a full disk) keeps the old file, sends
+// nothing to the mixer and says why.
+TEST_F(PresetFilesTest, AFailedSaveKeepsTheOldFileSendsNothingAndSaysWhy)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    connectTo(QStringLiteral("wm16"));
+    Preset* preset = input(2)->preset();
+    EXPECT_EQ(preset->savePreset(QStringLiteral("Mine")), QString());
+    const QString path = presetFolder(QStringLiteral("ch")) + QStringLiteral("/Mine.json");
+    const QByteArray older = QuillonAppTest::readFile(path);
+    ASSERT_FALSE(older.isEmpty());
+    EXPECT_EQ(linesWith(sent(), "WRITEPRESET").size(), 1);
+
+    preset->loadPresetFromJsonData(QStringLiteral("Other"), json({ { ".eq.bass", 0.25 } }), false);
+    sent();
+    QString problem;
+    {
+        QuillonAppTest::FileSizeLimit limit(16);
+        problem = preset->savePreset(QStringLiteral("Mine"));
+    }
+    EXPECT_EQ(problem, QStringLiteral("Could not save preset: File too large"));
+    EXPECT_EQ(QuillonAppTest::readFile(path), older);
+    EXPECT_TRUE(sent().isEmpty());
 }
 
 TEST_F(PresetFilesTest, OfflineAFactoryRecallIsAnsweredFromTheEmbeddedPresetAndEchoedToTheChannel)

@@ -169,6 +169,39 @@ TEST_F(PresetScreensTest, TheSaveWindowTakesOnlyShortNamesOfLettersFiguresAndSpa
     EXPECT_TRUE(field->property("text").toString().isEmpty());
 }
 
+// A save that fails leaves the window open with the reason, which goes with
+// the next edit; a save that succeeds closes it as its host decides.
+TEST_F(PresetScreensTest, TheSaveWindowStaysOpenWithTheReasonOfAFailedSave)
+{
+    ASSERT_TRUE(load("Item { width: 600; height: 400\n"
+                     "  QtObject { id: stub; property string answer: 'Could not save preset: File too large'\n"
+                     "    property var names: []\n"
+                     "    function savePreset(name) { names.push(name); return answer } }\n"
+                     "  PresetSaveWindow { id: window; objectName: 'window'; width: 450; height: 250\n"
+                     "    Connections { target: window.savePresetButton\n"
+                     "      function onClicked() { if (window.save(stub)) window.close() } } }\n"
+                     "  property alias stub: stub\n"
+                     "}"));
+    QObject* window = find("window");
+    QMetaObject::invokeMethod(window, "open");
+    QObject* field = find("presetTextField");
+    QObject* problem = find("saveProblem");
+    ASSERT_TRUE(field && problem);
+    field->setProperty("text", QStringLiteral("Mine"));
+    click(find("savePresetButton"));
+    EXPECT_TRUE(window->property("visible").toBool());
+    EXPECT_EQ(problem->property("text").toString(), QStringLiteral("Could not save preset: File too large"));
+    EXPECT_TRUE(problem->property("visible").toBool());
+    field->setProperty("text", QStringLiteral("Mine 2"));
+    EXPECT_FALSE(problem->property("visible").toBool());
+
+    QObject* stub = scene.root()->property("stub").value<QObject*>();
+    stub->setProperty("answer", QString());
+    click(find("savePresetButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->property("visible").toBool(); }));
+    EXPECT_EQ(stub->property("names").toStringList(), (QStringList { "Mine", "Mine 2" }));
+}
+
 TEST_F(PresetScreensTest, ThePopupNamesNoPresetWithoutASelectionAndLoadsTheSelectedOne)
 {
     ASSERT_TRUE(load("Item { width: 300; height: 600\n"
