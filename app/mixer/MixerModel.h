@@ -433,6 +433,8 @@ public:
 public slots:
 
 signals:
+    // A preset of a channel refused a recall's data; the main window shows the message.
+    void presetRefused(const QString& message);
     void wmModelChanged(Vorp::MixerModel::WMModel wmModel);
     void wmModelStringChanged(const QString& wmStringFromModel);
     void countChanged();

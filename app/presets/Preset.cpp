@@ -112,6 +112,7 @@ Preset::Preset(MixerModel* mixerModel, const QString& type, const QString& templ
     if (mixerModel != nullptr) {
         connect(mixerModel, &MixerModel::factoryPresetNameList, this, &Preset::onFactoryPresetNameList);
         connect(mixerModel, &MixerModel::userPresetNameList, this, &Preset::onUserPresetNameList);
+        connect(this, &Preset::presetRefused, mixerModel, &MixerModel::presetRefused);
     }
     refreshPresetLists();
 }
@@ -237,12 +238,13 @@ void Preset::sendRecall(const QString& presetName, bool factory)
 
 void Preset::loadPreset(const QString& presetName, bool)
 {
-    takeName(presetName);
     const std::optional<bool> factory = heldAsFactory(presetName);
+    // The file takes the name only once it has been read as a preset.
     if (!factory.value_or(false) && m_mixerModel != nullptr && m_mixerModel->inOfflineMode()) {
         loadPresetFromFile(presetName);
         return;
     }
+    takeName(presetName);
     if (!factory) {
         // Only the mixer's lists tell whether it holds the name as a user
         // preset; the recall goes when they come.
@@ -260,21 +262,21 @@ void Preset::forgetReportedLists()
 
 void Preset::loadPresetFromFile(const QString& presetName)
 {
-    m_presetName = presetName;
-    emit presetNameChanged(presetName);
-    m_currentPresetIndex = m_userPresetList.indexOf(presetName);
-    emit currentPresetIndexChanged(m_currentPresetIndex);
     const QString folder = localFolder();
-    if (folder.isEmpty())
+    const QString path = folder.isEmpty() ? QString() : PresetFiles::filePath(folder, presetName);
+    const std::optional<QByteArray> content = path.isEmpty() ? std::nullopt : PresetFiles::read(path);
+    const QString text = content ? QString::fromUtf8(*content) : QString();
+    const Data data(text);
+    // A damaged file is refused before the preset takes its name.
+    if (content && !data.isObject()) {
+        refuseData(presetName);
         return;
-    const QString path = PresetFiles::filePath(folder, presetName);
-    if (path.isEmpty())
-        return;
-    const std::optional<QByteArray> content = PresetFiles::read(path);
+    }
+    selectName(presetName);
     if (!content)
         return;
     m_loadPending = true;
-    onPresetData(presetName, QString::fromUtf8(*content), false);
+    takePresetData(presetName, data, false);
 }
 
 void Preset::loadPresetFromFileLocation(
@@ -283,14 +285,18 @@ void Preset::loadPresetFromFileLocation(
     const std::optional<QByteArray> content = PresetFiles::read(fileDirectory + QLatin1Char('/') + fileName);
     if (!content)
         return;
-    takeName(presetName);
-    onPresetData(presetName, QString::fromUtf8(*content), false);
+    loadPresetFromJsonData(presetName, QString::fromUtf8(*content), false);
 }
 
 void Preset::loadPresetFromJsonData(const QString& presetName, const QString& presetJsonData, bool factory)
 {
+    const Data data(presetJsonData);
+    if (!data.isObject()) {
+        refuseData(presetName);
+        return;
+    }
     takeName(presetName);
-    takePresetData(presetName, Data(presetJsonData), factory);
+    takePresetData(presetName, data, factory);
 }
 
 void Preset::loadPresetFromJsonObject(const QString& presetName, const QJsonObject& presetJson, bool factory)
@@ -447,12 +453,41 @@ void Preset::onParamChanged(int chIndex, const QString& param, const QString& va
 
 void Preset::onPresetData(const QString& presetName, const QString& presetJsonData, bool factory)
 {
-    takePresetData(presetName, Data(presetJsonData), factory);
+    const Data data(presetJsonData);
+    // Only the awaited answer is parsed here: every preset hears every answer.
+    if (m_loadPending && presetName == m_presetName && !data.isObject()) {
+        refuseData(presetName);
+        return;
+    }
+    takePresetData(presetName, data, factory);
+}
+
+void Preset::refuseData(const QString& presetName)
+{
+    if (presetName == m_presetName)
+        m_loadPending = false;
+    qWarning() << "Preset of type" << m_type << "refused, its data are no preset:" << presetName;
+    emit presetRefused(QStringLiteral("The preset \"%1\" is damaged and was not loaded.").arg(presetName));
+}
+
+bool Preset::Data::isObject() const
+{
+    if (m_object != nullptr)
+        return true;
+    if (!m_isParsed) {
+        m_isParsed = true;
+        const QJsonDocument document = QJsonDocument::fromJson(m_text->toUtf8());
+        if (document.isObject())
+            m_parsed = document.object();
+    }
+    return m_parsed.has_value();
 }
 
 QJsonObject Preset::Data::object() const
 {
-    return m_object != nullptr ? *m_object : QJsonDocument::fromJson(m_text->toUtf8()).object();
+    if (m_object != nullptr)
+        return *m_object;
+    return isObject() ? *m_parsed : QJsonObject();
 }
 
 void Preset::takePresetData(const QString&, const Data& data, bool)

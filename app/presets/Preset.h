@@ -133,6 +133,9 @@ signals:
     void filteredFactoryPresetListChanged(const QStringList& filteredFactoryPresetList);
     void presetNameChanged(const QString& presetName);
     void currentPresetIndexChanged(int currentPresetIndex);
+    // A recall's data were no preset (a damaged file or answer): nothing was
+    // sent. The mixer model passes it on to the scene.
+    void presetRefused(const QString& message);
 
 protected:
     // A recall's data: text from the mixer or a file, parsed only when a
@@ -147,12 +150,16 @@ protected:
         explicit Data(const QJsonObject& object)
             : m_object(&object)
         { }
-        // Text that is not a JSON object gives an empty object.
+        // Whether the data are a JSON object; text is parsed once, when first asked.
+        bool isObject() const;
+        // Data that are no JSON object give an empty object.
         QJsonObject object() const;
 
     private:
         const QString* m_text = nullptr;
         const QJsonObject* m_object = nullptr;
+        mutable std::optional<QJsonObject> m_parsed;
+        mutable bool m_isParsed = false;
     };
 
     // Merges the recalled object's template keys into the working object.
@@ -177,6 +184,8 @@ protected:
     void applyWorkingObject(const QList<QByteArray>& targets) const;
     // Whether a recall's answer is the one awaited; clears the wait when it is.
     bool takeAwaitedData(const QString& presetName);
+    // Ends the awaited recall of data that are no preset, telling the user.
+    void refuseData(const QString& presetName);
 
     // The working object: exactly the template's keys, whatever is stored.
     QJsonObject m_presetJson;

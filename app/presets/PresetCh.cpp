@@ -49,7 +49,8 @@ void PresetCh::loadPreset(const QString& presetName, bool fromCache)
 {
     Preset::loadPreset(presetName, fromCache);
     MixerChModel* channel = strip();
-    if (channel == nullptr)
+    // A refused preset file leaves the strip as it was.
+    if (channel == nullptr || Preset::presetName() != presetName)
         return;
     channel->setIsFactoryPreset(isFactoryPreset(presetName), fromCache);
     channel->setPresetName(presetName, fromCache);

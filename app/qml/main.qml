@@ -459,6 +459,30 @@ ApplicationWindow {
         onActionBtnClicked: close()
     }
 
+    // Files and recalls that were refused, said where no screen of their own is.
+    ActionPromptPopup {
+        id: noticePopup
+        objectName: "noticePopup"
+        width: 600 * scaleFactor
+        height: 200 * scaleFactor
+        x: (rootWindow.width - width) / 2
+        y: (rootWindow.height - height) / 2
+        actionString: "OK"
+        onActionBtnClicked: close()
+
+        function show(text) {
+            titleString = text
+            open()
+        }
+    }
+
+    Connections {
+        target: mixerModel
+        function onPresetRefused(message) {
+            noticePopup.show(message)
+        }
+    }
+
     FirmwareVersionWarningPopup {
         id: firmwareWarningPopup
         width: 850 * scaleFactor

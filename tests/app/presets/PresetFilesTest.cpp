@@ -10,6 +10,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtTest/QSignalSpy>
 
 using namespace Vorp;
 using namespace PresetsTest;
@@ -115,6 +116,41 @@ TEST_F(PresetFilesTest, AFailedSaveKeepsTheOldFileSendsNothingAndSaysWhy)
     EXPECT_EQ(problem, QStringLiteral("Could not save preset: File too large"));
     EXPECT_EQ(QuillonAppTest::readFile(path), older);
     EXPECT_TRUE(sent().isEmpty());
+}
+
+// A user preset that is no JSON object is refused with a message before the
+// strip takes its name; nothing is sent and the blocks stay bypassed. The
+// mixer's answer for a recall is held to the same rule.
+TEST_F(PresetFilesTest, ADamagedPresetIsRefusedAndNothingIsSent)
+{
+    goOffline();
+    const QString folder = presetFolder(QStringLiteral("ch"));
+    QSignalSpy refused(model.get(), &Vorp::MixerModel::presetRefused);
+    for (const QByteArray& content : { QByteArray("{\".eq.bass\": 0.5"), QByteArray("[1, 2]"), QByteArray("7") }) {
+        SCOPED_TRACE(content.toStdString());
+        writeFile(folder + QStringLiteral("/Broken.json"), content);
+        Vorp::MixerChModel* strip = input(3);
+        strip->setEqBypass(true, true);
+        strip->setDynBypass(true, true);
+        sent();
+        strip->preset()->loadPreset(QStringLiteral("Broken"));
+        EXPECT_TRUE(sent().isEmpty());
+        EXPECT_TRUE(strip->eqBypass());
+        EXPECT_TRUE(strip->dynBypass());
+        EXPECT_NE(strip->presetName(), QStringLiteral("Broken"));
+        EXPECT_FALSE(strip->preset()->loadPending());
+    }
+    ASSERT_EQ(refused.size(), 3);
+    EXPECT_EQ(refused.last().at(0).toString(), QStringLiteral("The preset \"Broken\" is damaged and was not loaded."));
+
+    connectTo(QStringLiteral("wm16"));
+    Preset* preset = input(1)->preset();
+    preset->loadPreset(QStringLiteral("Mine"));
+    sent();
+    fromMixer({ "READPRESET^ch^u:Mine^{broken" });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refused.size() == 4; }));
+    EXPECT_FALSE(preset->loadPending());
+    EXPECT_TRUE(linesWith(sent(), "SETD^i.1.").isEmpty());
 }
 
 TEST_F(PresetFilesTest, OfflineAFactoryRecallIsAnsweredFromTheEmbeddedPresetAndEchoedToTheChannel)
