@@ -319,10 +319,19 @@ ApplicationWindow {
         target: applicationUpdater
         function onLatestVersionChanged() {
             console.info("New version: " + applicationUpdater.latestVersion)
-            applicationUpdaterPrompt.open()
+            if (applicationUpdater.offerOnce(applicationUpdater.latestVersion))
+                applicationUpdaterPrompt.open()
         }
         function onShowCachedInfo() {
-            applicationUpdaterPrompt.open()
+            if (applicationUpdater.offerOnce(applicationUpdater.latestVersion))
+                applicationUpdaterPrompt.open()
+        }
+        // Only starting the installer fails in this state; the prompt says so.
+        function onError(errorString) {
+            if (applicationUpdater.updateState === ApplicationUpdater.InstallUpdate) {
+                applicationUpdaterPrompt.titleString = errorString
+                applicationUpdaterPrompt.open()
+            }
         }
         function onUpdateStateChanged(state) {
             if (state === ApplicationUpdater.DownloadUpdate) {

@@ -6,11 +6,15 @@
 #include "core/Endpoints.h"
 #include "core/InputBounds.h"
 
+#include "core/JsonFile.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSettings>
 #include <QtCore/QtDebug>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkProxyFactory>
@@ -21,6 +25,7 @@ namespace {
 const char* const transferKey = "updater.transfer";
 const char* const stalledKey = "updater.stalled";
 const char* const tooLargeKey = "updater.tooLarge";
+const char* const unwrittenKey = "updater.unwritten";
 const char* const releasedKey = "updater.released";
 const QString installerSuffix = QStringLiteral(".exe");
 const QString partialSuffix = QStringLiteral(".tmp");
@@ -88,11 +93,47 @@ QStringList cacheFiles(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
+// The size a finished download had, kept beside its installer.
+QString sizeRecordPath(const QString& installer)
+{
+    return installer + QStringLiteral(".size");
+}
+
+bool recordSize(const QString& installer, qint64 size)
+{
+    return Vorp::JsonFile::write(sizeRecordPath(installer), QJsonDocument(QJsonObject { { "size", size } }))
+        == Vorp::JsonFile::WriteStatus::Written;
+}
+
+// A cached installer counts only at the size its download ended with: one
+// cut short or changed since is removed, not offered.
+bool isWholeInstaller(const QString& installer)
+{
+    const Vorp::JsonFile::ReadResult record = Vorp::JsonFile::read(sizeRecordPath(installer));
+    const QJsonValue size = record.document.object().value(QStringLiteral("size"));
+    if (size.isDouble() && static_cast<qint64>(size.toDouble()) == QFileInfo(installer).size())
+        return true;
+    qWarning() << "Update: the cached installer is not the one downloaded and is removed:" << installer;
+    removeWritable(installer);
+    removeWritable(sizeRecordPath(installer));
+    return false;
+}
+
 } // namespace
 
 const QString ApplicationUpdater::feedParseError = QStringLiteral("Failed to parse the server xml file.");
 const QString ApplicationUpdater::installerTooLargeError
     = QStringLiteral("The update is larger than the largest download allowed.");
+
+bool ApplicationUpdater::offerOnce(const QString& version)
+{
+    const QString key = QStringLiteral("ApplicationUpdater/OfferedVersion");
+    QSettings settings;
+    if (version.isEmpty() || settings.value(key).toString() == version)
+        return false;
+    settings.setValue(key, version);
+    return true;
+}
 
 ApplicationUpdater* ApplicationUpdater::instance(
     const QString& cacheFolder, const QString& validationFeedUrl, const QString& productionFeedUrl)
@@ -395,6 +436,11 @@ void ApplicationUpdater::onReadyRead(QNetworkReply* reply)
             reply->abort();
         } else if (m_installerFile.isOpen() && m_installerFile.write(bytes) == bytes.size()) {
             m_bytesWritten += bytes.size();
+        } else if (!bytes.isEmpty()) {
+            // A full disk: the installer would be cut short.
+            qWarning() << "Update download: the installer could not be written:" << m_installerFile.errorString();
+            reply->setProperty(unwrittenKey, true);
+            reply->abort();
         }
         break;
     case Transfer::None:
@@ -439,7 +485,8 @@ void ApplicationUpdater::finishFeed()
         emit error(feedParseError);
 
     const QString path = isVersionText(m_latestVersion) ? cachePath(m_latestVersion + installerSuffix) : QString();
-    if (!path.isEmpty() && QFileInfo::exists(path) && m_latestVersion != m_applicationVersion) {
+    if (!path.isEmpty() && QFileInfo::exists(path) && isWholeInstaller(path)
+        && m_latestVersion != m_applicationVersion) {
         m_installerFile.setFileName(path);
         setUpdateState(InstallUpdate);
     } else if (!m_downloadUrl.isEmpty() && m_latestVersion != m_applicationVersion) {
@@ -474,10 +521,11 @@ void ApplicationUpdater::chooseLatest(const QStringList& revisions)
 
 bool ApplicationUpdater::finishDownload(QNetworkReply* reply)
 {
+    const bool flushed = m_installerFile.isOpen() && m_installerFile.flush();
     m_installerFile.close();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (status != 200 || (length.isValid() && length.toLongLong() != m_bytesWritten)) {
+    if (status != 200 || !flushed || (length.isValid() && length.toLongLong() != m_bytesWritten)) {
         qWarning() << "Update download incomplete: status" << status << "received" << m_bytesWritten << "of"
                    << length.toLongLong();
         onError(reply, QNetworkReply::UnknownNetworkError);
@@ -487,13 +535,20 @@ bool ApplicationUpdater::finishDownload(QNetworkReply* reply)
     const QString finalName = partial.left(partial.size() - partialSuffix.size());
     if (QFileInfo::exists(finalName))
         removeWritable(finalName);
-    QFile::copy(partial, finalName);
-    removeWritable(partial);
+    // Offered only once it is whole under its own name, with its size kept.
+    if (!QFile::rename(partial, finalName) || !recordSize(finalName, m_bytesWritten)) {
+        qWarning() << "Update download: the installer could not be kept as" << finalName;
+        removeWritable(finalName);
+        onError(reply, QNetworkReply::UnknownNetworkError);
+        return false;
+    }
     m_installerFile.setFileName(finalName);
     const QDir folder(m_cacheFolder);
+    const QStringList kept
+        = { QFileInfo(finalName).absoluteFilePath(), QFileInfo(sizeRecordPath(finalName)).absoluteFilePath() };
     for (const QString& name : cacheFiles(m_cacheFolder)) {
         const QString path = folder.filePath(name);
-        if (QFileInfo(path).absoluteFilePath() != QFileInfo(finalName).absoluteFilePath())
+        if (!kept.contains(QFileInfo(path).absoluteFilePath()))
             removeWritable(path);
     }
     setUpdateState(InstallUpdate);
@@ -529,6 +584,8 @@ void ApplicationUpdater::onError(QNetworkReply* reply, QNetworkReply::NetworkErr
         m_stallTimer.stop();
     if (errorCode == QNetworkReply::OperationCanceledError && reply->property(stalledKey).toBool())
         errorCode = QNetworkReply::TimeoutError;
+    if (errorCode == QNetworkReply::OperationCanceledError && reply->property(unwrittenKey).toBool())
+        errorCode = QNetworkReply::UnknownNetworkError;
     m_installerFile.close();
     if (transferOf(reply) == Transfer::Download)
         deleteInstallerFile();
@@ -552,7 +609,8 @@ void ApplicationUpdater::onCheckForCachedVersion()
         if (!name.endsWith(installerSuffix))
             continue;
         const QString version = name.left(name.size() - installerSuffix.size());
-        if (isVersionText(version) && (newest.isEmpty() || isNewer(version, newest)))
+        if (isVersionText(version) && (newest.isEmpty() || isNewer(version, newest))
+            && isWholeInstaller(cachePath(name)))
             newest = version;
     }
     if (newest.isEmpty() || !isNewer(newest, m_applicationVersion))

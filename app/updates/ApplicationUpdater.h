@@ -96,6 +96,10 @@ public:
     // An installer larger than the setting "Bounds/InstallerBytes".
     static const QString installerTooLargeError;
 
+    // Whether the prompt may open for the version: a version is offered once,
+    // not again at every start (installing may never be possible here).
+    Q_INVOKABLE bool offerOnce(const QString& version);
+
 public slots:
     // Back to the start without a signal, so the next check offers the same
     // version again.

@@ -86,6 +86,8 @@ protected:
         ASSERT_TRUE(server.listen());
     }
 
+    void TearDown() override { QSettings().remove(QStringLiteral("ApplicationUpdater")); }
+
     std::unique_ptr<ApplicationUpdater> Make(const QString& productionFeed = QStringLiteral("/quillon/update.xml"),
         const QString& validationFeed = QStringLiteral("/quillon-test/update.xml"))
     {
@@ -103,12 +105,19 @@ protected:
     QString cacheFolder() const { return cache.path() + QStringLiteral("/Updates"); }
     QString Url(const QString& path) const { return server.url(path).toString(); }
 
-    void Put(const QString& name, const QByteArray& bytes = "installer")
+    // An installer as a finished download leaves it: with the record of its
+    // size, which recordedSize overrides.
+    void Put(const QString& name, const QByteArray& bytes = "installer", qint64 recordedSize = -1)
     {
         QDir().mkpath(cacheFolder());
         QFile file(QDir(cacheFolder()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+        if (!name.endsWith(QStringLiteral(".exe")))
+            return;
+        QFile record(file.fileName() + QStringLiteral(".size"));
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write("{\"size\": " + QByteArray::number(recordedSize < 0 ? bytes.size() : recordedSize) + "}");
     }
 
     QStringList CacheFiles() const { return QDir(cacheFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
@@ -311,7 +320,7 @@ TEST_F(ApplicationUpdaterTest, ADownloadLeavesOnlyTheNewInstallerAndInstallsIt)
     ASSERT_TRUE(Settle(*updater));
     EXPECT_EQ(downloaded.size(), 1);
     EXPECT_EQ(updater->updateState(), ApplicationUpdater::InstallUpdate);
-    EXPECT_EQ(CacheFiles(), QStringList { QStringLiteral("1.2.exe") });
+    EXPECT_EQ(CacheFiles(), (QStringList { QStringLiteral("1.2.exe"), QStringLiteral("1.2.exe.size") }));
     QFile file(QDir(cacheFolder()).filePath(QStringLiteral("1.2.exe")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), installer);
@@ -326,6 +335,62 @@ TEST_F(ApplicationUpdaterTest, ADownloadLeavesOnlyTheNewInstallerAndInstallsIt)
     EXPECT_TRUE(launcher->opened.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, settleMilliseconds));
     EXPECT_EQ(launcher->opened, QStringList { file.fileName() });
+}
+
+// An installer whose size is not the one its download ended with (cut short
+// or changed since) is removed, never offered: the check offers the download.
+TEST_F(ApplicationUpdaterTest, ACachedInstallerOfAnotherSizeIsRemovedNotOffered)
+{
+    Put(QStringLiteral("1.2.0.exe"), "install", 9);
+    Put(QStringLiteral("1.1.9.exe"), "installer");
+    QFile::remove(QDir(cacheFolder()).filePath(QStringLiteral("1.1.9.exe.size")));
+    ServeFeed(Feed({ { "1.2.0", Url(QStringLiteral("/files/1.2.0.exe")) } }));
+    auto updater = Make();
+    Check(*updater);
+    EXPECT_EQ(updater->updateState(), ApplicationUpdater::DownloadUpdate);
+    EXPECT_FALSE(CacheFiles().contains(QStringLiteral("1.2.0.exe")));
+
+    // Nor does a failed check fall back to one.
+    server.close();
+    QSignalSpy cached(updater.get(), &ApplicationUpdater::showCachedInfo);
+    updater->reset();
+    Check(*updater);
+    EXPECT_TRUE(cached.isEmpty());
+    EXPECT_EQ(updater->updateState(), ApplicationUpdater::CheckForUpdate);
+    EXPECT_TRUE(CacheFiles().isEmpty());
+}
+
+// A download whose installer cannot be kept under its name fails with the
+// error text; "Download complete" is never offered.
+TEST_F(ApplicationUpdaterTest, AnInstallerThatCannotBeKeptFailsTheDownload)
+{
+    ServeFeed(Feed({ { "1.2", Url(QStringLiteral("/files/1.2.exe")) } }));
+    server.setBody(QStringLiteral("/files/1.2.exe"), QByteArray(1000, 'x'));
+    // A folder that is not empty where the installer goes.
+    ASSERT_TRUE(QDir().mkpath(cacheFolder() + QStringLiteral("/1.2.exe/inside")));
+    auto updater = Make();
+    Check(*updater);
+    ASSERT_EQ(updater->updateState(), ApplicationUpdater::DownloadUpdate);
+    QSignalSpy downloaded(updater.get(), &ApplicationUpdater::updateDownloaded);
+    updater->downLoadUpdate();
+    ASSERT_TRUE(Settle(*updater));
+    EXPECT_TRUE(downloaded.isEmpty());
+    EXPECT_EQ(errors, QStringList { unknown });
+    EXPECT_EQ(updater->updateState(), ApplicationUpdater::CheckForUpdate);
+    EXPECT_TRUE(CacheFiles().isEmpty());
+}
+
+// A version is offered once: the next start says nothing of it.
+TEST(ApplicationUpdaterOfferTest, AVersionIsOfferedOnce)
+{
+    ApplicationUpdater updater(QString(), QString(), QString(), ApplicationUpdater::Options {});
+    EXPECT_FALSE(updater.offerOnce(QString()));
+    EXPECT_TRUE(updater.offerOnce(QStringLiteral("1.2")));
+    EXPECT_FALSE(updater.offerOnce(QStringLiteral("1.2")));
+    ApplicationUpdater next(QString(), QString(), QString(), ApplicationUpdater::Options {});
+    EXPECT_FALSE(next.offerOnce(QStringLiteral("1.2")));
+    EXPECT_TRUE(next.offerOnce(QStringLiteral("1.3")));
+    QSettings().remove(QStringLiteral("ApplicationUpdater"));
 }
 
 TEST_F(ApplicationUpdaterTest, ARefusedInstallerDoesNotQuit)

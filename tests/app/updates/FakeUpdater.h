@@ -23,6 +23,13 @@ public:
     Q_INVOKABLE void downLoadUpdate() { calls << QStringLiteral("downLoadUpdate"); }
     Q_INVOKABLE void installUpdate() { calls << QStringLiteral("installUpdate"); }
     Q_INVOKABLE void reset() { calls << QStringLiteral("reset"); }
+    Q_INVOKABLE bool offerOnce(const QString& version)
+    {
+        if (offered.contains(version))
+            return false;
+        offered << version;
+        return true;
+    }
 
     void setState(int state)
     {
@@ -51,6 +58,7 @@ public:
     QString latestVersion;
     bool validationMode = false;
     QStringList calls;
+    QStringList offered;
 
 signals:
     void isIdleChanged(bool isIdle);
@@ -59,4 +67,5 @@ signals:
     void latestVersionChanged(const QString& version);
     void validationModeChanged(bool validationMode);
     void showCachedInfo();
+    void error(const QString& errorString);
 };

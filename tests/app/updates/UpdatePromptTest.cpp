@@ -128,4 +128,31 @@ TEST_F(UpdatePromptTest, ACachedInstallerOpensWithTheInstallTexts)
     EXPECT_EQ(updater.calls.last(), QStringLiteral("installUpdate"));
 }
 
+// A version is offered once; installing that fails says so in the prompt.
+TEST_F(UpdatePromptTest, AnOfferOpensOnceAndAFailedInstallIsShown)
+{
+    updater.latestVersion = QStringLiteral("1.2");
+    updater.setState(ApplicationUpdater::InstallUpdate);
+    emit updater.showCachedInfo();
+    ASSERT_TRUE(waitUntil([&] { return visible(prompt); }));
+    Click(ok);
+    EXPECT_EQ(updater.calls.last(), QStringLiteral("installUpdate"));
+    emit updater.error(QStringLiteral("The installer could not be started."));
+    EXPECT_EQ(Text("titleString").toStdString(), "The installer could not be started.");
+    EXPECT_TRUE(visible(prompt));
+    Click(cancel);
+    ASSERT_TRUE(waitUntil([&] { return !visible(prompt); }));
+
+    // Errors of other states are not the prompt's.
+    updater.setState(ApplicationUpdater::CheckForUpdate);
+    emit updater.error(QStringLiteral("Failed to parse the server xml file."));
+    EXPECT_FALSE(visible(prompt));
+    updater.offer(QStringLiteral("1.2"));
+    emit updater.showCachedInfo();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(visible(prompt));
+    updater.offer(QStringLiteral("1.3"));
+    EXPECT_TRUE(waitUntil([&] { return visible(prompt); }));
+}
+
 } // namespace
