@@ -180,6 +180,15 @@ Item {
             verticalAlignment: TextInput.AlignVCenter
             clip: true
             onTextEdited: info.nameEdited(text)
+            // The validator drops any other character without a word: say
+            // why, as a name holding "^" or a line break cannot reach the mixer.
+            Keys.onPressed: {
+                if (/^[^\x00-\x1f\x7f]$/.test(event.text) && !/^[a-zA-Z0-9 ']$/.test(event.text)) {
+                    nameRefusal.text = "\"" + event.text + "\" cannot be part of a channel name:"
+                            + " letters, figures, spaces and ' only"
+                    nameRefusalTimer.restart()
+                }
+            }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -194,6 +203,23 @@ Item {
             width: parent.width
             height: 1
             color: "#657280"
+        }
+
+        Text {
+            id: nameRefusal
+            objectName: "channelNameRefusal"
+            width: parent.width
+            visible: text.length > 0
+            textFormat: Text.PlainText
+            color: "#ed8c84"
+            wrapMode: Text.Wrap
+            font.pointSize: 11 * fontFactor
+
+            Timer {
+                id: nameRefusalTimer
+                interval: 3000
+                onTriggered: nameRefusal.text = ""
+            }
         }
     }
 

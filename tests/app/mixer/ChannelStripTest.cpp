@@ -298,6 +298,18 @@ TEST_F(ChannelStripTest, TheNameFieldTakesTwentyLettersNumeralsSpacesAndApostrop
     const QString expected = QStringLiteral("LeadVoxJo'smic2 abcd");
     EXPECT_EQ(field->property("text").toString(), expected);
     EXPECT_EQ(input(0)->userName(), expected);
+    // A refused character is not dropped without a word.
+    QQuickItem* refusal = within(strip(0), "channelNameRefusal");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(refusal->property("text").toString(),
+        QStringLiteral("\"-\" cannot be part of a channel name: letters, figures, spaces and ' only"));
+    field->setProperty("text", QString());
+    typeKey(QLatin1Char('A'));
+    typeKey(QLatin1Char('^'));
+    EXPECT_EQ(refusal->property("text").toString(),
+        QStringLiteral("\"^\" cannot be part of a channel name: letters, figures, spaces and ' only"));
+    EXPECT_EQ(input(0)->userName(), QStringLiteral("A"));
 }
 
 TEST_F(ChannelStripTest, ThePreampWritesItsPositionOncePerPeriod)
