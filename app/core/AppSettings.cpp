@@ -55,16 +55,18 @@ AppSettings::AppSettings(QObject* parent)
 {
     SecretStore& secrets = SecretStore::shared();
     m_password = secrets.passPhrase();
-    if (!secrets.isLoaded())
+    m_passwordKnown = secrets.isLoaded();
+    if (!m_passwordKnown)
         connect(&secrets, &SecretStore::loaded, this, &AppSettings::passwordLoaded);
 }
 
 void AppSettings::passwordLoaded(const QString& password)
 {
     disconnect(&SecretStore::shared(), &SecretStore::loaded, this, &AppSettings::passwordLoaded);
-    if (password == m_password)
+    if (password == m_password && m_passwordKnown)
         return;
     m_password = password;
+    m_passwordKnown = true;
     emit passwordChanged(m_password);
 }
 
@@ -75,10 +77,11 @@ void AppSettings::setSsid(const QString& ssid)
 
 void AppSettings::setPassword(const QString& password)
 {
-    if (password == m_password)
+    if (password == m_password && m_passwordKnown)
         return;
     SecretStore::shared().setPassPhrase(password);
     m_password = password;
+    m_passwordKnown = true;
     emit passwordChanged(m_password);
 }
 

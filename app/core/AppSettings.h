@@ -16,6 +16,7 @@ class AppSettings : public QObject
     Q_OBJECT
     Q_PROPERTY(QString ssid READ ssid WRITE setSsid NOTIFY ssidChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(bool passwordKnown READ passwordKnown NOTIFY passwordChanged)
     Q_PROPERTY(int securityType READ securityType WRITE setSecurityType NOTIFY securityTypeChanged)
     Q_PROPERTY(bool showMixerOnBoarding READ showMixerOnBoarding WRITE setShowMixerOnBoarding NOTIFY
             showMixerOnBoardingChanged)
@@ -47,6 +48,9 @@ public:
     QString helpVideoUrl() const;
     QString mixerFirmwarePageUrl() const;
     QString password() const { return m_password; }
+    // Whether password holds the stored pass phrase: the secret store reads it
+    // after start-up.
+    bool passwordKnown() const { return m_passwordKnown; }
     int securityType() const { return m_securityType; }
     bool showMixerOnBoarding() const { return m_showMixerOnBoarding; }
     bool showSpeakerOnBoarding() const { return m_showSpeakerOnBoarding; }
@@ -78,6 +82,7 @@ private:
 
     QString m_ssid;
     QString m_password;
+    bool m_passwordKnown = false;
     int m_securityType;
     bool m_showMixerOnBoarding;
     bool m_showSpeakerOnBoarding;

@@ -43,10 +43,22 @@ int intervalValue(const QString& text)
     return text.toInt();
 }
 
-bool splitsAWifiValue(const QString& text)
+// The first character of a Wi-Fi value that would split the hand-over or a
+// LanBus line, as the user is told of it; empty when there is none.
+QString wifiValueSplitter(const QString& text)
 {
-    return std::any_of(text.begin(), text.end(),
-        [](QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('^') || c.category() == QChar::Other_Control; });
+    for (const QChar c : text) {
+        if (c == QLatin1Char(','))
+            return QStringLiteral("a comma (,)");
+        if (c == QLatin1Char('^'))
+            return QStringLiteral("a caret (^)");
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return QStringLiteral("a line break");
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("the control character U+")
+                + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    }
+    return {};
 }
 
 QString timeBucket(qint64 elapsed)
@@ -166,8 +178,14 @@ int ApplicationState::roundToMultiple(int value, int multiple)
 
 QString ApplicationState::wapValueProblem(const QString& ssid, const QString& pwd) const
 {
-    if (ssid.isEmpty() || splitsAWifiValue(ssid) || splitsAWifiValue(pwd))
+    if (ssid.isEmpty())
         return wapValueProblemText;
+    const QString inName = wifiValueSplitter(ssid);
+    if (!inName.isEmpty())
+        return QStringLiteral("The network name cannot hold %1.").arg(inName);
+    const QString inPassPhrase = wifiValueSplitter(pwd);
+    if (!inPassPhrase.isEmpty())
+        return QStringLiteral("The pass phrase cannot hold %1.").arg(inPassPhrase);
     return QString();
 }
 
@@ -456,8 +474,9 @@ void ApplicationState::setWAP(bool group)
     const QList<SpeakerModel*> found = m_speakers->foundSpeakers()->deviceList();
     if (found.isEmpty())
         return;
-    if (!wapValueProblem(m_wapSSID, m_wapPwd).isEmpty()) {
-        qWarning() << "Wi-Fi settings not sent to the loudspeakers:" << wapValueProblemText;
+    const QString problem = wapValueProblem(m_wapSSID, m_wapPwd);
+    if (!problem.isEmpty()) {
+        qWarning() << "Wi-Fi settings not sent to the loudspeakers:" << problem;
         return;
     }
     const QString security = m_wapSecurity == 0 ? QStringLiteral("open")

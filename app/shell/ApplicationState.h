@@ -121,7 +121,7 @@ public:
     // The primary screen's physical dots per inch.
     using ScreenDpi = std::function<double()>;
 
-    // The text a Wi-Fi value with a problem gets.
+    // The text an empty network name gets.
     static const QString wapValueProblemText;
 
     ApplicationState(SpeakersModeModel* speakers, FileService* fileService, QObject* parent = nullptr);
@@ -176,9 +176,9 @@ public:
     // The multiple of multiple nearest to value, halves rounding up.
     static int roundToMultiple(int value, int multiple);
 
-    // Why the loudspeakers cannot take this network name and pass phrase:
-    // they travel as "ssid,pwd,security" in a caret and newline protocol.
-    // Empty when they can.
+    // Why the loudspeakers cannot take this network name and pass phrase,
+    // naming the first character at fault: they travel as "ssid,pwd,security"
+    // in a caret and newline protocol. Empty when they can.
     Q_INVOKABLE QString wapValueProblem(const QString& ssid, const QString& pwd) const;
 
     Q_INVOKABLE double scaleMouseArea(double dimension);

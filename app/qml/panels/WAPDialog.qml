@@ -20,6 +20,9 @@ Rectangle {
     // The field still holds the stored pass phrase, untouched: it stays
     // masked, and the first edit clears it, so it is never shown back.
     property bool holdsStoredPassPhrase: false
+    // The user edited the pass phrase since the dialog opened: the stored one,
+    // arriving late, no longer replaces it.
+    property bool passPhraseTyped: false
     readonly property bool nameGiven: nameField.text.trim().length > 0
     property alias nameField: nameField
     property alias passwordField: passwordField
@@ -31,6 +34,11 @@ Rectangle {
 
     function fill() {
         nameField.text = appSettings.ssid
+        passPhraseTyped = false
+        fillPassPhrase()
+    }
+
+    function fillPassPhrase() {
         passwordField.text = appSettings.password
         holdsStoredPassPhrase = passwordField.text.length > 0
     }
@@ -50,7 +58,10 @@ Rectangle {
     function set() {
         var name = nameField.text.trim()
         var passPhrase = passwordField.text.trim()
-        var problem = appState.wapValueProblem(name, passPhrase)
+        // An empty field is not the stored pass phrase while that is still being read.
+        var problem = !passPhraseTyped && !appSettings.passwordKnown
+                ? "The stored pass phrase is still being read. Type it, or try again in a moment."
+                : appState.wapValueProblem(name, passPhrase)
         if (problem.length > 0) {
             problemPrompt.titleString = problem
             problemPrompt.open()
@@ -103,6 +114,14 @@ Rectangle {
             return
         appState.findAPModeSpeaker(true)
         fill()
+    }
+
+    Connections {
+        target: appSettings
+        function onPasswordChanged() {
+            if (dialog.visible && !dialog.passPhraseTyped)
+                dialog.fillPassPhrase()
+        }
     }
 
     Timer {
@@ -200,7 +219,10 @@ Rectangle {
             // A key clears the stored pass phrase before it is typed into the
             // empty field; any other edit (a paste) clears it too.
             Keys.onPressed: dialog.forgetStoredPassPhrase()
-            onTextEdited: dialog.forgetStoredPassPhrase()
+            onTextEdited: {
+                dialog.forgetStoredPassPhrase()
+                dialog.passPhraseTyped = true
+            }
         }
         Rectangle {
             width: parent.width

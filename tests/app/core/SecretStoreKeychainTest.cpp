@@ -1,4 +1,5 @@
 #include "PrivateSessionBus.h"
+#include "core/AppSettings.h"
 #include "core/SecretStore.h"
 
 #include <QtCore/QCoreApplication>
@@ -90,4 +91,27 @@ TEST_F(SecretStoreKeychainTest, AFileLeftFromARunWithoutKeychainMovesIntoIt)
     EXPECT_EQ(secrets.passPhrase(), QStringLiteral("from the file"));
     ASSERT_TRUE(stored.count() > 0 || stored.wait(answerMs));
     EXPECT_FALSE(QFile::exists(Vorp::SecretStore::filePath()));
+}
+
+// The settings' pass phrase is not known until the keychain has answered; it
+// then arrives with a change, so a screen that read it early can take it.
+TEST_F(SecretStoreKeychainTest, TheSettingsLearnThePassPhraseWhenTheKeychainAnswers)
+{
+    bus.startKeyring();
+    {
+        Vorp::SecretStore earlier;
+        ASSERT_TRUE(load(earlier));
+        ASSERT_TRUE(store(earlier, QStringLiteral("kept in the keychain")));
+    }
+    {
+        Vorp::AppSettings settings;
+        EXPECT_FALSE(settings.passwordKnown());
+        EXPECT_EQ(settings.password(), QString());
+        QSignalSpy changed(&settings, &Vorp::AppSettings::passwordChanged);
+        ASSERT_TRUE(changed.wait(answerMs));
+        EXPECT_TRUE(settings.passwordKnown());
+        EXPECT_EQ(settings.password(), QStringLiteral("kept in the keychain"));
+    }
+    // The next case starts with a store of its own.
+    delete &Vorp::SecretStore::shared();
 }

@@ -160,21 +160,39 @@ TEST_F(WifiScreensTest, SetTrimsAndStoresBothPlaces)
         (QStringList { QStringLiteral("search 1"), QStringLiteral("search 0"), QStringLiteral("hand over 1") }));
 }
 
-// A name of blanks cannot be set; a comma would split the hand-over, so it is
-// refused with the reason and nothing is stored.
+// A name of blanks cannot be set; a character that would split the hand-over
+// or a LanBus line is refused in the dialog, named, and nothing is stored or
+// handed over.
 TEST_F(WifiScreensTest, RefusedValues)
 {
+    addFoundSpeaker();
     open();
     QObject* set = child(dialog, "setButton");
     nameField->setProperty("text", QStringLiteral("   "));
     EXPECT_FALSE(set->property("enabled").toBool());
-    nameField->setProperty("text", QStringLiteral("a,b"));
-    EXPECT_TRUE(set->property("enabled").toBool());
-    press(set);
+    const struct
+    {
+        QString name;
+        QString passPhrase;
+        QString problem;
+    } cases[] = {
+        { "a,b", "secret", "The network name cannot hold a comma (,)." },
+        { "Stage", QString("se") + QChar(0x80) + "cret", "The pass phrase cannot hold the control character U+0080." },
+    };
     QObject* problem = window.find("wapProblemPrompt");
-    EXPECT_TRUE(waitUntil([&] { return visible(problem); }));
-    EXPECT_EQ(problem->property("titleString").toString(), Vorp::ApplicationState::wapValueProblemText);
+    for (const auto& c : cases) {
+        nameField->setProperty("text", c.name);
+        passwordField->setProperty("text", c.passPhrase);
+        EXPECT_TRUE(set->property("enabled").toBool());
+        press(set);
+        EXPECT_TRUE(waitUntil([&] { return visible(problem); }));
+        EXPECT_EQ(problem->property("titleString").toString(), c.problem);
+        QMetaObject::invokeMethod(problem, "close");
+        ASSERT_TRUE(waitUntil([&] { return !visible(problem); }));
+    }
     EXPECT_EQ(settings().ssid(), QStringLiteral("Stage"));
+    EXPECT_EQ(settings().password(), QStringLiteral("stored phrase"));
+    EXPECT_EQ(state.calls.filter(QStringLiteral("hand over")).size(), 0);
     EXPECT_TRUE(visible(dialog));
 }
 

@@ -154,32 +154,36 @@ TEST_F(ApplicationStateTest, WifiSettingsKeepThePassPhraseOutOfTheSettings)
     EXPECT_EQ(next.wapSecurity(), 2);
 }
 
+// A value that would split the hand-over or a LanBus line is refused, naming
+// the first character at fault.
 TEST_F(ApplicationStateTest, WifiValuesThatWouldSplitTheLineAreRefused)
 {
-    const QString problem = QStringLiteral(
+    const QString empty = QStringLiteral(
         "Network names and pass phrases cannot be empty or contain commas, carets or control characters.");
     struct Case
     {
         QString ssid;
         QString pwd;
-        bool refused;
+        QString problem;
     };
     const Case cases[] = {
-        { "Stage", "pass phrase", false },
-        { "Stage", "", false },
-        { "Bühne 5G", "ü€ 😀", false },
-        { "", "pass", true },
-        { "Sta,ge", "pass", true },
-        { "Stage", "pa,ss", true },
-        { "Sta^ge", "pass", true },
-        { "Stage", "pa^ss", true },
-        { "Stage", "pass\n", true },
-        { "Stage\r", "pass", true },
-        { "Stage", QString("pa") + QChar(0) + "ss", true },
-        { "Stage", QString("pa") + QChar(0x7f), true },
+        { "Stage", "pass phrase", "" },
+        { "Stage", "", "" },
+        { "Bühne 5G", "ü€ 😀", "" },
+        { "", "pass", empty },
+        { "Sta,ge", "pass", "The network name cannot hold a comma (,)." },
+        { "Stage", "pa,ss", "The pass phrase cannot hold a comma (,)." },
+        { "Sta^ge", "pa,ss", "The network name cannot hold a caret (^)." },
+        { "Stage", "pa^ss", "The pass phrase cannot hold a caret (^)." },
+        { "Stage", "pass\n", "The pass phrase cannot hold a line break." },
+        { "Stage\r", "pass", "The network name cannot hold a line break." },
+        { "Stage", QString("pa") + QChar(0) + "ss", "The pass phrase cannot hold the control character U+0000." },
+        { "Stage", QString("pa") + QChar(0x7f), "The pass phrase cannot hold the control character U+007F." },
+        { QString("St") + QChar(0x80), "pass", "The network name cannot hold the control character U+0080." },
+        { "Stage", QString("pa") + QChar(0x81), "The pass phrase cannot hold the control character U+0081." },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(state.wapValueProblem(c.ssid, c.pwd), c.refused ? problem : QString()) << c.ssid.toStdString();
+        EXPECT_EQ(state.wapValueProblem(c.ssid, c.pwd), c.problem) << c.ssid.toStdString();
 }
 
 TEST_F(ApplicationStateTest, PageStateAnnouncesThreeSignalsInOrderEvenUnchanged)
