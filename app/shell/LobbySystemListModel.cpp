@@ -236,6 +236,22 @@ bool LobbySystemListModel::lobbySystemExists(const QString& systemName) const
         [&](const LobbySystemDataModel* item) { return item->systemName() == systemName; });
 }
 
+QString LobbySystemListModel::systemNameProblem(const QString& systemName, int row) const
+{
+    if (systemName.trimmed().isEmpty())
+        return QStringLiteral("Enter a name for the system.");
+    const LobbySystemDataModel* own = row >= 1 && row < m_systems.size() ? m_systems.at(row) : nullptr;
+    if (own != nullptr && own->systemName() == systemName)
+        return {};
+    if (lobbySystemExists(systemName))
+        return QStringLiteral("'%1' already exits.").arg(systemName);
+    if (systemName == defaultFolderName || systemName == indexFileName)
+        return QStringLiteral("'%1' is a name reserved by the application.").arg(systemName);
+    if (systemFolder(systemName).isEmpty())
+        return QStringLiteral("A system's name cannot be '.' or '..' nor hold '/', '\\' or control characters.");
+    return {};
+}
+
 QVariant LobbySystemListModel::getIndexData(int ind, int role) const
 {
     return data(index(ind, 0), role);

@@ -111,6 +111,9 @@ public slots:
     // The current system's folder, or "MySystems/default" without one.
     QString systemPath() const;
     bool lobbySystemExists(const QString& systemName) const;
+    // Why the system of the row (-1: a new one) cannot take the name, for the
+    // user; empty when it can.
+    QString systemNameProblem(const QString& systemName, int row = -1) const;
     QVariant getIndexData(int ind, int role = NameRole) const;
     bool setIndexData(int ind, const QVariant& value, int role);
 

@@ -33,8 +33,9 @@ Item {
 
     function nameChosen() {
         var name = createSystemPropmt.systemNameString.text
-        if (lobbySystemListModel.lobbySystemExists(name)) {
-            messageDialog.titleString = "'" + name + "' already exits."
+        var problem = lobbySystemListModel.systemNameProblem(name, -1)
+        if (problem.length > 0) {
+            messageDialog.titleString = problem
             messageDialog.open()
             return
         }

@@ -56,15 +56,18 @@ Item {
         messagePopup.open()
     }
 
+    // False, with nothing written, when the name cannot be taken.
     function writeRow(row, name, item) {
         var systems = lobbySystemListModel
-        systems.setIndexData(row, name, LobbySystemListModel.NameRole)
+        if (!systems.setIndexData(row, name, LobbySystemListModel.NameRole))
+            return false
         systems.setIndexData(row, lobbyDeviceListModel.getIndexData(componentColumn.currentIndex),
                              LobbySystemListModel.SystemTypeRole)
         systems.setIndexData(row, componentColumn.currentIndex, LobbySystemListModel.SystemTypeIndexRole)
         systems.setIndexData(row, item.venueList[venueColumn.currentIndex], LobbySystemListModel.VenueTypeRole)
         systems.setIndexData(row, venueColumn.currentIndex, LobbySystemListModel.VenueTypeIndexRole)
         systems.setIndexData(row, item.genreList[genreColumn.currentIndex], LobbySystemListModel.GenreRole)
+        return true
     }
 
     function commit() {
@@ -74,25 +77,32 @@ Item {
         var name = nameField.text
         var systems = lobbySystemListModel
         if (isNew) {
-            if (systems.lobbySystemExists(name)) {
-                showMessage("'" + name + "' already exits.")
+            var problem = systems.systemNameProblem(name, -1)
+            if (problem.length > 0) {
+                showMessage(problem)
                 return
             }
             // A system that could not be added has no row of its own to fill.
-            if (!systems.addSystemToExistingList())
+            if (!systems.addSystemToExistingList()) {
+                showMessage("'" + item.systemName + "' could not be created.")
                 return
+            }
             var row = systems.systemCount - 1
             writeRow(row, name, item)
             createSystemClicked(item.systemType)
             systems.systemCreated(row)
             return
         }
-        if (name !== item.systemName && systems.lobbySystemExists(name)) {
-            showMessage("'" + name + "' already exits.")
+        var refused = systems.systemNameProblem(name, index)
+        if (refused.length > 0) {
+            showMessage(refused)
             nameField.text = item.systemName
             return
         }
-        writeRow(index, name, item)
+        if (!writeRow(index, name, item)) {
+            showMessage("'" + item.systemName + "' could not be renamed.")
+            return
+        }
         saveClicked()
     }
 

@@ -51,6 +51,12 @@ Item {
         return !(row === 0 && lobbySystemListModel.systemCount >= maxRows)
     }
 
+    // Over whatever prompt is open, which stays open.
+    function showMessage(text) {
+        systemMessage.titleString = text
+        systemMessage.open()
+    }
+
     function nameAt(row) {
         return lobbySystemListModel.getIndexData(row, LobbySystemListModel.NameRole)
     }
@@ -258,6 +264,11 @@ Item {
         cancelString.text: "Cancel"
         onAboutToShow: systemNameString.text = lobbySystemListModel.lobbySystemDefaultName
         onActionButtonClicked: {
+            var problem = lobbySystemListModel.systemNameProblem(systemNameString.text, -1)
+            if (problem.length > 0) {
+                screen.showMessage(problem)
+                return
+            }
             lobbySystemListModel.createNewSystem(systemNameString.text)
             lobbyOverlay.open()
             close()
@@ -280,12 +291,14 @@ Item {
         onAboutToShow: systemNameString.text = screen.nameAt(row)
         onActionButtonClicked: {
             var name = systemNameString.text
-            if (name !== screen.nameAt(row) && lobbySystemListModel.lobbySystemExists(name)) {
-                renameMessage.titleString = "'" + name + "' already exits."
+            var problem = lobbySystemListModel.systemNameProblem(name, row)
+            if (problem.length === 0 && !lobbySystemListModel.setIndexData(row, name, LobbySystemListModel.NameRole))
+                problem = "'" + screen.nameAt(row) + "' could not be renamed."
+            if (problem.length > 0) {
+                renameMessage.titleString = problem
                 renameMessage.open()
                 return
             }
-            lobbySystemListModel.setIndexData(row, name, LobbySystemListModel.NameRole)
             close()
         }
         onCancelButtonClicked: close()
@@ -339,5 +352,19 @@ Item {
             lobbySystemListModel.removeSystemFromExistingList(row)
         }
         onCancelBTnClicked: close()
+    }
+
+    ActionPromptPopup {
+        id: systemMessage
+        objectName: "systemMessage"
+        parent: screen
+        width: 600 * scaleFactor
+        height: 200 * scaleFactor
+        x: (screen.width - width) / 2
+        y: (screen.height - height) / 2
+        border.color: "#888888"
+        border.width: Math.max(1, 2 * scaleFactor)
+        actionString: "OK"
+        onActionBtnClicked: close()
     }
 }

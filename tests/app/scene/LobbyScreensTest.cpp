@@ -186,6 +186,54 @@ TEST_F(LobbyScreensTest, NamesInUseAreRefused)
     EXPECT_EQ(systems->getIndexData(stage, LobbySystemListModel::NameRole).toString(), QStringLiteral("Stage"));
 }
 
+// A taken or reserved name is refused where it is typed, saying why: the name
+// prompt and the lobby page stay open and nothing is created or renamed.
+TEST_F(LobbyScreensTest, TakenAndReservedNamesAreRefusedWhereTyped)
+{
+    const QString reserved = QStringLiteral("'default' is a name reserved by the application.");
+    const int bar = addMixerSystem(QStringLiteral("Bar"), "wm12");
+    load();
+    const int rows = systems->rowCount();
+    QMetaObject::invokeMethod(window.find("mySystemOverlay"), "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(mySystem); }));
+
+    QObject* create = window.find("createPrompt");
+    QMetaObject::invokeMethod(mySystem, "clickTile", Q_ARG(QVariant, 0));
+    ASSERT_TRUE(waitUntil([&] { return visible(create); }));
+    for (const QString& problem : { QStringLiteral("'Bar' already exits."), reserved }) {
+        child(create, "systemNameInput")->setProperty("text", problem.mid(1, problem.indexOf('\'', 1) - 1));
+        QMetaObject::invokeMethod(create, "actionButtonClicked");
+        EXPECT_TRUE(waitUntil([&] { return message("systemMessage") == problem; }));
+        EXPECT_TRUE(visible(create));
+        EXPECT_FALSE(visible(lobbyOverlay));
+        QMetaObject::invokeMethod(window.find("systemMessage"), "close");
+        ASSERT_TRUE(waitUntil([&] { return !visible(window.find("systemMessage")); }));
+    }
+    QMetaObject::invokeMethod(create, "close");
+
+    QObject* rename = window.find("renamePrompt");
+    QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, bar));
+    QMetaObject::invokeMethod(mySystem, "rename");
+    ASSERT_TRUE(waitUntil([&] { return visible(rename); }));
+    child(rename, "systemNameInput")->setProperty("text", QStringLiteral("default"));
+    QMetaObject::invokeMethod(rename, "actionButtonClicked");
+    EXPECT_TRUE(waitUntil([&] { return message("renameMessage") == reserved; }));
+    EXPECT_TRUE(visible(rename));
+    QMetaObject::invokeMethod(rename, "close");
+    QMetaObject::invokeMethod(window.find("mySystemOverlay"), "close");
+
+    // "Save Changes" onto a reserved name reports no success.
+    QSignalSpy saved(lobby, SIGNAL(saveClicked()));
+    editRow(bar);
+    nameField->setProperty("text", QStringLiteral("default"));
+    press(commit);
+    EXPECT_TRUE(waitUntil([&] { return message("lobbyMessagePopup") == reserved; }));
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_TRUE(visible(lobby));
+    EXPECT_EQ(systems->getIndexData(bar, LobbySystemListModel::NameRole).toString(), QStringLiteral("Bar"));
+    EXPECT_EQ(systems->rowCount(), rows);
+}
+
 // Editing the current Wm16 system under a connected Wm16: another model
 // cannot be saved; without the mixer it can, after a warning.
 TEST_F(LobbyScreensTest, PrimaryComponentUnderAConnectedMixer)

@@ -111,6 +111,31 @@ TEST_F(SavedSystemsTest, CopiesAreNumberedAndTakeTheFiles)
     EXPECT_EQ(list->systemCount(), 5);
 }
 
+TEST_F(SavedSystemsTest, TheReasonANameCannotBeTaken)
+{
+    auto list = makeList();
+    const int a = addSystem(*list, "A");
+    addSystem(*list, "B");
+    const struct
+    {
+        const char* name;
+        int row;
+        const char* problem;
+    } cases[] = {
+        { "C", -1, "" },
+        { "A", a, "" },
+        { "A", -1, "'A' already exits." },
+        { "B", a, "'B' already exits." },
+        { "default", -1, "'default' is a name reserved by the application." },
+        { "mySystems.json", a, "'mySystems.json' is a name reserved by the application." },
+        { "a/b", -1, "A system's name cannot be '.' or '..' nor hold '/', '\\' or control characters." },
+        { "..", a, "A system's name cannot be '.' or '..' nor hold '/', '\\' or control characters." },
+        { "  ", -1, "Enter a name for the system." },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(list->systemNameProblem(QString::fromUtf8(c.name), c.row), QString::fromUtf8(c.problem)) << c.name;
+}
+
 TEST_F(SavedSystemsTest, CopyingOverridesExistingFilesOnlyWhenAsked)
 {
     auto list = makeList();
