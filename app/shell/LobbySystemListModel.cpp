@@ -370,16 +370,17 @@ void LobbySystemListModel::takeRow(int row, LobbySystemDataModel* item)
     endRemoveRows();
 }
 
-void LobbySystemListModel::duplicateSystem(int ind)
+QString LobbySystemListModel::duplicateSystem(int ind)
 {
     if (LobbySystemDataModel* item = itemAt(ind))
-        duplicateSystem(m_systems.size(), item);
+        return duplicateSystem(m_systems.size(), item);
+    return {};
 }
 
-void LobbySystemListModel::duplicateSystem(int ind, LobbySystemDataModel* system)
+QString LobbySystemListModel::duplicateSystem(int ind, LobbySystemDataModel* system)
 {
     if (system == nullptr || ind < 1 || ind > m_systems.size())
-        return;
+        return {};
     const QString base = system->systemName() + QStringLiteral(" - Copy");
     QString name = base;
     for (int n = 1; lobbySystemExists(name); ++n)
@@ -388,7 +389,19 @@ void LobbySystemListModel::duplicateSystem(int ind, LobbySystemDataModel* system
     const QString target = systemFolder(name);
     if (source.isEmpty() || target.isEmpty()) {
         qWarning() << "Refused system name" << name;
-        return;
+        return QStringLiteral("'%1' could not be duplicated: '%2' cannot be a system's name.")
+            .arg(system->systemName(), name);
+    }
+    if (system == m_currentLobbySystem)
+        saveData(system);
+    // A folder left behind under the copy's name is not the copy's to remove.
+    const bool targetExisted = QFileInfo::exists(target);
+    QString failed;
+    if (!copyRecursively(source, target, false, &failed)) {
+        if (!targetExisted)
+            QDir(target).removeRecursively();
+        return QStringLiteral("'%1' could not be duplicated: '%2' could not be copied.")
+            .arg(system->systemName(), QDir(source).relativeFilePath(failed));
     }
     beginInsertRows(QModelIndex(), ind, ind);
     auto* copy = new LobbySystemDataModel;
@@ -401,19 +414,28 @@ void LobbySystemListModel::duplicateSystem(int ind, LobbySystemDataModel* system
     copy->setGenre(system->genre());
     m_systems.insert(ind, copy);
     setSystemCount();
-    if (system == m_currentLobbySystem)
-        saveData(system);
-    copyRecursively(source, target, false);
     endInsertRows();
     saveLobbySystems();
+    return {};
 }
 
-void LobbySystemListModel::copyRecursively(const QString& srcFilePath, const QString& tgtFilePath, bool override)
+bool LobbySystemListModel::copyRecursively(
+    const QString& srcFilePath, const QString& tgtFilePath, bool override, QString* failed)
 {
+    // Links are not followed: a shared system folder may point anywhere, even
+    // at the home folder. Devices, sockets and pipes are no system files.
     const QDir source(srcFilePath);
-    const QStringList folders = source.entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    const QStringList files = source.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    QDir().mkpath(tgtFilePath);
+    const QDir::Filters filters = QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    const QStringList folders = source.entryList(QDir::AllDirs | filters, QDir::Unsorted);
+    const QStringList files = source.entryList(QDir::Files | filters, QDir::Unsorted);
+    const auto fail = [&](const QString& path) {
+        qWarning() << "Could not copy" << path << "to" << tgtFilePath;
+        if (failed != nullptr)
+            *failed = path;
+        return false;
+    };
+    if (!QDir().mkpath(tgtFilePath))
+        return fail(srcFilePath);
     for (const QString& name : files) {
         const QString target = tgtFilePath + QLatin1Char('/') + name;
         if (QFileInfo::exists(target)) {
@@ -423,13 +445,14 @@ void LobbySystemListModel::copyRecursively(const QString& srcFilePath, const QSt
                 QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther);
             QFile::remove(target);
         }
-        QFile::copy(source.filePath(name), target);
+        if (!QFile::copy(source.filePath(name), target))
+            return fail(source.filePath(name));
     }
     for (const QString& name : folders) {
-        const QString target = tgtFilePath + QLatin1Char('/') + name;
-        QDir().mkpath(target);
-        copyRecursively(source.filePath(name), target, override);
+        if (!copyRecursively(source.filePath(name), tgtFilePath + QLatin1Char('/') + name, override, failed))
+            return false;
     }
+    return true;
 }
 
 void LobbySystemListModel::setEditingLobbySystem(int ind)

@@ -128,9 +128,16 @@ public slots:
     void removeSystemFromExistingList(int ind);
     void removeSystemFromExistingList(Vorp::LobbySystemDataModel* system);
 
-    void duplicateSystem(int ind);
-    void duplicateSystem(int ind, Vorp::LobbySystemDataModel* system);
-    void copyRecursively(const QString& srcFilePath, const QString& tgtFilePath, bool override = false);
+    // Copies the row's system and its folder to a new row "<name> - Copy"
+    // (numbered when taken). Empty when done; else, with nothing left
+    // behind, the reason for the user.
+    QString duplicateSystem(int ind);
+    QString duplicateSystem(int ind, Vorp::LobbySystemDataModel* system);
+    // Copies the folders and regular files below src into tgt, links not
+    // followed; existing files are replaced only when override is set. Stops
+    // at the first failure, naming its source in failed.
+    bool copyRecursively(
+        const QString& srcFilePath, const QString& tgtFilePath, bool override = false, QString* failed = nullptr);
 
     void setEditingLobbySystem(int ind);
     void setEditingLobbySystem(Vorp::LobbySystemDataModel* system);

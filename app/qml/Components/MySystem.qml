@@ -329,8 +329,10 @@ Item {
         actionString: "Yes"
         cancelString: "No"
         onActionBtnClicked: {
-            lobbySystemListModel.duplicateSystem(row)
+            var problem = lobbySystemListModel.duplicateSystem(row)
             close()
+            if (problem.length > 0)
+                screen.showMessage(problem)
         }
         onCancelBTnClicked: close()
     }

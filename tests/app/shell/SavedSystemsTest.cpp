@@ -111,6 +111,35 @@ TEST_F(SavedSystemsTest, CopiesAreNumberedAndTakeTheFiles)
     EXPECT_EQ(list->systemCount(), 5);
 }
 
+// A duplicate takes folders and regular files only, links not followed (a
+// shared folder may link to anywhere); a copy that fails leaves no partial
+// duplicate and says why.
+TEST_F(SavedSystemsTest, DuplicatingTakesRegularFilesOnlyAndLeavesNothingWhenACopyFails)
+{
+    auto list = makeList();
+    const int a = addSystem(*list, "A", 2);
+    writeFile(folder("A") + "/ch1", "channel");
+    QTemporaryDir home;
+    writeFile(home.path() + "/private", "secret");
+    ASSERT_TRUE(QFile::link(home.path(), folder("A") + "/home"));
+    ASSERT_TRUE(QFile::link(home.path() + "/private", folder("A") + "/private"));
+    EXPECT_EQ(list->duplicateSystem(a), QString());
+    EXPECT_EQ(readFile(folder("A - Copy") + "/ch1"), "channel");
+    EXPECT_EQ(QDir(folder("A - Copy")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+        QStringList { "ch1" });
+
+    writeFile(folder("A") + "/sub/big", QByteArray(64 * 1024, 'x'));
+    QString problem;
+    {
+        QuillonAppTest::FileSizeLimit limit(1024);
+        problem = list->duplicateSystem(a);
+    }
+    EXPECT_EQ(problem, QStringLiteral("'A' could not be duplicated: 'sub/big' could not be copied."));
+    EXPECT_FALSE(QFileInfo::exists(folder("A - Copy (1)")));
+    EXPECT_EQ(names(*list), (QStringList { "Create New System", "A", "A - Copy" }));
+    EXPECT_EQ(indexNames(), (QStringList { "A", "A - Copy" }));
+}
+
 TEST_F(SavedSystemsTest, TheReasonANameCannotBeTaken)
 {
     auto list = makeList();
