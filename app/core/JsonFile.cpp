@@ -1,6 +1,7 @@
 #include "JsonFile.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
 namespace Vorp {
@@ -54,6 +55,14 @@ QByteArray JsonFile::readAtMost(QIODevice& device, qint64 limit)
         next = piece;
     }
     return text;
+}
+
+QString JsonFile::setAside(const QString& path)
+{
+    QString target = path + QStringLiteral(".damaged");
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".damaged.%1").arg(n);
+    return QFile::rename(path, target) ? target : QString();
 }
 
 JsonFile::WriteStatus JsonFile::write(

@@ -38,6 +38,11 @@ public:
     // at once reserves it, which costs more than reading a small file.
     static QByteArray readAtMost(QIODevice& device, qint64 limit);
 
+    // Moves a damaged file out of the way, so that a later save cannot
+    // overwrite what it still holds: to path + ".damaged", numbered when that
+    // is taken. The new path; empty when the file could not be moved.
+    static QString setAside(const QString& path);
+
     enum class WriteStatus
     {
         Written,

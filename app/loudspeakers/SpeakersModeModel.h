@@ -253,6 +253,8 @@ public slots:
     void updateSpeakerView(int uiType);
 
 signals:
+    // A text for the user about the system's loudspeaker file; the main window shows it.
+    void systemFileProblem(const QString& message);
     void droppedDevicesCountChanged();
     // The mixer side: a group let go of a loudspeaker.
     void removeDeviceFromDeviceView(
@@ -289,6 +291,9 @@ signals:
 private:
     friend class SpeakerMatcher;
 
+    // Moves a damaged loudspeaker file aside and tells the user.
+    void setAsideSpeakerFile(const QString& path, const QString& damage);
+
     void relinkGroupEq();
     GroupDelayModel* delayModelOf(int type);
     void connectLanbus(SpeakerModel* speaker);
@@ -309,6 +314,8 @@ private:
     int nextTestIndex(int from) const;
 
     QString m_systemPath;
+    // The loaded file was damaged and is still in place: saving would overwrite it.
+    bool m_speakerFileBlocked = false;
     QSignalMapper m_lanbusMapper;
     SpeakerListModel m_speakerProducts;
     SpeakerListModel m_venueDevices;

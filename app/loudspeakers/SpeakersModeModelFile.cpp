@@ -6,6 +6,7 @@
 #include "shell/FileService.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonObject>
 
 namespace Vorp {
@@ -74,9 +75,9 @@ void SpeakersModeModel::fromVariant(const QVariant& variant)
 
 void SpeakersModeModel::saveSystemData()
 {
-    // The quit-time save may come before any venue was loaded: an empty
-    // venue keeps the file it would otherwise wipe.
-    if (m_venueDevices.count() == 0 || m_systemPath.isEmpty())
+    // Before any venue was loaded there is no file to follow; a damaged file
+    // that could not be set aside is not overwritten.
+    if (m_systemPath.isEmpty() || m_speakerFileBlocked)
         return;
     const QString path = speakersFilePath(m_systemPath);
     if (JsonFile::write(path, QJsonDocument::fromVariant(toVariant())) != JsonFile::WriteStatus::Written)
@@ -85,6 +86,8 @@ void SpeakersModeModel::saveSystemData()
 
 void SpeakersModeModel::saveSystemData(const QString& systemPath)
 {
+    if (systemPath != m_systemPath)
+        m_speakerFileBlocked = false;
     m_systemPath = systemPath;
     saveSystemData();
 }
@@ -93,8 +96,10 @@ void SpeakersModeModel::loadSystemData(const QString& systemPath)
 {
     clearSpeakers();
     m_systemPath = systemPath;
+    m_speakerFileBlocked = false;
     const QString path = speakersFilePath(systemPath);
     const JsonFile::ReadResult result = JsonFile::read(path);
+    QString damage = result.error;
     switch (result.status) {
     case JsonFile::ReadStatus::Missing:
     case JsonFile::ReadStatus::Empty:
@@ -102,16 +107,33 @@ void SpeakersModeModel::loadSystemData(const QString& systemPath)
     case JsonFile::ReadStatus::Unreadable:
     case JsonFile::ReadStatus::TooLarge:
     case JsonFile::ReadStatus::Damaged:
-        qWarning() << "Loudspeaker file not read:" << path << result.error;
-        return;
+        break;
     case JsonFile::ReadStatus::Read:
+        if (result.document.isObject()) {
+            fromVariant(QVariant(result.document.object().toVariantMap()));
+            return;
+        }
+        damage = QStringLiteral("not an object");
         break;
     }
-    if (!result.document.isObject()) {
-        qWarning() << "Loudspeaker file not read:" << path << "not an object";
+    setAsideSpeakerFile(path, damage);
+}
+
+void SpeakersModeModel::setAsideSpeakerFile(const QString& path, const QString& damage)
+{
+    const QString target = JsonFile::setAside(path);
+    if (!target.isEmpty()) {
+        qWarning() << "Damaged loudspeaker file" << path << "(" << damage << ") set aside as" << target;
+        emit systemFileProblem(QStringLiteral("The loudspeaker file of this system is damaged (%1). It was kept as "
+                                              "\"%2\" and the venue opens empty.")
+                                   .arg(damage, QFileInfo(target).fileName()));
         return;
     }
-    fromVariant(QVariant(result.document.object().toVariantMap()));
+    qWarning() << "Damaged loudspeaker file" << path << "(" << damage << ") cannot be set aside; it is left as it is";
+    m_speakerFileBlocked = true;
+    emit systemFileProblem(QStringLiteral("The loudspeaker file of this system is damaged (%1) and could not be "
+                                          "set aside. The venue opens empty and changes to it are not saved.")
+                               .arg(damage));
 }
 
 } // namespace Vorp

@@ -387,6 +387,7 @@ void SpeakersModeModel::finishLoading(const QString& systemPath)
 {
     clearSpeakers();
     m_systemPath = systemPath;
+    m_speakerFileBlocked = false;
 }
 
 bool SpeakersModeModel::isUniqueName(const QString& name)

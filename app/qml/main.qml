@@ -492,6 +492,13 @@ ApplicationWindow {
         }
     }
 
+    Connections {
+        target: speakersModeModel
+        function onSystemFileProblem(message) {
+            noticePopup.show(message)
+        }
+    }
+
     FirmwareVersionWarningPopup {
         id: firmwareWarningPopup
         width: 850 * scaleFactor

@@ -840,10 +840,8 @@ void LobbySystemListModel::loadLobbySystems()
 void LobbySystemListModel::setAsideDamagedIndex(const QString& reason)
 {
     const QString path = indexPath();
-    QString target = path + QStringLiteral(".damaged");
-    for (int n = 1; QFileInfo::exists(target); ++n)
-        target = path + QStringLiteral(".damaged.%1").arg(n);
-    if (QFile::rename(path, target)) {
+    const QString target = JsonFile::setAside(path);
+    if (!target.isEmpty()) {
         qWarning() << "Damaged saved-systems index" << path << "(" << reason << ") set aside as" << target;
         return;
     }

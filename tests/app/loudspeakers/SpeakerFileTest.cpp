@@ -7,6 +7,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
 
 namespace QuillonAppTest {
 namespace {
@@ -92,16 +93,44 @@ TEST_F(SpeakerFileTest, SavedVenueLoadsBackInGroupAndSlotOrder)
     EXPECT_EQ(speakers.systemPath(), m_folder.path());
 }
 
-TEST_F(SpeakerFileTest, AnEmptyVenueKeepsTheOlderFile)
+// Loudspeakers the user removed stay removed: an emptied venue is saved
+// empty. Before any venue was loaded there is no file to write.
+TEST_F(SpeakerFileTest, AnEmptiedVenueIsSavedEmpty)
 {
     planVenue();
+    speakers.saveSystemData();
+    EXPECT_FALSE(QFileInfo::exists(filePath()));
     speakers.saveSystemData(m_folder.path());
-    const QByteArray older = fileBytes();
     speakers.clearVenue();
     speakers.saveSystemData();
-    EXPECT_EQ(fileBytes(), older);
+    EXPECT_TRUE(QJsonDocument::fromJson(fileBytes()).object().value("Speakers").toArray().isEmpty());
+    planVenue();
     speakers.loadSystemData(m_folder.path());
-    EXPECT_EQ(speakers.venueDevices()->count(), 5);
+    EXPECT_EQ(speakers.venueDevices()->count(), 0);
+}
+
+// A damaged file is kept aside under its own name, the user is told, the
+// venue opens empty and the next save writes a new file.
+TEST_F(SpeakerFileTest, ADamagedFileIsSetAsideAndReported)
+{
+    QSignalSpy told(&speakers, &Vorp::SpeakersModeModel::systemFileProblem);
+    for (const char* damaged : { "{\"Speakers\": [", "[]" }) {
+        SCOPED_TRACE(damaged);
+        writeFile(filePath(), damaged);
+        planVenue();
+        speakers.loadSystemData(m_folder.path());
+        EXPECT_EQ(speakers.venueDevices()->count(), 0);
+        EXPECT_FALSE(QFileInfo::exists(filePath()));
+    }
+    EXPECT_EQ(readFile(filePath() + ".damaged"), "{\"Speakers\": [");
+    EXPECT_EQ(readFile(filePath() + ".damaged.1"), "[]");
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told.last().at(0).toString(),
+        QStringLiteral("The loudspeaker file of this system is damaged (not an object). It was kept as "
+                       "\"speakers.json.damaged.1\" and the venue opens empty."));
+    planVenue();
+    speakers.saveSystemData();
+    EXPECT_EQ(QJsonDocument::fromJson(fileBytes()).object().value("Speakers").toArray().size(), 5);
 }
 
 TEST_F(SpeakerFileTest, AFileWithoutVersionLoadsAsTheFirst)
