@@ -49,6 +49,10 @@ void writeSeenList(const QString& name, const SeenList& list)
         qWarning() << "Analytics: the seen-list could not be saved to" << analyticsFile(name);
 }
 
+const QString devicesFile = QStringLiteral("uniqueDevices.json");
+const QString mixersFile = QStringLiteral("uniqueMixers.json");
+const QString speakersFile = QStringLiteral("uniqueSpeakers.json");
+
 // The categories of the first-seen devices, by the beginning of their
 // identifier.
 const struct
@@ -106,16 +110,16 @@ AppAnalytics::~AppAnalytics()
 
 void AppAnalytics::readSeenLists()
 {
-    m_devices.assign(readSeenList(QStringLiteral("uniqueDevices.json")));
-    m_mixers.assign(readSeenList(QStringLiteral("uniqueMixers.json")));
-    m_speakers.assign(readSeenList(QStringLiteral("uniqueSpeakers.json")));
+    m_devices.assign(readSeenList(devicesFile));
+    m_mixers.assign(readSeenList(mixersFile));
+    m_speakers.assign(readSeenList(speakersFile));
 }
 
 void AppAnalytics::writeSeenLists() const
 {
-    writeSeenList(QStringLiteral("uniqueDevices.json"), m_devices);
-    writeSeenList(QStringLiteral("uniqueMixers.json"), m_mixers);
-    writeSeenList(QStringLiteral("uniqueSpeakers.json"), m_speakers);
+    writeSeenList(devicesFile, m_devices);
+    writeSeenList(mixersFile, m_mixers);
+    writeSeenList(speakersFile, m_speakers);
 }
 
 QString AppAnalytics::userAgent(const IPlatformInfo& platform)
@@ -322,9 +326,11 @@ bool AppAnalytics::firstSeen(SeenList& list, const QString& identifier)
 
 void AppAnalytics::sendUniqueDeviceEvents(const QStringList& deviceList)
 {
+    bool seen = false;
     for (const QString& device : deviceList) {
         if (!firstSeen(m_devices, device))
             continue;
+        seen = true;
         for (const auto& prefix : devicePrefixes) {
             if (device.startsWith(QLatin1String(prefix.beginning), Qt::CaseInsensitive)) {
                 sendEvent(QStringLiteral("lanBusDevice"), QString::fromLatin1(prefix.action));
@@ -332,6 +338,9 @@ void AppAnalytics::sendUniqueDeviceEvents(const QStringList& deviceList)
             }
         }
     }
+    // Written at once: after a crash a device must not count as first seen again.
+    if (seen)
+        writeSeenList(devicesFile, m_devices);
 }
 
 void AppAnalytics::sendKeepAliveEvent()
@@ -353,16 +362,23 @@ void AppAnalytics::sendPlatformData()
 
 void AppAnalytics::sendUniqueMixerEvents(const QMap<QString, QString>& mixerList)
 {
+    bool seen = false;
     for (auto it = mixerList.constBegin(); it != mixerList.constEnd(); ++it) {
-        if (firstSeen(m_mixers, it.key()))
+        if (firstSeen(m_mixers, it.key())) {
+            seen = true;
             sendEvent(QStringLiteral("MixerWmType"), it.value(), it.key());
+        }
     }
+    if (seen)
+        writeSeenList(mixersFile, m_mixers);
 }
 
 void AppAnalytics::sendUniqueSpeakerEvents(const QString& modelName, const QString& macAddress)
 {
-    if (firstSeen(m_speakers, macAddress))
+    if (firstSeen(m_speakers, macAddress)) {
         sendEvent(QStringLiteral("SpeakerType"), modelName, macAddress);
+        writeSeenList(speakersFile, m_speakers);
+    }
 }
 
 void AppAnalytics::setIsAnalyticsAllowed(bool isAnalyticsAllowed)

@@ -35,6 +35,16 @@ QJsonObject persistedForm(const AppAnalytics::QueuedMessage& message)
         { QStringLiteral("time"), message.time.toString(Qt::TextDate) } };
 }
 
+// A hit as the queue file holds it: its query and its queue time as texts.
+bool isStoredHit(const QJsonValue& value)
+{
+    const QJsonObject hit = value.toObject();
+    const QJsonValue url = hit.value(QStringLiteral("url"));
+    const QJsonValue time = hit.value(QStringLiteral("time"));
+    return url.isString() && !url.toString().isEmpty() && time.isString()
+        && QDateTime::fromString(time.toString(), Qt::TextDate).isValid();
+}
+
 } // namespace
 
 AppAnalytics::Private::Private(AppAnalytics* owner, const AppAnalyticsOptions& options)
@@ -242,8 +252,22 @@ void AppAnalytics::Private::restore()
     if (file.status != Vorp::JsonFile::ReadStatus::Read || !file.document.isArray())
         qWarning() << "Analytics: the queue file is not readable and is dropped:" << queueFilePath() << file.error;
     else if (owner->isAnalyticsAllowed() && !collector.isEmpty()) {
-        for (const QJsonValue& value : file.document.array())
-            m_queue.append({ value.toObject(), std::nullopt });
+        QList<Entry> restored;
+        for (const QJsonValue& value : file.document.array()) {
+            // Anything else would be an empty hit, posted again and again.
+            if (isStoredHit(value))
+                restored.append({ value.toObject(), std::nullopt });
+        }
+        if (restored.size() != file.document.array().size())
+            qWarning() << "Analytics: dropped" << file.document.array().size() - restored.size()
+                       << "entries of the queue file that are no hits";
+        // The file holds its hits oldest first; the newest are kept.
+        const int room = qMax(0, queueLimit - m_queue.size());
+        if (restored.size() > room) {
+            qWarning() << "Analytics: dropped the oldest" << restored.size() - room << "hits of the queue file";
+            restored = restored.mid(restored.size() - room);
+        }
+        m_queue += restored;
     }
     m_persisted = QJsonArray();
     QFile::remove(queueFilePath());

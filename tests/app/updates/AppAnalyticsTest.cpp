@@ -336,6 +336,50 @@ TEST_F(AppAnalyticsTest, AQueueFileThatDoesNotParseRestoresNothingAndGoes)
     }
 }
 
+// A queue file of any length comes back as the newest hits the queue has room
+// for; entries that are no hits are dropped instead of being posted forever.
+TEST_F(AppAnalyticsTest, ARestoredQueueIsBoundedAndHoldsOnlyHits)
+{
+    const QString time = now.toString(Qt::TextDate);
+    QJsonArray saved { QStringLiteral("text"), 7, QJsonObject(),
+        QJsonObject { { QStringLiteral("url"), 5 }, { QStringLiteral("time"), time } },
+        QJsonObject { { QStringLiteral("url"), QStringLiteral("v=1&ea=bad") }, { QStringLiteral("time"), 1 } },
+        QJsonObject { { QStringLiteral("url"), QStringLiteral("v=1&ea=bad") }, { QStringLiteral("time"), "noon" } } };
+    for (int i = 0; i < 1005; ++i)
+        saved.append(QJsonObject {
+            { QStringLiteral("url"), QStringLiteral("v=1&t=event&ea=%1").arg(i) }, { QStringLiteral("time"), time } });
+    QDir().mkpath(data.path() + QStringLiteral("/appanalytics"));
+    QFile file(File(QStringLiteral("analyticsData.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(saved).toJson());
+    file.close();
+
+    // The start restores the file.
+    auto analytics = Make();
+    QStringList actions = Actions(*analytics);
+    ASSERT_EQ(actions.size(), 1000);
+    EXPECT_EQ(actions.first(), QStringLiteral("5"));
+    EXPECT_EQ(actions.last(), QStringLiteral("1004"));
+    analytics->sendEvent(QStringLiteral("x"), QStringLiteral("new"));
+    actions = Actions(*analytics);
+    ASSERT_EQ(actions.size(), 1000);
+    EXPECT_EQ(actions.first(), QStringLiteral("6"));
+    EXPECT_EQ(actions.last(), QStringLiteral("new"));
+}
+
+// A seen-list is on disk as soon as it changes, so a crash does not send
+// "first seen" again.
+TEST_F(AppAnalyticsTest, SeenListsAreWrittenWhenTheyChange)
+{
+    auto analytics = Make();
+    analytics->sendUniqueSpeakerEvents(QStringLiteral("KWD312"), QStringLiteral("00:11"));
+    analytics->sendUniqueMixerEvents({ { QStringLiteral("S1"), QStringLiteral("Wm12") } });
+    analytics->sendUniqueDeviceEvents({ QStringLiteral("T9 one") });
+    EXPECT_EQ(ReadArray(QStringLiteral("uniqueSpeakers.json")), QJsonArray { "00:11" });
+    EXPECT_EQ(ReadArray(QStringLiteral("uniqueMixers.json")), QJsonArray { "S1" });
+    EXPECT_EQ(ReadArray(QStringLiteral("uniqueDevices.json")), QJsonArray { "T9 one" });
+}
+
 TEST_F(AppAnalyticsTest, SwitchingOffDropsTheQueueAndNewHitsAndRecordsNothing)
 {
     auto analytics = Make();
