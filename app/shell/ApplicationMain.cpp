@@ -10,6 +10,7 @@
 #include "core/LogMessageHandler.h"
 #include "core/NotificationReceiver.h"
 #include "core/QDebugStream.h"
+#include "core/QuitOnSignals.h"
 #include "core/ShutdownDeadline.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
 #include "updates/AppAnalytics.h"
@@ -125,6 +126,8 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
 
     if (options.afterSceneLoaded)
         options.afterSceneLoaded(engine);
+    // Installed only now: a quit asked for before the event loop runs would be lost.
+    const QuitOnSignals quitOnSignals;
     const int result = QCoreApplication::exec();
 
     objects.deleteLocator();

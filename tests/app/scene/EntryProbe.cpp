@@ -4,17 +4,24 @@
 // "shutdown" the steps of taking the application down once networking runs;
 // with "stuckshutdown" the same steps, but the teardown after the save never
 // ends, as a hung peer or thread would hold it; with "badscene" it loads a
-// scene that does not exist; with "baddescriptions" a
-// loudspeaker description that does not parse lies among the embedded ones.
+// scene that does not exist; with "baddescriptions" a loudspeaker description
+// that does not parse lies among the embedded ones; with "signal NAME" it
+// makes a mixer system NAME, moves the master fader once the system is open
+// and reports "ready" with the system's folder, then waits for a signal from
+// outside.
 // Always: the QML warnings seen and the entry function's result.
 #include "QmlWarningCount.h"
 #include "QuillonResources.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
 #include "loudspeakers/LanbusDiscoveryThread.h"
+#include "mixer/MasterChModel.h"
+#include "mixer/MixerModel.h"
 #include "shell/ApplicationMain.h"
+#include "shell/LobbySystemListModel.h"
 #include "shell/ServiceLocator.h"
 
 #include <QtCore/QResource>
+#include <QtCore/QSettings>
 #include <QtCore/QTimer>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
@@ -70,6 +77,40 @@ void reportShutdown(QQmlApplicationEngine& engine)
     QObject::connect(application, &QCoreApplication::aboutToQuit, [] { report("event loop ending"); });
 }
 
+// A wm16 system of that name, open on the mixer's simulation, with the
+// master fader moved: only a save at quitting puts the value in its files.
+void prepareForSignal(QQmlApplicationEngine& engine, const QString& systemName)
+{
+    QQmlContext* context = engine.rootContext();
+    auto* systems = qobject_cast<Vorp::LobbySystemListModel*>(
+        context->contextProperty(QStringLiteral("lobbySystemListModel")).value<QObject*>());
+    auto* mixer
+        = qobject_cast<Vorp::MixerModel*>(context->contextProperty(QStringLiteral("mixerModel")).value<QObject*>());
+    if (systems == nullptr || mixer == nullptr
+        || !systems->createNewSystemAndSync(systemName, QStringLiteral("wm16"))) {
+        report("missing");
+        return;
+    }
+    auto* opened = new QTimer(&engine);
+    opened->setInterval(10);
+    QObject::connect(opened, &QTimer::timeout, &engine, [opened, systems, mixer, systemName] {
+        if (!mixer->inOfflineMode() || mixer->busy() || !mixer->channelDataReady())
+            return;
+        // The simulation may come up after the system asked for it: it is
+        // opened again, as choosing it in the lobby would.
+        if (systems->currentSystemName() != systemName) {
+            systems->setCurrentLobbySystem(systems->systemCount() - 1);
+            return;
+        }
+        if (mixer->systemPath() != systems->systemPath())
+            return;
+        opened->stop();
+        mixer->masterChModel()->setGain(0.625);
+        std::fprintf(stderr, "event ready %s\n", qPrintable(mixer->systemPath()));
+    });
+    opened->start();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -82,6 +123,10 @@ int main(int argc, char* argv[])
     options.networkingDelayMs = 0;
     if (mode == "stuckshutdown")
         options.shutdownLimitMs = 1000;
+    // No autosave within the run: only the quit's own save can write the fader.
+    if (mode == "signal")
+        QSettings(QStringLiteral("Corvane"), QStringLiteral("Quillon"))
+            .setValue(QStringLiteral("autosaveDelayMs"), 24 * 3600 * 1000);
     if (mode == "badscene")
         options.sceneUrl = QUrl(QStringLiteral("qrc:/qml/NoSuchScene.qml"));
     if (mode == "baddescriptions" && !QResource::registerResource(QStringLiteral(QUILLON_BROKEN_DESCRIPTIONS))) {
@@ -106,6 +151,10 @@ int main(int argc, char* argv[])
                         never.get_future().wait();
                     });
             }
+            return;
+        }
+        if (mode == "signal" && argc > 2) {
+            prepareForSignal(engine, QString::fromLocal8Bit(argv[2]));
             return;
         }
         QTimer::singleShot(0, &engine, [&engine] { emit engine.quit(); });

@@ -2,11 +2,16 @@
 #include "NetworkSandbox.h"
 #include "QmlScene.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtQml/QQmlComponent>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -96,6 +101,47 @@ TEST_F(EntryTest, QuittingEndsWhenTheTeardownHangs)
     EXPECT_TRUE(events.contains(QStringLiteral("event stuck"))) << report.join('\n').toStdString();
     EXPECT_FALSE(report.contains(QStringLiteral("result 0"))) << "the teardown was not held up";
     EXPECT_EQ(exitCode, 0);
+}
+
+// SIGTERM, SIGINT and SIGHUP (logout, shutdown, Ctrl-C) quit the normal way:
+// the fader moved since the system was opened is in its files afterwards.
+TEST_F(EntryTest, ASignalQuitsWithTheSaves)
+{
+    const struct
+    {
+        int number;
+        const char* system;
+    } cases[] = { { SIGTERM, "Terminated" }, { SIGINT, "Interrupted" }, { SIGHUP, "Hung up" } };
+    for (const auto& s : cases) {
+        SCOPED_TRACE(s.system);
+        QProcess probe;
+        probe.setProcessEnvironment(QuillonAppTest::childEnvironment());
+        probe.start(QStringLiteral(QUILLON_ENTRY_PROBE), { QStringLiteral("signal"), QString::fromLatin1(s.system) });
+        // The report comes on standard error: waiting for output reads that.
+        probe.setReadChannel(QProcess::StandardError);
+        ASSERT_TRUE(probe.waitForStarted());
+        QByteArray report;
+        while (!report.contains("event ready ") && probe.waitForReadyRead(120000))
+            report += probe.readAllStandardError();
+        const int ready = report.indexOf("event ready ");
+        const int end = report.indexOf('\n', ready);
+        if (ready < 0 || end < 0) {
+            probe.kill();
+            probe.waitForFinished();
+            FAIL() << "the probe did not get ready:\n" << report.toStdString();
+        }
+        const QString folder = QString::fromLocal8Bit(report.mid(ready + 12, end - ready - 12));
+        ASSERT_EQ(::kill(static_cast<pid_t>(probe.processId()), s.number), 0);
+        ASSERT_TRUE(probe.waitForFinished(120000));
+        report += probe.readAllStandardError();
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << report.toStdString();
+        EXPECT_EQ(probe.exitCode(), 0);
+        QFile saved(folder + QStringLiteral("/auxAndMaster"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << saved.fileName().toStdString();
+        EXPECT_DOUBLE_EQ(
+            QJsonDocument::fromJson(saved.readAll()).object().value(QStringLiteral("masterChannelGain")).toDouble(),
+            0.625);
+    }
 }
 
 // A scene that does not load ends the start with 0, before networking.
