@@ -5,7 +5,6 @@
 #include "UpdateFeed.h"
 #include "core/Endpoints.h"
 #include "core/InputBounds.h"
-
 #include "core/JsonFile.h"
 
 #include <QtCore/QCoreApplication>
