@@ -31,6 +31,22 @@
 
 namespace Vorp {
 
+namespace {
+
+// Qt Quick sizes its texture atlas after the window (2048 x 1024 for a
+// 1366 x 768 screen), and under a software renderer the whole atlas stays
+// resident, 8 MB. The scene's images are small icons: atlases of 512 x 512
+// hold them, and Qt opens another when one is full. A size set from outside
+// stays.
+void limitTextureAtlas()
+{
+    for (const char* side : { "QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT" })
+        if (!qEnvironmentVariableIsSet(side))
+            qputenv(side, "512");
+}
+
+} // namespace
+
 void printShuttingDown()
 {
     std::cout << "Shutting down" << std::endl;
@@ -39,6 +55,7 @@ void printShuttingDown()
 int runApplication(int& argc, char** argv, const StartupOptions& options)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    limitTextureAtlas();
     // Outlives everything below: it watches their teardown.
     ShutdownDeadline deadline { std::chrono::milliseconds(options.shutdownLimitMs) };
     Vexlink3::Vexlink3GuiApplication application(argc, argv, printShuttingDown);
