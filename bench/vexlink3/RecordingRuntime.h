@@ -2,6 +2,8 @@
 
 #include "transport/IVexlinkLibrary.h"
 
+#include <boost/asio/io_context.hpp>
+
 #include <benchmark/benchmark.h>
 
 // A runtime that keeps every line sent and knows one TCP connection.

@@ -5,6 +5,7 @@
 #include "wire/MachineParser.h"
 #include "wire/Messages.h"
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "wire/MessageWriter.h"
 #include "wire/Messages.h"
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 
 namespace Vexlink3 {

@@ -3,10 +3,16 @@
 #include "signals/TimerEventSink.h"
 #include "signals/TimerSource.h"
 
-#include <boost/asio/io_context.hpp>
-
 #include <cstdint>
 #include <memory>
+
+// Asio stays in Timer.cpp: this header is seen by most of the library.
+namespace boost::asio {
+class io_context;
+}
+namespace boost::system {
+class error_code;
+}
 
 namespace Vexlink3 {
 

@@ -8,13 +8,17 @@
 #include "transport/PeerLimits.h"
 #include "wire/Conversions.h"
 
-#include <boost/asio/io_context.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Only a reference crosses this interface: the whole of Asio stays out of
+// the many units that see the library through it.
+namespace boost::asio {
+class io_context;
+}
 
 namespace Vexlink3 {
 

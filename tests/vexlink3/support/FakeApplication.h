@@ -7,12 +7,8 @@
 #include "services/FolderModificationService.h"
 #include "services/SubscriptionSignalSet.h"
 
-#include <boost/uuid/random_generator.hpp>
-#include <boost/uuid/uuid.hpp>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <utility>
 
@@ -35,8 +31,12 @@ public:
         , m_firmwareVersion(std::move(firmwareVersion))
         , m_node(std::to_string(std::uniform_int_distribution<int>(60000, 65533)(m_random)))
     {
-        const boost::uuids::uuid guid = boost::uuids::random_generator()();
-        std::memcpy(m_guid.data(), guid.data, m_guid.size());
+        // A version-4 GUID from the fixture's own generator.
+        std::uniform_int_distribution<int> byte(0, 255);
+        for (std::uint8_t& b : m_guid)
+            b = static_cast<std::uint8_t>(byte(m_random));
+        m_guid[6] = static_cast<std::uint8_t>((m_guid[6] & 0x0F) | 0x40);
+        m_guid[8] = static_cast<std::uint8_t>((m_guid[8] & 0x3F) | 0x80);
         AddSubscriptionMessages(m_map);
     }
 

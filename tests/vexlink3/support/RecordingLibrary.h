@@ -2,6 +2,8 @@
 
 #include "transport/IVexlinkLibrary.h"
 
+#include <boost/asio/io_context.hpp>
+
 #include <mutex>
 #include <optional>
 #include <set>
