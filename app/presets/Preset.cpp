@@ -113,6 +113,13 @@ Preset::Preset(MixerModel* mixerModel, const QString& type, const QString& templ
         connect(mixerModel, &MixerModel::factoryPresetNameList, this, &Preset::onFactoryPresetNameList);
         connect(mixerModel, &MixerModel::userPresetNameList, this, &Preset::onUserPresetNameList);
         connect(this, &Preset::presetRefused, mixerModel, &MixerModel::presetRefused);
+        // A lost mixer, or a switch between the mixer and its simulation,
+        // drops the recalls the link held: their answers never come.
+        connect(mixerModel, &MixerModel::isDisconnectedChanged, this, [this](bool disconnected) {
+            if (disconnected)
+                markDone();
+        });
+        connect(mixerModel, &MixerModel::inOfflineModeChanged, this, &Preset::markDone);
     }
     refreshPresetLists();
 }
@@ -247,11 +254,23 @@ void Preset::loadPreset(const QString& presetName, bool)
     takeName(presetName);
     if (!factory) {
         // Only the mixer's lists tell whether it holds the name as a user
-        // preset; the recall goes when they come.
+        // preset; the recall goes, and its answer is awaited, when they come.
         m_recallAwaitsLists = true;
+        markDone();
+        return;
+    }
+    if (!mixerAnswers()) {
+        // The link drops the line: a wait would take the answer to a later
+        // recall of the same name from another channel or slot.
+        markDone();
         return;
     }
     sendRecall(presetName, *factory);
+}
+
+bool Preset::mixerAnswers() const
+{
+    return m_mixerModel == nullptr || !m_mixerModel->isDisconnected() || m_mixerModel->inOfflineMode();
 }
 
 void Preset::forgetReportedLists()
@@ -431,6 +450,7 @@ void Preset::onFactoryPresetNameList(const QString& dir, const QStringList& pres
     refreshPresetLists();
     if (m_recallAwaitsLists && dir == m_type) {
         m_recallAwaitsLists = false;
+        m_loadPending = true;
         sendRecall(m_presetName, isFactoryPreset(m_presetName));
     }
 }

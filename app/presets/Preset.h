@@ -177,6 +177,8 @@ protected:
     // "READPRESET^" type "^f:" or "^u:" name.
     void sendRecall(const QString& presetName, bool factory);
     void markDone() { m_loadPending = false; }
+    // Whether a recall sent now reaches a mixer or its simulation.
+    bool mixerAnswers() const;
     // Sends the working object key by key in ascending order, one
     // "SETD^" target key "^" value line per target ("i.3", "l.0", "f.1", "m"):
     // nulls are skipped, a text that would split the line is skipped with a

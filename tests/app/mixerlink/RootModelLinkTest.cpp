@@ -341,3 +341,42 @@ TEST_F(EffectPresetsOnConnectTest, ReceivingTheMixersStateKeepsItsEffectSettings
     EXPECT_EQ(model->fxModelAt(0)->presetFx()->presetJson().value(QStringLiteral(".par1")).toDouble(), 0.25);
     EXPECT_EQ(model->fxChannelAt(2)->fxReturnsPreset()->presetJson().value(QStringLiteral(".par3")).toDouble(), 0.75);
 }
+
+TEST_F(EffectPresetsOnConnectTest, RecallsAskedWithoutAMixerAwaitNothingAndALaterRecallReachesOnlyItsAsker)
+{
+    // The returns named their defaults ("Default Reverb", "Acoustic 1") when
+    // made, with no mixer to answer; a strip recalls a preset too.
+    ASSERT_TRUE(model->isDisconnected());
+    input(1)->preset()->loadPreset(QStringLiteral("Piano"));
+    EXPECT_EQ(input(1)->presetName(), QStringLiteral("Piano"));
+    std::vector<Preset*> asked { input(1)->preset() };
+    for (int k = 0; k < 4; ++k) {
+        asked.push_back(model->fxChannelAt(k)->fxReturnsPreset());
+        asked.push_back(model->fxChannelAt(k)->preset());
+    }
+    for (Preset* preset : asked)
+        EXPECT_FALSE(preset->loadPending()) << preset->type().toStdString();
+
+    connectTo(QStringLiteral("wm16"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slotsSettled(); }));
+    sent();
+    // The names the returns and the strip asked for, now asked by others.
+    input(3)->preset()->setSelectedChannelIndex(3);
+    input(3)->preset()->loadPreset(QStringLiteral("Acoustic 1"));
+    input(4)->preset()->setSelectedChannelIndex(4);
+    input(4)->preset()->loadPreset(QStringLiteral("Piano"));
+    model->fxModelAt(1)->presetFx()->loadPreset(QStringLiteral("Default Reverb"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !input(3)->preset()->loadPending() && !input(4)->preset()->loadPending()
+            && !model->fxModelAt(1)->presetFx()->loadPending();
+    }));
+    const QList<QByteArray> lines = sent();
+    EXPECT_FALSE(linesOf(lines, "SETD^i.3.eq.").isEmpty());
+    EXPECT_FALSE(linesOf(lines, "SETD^i.4.eq.").isEmpty());
+    EXPECT_FALSE(linesOf(lines, "SETD^f.1.par").isEmpty());
+    for (const QByteArray& line : lines) {
+        const bool own = line.startsWith("READPRESET^") || line.startsWith("SETD^i.3.") || line.startsWith("SETD^i.4.")
+            || line.startsWith("SETD^f.1.par");
+        EXPECT_TRUE(own) << line.constData();
+    }
+}
