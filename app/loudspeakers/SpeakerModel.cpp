@@ -462,7 +462,12 @@ void SpeakerModel::setLocateOn(bool on)
 {
     if (m_device == nullptr || on == m_locateOn)
         return;
-    if (const Line line = lineTo(m_device))
+    const Line line = lineTo(m_device);
+    // Without a connection nothing locates: the state stays off, so the
+    // "on" of the next selection, or of coming online, goes out.
+    if (on && !line)
+        return;
+    if (line)
         line.commands->SendLocate(line.connection, on);
     m_locateOn = on;
     if (m_appState != nullptr && m_appState->audibleLocate())
@@ -471,11 +476,15 @@ void SpeakerModel::setLocateOn(bool on)
 
 void SpeakerModel::setLocateSweepOn(bool on)
 {
+    const bool connected = static_cast<bool>(lineTo(m_device));
     if (!on) {
         m_locateSweepTimer.stop();
+        // The sweep ends with the locate, and the next locate starts one.
+        if (connected)
+            m_locateSweep.setValueByBool(false);
         return;
     }
-    if (m_locateSweep.boolValue())
+    if (!connected)
         return;
     m_locateSweep.setValueByBool(true);
     m_locateSweepTimer.start();
@@ -483,11 +492,13 @@ void SpeakerModel::setLocateSweepOn(bool on)
 
 void SpeakerModel::onLocateSweepTick()
 {
-    // The loudspeaker sweeps once per "on": the same text is sent again.
-    if (m_locateSweep.boolValue())
-        m_locateSweep.applyValueText(m_locateSweep.valueText());
-    else
-        m_locateSweep.setValueByBool(true);
+    // A sweep the loudspeaker still reports running needs no new "on"; one it
+    // reports ended (or never reports) is started again.
+    if (!lineTo(m_device)) {
+        m_locateSweepTimer.stop();
+        return;
+    }
+    m_locateSweep.setValueByBool(true);
 }
 
 void SpeakerModel::setNodeOnline(bool online)

@@ -192,6 +192,56 @@ TEST_F(SpeakerModelTest, LocateSweepIsTriggeredAgainUntilLocateGoesOff)
     EXPECT_FALSE(speaker->locateSweepTimer().isActive());
 }
 
+TEST_F(SpeakerModelTest, ASweepTheLoudspeakerReportsRunningIsNotStartedAgainAndEndsWithTheLocate)
+{
+    state.setAudibleLocate(true);
+    SpeakerModel* speaker = bound(SpeakerModel::KWD312);
+    goOnline(speaker->device());
+    const std::string sweep = "Node/Back Panel/LocateSweep";
+    TQ2::SVBase* reported = speaker->deviceSV("\\\\Node\\Back Panel\\SV\\LocateSweep")->boundSV();
+    ASSERT_NE(reported, nullptr);
+    const auto report = [&](bool running) { reported->setPosition(running ? 1.0 : 0.0, TQ2::internalRequester, true); };
+    const auto tick = [&] { QMetaObject::invokeMethod(&speaker->locateSweepTimer(), "timeout"); };
+    speaker->setLocateOn(true);
+    report(true);
+    clearCalls();
+
+    tick();
+    tick();
+    EXPECT_TRUE(callsOf("SendSet", sweep).empty()) << "the sweep still runs";
+    EXPECT_TRUE(callsOf("SendLocate").empty());
+    report(false);
+    tick();
+    ASSERT_EQ(callsOf("SendSet", sweep).size(), 1U);
+    EXPECT_EQ(callsOf("SendSet", sweep).front().arguments.at(1), "On");
+
+    report(true);
+    clearCalls();
+    speaker->setLocateOn(false);
+    ASSERT_EQ(callsOf("SendSet", sweep).size(), 1U);
+    EXPECT_EQ(callsOf("SendSet", sweep).front().arguments.at(1), "Off");
+    EXPECT_FALSE(speaker->locateSweepTimer().isActive());
+}
+
+TEST_F(SpeakerModelTest, WithoutAConnectionLocateStaysOffAndNoSweepStarts)
+{
+    state.setAudibleLocate(true);
+    SpeakerModel* speaker = bound(SpeakerModel::KWD312);
+    clearCalls();
+    speaker->setLocateOn(true);
+    EXPECT_FALSE(speaker->locateOn());
+    EXPECT_FALSE(speaker->locateSweepOn());
+    EXPECT_FALSE(speaker->locateSweepTimer().isActive());
+    EXPECT_TRUE(commands.calls().empty());
+
+    // Once connected, the next "on" goes out.
+    goOnline(speaker->device());
+    speaker->setLocateOn(true);
+    EXPECT_TRUE(speaker->locateOn());
+    EXPECT_EQ(callsOf("SendLocate").size(), 1U);
+    EXPECT_TRUE(speaker->locateSweepTimer().isActive());
+}
+
 TEST_F(SpeakerModelTest, NamesAndLanBusIdentity)
 {
     SpeakerModel speaker(&speakers, &state);
