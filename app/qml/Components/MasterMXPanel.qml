@@ -32,18 +32,20 @@ Item {
         onClicked: panel.master.mute = !panel.master.mute
     }
 
-    // The master's preset, stepped with the pane's arrows.
+    // The master's preset, stepped with the pane's arrows; tall enough for
+    // its name to stand clear of the arrows in a narrow column.
     Item {
         id: presetHolder
         anchors.top: mute.bottom
         anchors.topMargin: 10 * scaleFactor
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width - 20 * scaleFactor, 120 * scaleFactor)
-        height: 60 * scaleFactor
+        height: 90 * scaleFactor
 
         PresetPane {
             objectName: "masterPresetPane"
             model: panel.master
+            labelPixelSize: 16 * fontFactor
         }
     }
 

@@ -11,6 +11,7 @@ Rectangle {
     property color fillcolor: QmlColors.halfCyan
     property color labelColor: QmlColors.white
     property color borderColor: QmlColors.cyan
+    property real labelPixelSize: fs12
     property real pointerWidth: 0.19 * width
     property bool handleVisible: (appState.inMixerMode && !mixerModel.editMixer) || !appState.inMixerMode
 
@@ -72,6 +73,7 @@ Rectangle {
     }
 
     Text {
+        objectName: "presetLabel"
         anchors.centerIn: parent
         width: pane.width
         horizontalAlignment: Text.AlignHCenter
@@ -79,7 +81,7 @@ Rectangle {
         text: pane.presetName
         textFormat: Text.PlainText
         color: pane.labelColor
-        font.pixelSize: fs12
+        font.pixelSize: pane.labelPixelSize
     }
 
     Pointer {

@@ -319,3 +319,24 @@ TEST_F(MasterPanelTest, ThePresetPaneStepsTheMastersPresets)
     QMetaObject::invokeMethod(child(pane, "previousPreset"), "clicked");
     EXPECT_EQ(pane->property("presetName").toString(), QStringLiteral("ROCK"));
 }
+
+// Each of the master's preset names is read whole, clear of the arrows.
+TEST_F(MasterPanelTest, ThePresetNameStandsWholeBetweenTheArrows)
+{
+    expand();
+    QObject* pane = child(child(panel, "masterMXPanel"), "masterPresetPane");
+    ASSERT_NE(pane, nullptr);
+    auto* label = qobject_cast<QQuickItem*>(child(pane, "presetLabel"));
+    auto* previous = qobject_cast<QQuickItem*>(child(pane, "previousPreset"));
+    auto* next = qobject_cast<QQuickItem*>(child(pane, "nextPreset"));
+    ASSERT_TRUE(label != nullptr && previous != nullptr && next != nullptr);
+    Vorp::MasterChModel* master = mixer().masterChModel();
+    for (int step = 0; step < 2; ++step, master->setNextPreset()) {
+        SCOPED_TRACE(master->presetName().toStdString());
+        EXPECT_EQ(label->property("text").toString(), master->presetName());
+        EXPECT_FALSE(label->property("truncated").toBool());
+        const qreal textTop = label->y() + (label->height() - label->property("contentHeight").toReal()) / 2;
+        EXPECT_GE(textTop, previous->y() + previous->height());
+        EXPECT_LE(textTop + label->property("contentHeight").toReal(), next->y());
+    }
+}
