@@ -71,6 +71,7 @@ QString hosted(const QString& page, const QString& mixerType = QString())
                     .arg(mixerType);
     return QStringLiteral("Qt.createQmlObject(\"import QtQuick 2.15\\nimport QvControls 1.0\\n"
                           "import 'Components'\\nimport 'panels'\\nimport 'Popups'\\nimport 'controls'\\n"
+                          "import 'Unplaced' as Unplaced\\n"
                           "Rectangle { objectName: 'screenshotHost'; z: 1000; width: 1366; height: 768;"
                           " color: '#071c35'; property string previousType; property bool restoreType: false;"
                           " property var mixerChannel: fakeChannel\\n")
@@ -146,6 +147,13 @@ const QString showReturns
     = QStringLiteral("var list = find(contentItem, 'chList'); list.forceLayout(); list.positionViewAtEnd()");
 
 // Hidden at once: the walk's own event loops never run the deferred deletion.
+// Centred on the screen, whatever the host's own margin; made once the host
+// has switched the mixer type, since the panel reads the type's counts once.
+const QString devicePanel = QStringLiteral("Loader { active: false; Component.onCompleted: Qt.callLater(function()"
+                                           " { active = true }); x: (1366 - width) / 2 - 60; y: 40;"
+                                           " sourceComponent: Component { Unplaced.MixerDevicePanel {"
+                                           " objectName: 'devicePanel' } } }");
+
 const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
                                       " if (contentItem.children[i].objectName === 'screenshotHost')"
                                       " contentItem.children[i].destroy()");
@@ -444,6 +452,10 @@ QVector<SceneScreen> sceneScreens()
             hosted(
                 QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm12")),
             unhost },
+        // The back panel drawing no screen places yet, at the width of the
+        // screen, for the mixers of 12 and 20 inputs.
+        { QStringLiteral("mixer-device-panel-wm16"), hosted(devicePanel, QStringLiteral("wm16")), unhost },
+        { QStringLiteral("mixer-device-panel-wm24"), hosted(devicePanel, QStringLiteral("wm24")), unhost },
         { QStringLiteral("mixer-dynamics"),
             hosted(QStringLiteral("CompressorPanel { mixerChModel: fakeChannel; expanded: true }")), unhost },
         { QStringLiteral("presets"), hosted(QString::fromLatin1(presetPage)), unhost },
@@ -465,13 +477,16 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("appState.inMixerMode = false; speakersModel.editSpeakers = false;"
                            " speakersModel.selectedSpeaker = mainsLeftGroupModel.groupDeviceAt(1)"),
             QStringLiteral("speakersModel.selectedSpeaker = null; speakersModel.editSpeakers = true") },
-        // The equaliser of a selected KWD312 with three bands set, the first chosen.
+        // The equaliser of a selected KWD312 with three bands set, switched on
+        // and the first band chosen, as a user who clicked its button sees it;
+        // the panel, made as it slides in, starts with no band chosen.
         { QStringLiteral("loudspeaker-eq-selected"),
             QStringLiteral("appState.inMixerMode = false; speakersModel.editSpeakers = false;"
                            " var s = mainsLeftGroupModel.groupDeviceAt(0); speakersModel.selectedSpeaker = s;"
                            " var m = s.eqModel; m.setBandFreq(0, 0.3); m.setBandGain(0, 0.7);"
                            " m.setBandFreq(1, 0.55); m.setBandGain(1, 0.35); m.setBandFreq(2, 0.8);"
-                           " m.setBandGain(2, 0.6); m.selectedBand = 0; appState.setPageState(AppState.ChEQ)"),
+                           " m.setBandGain(2, 0.6); m.setIsBypassed(false); appState.setPageState(AppState.ChEQ);"
+                           " m.selectedBand = 0"),
             QStringLiteral("appState.setPageState(AppState.Speakers); speakersModel.selectedSpeaker = null;"
                            " speakersModel.editSpeakers = true") },
         { QStringLiteral("loudspeaker-page-refusal"),

@@ -81,8 +81,9 @@ Rectangle {
             Column {
                 spacing: 8 * scaleFactor
                 SectionTitle { text: "MASTER OUTPUTS" }
+                // Wider apart: their labels are wider than a jack.
                 Row {
-                    spacing: 10 * scaleFactor
+                    spacing: 50 * scaleFactor
                     OutputJack { objectName: "leftMainsJack"; output: 0; label: "LEFT MAINS" }
                     OutputJack { objectName: "rightMainsJack"; output: 1; label: "RIGHT MAINS" }
                 }
