@@ -1,22 +1,35 @@
 // The mixer link against same-run baselines: cutting received lines against
 // QByteArray::split (alone, and with the dispatcher applying them to the
 // models), meter frames against plain Base64 decoding, and sending against a
-// raw socket, both until the simulated mixer holds the lines.
+// raw socket, both until the simulated mixer holds the lines; and how soon a
+// factory recall asked for at some time after connecting leaves, against the
+// same recall asked of a link that has long settled.
 #include "SimulatedMixer.h"
 
+#include "core/ApplicationFolders.h"
+#include "mixer/InstrumentCluster.h"
+#include "mixer/MixerChModel.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLineSink.h"
+#include "presets/Preset.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 using namespace Vorp;
 
@@ -262,5 +275,111 @@ void BM_SendThousandLines_RawSocketBaseline(benchmark::State& state)
         [&] { socket.readAll(); });
 }
 BENCHMARK(BM_SendThousandLines_RawSocketBaseline)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// "Preset load timedout." lines logged by any thread while it lives.
+class RecallTimeoutCount
+{
+public:
+    RecallTimeoutCount()
+    {
+        s_count.store(0);
+        s_previous = qInstallMessageHandler(&RecallTimeoutCount::handle);
+    }
+    ~RecallTimeoutCount() { qInstallMessageHandler(s_previous); }
+    int count() const { return s_count.load(); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message.contains(QLatin1String("Preset load timedout.")))
+            ++s_count;
+        else if (type != QtDebugMsg && type != QtWarningMsg && s_previous != nullptr)
+            s_previous(type, context, message);
+    }
+    static inline std::atomic<int> s_count { 0 };
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// A wm16 mixer that reports reverb, reverb, delay and room 200 ms after its
+// opening answer, before the application has its preset lists, as a mixer
+// written from the protocol alone does. Each round connects a fresh root
+// model with the link's own timers, lets the given time pass after the
+// handshake (the effect defaults are asked for and answered meanwhile) and
+// times a factory recall of one strip until the mixer holds its line.
+void BM_FactoryRecallAfterConnect(benchmark::State& state)
+{
+    const int afterMs = static_cast<int>(state.range(0));
+    QTemporaryDir folder;
+    const QString previousDataFolder = dataFolder;
+    dataFolder = folder.path();
+    InstrumentCluster cluster;
+    MixerPeer peer;
+    QMetaObject::invokeMethod(
+        &peer.mixer(),
+        [&] {
+            peer.mixer().setModelWord("wm16");
+            peer.mixer().setFxTypes({ 0, 0, 1, 3 });
+            peer.mixer().setFxTypesSent(SimMixer::SimulatedMixer::FxTypesSent::WithOpening, 200);
+        },
+        Qt::BlockingQueuedConnection);
+    MixerLinkSettings settings;
+    settings.port = peer.port();
+    RecallTimeoutCount timeouts;
+    double worstMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Preset::forgetReportedLists();
+        peer.mixer().clearLines();
+        auto model = std::make_unique<MixerModel>(nullptr, settings);
+        model->finishLoading(QString(), MixerModel::WM16);
+        model->mixerLink()->connectToMixer(QStringLiteral("127.0.0.1"), QStringLiteral("wm16"));
+        QDeadlineTimer deadline(10000);
+        while (model->isDisconnected() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (model->isDisconnected()) {
+            state.SkipWithError("the model did not connect to the simulated mixer");
+            break;
+        }
+        QElapsedTimer since;
+        since.start();
+        while (since.elapsed() < afterMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        Preset* preset = model->channelModelAt(0)->preset();
+        preset->setSelectedChannelIndex(0);
+        QElapsedTimer asked;
+        state.ResumeTiming();
+        asked.start();
+        preset->loadPreset(QStringLiteral("Kick Drum"));
+        const bool left = peer.mixer().waitForLine("READPRESET^ch^f:Kick Drum", 10000);
+        const double leftMs = asked.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        if (!left) {
+            state.SkipWithError("the recall never reached the simulated mixer");
+            break;
+        }
+        worstMs = std::max(worstMs, leftMs);
+        // The defaults' answers and the recall's are taken before the next round.
+        QDeadlineTimer settle(3000);
+        while (!settle.hasExpired() && preset->loadPending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        model.reset();
+        QMetaObject::invokeMethod(
+            &peer.mixer(), [&] { peer.mixer().closeConnections(); }, Qt::BlockingQueuedConnection);
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worstMs;
+    state.counters["timedout"] = timeouts.count();
+    Preset::forgetReportedLists();
+    dataFolder = previousDataFolder;
+}
+BENCHMARK(BM_FactoryRecallAfterConnect)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(2500)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
