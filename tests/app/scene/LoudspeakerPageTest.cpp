@@ -1,3 +1,5 @@
+#include "../core/ScriptedLink.h"
+#include "RecordingCommandResponse.h"
 #include "SceneChecks.h"
 #include "SceneInput.h"
 
@@ -8,6 +10,7 @@
 #include "loudspeakers/SpeakerModel.h"
 #include "objects/Device.h"
 #include "shell/OnBoardingWizard.h"
+#include "shell/ServiceLocator.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
@@ -592,6 +595,18 @@ TEST_F(LoudspeakerPageTest, LocateFollowsTheMarks)
 {
     SpeakerModel* discovered = discover("KWD312");
     ASSERT_NE(discovered, nullptr);
+    // A discovered loudspeaker is connected: its locate goes out.
+    struct Connected
+    {
+        Vorp::ServiceLocator* locator;
+        Vorp::NetworkingLink* previous = locator->networkingLink();
+        QuillonAppTest::ScriptedLink link;
+        QuillonAppTest::RecordingCommandResponse commands;
+        ~Connected() { locator->setNetworkingLink(previous); }
+    } connected { window.objects().locator() };
+    connected.link.commands = &connected.commands;
+    connected.link.connections[discovered->device()->getDeviceId()] = connected.commands.addConnection();
+    connected.locator->setNetworkingLink(&connected.link);
     speakers().dropFoundSpeaker(discovered, group(QmlEnums::LeftMain), 0);
     keepOwnSettings();
     settle();
