@@ -323,6 +323,7 @@ TEST_F(MasterPanelTest, ThePresetPaneStepsTheMastersPresets)
 // Each of the master's preset names is read whole, clear of the arrows.
 TEST_F(MasterPanelTest, ThePresetNameStandsWholeBetweenTheArrows)
 {
+    panel->setProperty("expandAnimation", false);
     expand();
     QObject* pane = child(child(panel, "masterMXPanel"), "masterPresetPane");
     ASSERT_NE(pane, nullptr);
