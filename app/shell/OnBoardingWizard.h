@@ -32,6 +32,9 @@ class OnBoardingWizard : public QObject
     Q_PROPERTY(int popupHeight READ popupHeight WRITE setPopupHeight NOTIFY popupHeightChanged)
     Q_PROPERTY(bool skipVisible READ skipVisible WRITE setSkipVisible NOTIFY skipVisibleChanged)
     Q_PROPERTY(bool resumeVisible READ resumeVisible WRITE setResumeVisible NOTIFY resumeVisibleChanged)
+    // The object name of the scene item the step's tip points at; set before
+    // stepID, so that a follower of stepIDChanged reads the new step's.
+    Q_PROPERTY(QString target READ target NOTIFY targetChanged)
 
 public:
     // The one wizard, made on the first call as a child of the application object.
@@ -56,6 +59,7 @@ public:
     int popupHeight() const { return m_popupHeight; }
     bool skipVisible() const { return m_skipVisible; }
     bool resumeVisible() const { return m_resumeVisible; }
+    QString target() const { return m_target; }
 
 public slots:
     // Makes the step current and, unless seen already, puts it on show. With
@@ -115,6 +119,7 @@ signals:
     void popupHeightChanged(int popupHeight);
     void skipVisibleChanged(bool skipVisible);
     void resumeVisibleChanged(bool resumeVisible);
+    void targetChanged(const QString& target);
 
 private:
     WizardStep* step(const QString& stepID) const;
@@ -139,6 +144,7 @@ private:
     int m_popupHeight = 0;
     bool m_skipVisible = false;
     bool m_resumeVisible = false;
+    QString m_target;
 };
 
 } // namespace Vorp

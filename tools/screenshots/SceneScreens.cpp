@@ -164,6 +164,17 @@ const QString updateOffer = QStringLiteral("applicationUpdaterPrompt.titleString
                                            " applicationUpdaterPrompt.okText = 'Download';"
                                            " applicationUpdaterPrompt.open()");
 
+// A tip on show as if the tour had reached it: another step is made current
+// quietly first, since showing the current step again does nothing.
+QString tip(const char* step, const char* before = "")
+{
+    return QString::fromLatin1(before)
+        + QStringLiteral("onBoardingWizard.setShown('OB_DEVICE_DISCOVERY', true);"
+                         " onBoardingWizard.show('OB_DEVICE_DISCOVERY'); onBoardingWizard.setShown('%1', false);"
+                         " onBoardingWizard.show('%1')")
+              .arg(QLatin1String(step));
+}
+
 } // namespace
 
 QString sceneBusy()
@@ -334,6 +345,36 @@ QVector<SceneScreen> sceneScreens()
                 " mixerModel.addInstrumentAtChannelSlot(0, 10, 1);"
                 " mixerModel.addInstrumentAtChannelSlot(1, 2, 4); mixerModel.channelAt(1).userName = 'Lead'"),
             QString() },
+        // The mixer tour's tips at their items, and the advanced tabs' tips.
+        { QStringLiteral("tip-channel-strip"), tip("OB_CHANNEL_STRIP"), QString() },
+        { QStringLiteral("tip-channel-menu"), tip("OB_CHANNEL_MENU"), QString() },
+        { QStringLiteral("tip-edit-action"), tip("OB_EDIT_ACTION"), QString() },
+        { QStringLiteral("tip-dynamics-action"), tip("OB_DYNAMICS_ACTION"), QString() },
+        { QStringLiteral("tip-master-button"), tip("OB_MASTER_BUTTON"), QString() },
+        { QStringLiteral("tip-master-channel"), tip("OB_MASTER_CHANNEL"), QStringLiteral("masterPanel.collapse()") },
+        { QStringLiteral("tip-grouping"),
+            tip("OB_GROUPING_BUTTON", "mixerModel.groupingMode = true; mixerModel.multiSelectMode = true; "),
+            QString() },
+        { QStringLiteral("tip-grouping-done"),
+            tip("OB_GROUPING_DONE",
+                "mixerModel.groupingMode = true; mixerModel.multiSelectMode = true;"
+                " mixerModel.channelAt(0).selectedforGrouping = true; "),
+            QStringLiteral("mixerModel.unSelectAllChannels(); mixerModel.multiSelectMode = false;"
+                           " mixerModel.groupingMode = false") },
+        { QStringLiteral("tip-device-view-button"), tip("OB_DEVICE_VIEW_BUTTON"), QString() },
+        { QStringLiteral("tip-device-view"), tip("OB_DEVICE_VIEW"), QString() },
+        { QStringLiteral("tip-lanbus"), tip("OB_LANBUS"), QString() },
+        { QStringLiteral("tip-go-live"), tip("OB_SETUP_GOLIVE"), QString() },
+        { QStringLiteral("tip-compact-view-button"), tip("OB_MINI_CHANNEL_BUTTON"), QString() },
+        { QStringLiteral("tip-compact-view"), tip("OB_MINI_CHANNEL"), QString() },
+        { QStringLiteral("tip-mode-button"), tip("OB_LANDING_PAGE_BUTTON"), QString() },
+        { QStringLiteral("tip-mode-popup"), tip("OB_LANDING_POPUP"), QString() },
+        { QStringLiteral("tip-eq-tab"), tip("OB_EQ"), QString() },
+        { QStringLiteral("tip-dynamics-tab"), tip("OB_DYN"), QString() },
+        { QStringLiteral("tip-fx-tab"), tip("OB_FX"),
+            QStringLiteral("onBoardingWizard.setShown('OB_ADD_INSTRUMENT', true);"
+                           " onBoardingWizard.show('OB_ADD_INSTRUMENT'); mixerModel.channelAt(0).channelView = 1;"
+                           " appState.appMode = 0") },
         // The instrument chooser: the types as the tour opens them (Drums
         // chosen, its tip up), then the drums; back to its add button.
         { QStringLiteral("instrument-types-tour"),
@@ -489,6 +530,12 @@ QVector<SceneScreen> sceneScreens()
                            " m.selectedBand = 0"),
             QStringLiteral("appState.setPageState(AppState.Speakers); speakersModel.selectedSpeaker = null;"
                            " speakersModel.editSpeakers = true") },
+        // The loudspeaker tour's tips at their areas.
+        { QStringLiteral("tip-full-system"), tip("OB_FULL_SYSTEM_NOACTION"), QString() },
+        { QStringLiteral("tip-monitor-area"), tip("OB_MONITOR_AREA"), QString() },
+        { QStringLiteral("tip-discovered-loudspeakers"), tip("OB_DISCOVERED_SPEAKERS"), QString() },
+        { QStringLiteral("tip-loudspeaker-in-system"), tip("OB_SPEAKER_IN_SYSTEM"),
+            QStringLiteral("appState.appMode = 0; speakersModel.selectedGroupType = QmlEnums.None") },
         { QStringLiteral("loudspeaker-page-refusal"),
             QStringLiteral("mainPanel.createSpeakersPanel.messageDialog.show("
                            "'A subwoofer cannot be added to a full-range group')"),

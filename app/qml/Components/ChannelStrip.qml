@@ -78,6 +78,17 @@ ChannelStripBase {
         }
     }
 
+    // The tips of the dynamics view's tabs, in tab order.
+    readonly property var advancedSteps: ["OB_EQ", "OB_DYN", "OB_FX"]
+
+    // Channel 1's dynamics view explains its tabs the first time each is shown.
+    function offerTabTip(tab) {
+        if (channelIndex !== 0 || auxSendMode || tab < 0 || tab >= advancedSteps.length)
+            return
+        if (!onBoardingWizard.isStepShown(advancedSteps[tab]))
+            onBoardingWizard.show(advancedSteps[tab], true)
+    }
+
     function followOnboarding(step) {
         if (auxSendMode || !channel || channel.channelState !== ChannelInfo.Normal)
             return
@@ -91,6 +102,12 @@ ChannelStripBase {
                 channelActionPopupItem.close()
                 if (step === "OB_CHANNEL_STRIP" || step === "OB_CHANNEL_MENU")
                     setView(ChannelInfo.NormalView)
+                var tab = advancedSteps.indexOf(step)
+                if (tab >= 0 && channelView !== ChannelInfo.EmptyView) {
+                    setView(ChannelInfo.DynamicView)
+                    dynamicsArea.item.tabBar.currentIndex = tab
+                    onboardingBase.offsetY = 10 * scaleFactor
+                }
             }
         } else if (channelIndex === chCurrentIndex && (step === "OB_PAIRING_BUTTON" || step === "OB_GROUPING_BUTTON")) {
             channelActionPopupItem.close()
@@ -347,8 +364,17 @@ ChannelStripBase {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: parent.right
+        onLoaded: {
+            // A tab's own step opens the view on that tab itself.
+            if (cStripRootItem.channelIndex !== 0 || cStripRootItem.auxSendMode
+                    || cStripRootItem.advancedSteps.indexOf(onBoardingWizard.stepID) >= 0)
+                return
+            item.tabBar.currentIndex = 0
+            cStripRootItem.offerTabTip(0)
+        }
         sourceComponent: ChannelDynamicsArea {
             mixerChModel: cStripRootItem.channel
+            tabBar.onCurrentIndexChanged: cStripRootItem.offerTabTip(tabBar.currentIndex)
             expanded: cStripRootItem.channelView === ChannelInfo.DynamicView
             presetName: cStripRootItem.channel ? cStripRootItem.channel.presetName : ""
             onCollapse: cStripRootItem.setView(ChannelInfo.NormalView)

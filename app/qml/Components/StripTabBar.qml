@@ -11,6 +11,8 @@ TabBar {
     Repeater {
         model: ["EQ", "DYNAMICS", "FX"]
         TabButton {
+            // The advanced tabs' tips point at these.
+            objectName: ["eqTab", "dynamicsTab", "fxTab"][index]
             width: Math.max(80 * scaleFactor, implicitWidth)
             height: 61 * scaleFactor
             background: Item {}

@@ -10,7 +10,9 @@ Popup {
     id: tip
     objectName: "onboardingBase"
 
-    // Set by the screens when the wizard makes a step current.
+    // The item the step names (the wizard's target), looked up by object
+    // name when the step changes; a screen may point the tip elsewhere in
+    // answer to currentStepChanged.
     property Item hilitItem: null
     property int offsetX: 0
     property int offsetY: 0
@@ -25,13 +27,29 @@ Popup {
     property int fadeDuration: 200
 
     property bool flipped: false
+    // The target's frame in window coordinates, for the highlight.
+    property rect targetRect: Qt.rect(0, 0, 0, 0)
 
-    // Without a target the tip stays where it is.
+    // The step's target, when it is on screen.
+    function findTarget() {
+        var window = parent
+        return window ? TipPlacement.findShown(window, onBoardingWizard.target) : null
+    }
+
+    // Without a target on screen the tip waits in the middle of the window.
     function placeNow() {
         var window = parent
-        if (!window || !hilitItem)
+        if (!window)
             return
+        if (!hilitItem || !TipPlacement.onScreen(hilitItem, window)) {
+            targetRect = Qt.rect(0, 0, 0, 0)
+            x = Math.round((window.width - width) / 2)
+            y = Math.round((window.height - height) / 2)
+            flipped = false
+            return
+        }
         var at = hilitItem.mapToItem(window, 0, 0)
+        targetRect = Qt.rect(at.x, at.y, hilitItem.width, hilitItem.height)
         var placed = TipPlacement.place({ x: at.x, y: at.y, width: hilitItem.width, height: hilitItem.height },
                                         { width: width, height: height },
                                         { width: window.width, height: window.height },
@@ -65,6 +83,8 @@ Popup {
     onHilitItemChanged: placeNow()
     onAboutToShow: {
         opacity = 1
+        if (!hilitItem)
+            hilitItem = findTarget()
         placeNow()
     }
     onClosed: {
@@ -80,6 +100,11 @@ Popup {
 
     Connections {
         target: onBoardingWizard
+        // Before the screens follow currentStepChanged: a screen that points
+        // the tip itself comes after.
+        function onStepIDChanged() {
+            tip.hilitItem = tip.findTarget()
+        }
         function onShowOnBoarding() {
             tip.open()
         }
@@ -109,7 +134,38 @@ Popup {
         }
     }
 
+    // A target that appears or moves once the tip is up (a panel sliding
+    // in, a list scrolling to it) is followed.
+    Timer {
+        objectName: "tipFollowTimer"
+        interval: 100
+        repeat: true
+        running: tip.visible
+        onTriggered: {
+            if (!tip.hilitItem || !TipPlacement.onScreen(tip.hilitItem, tip.parent)) {
+                var found = tip.findTarget()
+                if (found)
+                    tip.hilitItem = found
+            }
+            tip.placeNow()
+        }
+    }
+
     background: Item {
+        // The frame around the target: drawn with the tip, so it stays
+        // above whatever popup the target sits in.
+        Rectangle {
+            objectName: "tipHighlight"
+            x: tip.targetRect.x - tip.x - 3
+            y: tip.targetRect.y - tip.y - 3
+            width: tip.targetRect.width + 6
+            height: tip.targetRect.height + 6
+            visible: tip.targetRect.width > 0
+            color: "transparent"
+            radius: 6
+            border.width: 2
+            border.color: "#50E3C2"
+        }
         Rectangle {
             id: panel
             anchors.fill: parent

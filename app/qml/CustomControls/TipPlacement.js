@@ -35,7 +35,9 @@ function place(target, popup, window, direction, alignment, offset) {
     var outside = false
     if (x + w > window.width) {
         if (flipped) {
-            x = (x - w + tw) | 0
+            // Flipped, the icon sits at the right: the tip ends where the
+            // item ends, whatever the alignment.
+            x = (Math.abs(target.x + offset.x) + tw - w) | 0
         } else {
             outside = true
             x = (window.width - w) | 0
@@ -47,4 +49,43 @@ function place(target, popup, window, direction, alignment, offset) {
     if (!outside && (direction === 0 || direction === 180))
         x = flipped ? x + 15 : x - 15
     return { x: x, y: y, flipped: flipped }
+}
+
+// Whether an item can be seen: visible, of some size, and not scrolled out
+// of a clipping ancestor (a list keeps delegates beyond its edges).
+function onScreen(item, root) {
+    if (!item || !item.visible || item.width <= 0 || item.height <= 0)
+        return false
+    var at = item.mapToItem(root, 0, 0)
+    for (var p = item.parent; p; p = p.parent) {
+        if (!p.clip && p !== root)
+            continue
+        var box = p.mapToItem(root, 0, 0)
+        if (at.x + item.width <= box.x || at.x >= box.x + p.width || at.y + item.height <= box.y
+                || at.y >= box.y + p.height)
+            return false
+        if (p === root)
+            break
+    }
+    return true
+}
+
+// The item of that object name that the user can see, looked for
+// breadth-first below root (popups included: they live in the window's
+// overlay); null when none is on screen.
+function findShown(root, name) {
+    if (!root || name.length === 0)
+        return null
+    var queue = [root]
+    for (var head = 0; head < queue.length; ++head) {
+        var item = queue[head]
+        if (item.objectName === name && onScreen(item, root))
+            return item
+        if (!item.visible)
+            continue
+        var children = item.children
+        for (var i = 0; i < children.length; ++i)
+            queue.push(children[i])
+    }
+    return null
 }

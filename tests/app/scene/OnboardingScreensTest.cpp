@@ -109,6 +109,9 @@ TEST_F(TipPlacementTest, KeptInsideTheWindow)
 {
     // Right half: flipped, drawn back over the target, then 15 right.
     EXPECT_EQ(place({ 700, 300, 80, 40 }, 0, Qt::AlignLeft), (Placed { 295, 340, true }));
+    // Flipped and centred on an item at the right edge (the go-live switch):
+    // the tip ends where the item ends, so its icon sits under the item.
+    EXPECT_EQ(place({ 1250, 10, 100, 40 }, 0, Qt::AlignHCenter, QSizeF(1366, 768)), (Placed { 865, 50, true }));
     // Near the bottom: pushed up to the lower edge.
     EXPECT_EQ(place({ 100, 700, 80, 40 }, 0, Qt::AlignLeft), (Placed { 85, 650, false }));
     // Past the right edge without a flip: against the edge, no shift.

@@ -184,6 +184,39 @@ TEST_F(OnBoardingWizardTest, ShowingATipAnnouncesItWithItsContent)
     EXPECT_EQ(wizard->icon(), QStringLiteral("qrc:///Icons/Pointer.png"));
 }
 
+// Every tip names the item it points at, and a follower of stepIDChanged
+// already reads the new step's.
+TEST_F(OnBoardingWizardTest, EveryStepNamesItsTargetBeforeItsIdentifierChanges)
+{
+    QString seen;
+    QObject::connect(wizard.get(), &OnBoardingWizard::stepIDChanged, [&] { seen = wizard->target(); });
+    const struct
+    {
+        const char* step;
+        const char* target;
+    } rows[] = {
+        { "OB_MASTER_BUTTON", "openMasterPanel" },
+        { "OB_MASTER_CHANNEL", "masterContent" },
+        { "OB_GROUPING_BUTTON", "groupSelectButton" },
+        { "OB_PAIRING_DONE", "multiPairButton" },
+        { "OB_DEVICE_VIEW_BUTTON", "deviceViewButton" },
+        { "OB_LANBUS", "checkConnectionsButton" },
+        { "OB_EQ", "eqTab" },
+        { "OB_FX", "fxTab" },
+        { "OB_DEVICE_DISCOVERY", "discoImage" },
+    };
+    for (const auto& row : rows) {
+        wizard->show(QString::fromLatin1(row.step));
+        EXPECT_EQ(seen, QLatin1String(row.target)) << row.step;
+        EXPECT_EQ(wizard->target(), QLatin1String(row.target)) << row.step;
+    }
+    for (const QStringList& chain : { mixerTour, speakerTour, shortChains })
+        for (const QString& step : chain) {
+            wizard->show(step);
+            EXPECT_FALSE(wizard->target().isEmpty()) << step.toStdString();
+        }
+}
+
 TEST_F(OnBoardingWizardTest, DoneNamesTheStep)
 {
     QSignalSpy done(wizard.get(), &OnBoardingWizard::doneButtonPressed);

@@ -1,0 +1,211 @@
+#include "QmlScene.h"
+#include "SceneChecks.h"
+#include "SceneInput.h"
+
+#include "mixer/MixerModel.h"
+#include "shell/OnBoardingWizard.h"
+
+#include <QtCore/QRectF>
+#include <QtQuick/QQuickItem>
+
+#include <gtest/gtest.h>
+
+using QuillonAppTest::centreOf;
+using QuillonAppTest::child;
+using QuillonAppTest::MainWindowScene;
+using QuillonAppTest::press;
+using QuillonAppTest::visible;
+using QuillonAppTest::waitUntil;
+
+namespace {
+
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+}
+
+// How far apart two rectangles are; 0 when they touch or overlap.
+double gap(const QRectF& a, const QRectF& b)
+{
+    const double dx = std::max({ 0.0, a.left() - b.right(), b.left() - a.right() });
+    const double dy = std::max({ 0.0, a.top() - b.bottom(), b.top() - a.bottom() });
+    return std::max(dx, dy);
+}
+
+// A connected wm16 in mixer mode, set-up, every tip unseen, the main window
+// at the size the screenshots take.
+class TipTargetsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vorp::AppSettings& settings = window.objects().appSettings();
+        settings.setShowSystemOnBoarding(false);
+        settings.setShowMixerOnBoarding(false);
+        settings.setShowSpeakerOnBoarding(false);
+        mixer().finishLoading(QString(), Vorp::MixerModel::WM16);
+        mixer().setIsDisconnected(false);
+        window.objects().applicationState().setInMixerMode(true);
+        ASSERT_NE(window.load(), nullptr);
+        window.scene().window()->resize(1366, 768);
+        tip = qobject_cast<QQuickItem*>(window.find("onboardingBase"));
+        ASSERT_NE(tip, nullptr);
+        tip->setProperty("fadeDuration", 1);
+        wizard()->reset();
+    }
+
+    void TearDown() override { wizard()->reset(); }
+
+    static Vorp::OnBoardingWizard* wizard() { return Vorp::OnBoardingWizard::instance(); }
+    Vorp::MixerModel& mixer() { return window.objects().mixerModel(); }
+    QQuickItem* target() const { return tip->property("hilitItem").value<QQuickItem*>(); }
+    QString targetName() const { return target() ? target()->objectName() : QString(); }
+    // The tip as drawn: its popup item in the window's overlay.
+    QRectF tipRect() const
+    {
+        const QPointF at(tip->property("x").toDouble(), tip->property("y").toDouble());
+        return QRectF(at, QSizeF(tip->property("width").toDouble(), tip->property("height").toDouble()));
+    }
+    QQuickItem* tipPart(const char* name) const { return qobject_cast<QQuickItem*>(child(tip, name)); }
+
+    // The tip is up on that step, at the item of that name, framed, next to
+    // it and with its text inside its box.
+    void expectAt(const char* step, const char* name)
+    {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(waitUntil([&] {
+            return visible(tip) && wizard()->stepID() == QLatin1String(step) && targetName() == QLatin1String(name)
+                && sceneRect(target()).intersects(QRectF(0, 0, 1366, 768));
+        })) << "at "
+            << targetName().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return gap(tipRect(), sceneRect(target())) <= 20; }))
+            << "tip " << tipRect().x() << "," << tipRect().y() << " target " << sceneRect(target()).x() << ","
+            << sceneRect(target()).y();
+        QQuickItem* frame = tipPart("tipHighlight");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(sceneRect(frame).contains(sceneRect(target()).center()));
+        QQuickItem* text = tipPart("tipText");
+        EXPECT_LE(text->property("paintedHeight").toDouble(), text->height() + 1);
+        EXPECT_LE(text->property("paintedWidth").toDouble(), text->width() + 1);
+        EXPECT_TRUE(QRectF(0, 0, 1366, 768).contains(tipRect()));
+    }
+
+    void next() { press(tipPart("tipNextButton")); }
+
+    MainWindowScene window;
+    QQuickItem* tip = nullptr;
+};
+
+} // namespace
+
+// The mixer tour from the first strip to the mode popup, by the tip's Next:
+// each tip points at the item it speaks of.
+TEST_F(TipTargetsTest, TheMixerTourPointsAtEachItem)
+{
+    mixer().addInstrumentAtChannelSlot(0, 10, 1);
+    const struct
+    {
+        const char* step;
+        const char* target;
+    } tour[] = {
+        { "OB_CHANNEL_STRIP", "channelStrip1" },
+        { "OB_CHANNEL_MENU", "btnChannelActions1" },
+        { "OB_EDIT_ACTION", "editActionBtn1" },
+        { "OB_DELETE_ACTION", "deleteActionBtn1" },
+        { "OB_GROUP_ACTION", "groupActionBtn1" },
+        { "OB_PAIR_ACTION", "pairActionBtn1" },
+        { "OB_DYNAMICS_ACTION", "dynamicsActionBtn1" },
+        { "OB_MASTER_BUTTON", "openMasterPanel" },
+        { "OB_MASTER_CHANNEL", "masterContent" },
+        { "OB_DEVICE_VIEW_BUTTON", "deviceViewButton" },
+        { "OB_DEVICE_VIEW", "inputGrid" },
+        { "OB_LANBUS", "checkConnectionsButton" },
+        { "OB_SETUP_GOLIVE", "goLiveToggleButton" },
+        { "OB_MINI_CHANNEL_BUTTON", "deviceViewButton" },
+        { "OB_MINI_CHANNEL", "miniModeView" },
+        { "OB_LANDING_PAGE_BUTTON", "modeSwitch" },
+    };
+    for (const auto& stop : tour) {
+        expectAt(stop.step, stop.target);
+        next();
+    }
+    ASSERT_TRUE(waitUntil([&] { return visible(tip) && wizard()->stepID() == QLatin1String("OB_LANDING_POPUP"); }));
+    EXPECT_TRUE(visible(window.find("landingPageModePopup")));
+}
+
+// Opening channel 1's dynamics view explains its three tabs, each tip at its
+// tab with that tab open.
+TEST_F(TipTargetsTest, TheDynamicsViewExplainsItsTabs)
+{
+    for (const char* step : { "OB_CHANNEL_STRIP", "OB_MASTER_BUTTON" })
+        wizard()->setShown(QString::fromLatin1(step), true);
+    mixer().addInstrumentAtChannelSlot(0, 10, 1);
+    QQuickItem* root = qobject_cast<QQuickItem*>(window.scene().root());
+    QQuickItem* actions = QuillonAppTest::findItem(root, "btnChannelActions1");
+    ASSERT_NE(actions, nullptr);
+    QuillonAppTest::click(window.scene().window(), centreOf(actions));
+    QQuickItem* dynamics = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dynamics = QuillonAppTest::findItem(root, "dynamicsActionBtn1");
+        return dynamics && dynamics->isVisible();
+    }));
+    QuillonAppTest::click(window.scene().window(), centreOf(dynamics));
+
+    QObject* tabs = nullptr;
+    const char* steps[][2] = { { "OB_EQ", "eqTab" }, { "OB_DYN", "dynamicsTab" }, { "OB_FX", "fxTab" } };
+    for (int tab = 0; tab < 3; ++tab) {
+        expectAt(steps[tab][0], steps[tab][1]);
+        tabs = target()->parentItem() ? window.find("dynamicsTabs") : nullptr;
+        EXPECT_EQ(tabs ? tabs->property("currentIndex").toInt() : -1, tab);
+        if (tab < 2)
+            next();
+    }
+    EXPECT_EQ(tipPart("tipNextButton")->property("text").toString(), QStringLiteral("Done"));
+}
+
+// Grouping from the channel menu: the tip points at a strip's selection
+// button, then at the bar's group button.
+TEST_F(TipTargetsTest, GroupingPointsAtTheSelectionThenAtTheGroupButton)
+{
+    for (const char* step : { "OB_CHANNEL_STRIP", "OB_MASTER_BUTTON" })
+        wizard()->setShown(QString::fromLatin1(step), true);
+    mixer().addInstrumentAtChannelSlot(0, 10, 1);
+    mixer().addInstrumentAtChannelSlot(1, 10, 1);
+    QQuickItem* root = qobject_cast<QQuickItem*>(window.scene().root());
+    QuillonAppTest::click(window.scene().window(), centreOf(QuillonAppTest::findItem(root, "btnChannelActions2")));
+    QQuickItem* group = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        group = QuillonAppTest::findItem(root, "groupActionBtn2");
+        return group && group->isVisible();
+    }));
+    QuillonAppTest::click(window.scene().window(), centreOf(group));
+    expectAt("OB_GROUPING_BUTTON", "groupSelectButton");
+    next();
+    expectAt("OB_GROUPING_DONE", "multiGroupButton");
+}
+
+// The discovery icon's first click shows its tip below it, the pointer
+// turned up at the icon; the go-live tip's hand sits under the switch.
+TEST_F(TipTargetsTest, TheTopBarTipsPointAtTheirItems)
+{
+    QQuickItem* root = qobject_cast<QQuickItem*>(window.scene().root());
+    QQuickItem* icon = QuillonAppTest::findItem(root, "discoImage");
+    ASSERT_NE(icon, nullptr);
+    QuillonAppTest::click(window.scene().window(), centreOf(icon));
+    expectAt("OB_DEVICE_DISCOVERY", "discoImage");
+    const QRectF pointer = sceneRect(tipPart("tipIcon"));
+    EXPECT_GE(pointer.top(), sceneRect(icon).bottom());
+    EXPECT_NEAR(pointer.center().x(), sceneRect(icon).center().x(), sceneRect(icon).width());
+    press(tipPart("tipNextButton"));
+    ASSERT_TRUE(waitUntil([&] { return visible(window.find("devicesDiscoveredListPopup")); }));
+    QMetaObject::invokeMethod(window.find("devicesDiscoveredListPopup"), "close");
+
+    QQuickItem* goLive = QuillonAppTest::findItem(root, "goLiveToggleButton");
+    QuillonAppTest::click(window.scene().window(), centreOf(goLive));
+    expectAt("OB_SETUP_GOLIVE", "goLiveToggleButton");
+    const QRectF hand = sceneRect(tipPart("tipIcon"));
+    EXPECT_GE(hand.center().x(), sceneRect(goLive).left());
+    EXPECT_LE(hand.center().x(), sceneRect(goLive).right());
+    EXPECT_GE(hand.top(), sceneRect(goLive).bottom());
+}
