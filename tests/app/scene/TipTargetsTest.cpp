@@ -141,7 +141,7 @@ TEST_F(TipTargetsTest, TheDynamicsViewExplainsItsTabs)
     for (const char* step : { "OB_CHANNEL_STRIP", "OB_MASTER_BUTTON" })
         wizard()->setShown(QString::fromLatin1(step), true);
     mixer().addInstrumentAtChannelSlot(0, 10, 1);
-    QQuickItem* root = qobject_cast<QQuickItem*>(window.scene().root());
+    QQuickItem* root = window.scene().window()->contentItem();
     QQuickItem* actions = QuillonAppTest::findItem(root, "btnChannelActions1");
     ASSERT_NE(actions, nullptr);
     QuillonAppTest::click(window.scene().window(), centreOf(actions));
@@ -172,7 +172,7 @@ TEST_F(TipTargetsTest, GroupingPointsAtTheSelectionThenAtTheGroupButton)
         wizard()->setShown(QString::fromLatin1(step), true);
     mixer().addInstrumentAtChannelSlot(0, 10, 1);
     mixer().addInstrumentAtChannelSlot(1, 10, 1);
-    QQuickItem* root = qobject_cast<QQuickItem*>(window.scene().root());
+    QQuickItem* root = window.scene().window()->contentItem();
     QuillonAppTest::click(window.scene().window(), centreOf(QuillonAppTest::findItem(root, "btnChannelActions2")));
     QQuickItem* group = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -189,7 +189,7 @@ TEST_F(TipTargetsTest, GroupingPointsAtTheSelectionThenAtTheGroupButton)
 // turned up at the icon; the go-live tip's hand sits under the switch.
 TEST_F(TipTargetsTest, TheTopBarTipsPointAtTheirItems)
 {
-    QQuickItem* root = qobject_cast<QQuickItem*>(window.scene().root());
+    QQuickItem* root = window.scene().window()->contentItem();
     QQuickItem* icon = QuillonAppTest::findItem(root, "discoImage");
     ASSERT_NE(icon, nullptr);
     QuillonAppTest::click(window.scene().window(), centreOf(icon));
