@@ -105,7 +105,9 @@ ChannelStripBase {
                 var tab = advancedSteps.indexOf(step)
                 if (tab >= 0 && channelView !== ChannelInfo.EmptyView) {
                     setView(ChannelInfo.DynamicView)
-                    dynamicsArea.item.tabBar.currentIndex = tab
+                    // A view made later opens on the step's tab itself.
+                    if (dynamicsArea.item)
+                        dynamicsArea.item.tabBar.currentIndex = tab
                     onboardingBase.offsetY = 10 * scaleFactor
                 }
             }
@@ -365,12 +367,13 @@ ChannelStripBase {
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         onLoaded: {
-            // A tab's own step opens the view on that tab itself.
-            if (cStripRootItem.channelIndex !== 0 || cStripRootItem.auxSendMode
-                    || cStripRootItem.advancedSteps.indexOf(onBoardingWizard.stepID) >= 0)
+            if (cStripRootItem.channelIndex !== 0 || cStripRootItem.auxSendMode)
                 return
-            item.tabBar.currentIndex = 0
-            cStripRootItem.offerTabTip(0)
+            // Opened by a tab's own step, the view shows that tab.
+            var tab = cStripRootItem.advancedSteps.indexOf(onBoardingWizard.stepID)
+            item.tabBar.currentIndex = Math.max(tab, 0)
+            if (tab < 0)
+                cStripRootItem.offerTabTip(0)
         }
         sourceComponent: ChannelDynamicsArea {
             mixerChModel: cStripRootItem.channel

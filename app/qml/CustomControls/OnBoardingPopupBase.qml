@@ -30,10 +30,14 @@ Popup {
     // The target's frame in window coordinates, for the highlight.
     property rect targetRect: Qt.rect(0, 0, 0, 0)
 
-    // The step's target, when it is on screen.
+    // The step's target, when it is on screen: in the window's content or in
+    // an open popup (popups draw in the overlay, beside the content).
     function findTarget() {
         var window = parent
-        return window ? TipPlacement.findShown(window, onBoardingWizard.target) : null
+        if (!window)
+            return null
+        var found = TipPlacement.findShown(window, onBoardingWizard.target)
+        return found ? found : TipPlacement.findShown(Overlay.overlay, onBoardingWizard.target)
     }
 
     // Without a target on screen the tip waits in the middle of the window.
@@ -187,9 +191,11 @@ Popup {
         Image {
             id: iconItem
             objectName: "tipIcon"
+            // Placed by x, not by switching anchors: a flip that set the new
+            // side's anchor before clearing the old one stretched the icon
+            // over the whole tip and left the text no width.
+            x: tip.flipped ? parent.width - width : 0
             anchors.verticalCenter: parent.verticalCenter
-            anchors.left: tip.flipped ? undefined : parent.left
-            anchors.right: tip.flipped ? parent.right : undefined
             width: 100 * scaleFactor
             height: 100 * scaleFactor
             source: onBoardingWizard.icon
@@ -203,10 +209,8 @@ Popup {
             anchors.top: parent.top
             anchors.bottom: tip.info ? parent.bottom : buttonRow.top
             anchors.bottomMargin: tip.info ? 0 : 5 * scaleFactor
-            anchors.left: tip.flipped ? parent.left : iconItem.right
-            anchors.leftMargin: tip.flipped ? 0 : 10 * scaleFactor
-            anchors.right: tip.flipped ? iconItem.left : parent.right
-            anchors.rightMargin: tip.flipped ? 10 * scaleFactor : 0
+            x: tip.flipped ? 0 : iconItem.width + 10 * scaleFactor
+            width: parent.width - iconItem.width - 10 * scaleFactor
             text: onBoardingWizard.displayText
             textFormat: Text.PlainText
             color: "#50E3C2"
@@ -221,9 +225,7 @@ Popup {
             objectName: "tipButtons"
             visible: !tip.info
             anchors.bottom: parent.bottom
-            anchors.right: tip.flipped ? undefined : parent.right
-            anchors.rightMargin: tip.flipped ? 0 : 20 * scaleFactor
-            anchors.left: tip.flipped ? parent.left : undefined
+            x: tip.flipped ? 0 : parent.width - width - 20 * scaleFactor
             height: 50 * scaleFactor
             spacing: 20 * scaleFactor
             layoutDirection: Qt.RightToLeft

@@ -48,6 +48,9 @@ function place(target, popup, window, direction, alignment, offset) {
 
     if (!outside && (direction === 0 || direction === 180))
         x = flipped ? x + 15 : x - 15
+    // The shift never pushes a tip past the right edge (an item at the edge).
+    if (x + w > window.width)
+        x = (window.width - w) | 0
     return { x: x, y: y, flipped: flipped }
 }
 

@@ -43,12 +43,20 @@ protected:
         settings.setShowSystemOnBoarding(false);
         settings.setShowMixerOnBoarding(false);
         settings.setShowSpeakerOnBoarding(false);
+        ASSERT_NE(window.load(), nullptr);
+        // After the load: the scene's start chooses the mode and the mixer
+        // from the saved systems, of which there are none.
         mixer().finishLoading(QString(), Vorp::MixerModel::WM16);
         mixer().setIsDisconnected(false);
         window.objects().applicationState().setInMixerMode(true);
-        ASSERT_NE(window.load(), nullptr);
         window.scene().window()->resize(1366, 768);
-        tip = qobject_cast<QQuickItem*>(window.find("onboardingBase"));
+        // A first start opens the lobby over the mixer page; the user leaves
+        // it with a system chosen.
+        QObject* lobby = window.find("lobbyOverlay");
+        QMetaObject::invokeMethod(lobby, "close");
+        ASSERT_TRUE(waitUntil([&] { return !visible(lobby); }));
+        // A popup: an object beside the items, not an item.
+        tip = window.find("onboardingBase");
         ASSERT_NE(tip, nullptr);
         tip->setProperty("fadeDuration", 1);
         wizard()->reset();
@@ -76,15 +84,16 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             return visible(tip) && wizard()->stepID() == QLatin1String(step) && targetName() == QLatin1String(name)
                 && sceneRect(target()).intersects(QRectF(0, 0, 1366, 768));
-        })) << "at "
-            << targetName().toStdString();
+        })) << "shown "
+            << visible(tip) << " at " << wizard()->stepID().toStdString() << " on " << targetName().toStdString();
         ASSERT_TRUE(waitUntil([&] { return gap(tipRect(), sceneRect(target())) <= 20; }))
             << "tip " << tipRect().x() << "," << tipRect().y() << " target " << sceneRect(target()).x() << ","
             << sceneRect(target()).y();
         QQuickItem* frame = tipPart("tipHighlight");
         ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(frame->isVisible());
-        EXPECT_TRUE(sceneRect(frame).contains(sceneRect(target()).center()));
+        // The frame follows a target that is still sliding in.
+        EXPECT_TRUE(
+            waitUntil([&] { return frame->isVisible() && sceneRect(frame).contains(sceneRect(target()).center()); }));
         QQuickItem* text = tipPart("tipText");
         EXPECT_LE(text->property("paintedHeight").toDouble(), text->height() + 1);
         EXPECT_LE(text->property("paintedWidth").toDouble(), text->width() + 1);
@@ -93,8 +102,49 @@ protected:
 
     void next() { press(tipPart("tipNextButton")); }
 
+    // Steps the user has been through already.
+    static void seen(std::initializer_list<const char*> steps)
+    {
+        for (const char* step : steps)
+            wizard()->setShown(QString::fromLatin1(step), true);
+    }
+
+    // The instrument and channel tours, as after a first session; the
+    // connect's first tip, up over the first strip, is skipped as a user
+    // skips it.
+    void seenTheChannelTour()
+    {
+        if (visible(tip)) {
+            press(tipPart("tipSkipButton"));
+            ASSERT_TRUE(waitUntil([&] { return !visible(tip); }));
+        }
+        seen({ "OB_ADD_INSTRUMENT", "OB_INSTRUMENT_TYPE", "OB_INSTRUMENT", "OB_CHANNEL_STRIP", "OB_CHANNEL_MENU",
+            "OB_EDIT_ACTION", "OB_DELETE_ACTION", "OB_GROUP_ACTION", "OB_PAIR_ACTION", "OB_DYNAMICS_ACTION",
+            "OB_MASTER_BUTTON", "OB_MASTER_CHANNEL" });
+    }
+
+    // The item of that name once the user can see it (popups included).
+    QQuickItem* shown(const char* name)
+    {
+        QQuickItem* found = nullptr;
+        const bool seen = waitUntil([&] {
+            found = QuillonAppTest::findItem(window.scene().window()->contentItem(), name);
+            return found && found->isVisible() && found->width() > 0;
+        });
+        EXPECT_TRUE(seen) << name;
+        return seen ? found : nullptr;
+    }
+
+    // A click at the middle of the item of that name, as the user makes it.
+    void clickOn(const char* name)
+    {
+        QQuickItem* item = shown(name);
+        ASSERT_NE(item, nullptr) << name;
+        QuillonAppTest::click(window.scene().window(), centreOf(item));
+    }
+
     MainWindowScene window;
-    QQuickItem* tip = nullptr;
+    QObject* tip = nullptr;
 };
 
 } // namespace
@@ -138,25 +188,15 @@ TEST_F(TipTargetsTest, TheMixerTourPointsAtEachItem)
 // tab with that tab open.
 TEST_F(TipTargetsTest, TheDynamicsViewExplainsItsTabs)
 {
-    for (const char* step : { "OB_CHANNEL_STRIP", "OB_MASTER_BUTTON" })
-        wizard()->setShown(QString::fromLatin1(step), true);
+    seenTheChannelTour();
     mixer().addInstrumentAtChannelSlot(0, 10, 1);
-    QQuickItem* root = window.scene().window()->contentItem();
-    QQuickItem* actions = QuillonAppTest::findItem(root, "btnChannelActions1");
-    ASSERT_NE(actions, nullptr);
-    QuillonAppTest::click(window.scene().window(), centreOf(actions));
-    QQuickItem* dynamics = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        dynamics = QuillonAppTest::findItem(root, "dynamicsActionBtn1");
-        return dynamics && dynamics->isVisible();
-    }));
-    QuillonAppTest::click(window.scene().window(), centreOf(dynamics));
+    clickOn("btnChannelActions1");
+    clickOn("dynamicsActionBtn1");
 
-    QObject* tabs = nullptr;
     const char* steps[][2] = { { "OB_EQ", "eqTab" }, { "OB_DYN", "dynamicsTab" }, { "OB_FX", "fxTab" } };
     for (int tab = 0; tab < 3; ++tab) {
         expectAt(steps[tab][0], steps[tab][1]);
-        tabs = target()->parentItem() ? window.find("dynamicsTabs") : nullptr;
+        QQuickItem* tabs = shown("dynamicsTabs");
         EXPECT_EQ(tabs ? tabs->property("currentIndex").toInt() : -1, tab);
         if (tab < 2)
             next();
@@ -168,18 +208,11 @@ TEST_F(TipTargetsTest, TheDynamicsViewExplainsItsTabs)
 // button, then at the bar's group button.
 TEST_F(TipTargetsTest, GroupingPointsAtTheSelectionThenAtTheGroupButton)
 {
-    for (const char* step : { "OB_CHANNEL_STRIP", "OB_MASTER_BUTTON" })
-        wizard()->setShown(QString::fromLatin1(step), true);
+    seenTheChannelTour();
     mixer().addInstrumentAtChannelSlot(0, 10, 1);
     mixer().addInstrumentAtChannelSlot(1, 10, 1);
-    QQuickItem* root = window.scene().window()->contentItem();
-    QuillonAppTest::click(window.scene().window(), centreOf(QuillonAppTest::findItem(root, "btnChannelActions2")));
-    QQuickItem* group = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        group = QuillonAppTest::findItem(root, "groupActionBtn2");
-        return group && group->isVisible();
-    }));
-    QuillonAppTest::click(window.scene().window(), centreOf(group));
+    clickOn("btnChannelActions2");
+    clickOn("groupActionBtn2");
     expectAt("OB_GROUPING_BUTTON", "groupSelectButton");
     next();
     expectAt("OB_GROUPING_DONE", "multiGroupButton");
@@ -189,10 +222,9 @@ TEST_F(TipTargetsTest, GroupingPointsAtTheSelectionThenAtTheGroupButton)
 // turned up at the icon; the go-live tip's hand sits under the switch.
 TEST_F(TipTargetsTest, TheTopBarTipsPointAtTheirItems)
 {
-    QQuickItem* root = window.scene().window()->contentItem();
-    QQuickItem* icon = QuillonAppTest::findItem(root, "discoImage");
+    QQuickItem* icon = shown("discoImage");
     ASSERT_NE(icon, nullptr);
-    QuillonAppTest::click(window.scene().window(), centreOf(icon));
+    clickOn("discoImage");
     expectAt("OB_DEVICE_DISCOVERY", "discoImage");
     const QRectF pointer = sceneRect(tipPart("tipIcon"));
     EXPECT_GE(pointer.top(), sceneRect(icon).bottom());
@@ -201,8 +233,9 @@ TEST_F(TipTargetsTest, TheTopBarTipsPointAtTheirItems)
     ASSERT_TRUE(waitUntil([&] { return visible(window.find("devicesDiscoveredListPopup")); }));
     QMetaObject::invokeMethod(window.find("devicesDiscoveredListPopup"), "close");
 
-    QQuickItem* goLive = QuillonAppTest::findItem(root, "goLiveToggleButton");
-    QuillonAppTest::click(window.scene().window(), centreOf(goLive));
+    QQuickItem* goLive = shown("goLiveToggleButton");
+    ASSERT_NE(goLive, nullptr);
+    clickOn("goLiveToggleButton");
     expectAt("OB_SETUP_GOLIVE", "goLiveToggleButton");
     const QRectF hand = sceneRect(tipPart("tipIcon"));
     EXPECT_GE(hand.center().x(), sceneRect(goLive).left());
