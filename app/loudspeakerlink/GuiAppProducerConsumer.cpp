@@ -20,6 +20,23 @@ std::string textOf(const Message& message, std::string_view key)
     return value != nullptr ? *value : std::string();
 }
 
+// The library connects to the port a discovery answer announces, reading
+// loosely ("12abc" as 12, "70000" or "-1" as its own port). The protocol
+// leaves the node its choice of port, 0 meaning the protocol's own; anything
+// but a plain decimal number of 0 to 65535 is refused.
+bool isAnnouncedPort(const std::string* text)
+{
+    if (text == nullptr || text->empty() || text->size() > 5)
+        return false;
+    unsigned value = 0;
+    for (const char c : *text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value <= 0xFFFF;
+}
+
 MarshalItem itemOf(MarshalItem::Kind kind, const MessageSignalData& data)
 {
     MarshalItem item;
@@ -64,10 +81,22 @@ void GuiAppProducerConsumer::Detach()
     AppProducerConsumer::Detach();
 }
 
-bool GuiAppProducerConsumer::IsWantedClass(const std::string* classname, const ConnectionGuid& guid, MessageSignalData&)
+bool GuiAppProducerConsumer::IsWantedClass(
+    const std::string* classname, const ConnectionGuid& guid, MessageSignalData& data)
 {
     if (classname == nullptr || classname->compare(0, 6, "VKTKWD") != 0)
         return false;
+    const std::string* port = data.GetMessage()->GetValue("Port");
+    if (!isAnnouncedPort(port)) {
+        // Once for a node in a row: a node answers every discovery cycle.
+        const std::string node = guid.ToString();
+        if (node != m_portRefused) {
+            qWarning("Loudspeaker link: node %s announces the port \"%s\", not a port number; it is not connected",
+                node.c_str(), port != nullptr ? port->substr(0, 16).c_str() : "");
+            m_portRefused = node;
+        }
+        return false;
+    }
     if (m_pending.size() + m_connected.size() < m_nodeLimit) {
         m_refusing = false;
         return true;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Vexlink3 {
@@ -27,6 +28,7 @@ public:
     void Detach() override;
 
     // Classes beginning "VKTKWD": the application's own "VYDE" never is;
+    // a node whose announced port is a port number (0 is the protocol's);
     // a node not yet connected only while there is room for it.
     bool IsWantedClass(const std::string* classname, const ConnectionGuid& guid, MessageSignalData& data) override;
     void OnDiscoReply(const ConnectionGuid& guid, const Message& disco, ConnectionHandle connection) override;
@@ -59,6 +61,8 @@ private:
     std::map<ConnectionHandle, PendingDiscoReply> m_pending;
     std::set<ConnectionHandle> m_connected;
     bool m_refusing = false;
+    // The last node refused for its port, logged once.
+    std::string m_portRefused;
 };
 
 } // namespace Vexlink3

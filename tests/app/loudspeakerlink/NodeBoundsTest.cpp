@@ -4,6 +4,8 @@
 
 #include <QtCore/QStringList>
 
+#include <algorithm>
+
 namespace {
 
 using namespace QuillonAppTest;
@@ -84,6 +86,46 @@ TEST_F(NodeBoundsTest, NodesPastTheBoundAreNotConnectedAndGoneNodesLeaveNoDevice
         producer.OnConnectionClosed(connections[static_cast<std::size_t>(n)]);
     drain();
     EXPECT_EQ(applier.deviceCount(), 1u);
+}
+
+// The library connects to the port a discovery answer announces and reads
+// its text loosely: "12abc" reached port 12 of the announced host, whatever
+// service runs there. Any port number is the node's choice, 0 meaning the
+// protocol's own.
+TEST_F(NodeBoundsTest, AnAnnouncementWhosePortIsNoPortNumberIsNotConnected)
+{
+    CapturedWarnings warnings;
+    const struct
+    {
+        const char* port;
+        bool connects;
+    } cases[] = { { "3804", true }, { "4000", true }, { "0", true }, { "65535", true }, { "65536", false },
+        { "70000", false }, { "-1", false }, { "+80", false }, { "12abc", false }, { " 3804", false }, { "", false },
+        { "000000000003804", false }, { "3804\x1b[2J", false } };
+    int node = 0;
+    int refused = 0;
+    for (const auto& c : cases) {
+        Vexlink3::Disco answer = disco(guidText(++node), "VKTKWD312");
+        answer.RemoveValue("Port");
+        static_cast<Vexlink3::Message&>(answer).SetValue("Port", c.port);
+        library.takeCalls();
+        receive(answer);
+        // A node answers every discovery cycle: refused, it is logged once.
+        receive(answer);
+        const std::vector<RecordedCall> calls = library.takeCalls();
+        const bool connected = std::any_of(
+            calls.begin(), calls.end(), [](const RecordedCall& call) { return call.method == "ConnectToNode"; });
+        EXPECT_EQ(connected, c.connects) << c.port;
+        refused += c.connects ? 0 : 1;
+    }
+    EXPECT_EQ(warnings.lines.filter(QStringLiteral("not a port number")).size(), refused)
+        << warnings.lines.join('\n').toStdString();
+    EXPECT_TRUE(warnings.lines.filter(QStringLiteral("announces the port \"12abc\"")).size() == 1);
+
+    // A legitimate node still connects after them.
+    connectNode(100);
+    drain();
+    EXPECT_EQ(directory.calls.back().rfind("addFound KWD312 " + guidText(100), 0), 0u);
 }
 
 // A placed loudspeaker keeps the device of its node while the node is away.
