@@ -1,9 +1,18 @@
+#include "SceneChecks.h"
 #include "core/LocalOnlyNetworkAccess.h"
+#include "loudspeakers/SpeakerModel.h"
+#include "loudspeakers/SpeakersModeModel.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
+#include "mixerlink/MixerConnect.h"
+#include "objects/Device.h"
 
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -38,6 +47,23 @@ private:
     QTcpServer m_server;
 };
 
+// The text items of the scene (in windows and delegates alike) whose text
+// holds part.
+QList<QQuickItem*> textItemsHolding(QQuickItem* top, const QString& part)
+{
+    QList<QQuickItem*> found;
+    QList<QQuickItem*> items { top };
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        const QByteArray type = item->metaObject()->className();
+        if ((type.startsWith("QQuickText_") || type == "QQuickText" || type.startsWith("QQuickTextEdit"))
+            && item->property("text").toString().contains(part))
+            found << item;
+        items += item->childItems();
+    }
+    return found;
+}
+
 } // namespace
 
 // The scene's network access loads its own resources and local files only.
@@ -70,4 +96,67 @@ TEST(PeerTextTest, TheSceneLoadsNothingFromTheNetwork)
     EXPECT_TRUE(Vorp::LocalOnlyNetworkAccessManager::isLocal(QUrl(QStringLiteral("file:///tmp/x.png"))));
     EXPECT_FALSE(Vorp::LocalOnlyNetworkAccessManager::isLocal(QUrl(QStringLiteral("file://host/x.png"))));
     EXPECT_FALSE(Vorp::LocalOnlyNetworkAccessManager::isLocal(QUrl(QStringLiteral("https://host/x.png"))));
+}
+
+// A mixer channel's and a loudspeaker's names, which a mixer or a loudspeaker
+// on the network sets, hold markup on the main window: each shows as the
+// characters it is, and the address in it is never fetched.
+TEST(PeerTextTest, NamesWithMarkupShowLiterallyOnTheMainWindow)
+{
+    QuillonAppTest::StartedFramework framework;
+    QuillonAppTest::MainWindowScene window;
+    CountingServer server;
+    Vorp::LocalOnlyNetworkAccessManagerFactory factory;
+    window.scene().engine().setNetworkAccessManagerFactory(&factory);
+    window.objects().appSettings().setShowSystemOnBoarding(false);
+    window.objects().appSettings().setShowMixerOnBoarding(false);
+    window.objects().waypostInformation().loadDeviceDescriptions();
+    ASSERT_NE(window.load(), nullptr);
+    if (QObject* lobby = window.find("lobbyOverlay"))
+        QMetaObject::invokeMethod(lobby, "close");
+    QQuickWindow* quickWindow = window.scene().window();
+    // The size the screens are laid out for.
+    quickWindow->setGeometry(0, 0, 1366, 768);
+    quickWindow->showNormal();
+    const auto settle = [&] {
+        QSignalSpy frame(quickWindow, &QQuickWindow::frameSwapped);
+        quickWindow->update();
+        return frame.wait(5000);
+    };
+
+    Vorp::SpeakersModeModel& speakers = window.objects().speakersModel();
+    std::unique_ptr<TQ2::Device> device(window.objects().waypostInformation().createDevice("", "KWD312"));
+    const QUuid key = QUuid::createUuid();
+    Vorp::SpeakerModel* speaker = speakers.addFoundSpeaker(device.get(), "KWD312", &key);
+    ASSERT_NE(speaker, nullptr);
+    const QString speakerName = QStringLiteral("<img src='%1'><b>Left</b>").arg(server.url("speaker.png"));
+    speaker->setEditableName(speakerName);
+    window.objects().applicationState().setInMixerMode(false);
+    ASSERT_TRUE(QuillonAppTest::waitUntil(
+        [&] { return !textItemsHolding(quickWindow->contentItem(), speakerName).isEmpty(); }));
+    ASSERT_TRUE(settle());
+
+    Vorp::MixerModel& mixer = window.objects().mixerModel();
+    mixer.simulateWmType(Vorp::MixerConnect::SIMULATE_WM16);
+    ASSERT_TRUE(QuillonAppTest::waitUntil([&] { return mixer.wmModel() == Vorp::MixerModel::WM16; }));
+    Vorp::MixerChModel* channel = mixer.channelModelAt(0);
+    ASSERT_NE(channel, nullptr);
+    const QString channelName = QStringLiteral("<img src='%1'><b>Kick</b>").arg(server.url("channel.png"));
+    channel->setUserName(channelName);
+    if (mixer.channelAt(0) != channel)
+        mixer.insertChannelRow(channel);
+    window.objects().applicationState().setInMixerMode(true);
+    ASSERT_TRUE(QuillonAppTest::waitUntil(
+        [&] { return !textItemsHolding(quickWindow->contentItem(), channelName).isEmpty(); }));
+    ASSERT_TRUE(settle());
+
+    for (const QString& name : { speakerName, channelName }) {
+        for (QQuickItem* text : textItemsHolding(quickWindow->contentItem(), name)) {
+            // Text.PlainText
+            EXPECT_EQ(text->property("textFormat").toInt(), 0)
+                << text->objectName().toStdString() << " " << text->property("text").toString().toStdString();
+        }
+    }
+    EXPECT_EQ(server.connections, 0);
+    speakers.deleteSpeakerModels();
 }
