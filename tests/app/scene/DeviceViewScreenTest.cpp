@@ -1,4 +1,5 @@
 #include "MainWindowScene.h"
+#include "SceneChecks.h"
 #include "core/AppSettings.h"
 #include "loudspeakers/LanbusDiscoveryThread.h"
 #include "mixer/MixerModel.h"
@@ -20,6 +21,7 @@
 #include <functional>
 
 using QuillonAppTest::MainWindowScene;
+using QuillonAppTest::waitUntil;
 using Vorp::ApplicationState;
 
 namespace {
@@ -215,7 +217,7 @@ TEST_F(DeviceViewScreenTest, TheAuxSocketsFollowTheMixerType)
         mixer().finishLoading(QString(), row.type);
         // The aux masters follow the type the link announces.
         emit mixer().mixerLink()->mixerWMTypeChanged(QString::fromLatin1(words[row.type]));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return viewPart("auxOutputs")->property("count").toInt() == row.auxes; }))
+        EXPECT_TRUE(waitUntil([&] { return viewPart("auxOutputs")->property("count").toInt() == row.auxes; }))
             << row.type;
         EXPECT_EQ(viewPart("mixOutputs")->property("count").toInt(), 2);
         EXPECT_EQ(viewPart("inputs")->property("count").toInt(), row.inputs);
@@ -243,7 +245,7 @@ TEST_F(DeviceViewScreenTest, TheLaterOfTwoInputMessagesStays)
     emit mixer().lanBusInputFound(5, QStringLiteral("RVBi-2"), QStringLiteral("Anna"), QStringLiteral("RVBi Mic"));
     EXPECT_EQ(text->property("text").toString(), QStringLiteral("DISCOVERED: Anna, RVBi Mic, ID#RVBi-2 on CH 6"));
     EXPECT_TRUE(visible(window.find("discoveredRow")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !visible(window.find("discoveredRow")); }));
+    EXPECT_TRUE(waitUntil([&] { return !visible(window.find("discoveredRow")); }));
     EXPECT_TRUE(text->property("text").toString().isEmpty());
 }
 

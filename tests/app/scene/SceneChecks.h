@@ -37,9 +37,12 @@ inline bool visible(QObject* object)
     return object && object->property("visible").toBool();
 }
 
+// Generous: the wait ends as soon as the condition holds, and a scene on a
+// busy machine under the sanitizers can go seconds without a frame (the
+// scene's timers follow the animation driver).
 inline bool waitUntil(const std::function<bool()>& condition)
 {
-    return QTest::qWaitFor(condition, 5000);
+    return QTest::qWaitFor(condition, 20000);
 }
 
 // The object of that name below parent: names repeat across the scene, so a

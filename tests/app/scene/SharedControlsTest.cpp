@@ -1,4 +1,5 @@
 #include "QmlScene.h"
+#include "SceneChecks.h"
 
 #include <QtQml/QQmlPropertyMap>
 #include <QtQuick/QQuickItem>
@@ -11,6 +12,7 @@
 #include <algorithm>
 
 using QuillonAppTest::QmlScene;
+using QuillonAppTest::waitUntil;
 
 namespace {
 
@@ -231,7 +233,7 @@ TEST_P(ComboBoxTest, OpensAndTakesTheClickedRow)
     EXPECT_EQ(combo->property("state").toString(), QStringLiteral("dropDown"));
     const double rowHeight = combo->property("rowHeight").toDouble();
     auto* comboItem = qobject_cast<QQuickItem*>(combo);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return comboItem->childrenRect().height() >= 25 + 2 + 3 * rowHeight; }));
+    EXPECT_TRUE(waitUntil([&] { return comboItem->childrenRect().height() >= 25 + 2 + 3 * rowHeight; }));
 
     scene.click(QPoint(50, int(25 + 2 + rowHeight * 1.5)));
     EXPECT_EQ(combo->property("state").toString(), QString());
@@ -366,7 +368,7 @@ TEST_F(ControlsTest, NotificationClosesAfterItsIntervalAndRestartsOnANewMessage)
     EXPECT_TRUE(timer->property("running").toBool());
 
     QMetaObject::invokeMethod(note, "close");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !note->property("visible").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return !note->property("visible").toBool(); }));
     EXPECT_FALSE(timer->property("running").toBool());
     note->setProperty("notificationMessgae", QStringLiteral("Closed"));
     EXPECT_FALSE(timer->property("running").toBool());
