@@ -4,6 +4,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace Vorp {
 
 JsonFile::ReadResult JsonFile::read(const QString& path)
@@ -78,8 +81,14 @@ JsonFile::WriteStatus JsonFile::write(
     // A short write or a failed flush (a full disk) is not seen by commit():
     // the file must not replace the old one.
     QString reason;
+    errno = 0;
     if (file.write(text) != text.size() || !file.flush()) {
+        const int code = errno;
         reason = file.errorString();
+        // A failed flush of Qt's buffer is reported only as "Unknown error";
+        // the system's reason (a full disk, a size limit) is still in errno.
+        if (code != 0 && reason == QFile().errorString())
+            reason = QString::fromLocal8Bit(std::strerror(code));
         file.cancelWriting();
     }
     if (file.commit())

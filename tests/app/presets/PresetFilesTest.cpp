@@ -12,6 +12,9 @@
 #include <QtCore/QFile>
 #include <QtTest/QSignalSpy>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Vorp;
 using namespace PresetsTest;
 using MixerChannelsTest::linesWith;
@@ -113,15 +116,15 @@ TEST_F(PresetFilesTest, AFailedSaveKeepsTheOldFileSendsNothingAndSaysWhy)
         QuillonAppTest::FileSizeLimit limit(16);
         problem = preset->savePreset(QStringLiteral("Mine"));
     }
-    EXPECT_EQ(problem, QStringLiteral("Could not save preset: File too large"));
+    // The system's reason, in the user's language.
+    EXPECT_EQ(problem, QStringLiteral("Could not save preset: ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
     EXPECT_EQ(QuillonAppTest::readFile(path), older);
     EXPECT_TRUE(sent().isEmpty());
 }
 
 // A user preset that is no JSON object is refused with a message before the
-// strip takes its name; nothing is sent and the blocks stay bypassed. The
-// mixer's answer for a recall is held to the same rule.
-TEST_F(PresetFilesTest, ADamagedPresetIsRefusedAndNothingIsSent)
+// strip takes its name; nothing is applied and the blocks stay bypassed.
+TEST_F(PresetFilesTest, ADamagedPresetIsRefusedAndNothingIsApplied)
 {
     goOffline();
     const QString folder = presetFolder(QStringLiteral("ch"));
@@ -132,9 +135,9 @@ TEST_F(PresetFilesTest, ADamagedPresetIsRefusedAndNothingIsSent)
         Vorp::MixerChModel* strip = input(3);
         strip->setEqBypass(true, true);
         strip->setDynBypass(true, true);
-        sent();
+        // Offline nothing reaches the wire: the blocks staying bypassed and
+        // the name untaken show that nothing was applied.
         strip->preset()->loadPreset(QStringLiteral("Broken"));
-        EXPECT_TRUE(sent().isEmpty());
         EXPECT_TRUE(strip->eqBypass());
         EXPECT_TRUE(strip->dynBypass());
         EXPECT_NE(strip->presetName(), QStringLiteral("Broken"));
@@ -142,13 +145,18 @@ TEST_F(PresetFilesTest, ADamagedPresetIsRefusedAndNothingIsSent)
     }
     ASSERT_EQ(refused.size(), 3);
     EXPECT_EQ(refused.last().at(0).toString(), QStringLiteral("The preset \"Broken\" is damaged and was not loaded."));
+}
 
+// The mixer's answer for a recall is held to the same rule.
+TEST_F(PresetFilesTest, ADamagedAnswerFromTheMixerIsRefusedAndNothingIsSent)
+{
+    QSignalSpy refused(model.get(), &Vorp::MixerModel::presetRefused);
     connectTo(QStringLiteral("wm16"));
     Preset* preset = input(1)->preset();
     preset->loadPreset(QStringLiteral("Mine"));
     sent();
     fromMixer({ "READPRESET^ch^u:Mine^{broken" });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refused.size() == 4; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refused.size() == 1; }));
     EXPECT_FALSE(preset->loadPending());
     EXPECT_TRUE(linesWith(sent(), "SETD^i.1.").isEmpty());
 }
