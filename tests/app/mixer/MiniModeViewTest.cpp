@@ -211,7 +211,10 @@ TEST_F(MiniModeViewTest, ASetIsAsWideAsItsMemberTilesAndItsMargin)
         auto* member = memberTile->property("channel").value<MixerChModel*>();
         ASSERT_NE(member, nullptr);
         const bool before = member->mute();
+        // The set's mute redraws its tiles: the member's button is pressed
+        // where the next frame shows it.
+        settle();
         click(within(memberTile, "miniMute"));
-        EXPECT_NE(member->mute(), before);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return member->mute() != before; }, 5000));
     }
 }
