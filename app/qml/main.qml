@@ -90,6 +90,20 @@ ApplicationWindow {
         }
     }
 
+    // The mixer onboarding tells the user to join the mixer's Wi-Fi: with the
+    // mixer connected already, it ends at once with the first mixer tip.
+    function offerMixerOnBoarding() {
+        if (mixerModel.isDisconnected)
+            mixerOnBoardingOverlay.open()
+        else
+            endMixerOnBoarding()
+    }
+
+    function endMixerOnBoarding() {
+        appSettings.showMixerOnBoarding = false
+        onBoardingWizard.show(mixerModel.isDisconnected ? "OB_DEVICE_DISCOVERY" : "OB_ADD_INSTRUMENT")
+    }
+
     function openSpeakerOnBoarding() {
         onBoardingSpeakerOverlay.open()
         speakerOnBoardingDiag1.visible = true
@@ -626,7 +640,7 @@ ApplicationWindow {
                     }
                 } else if (systemType.length > 0) {
                     if (appSettings.showMixerOnBoarding && !kwd300FirmwareInstructionOverlay.visible) {
-                        mixerOnBoardingOverlay.open()
+                        rootWindow.offerMixerOnBoarding()
                         appSettings.showSystemOnBoarding = false
                     }
                     appState.inMixerMode = true
@@ -665,7 +679,7 @@ ApplicationWindow {
                         rootWindow.openSpeakerOnBoarding()
                     }
                 } else if (appSettings.showMixerOnBoarding) {
-                    mixerOnBoardingOverlay.open()
+                    rootWindow.offerMixerOnBoarding()
                 }
                 appSettings.showSystemOnBoarding = false
             }
@@ -689,8 +703,7 @@ ApplicationWindow {
                    : ""
             onOkBtnClicked: {
                 mixerOnBoardingOverlay.close()
-                appSettings.showMixerOnBoarding = false
-                onBoardingWizard.show(mixerModel.isDisconnected ? "OB_DEVICE_DISCOVERY" : "OB_ADD_INSTRUMENT")
+                rootWindow.endMixerOnBoarding()
             }
         }
     }

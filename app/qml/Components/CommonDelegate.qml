@@ -35,6 +35,13 @@ Item {
     height: shown && ListView.view ? ListView.view.height - 20 * scaleFactor : 0
     width: shown && loader.item ? loader.item.width + 20 * scaleFactor : 0
 
+    // A strip opening its dynamics view near the right edge scrolls the
+    // list so that the view is on screen.
+    onWidthChanged: {
+        if (mixerChannel && mixerChannel.channelView === ChannelInfo.DynamicView && ListView.view)
+            ListView.view.positionViewAtIndex(index, ListView.Contain)
+    }
+
     Loader {
         id: loader
         height: parent.height

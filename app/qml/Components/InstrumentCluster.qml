@@ -151,12 +151,14 @@ Item {
                     color: "#657280"
                 }
 
-                // Long names shrink to the chooser's edge rather than being cut.
+                // Long names shrink to the type column's edge, which clips,
+                // rather than being cut.
                 Text {
+                    objectName: "typeName"
                     anchors.top: typeIcon.bottom
                     anchors.left: typeIcon.horizontalCenter
                     anchors.leftMargin: 6 * scaleFactor
-                    width: rootItem.width - x - 4 * scaleFactor
+                    width: typeRow.width - x - 4 * scaleFactor
                     text: model.instrumentName
                     textFormat: Text.PlainText
                     color: "white"

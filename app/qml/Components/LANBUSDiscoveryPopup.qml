@@ -46,17 +46,25 @@ Popup {
     }
 
     contentItem: Item {
+        // The explanation runs longer than the popup: it scrolls, and says so
+        // with a bar that stays while there is more to read.
         Flickable {
+            id: textArea
             objectName: "lanbusTextArea"
             anchors.fill: parent
             anchors.margins: 30 * scaleFactor
-            anchors.bottomMargin: parent.height * 0.4
+            anchors.bottomMargin: 110 * scaleFactor
             contentHeight: explanation.height
             clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                objectName: "lanbusScrollBar"
+                policy: textArea.contentHeight > textArea.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
             Text {
                 id: explanation
                 objectName: "lanbusText"
-                width: parent.width
+                width: textArea.width - 20 * scaleFactor
                 wrapMode: Text.WordWrap
                 text: root.displayText
                 textFormat: Text.PlainText

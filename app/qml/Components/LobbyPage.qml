@@ -238,13 +238,18 @@ Item {
                             var fill = selected ? "#0D2827" : "#10171C"
                             return enabled ? fill : Qt.darker(fill, 1.5)
                         }
+                        // The loudspeaker-only row has no status dot to leave
+                        // room for; a long name shrinks before it is cut.
                         Text {
+                            objectName: "componentName"
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.left: parent.left
                             anchors.leftMargin: 15 * scaleFactor
                             anchors.right: parent.right
-                            anchors.rightMargin: 35 * scaleFactor
+                            anchors.rightMargin: (index === 0 ? 15 : 35) * scaleFactor
                             elide: Text.ElideRight
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 10
                             text: modelName
                             textFormat: Text.PlainText
                             color: parent.selected ? "white" : "#575C60"

@@ -97,12 +97,18 @@ Rectangle {
                     color: "#657280"
                     font.pointSize: 10 * fontFactor
                 }
+                // A MAC address is wider than the column at full size: long
+                // values shrink to it.
                 Text {
                     objectName: "infoValue"
+                    width: parent.width
                     text: modelData[1]
                     textFormat: Text.PlainText
                     color: "white"
                     font.pointSize: 11 * fontFactor
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: 7
+                    elide: Text.ElideRight
                 }
             }
         }

@@ -64,17 +64,13 @@ ColumnLayout {
         }
     }
 
+    // The control names itself, where a mono strip's reads "Pan".
     Column {
         Layout.alignment: Qt.AlignHCenter
         visible: !controls.auxSendMode
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Balance"
-            color: "#657280"
-            font.pointSize: 16 * fontFactor
-        }
         PanZoom {
             objectName: controls.namePrefix + "Balance"
+            label: "Balance"
             from: 0
             to: 1
             stepSize: 0.01

@@ -176,14 +176,19 @@ Item {
                 objectName: "goOfflineButton"
                 visible: appState.inMixerMode && !mixerModel.isDisconnected && !mixerModel.inOfflineMode
                 anchors.verticalCenter: parent.verticalCenter
-                width: 2 * rightRow.height
+                width: Math.max(2 * rightRow.height, offlineMetrics.width + 20 * scaleFactor)
                 height: 0.8 * rightRow.height
                 radius: 5
                 color: "transparent"
                 border.color: "darkorange"
+                TextMetrics {
+                    id: offlineMetrics
+                    font.pixelSize: 20 * fontFactor
+                    text: "Go Offline"
+                }
                 Text {
                     anchors.centerIn: parent
-                    text: "Go Offline"
+                    text: offlineMetrics.text
                     color: "darkorange"
                     font.pixelSize: (offlineArea.pressed ? 18 : 20) * fontFactor
                 }
@@ -207,6 +212,7 @@ Item {
             }
 
             ImageButton {
+                id: discoImage
                 objectName: "discoImage"
                 width: rightRow.height
                 height: rightRow.height
@@ -331,9 +337,15 @@ Item {
         }
     }
 
+    // Under the discovery icon, right-aligned with it.
     NewDevicesFoundPopup {
         id: newDevicesPopup
         objectName: "newDevicesFoundPopup"
+        onAboutToShow: {
+            var at = discoImage.mapToItem(bar, discoImage.width, discoImage.height)
+            x = Math.round(at.x - width)
+            y = Math.round(at.y + 4 * scaleFactor)
+        }
     }
 
     DevicesDiscoveredPopup {

@@ -114,6 +114,65 @@ TEST_F(ChannelStripTest, TheFaderWritesOncePerPeriodWhileHeldAndItsLastPositionO
     EXPECT_DOUBLE_EQ(fader->property("value").toDouble(), 0.2);
 }
 
+// Ungrouping from a member's own menu replaces the strip that asked: the
+// menu's handler ends before it goes (a QML error fails the scene).
+TEST_F(ChannelStripTest, UngroupingFromAMembersMenuLeavesPlainStrips)
+{
+    model->group(0, 1);
+    settle();
+    ASSERT_EQ(input(0)->group(), input(1)->group());
+    ASSERT_NE(input(0)->group(), -1);
+    QQuickItem* groupStrip = item("channelStrip1")->property("strip").value<QQuickItem*>();
+    ASSERT_NE(groupStrip, nullptr);
+    click(within(groupStrip, "groupExpander"));
+    settle();
+    click(within(within(groupStrip, "groupMembers"), "btnChannelActions2"));
+    settle();
+    QQuickItem* ungroup = within(scene->window()->contentItem(), "groupActionBtn2");
+    ASSERT_NE(ungroup, nullptr);
+    ASSERT_TRUE(ungroup->isVisible());
+    click(ungroup);
+    settle();
+    EXPECT_EQ(input(0)->group(), -1);
+    EXPECT_EQ(input(1)->group(), -1);
+    EXPECT_FALSE(model->multiSelectMode());
+    EXPECT_NE(within(strip(1), "fader"), nullptr);
+}
+
+// A strip near the right edge opens its dynamics view on screen: the list
+// scrolls to it.
+TEST_F(ChannelStripTest, ADynamicsViewNearTheRightEdgeOpensOnScreen)
+{
+    for (int i = 2; i < 8; ++i)
+        place(i, InstrumentBase::Female, InstrumentBase::Vocal);
+    settle();
+    QQuickItem* list = item("chList");
+    ASSERT_NE(list, nullptr);
+    const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    // The last strip wholly in view before it opens.
+    int last = -1;
+    for (int i = 0; i < 8; ++i) {
+        const QRectF at = strip(i)->mapRectToScene(QRectF(0, 0, strip(i)->width(), strip(i)->height()));
+        if (at.right() <= shown.right())
+            last = i;
+    }
+    ASSERT_GE(last, 3);
+    const QByteArray actions = "btnChannelActions" + QByteArray::number(last + 1);
+    click(within(strip(last), actions.constData()));
+    settle();
+    const QByteArray dynamicsName = "dynamicsActionBtn" + QByteArray::number(last + 1);
+    QQuickItem* dynamics = within(scene->window()->contentItem(), dynamicsName.constData());
+    ASSERT_NE(dynamics, nullptr);
+    click(dynamics);
+    settle();
+    settle();
+    QQuickItem* opened = strip(last);
+    ASSERT_EQ(opened->width(), 1064);
+    const QRectF at = opened->mapRectToScene(QRectF(0, 0, opened->width(), opened->height()));
+    EXPECT_GE(at.left(), shown.left() - 1);
+    EXPECT_LE(at.left() + std::min(at.width(), shown.width()), shown.right() + 1);
+}
+
 // The preamp's enlarged dial reads the channel's gain in dB, not the position.
 TEST_F(ChannelStripTest, ThePreampDialReadsDecibels)
 {

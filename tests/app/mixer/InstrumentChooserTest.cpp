@@ -202,6 +202,30 @@ TEST_F(InstrumentChooserTest, ATypeListsItsInstrumentsWithNoneCurrent)
     EXPECT_TRUE(other->property("source").toString().contains(QStringLiteral("Icon_InsDrumsInactive")));
 }
 
+// Every type's name fits its column, with the instrument list open beside it
+// or not: the column clips what runs past it.
+TEST_F(InstrumentChooserTest, TypeNamesFitTheirColumn)
+{
+    tourSeen();
+    clickAdd();
+    for (const bool listOpen : { false, true }) {
+        if (listOpen)
+            clickType(InstrumentBase::Keyboard);
+        settle();
+        QQuickItem* list = typeList();
+        const int rows = list->property("count").toInt();
+        ASSERT_GT(rows, 5);
+        for (int row = 0; row < rows; ++row) {
+            QQuickItem* name = within(rowOf(list, row), "typeName");
+            if (name == nullptr)
+                continue;
+            SCOPED_TRACE(name->property("text").toString().toStdString());
+            EXPECT_LE(name->property("paintedWidth").toDouble(), name->width() + 0.5);
+            EXPECT_LE(name->mapToItem(list, QPointF(name->width(), 0)).x(), list->width());
+        }
+    }
+}
+
 TEST_F(InstrumentChooserTest, OfflineTheButtonShowsAndCannotBePressed)
 {
     tourSeen();

@@ -146,6 +146,60 @@ TEST_F(LobbyScreensTest, CreateWritesTheSelections)
     EXPECT_FALSE(settings().showSystemOnBoarding());
 }
 
+// Every primary component's name is shown whole at 1366 x 768, the
+// loudspeaker-only system's included.
+TEST_F(LobbyScreensTest, ComponentNamesFitTheirRows)
+{
+    load();
+    window.scene().window()->resize(1366, 768);
+    QMetaObject::invokeMethod(lobbyOverlay, "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(lobby); }));
+    QList<QQuickItem*> items { qobject_cast<QQuickItem*>(child(lobby, "componentSelector")) };
+    int names = 0;
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        if (item == nullptr)
+            continue;
+        if (item->objectName() == QLatin1String("componentName")) {
+            ++names;
+            EXPECT_FALSE(item->property("truncated").toBool()) << item->property("text").toString().toStdString();
+        }
+        items += item->childItems();
+    }
+    EXPECT_GE(names, 4);
+}
+
+// A new mixer system asks the user to join the mixer's Wi-Fi only while no
+// mixer is connected; with one connected the tour starts at the instruments.
+TEST_F(LobbyScreensTest, ANewMixerSystemAsksForTheMixersWifiOnlyWithoutAMixer)
+{
+    load();
+    QObject* mixerOnBoarding = window.find("mixerOnBoardingOverlay");
+    Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
+    for (const bool connected : { true, false }) {
+        SCOPED_TRACE(connected ? "connected" : "no mixer");
+        wizard->reset();
+        settings().setShowMixerOnBoarding(true);
+        mixer().setIsDisconnected(!connected);
+        systems->createNewSystem(connected ? QStringLiteral("Gig") : QStringLiteral("Rehearsal"));
+        QMetaObject::invokeMethod(lobbyOverlay, "open");
+        ASSERT_TRUE(waitUntil([&] { return visible(lobby); }));
+        choose("componentSelector", 1);
+        press(commit);
+        ASSERT_TRUE(waitUntil([&] { return !visible(lobbyOverlay); }));
+        if (connected) {
+            EXPECT_FALSE(visible(mixerOnBoarding));
+            EXPECT_FALSE(settings().showMixerOnBoarding());
+            EXPECT_EQ(wizard->stepID(), QStringLiteral("OB_ADD_INSTRUMENT"));
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return visible(mixerOnBoarding); }));
+            EXPECT_TRUE(settings().showMixerOnBoarding());
+            QMetaObject::invokeMethod(mixerOnBoarding, "close");
+        }
+    }
+    wizard->reset();
+}
+
 // "'name' already exits." when creating, saving or renaming onto a name in use.
 TEST_F(LobbyScreensTest, NamesInUseAreRefused)
 {

@@ -406,6 +406,18 @@ TEST_F(MainWindowLaterStartTest, NewDevicesPopupWaitsForTheWiFiDialog)
     QMetaObject::invokeMethod(wifi, "close");
     EXPECT_TRUE(waitUntil([&] { return visible(popup); }));
     EXPECT_FALSE(bar->property("newDevicesPending").toBool());
+
+    // It opens under the discovery icon, right-aligned with it, clear of
+    // the menu button.
+    auto* icon = qobject_cast<QQuickItem*>(window.find("discoImage"));
+    auto* notice = qobject_cast<QQuickItem*>(popup->property("contentItem").value<QObject*>());
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(notice, nullptr);
+    const QRectF under = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
+    const QRectF at = notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height()));
+    EXPECT_NEAR(at.right(), under.right(), 2);
+    EXPECT_GE(at.top(), under.bottom());
+    EXPECT_LT(at.top(), under.bottom() + 20);
     mixers->onDeviceList({});
 }
 

@@ -269,6 +269,12 @@ TEST_F(EditColumnTest, InformationShowsOnlyWhatIsKnown)
     ASSERT_NE(loadEdit(), nullptr);
     model().setSelectedSpeaker(left);
     EXPECT_EQ(shownInfo(), (QStringList { QStringLiteral("192.168.1.20"), QStringLiteral("00:11:22:33:44:55") }));
+    // Each value is drawn whole inside the column.
+    for (QQuickItem* value : itemsBelow(item("infoColumn"),
+             [](QQuickItem* i) { return i->objectName() == QStringLiteral("infoValue") && i->isVisible(); })) {
+        EXPECT_FALSE(value->property("truncated").toBool()) << text(value).toStdString();
+        EXPECT_LE(value->property("paintedWidth").toDouble(), value->width() + 0.5) << text(value).toStdString();
+    }
 
     left->setFwVersion(QStringLiteral("1.0.1.91"));
     EXPECT_EQ(shownInfo().value(0), QStringLiteral("1.0.1.91"));
