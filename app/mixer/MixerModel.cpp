@@ -1049,7 +1049,6 @@ void MixerModel::reportInstrumentAnalytics()
 void MixerModel::setSelectedInstrumentTypeIndex(int instrumentTypeIndex)
 {
     m_selectedInstrumentTypeIndex = instrumentTypeIndex;
-    qWarning() << "instrINdex : " << instrumentTypeIndex;
 }
 
 void MixerModel::handleOnboardingStep(const QString& stepID)

@@ -4,7 +4,6 @@
 #include "mixerlink/MixerConnect.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDebug>
 #include <QtCore/QPointer>
 
 namespace Vorp {
@@ -172,7 +171,6 @@ bool OnBoardingWizard::neighbourShown(const WizardStep& current, const QString& 
 
 void OnBoardingWizard::show(const QString& stepID, bool showSeriesAlone)
 {
-    qWarning().noquote() << QStringLiteral("TIP : ") + stepID;
     setResumeVisible(false);
     WizardStep* next = step(stepID);
     if (stepID.isEmpty() || next == nullptr || next == m_current)
@@ -319,9 +317,7 @@ void OnBoardingWizard::setIcon(const QString& icon)
 
 void OnBoardingWizard::setHFlip(bool hFlip)
 {
-    if (compareAndStore(this, m_hFlip, hFlip, &OnBoardingWizard::hFlipChanged))
-        qWarning().noquote() << QStringLiteral("Setting flip : ")
-                + (hFlip ? QStringLiteral("true") : QStringLiteral("false"));
+    compareAndStore(this, m_hFlip, hFlip, &OnBoardingWizard::hFlipChanged);
 }
 
 void OnBoardingWizard::setDisplayDirection(int displayDirection)

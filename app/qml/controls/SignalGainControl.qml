@@ -60,8 +60,6 @@ Rectangle {
             slider.value = faderExternalValue
     }
     onFaderValueChanged: {
-        if (faderValue < -101 || faderValue >= 20)
-            console.log("bad value", faderValue)
         var rounded = Math.round(faderValue * 2) / 2
         if (rounded !== faderValue)
             faderValue = rounded
