@@ -597,11 +597,11 @@ void MixerModel::resetMastersAndReturns()
     // The player strip has no line path of its own: the media player sends
     // the player's values, so the strip is only put back.
     m_playerChannel->setGain(0, true, true);
-    m_playerChannel->setPan(0, true, true);
+    m_playerChannel->setPan(0.5, true, true);
     m_playerChannel->setMute(false, true, true);
     m_playerChannel->setSolo(false, true, true);
     m_lineInChannel->setGain(0, false, true);
-    m_lineInChannel->setPan(0, false, true);
+    m_lineInChannel->setPan(0.5, false, true);
     m_lineInChannel->setMute(false, false, true);
     m_lineInChannel->setSolo(false, false, true);
     m_lineInChannel->setUserName(QString(), false, false);

@@ -253,3 +253,16 @@ TEST(MixerModelTest, MuteGroupsAreBitsOfOneMask)
     EXPECT_EQ(input->property("inputName").toString(), QStringLiteral("None"));
     EXPECT_EQ(input->property("presetName").toString(), QStringLiteral("No Preset"));
 }
+
+// A reset puts the stereo strips' balance back in the centre, as every other
+// strip's pan.
+TEST(MixerModelTest, AResetCentresTheLineInAndPlayerBalance)
+{
+    MixerModel model;
+    model.finishLoading(QString(), MixerModel::WM16);
+    model.lineInChannel()->setPan(0.1);
+    model.playerChannel()->setPan(0.9, true);
+    model.resetAllChannelParams();
+    EXPECT_DOUBLE_EQ(model.lineInChannel()->pan(), 0.5);
+    EXPECT_DOUBLE_EQ(model.playerChannel()->pan(), 0.5);
+}

@@ -142,8 +142,8 @@ TEST_F(RootModelLinkTest, ResettingAllChannelsSendsTheStartValues)
     EXPECT_TRUE(linesOf(lines, "i.9.").isEmpty());
     EXPECT_EQ(linesOf(lines, "m.mix"), QList<QByteArray>({ "SETD^m.mix^0.764706" }));
     EXPECT_EQ(linesOf(lines, "^l."),
-        QList<QByteArray>({ "SETD^l.0.mix^0", "SETD^l.1.mix^0", "SETD^l.0.pan^0", "SETD^l.1.pan^0", "SETD^l.0.mute^0",
-            "SETD^l.1.mute^0", "SETD^l.0.solo^0", "SETD^l.1.solo^0" }));
+        QList<QByteArray>({ "SETD^l.0.mix^0", "SETD^l.1.mix^0", "SETD^l.0.pan^0", "SETD^l.1.pan^1", "SETD^l.0.pan^0",
+            "SETD^l.1.pan^1", "SETD^l.0.mute^0", "SETD^l.1.mute^0", "SETD^l.0.solo^0", "SETD^l.1.solo^0" }));
     EXPECT_EQ(linesOf(lines, "f.2."),
         QList<QByteArray>({ "SETD^f.2.mix^0.764706", "SETD^f.2.pan^0.5", "SETD^f.2.mute^0", "SETD^f.2.solo^0" }));
     EXPECT_TRUE(linesOf(lines, "f.3.").isEmpty());
