@@ -65,7 +65,8 @@ void ViewGroupModel::addChannel(MixerChModel* channel, bool fromDevice)
     channel->setGroup(m_groupIndex, fromDevice, false);
     m_channelGains.insert(channel->channelIndex(), channel->gain());
     recalculateGRatio();
-    connect(channel, &ChModel::gainChanged, this, &ViewGroupModel::channelGainChanged);
+    connect(channel, &ChModel::gainChanged, this,
+        [this, channel](double gain, bool fromDevice) { memberGainChanged(channel, gain, fromDevice); });
 }
 
 void ViewGroupModel::removeChannel(MixerChModel* channel)
@@ -112,12 +113,17 @@ void ViewGroupModel::recalculateGRatio()
         highest = std::max(highest, channel->gain());
     }
     m_vcaFader = highest;
+    measureOffsets();
+    emit vcaFaderChanged(m_vcaFader);
+}
+
+void ViewGroupModel::measureOffsets()
+{
     for (MixerChModel* channel : qAsConst(m_channels)) {
         const double offset = m_vcaFader - channel->gain();
         channel->setGRatio(offset);
         m_gainRatios.insert(channel->channelIndex(), offset);
     }
-    emit vcaFaderChanged(m_vcaFader);
 }
 
 void ViewGroupModel::channelGainChanged(double, bool)
@@ -126,9 +132,19 @@ void ViewGroupModel::channelGainChanged(double, bool)
         recalculateGRatio();
 }
 
+void ViewGroupModel::memberGainChanged(const MixerChModel* channel, double gain, bool fromDevice)
+{
+    // A member's gain sent again or echoed by the mixer, rounded on the way,
+    // has not moved: the group fader stays where it stands.
+    const auto known = m_channelGains.constFind(channel->channelIndex());
+    if (known != m_channelGains.cend() && std::abs(*known - gain) < sameGain)
+        return;
+    channelGainChanged(gain, fromDevice);
+}
+
 void ViewGroupModel::setVcaFader(double vcaFader)
 {
-    if (std::abs(vcaFader - m_vcaFader) < 0.001)
+    if (std::abs(vcaFader - m_vcaFader) < sameGain)
         return;
     m_vcaFader = vcaFader;
     // The members' own gain notifications must not re-measure the offsets
@@ -204,10 +220,22 @@ void ViewGroupModel::fromJsonObject(MixerModel* mixer, const QJsonObject& json)
         channel->setSelectedforGrouping(true);
         groupIndex = channel->group();
     }
-    // The fader is not read back: it follows from the members' gains.
-    if (ViewGroupModel* group = mixer->group(groupIndex, false, true))
-        group->restoreSwitches(
-            json.value(QStringLiteral("mute")).toBool(), json.value(QStringLiteral("solo")).toBool());
+    ViewGroupModel* group = mixer->group(groupIndex, false, true);
+    if (group == nullptr)
+        return;
+    group->restoreSwitches(json.value(QStringLiteral("mute")).toBool(), json.value(QStringLiteral("solo")).toBool());
+    // A fader held while the mixer reported its members may stand apart
+    // from the loudest member: it comes back where it was saved.
+    const double fader = json.value(QStringLiteral("vcaFader")).toDouble(-1);
+    if (fader >= 0 && fader <= 1)
+        group->restoreFader(fader);
+}
+
+void ViewGroupModel::restoreFader(double vcaFader)
+{
+    m_vcaFader = vcaFader;
+    measureOffsets();
+    emit vcaFaderChanged(vcaFader);
 }
 
 void ViewGroupModel::restoreSwitches(bool mute, bool solo)

@@ -74,8 +74,16 @@ public slots:
     void channelGainChanged(double val, bool fromDevice);
 
 private:
+    // Fader moves and member reports closer than this change nothing.
+    static constexpr double sameGain = 0.001;
+
     // The group's own switches as saved, leaving the members' as they are.
     void restoreSwitches(bool mute, bool solo);
+    // The group fader as saved, the offsets measured from it.
+    void restoreFader(double vcaFader);
+    // Each member's offset below the group fader where it stands now.
+    void measureOffsets();
+    void memberGainChanged(const MixerChModel* channel, double gain, bool fromDevice);
 
 signals:
     void groupIndexChanged(int groupIndex);

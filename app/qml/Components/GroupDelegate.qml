@@ -64,7 +64,7 @@ Item {
             Connections {
                 target: member.chControl.fader
                 function onValueChanged() {
-                    if (!groupMaster.faderPressed)
+                    if (member.chControl.fader.pressed && !groupMaster.faderPressed)
                         groupModel.recalculateGRatio()
                 }
             }

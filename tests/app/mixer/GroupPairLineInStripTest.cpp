@@ -105,10 +105,13 @@ TEST_F(GroupPairLineInStripTest, TheGroupFaderPacesUserMovesAndOnlyShowsTheGroup
     EXPECT_DOUBLE_EQ(group->property("vcaFader").toDouble(), fader->property("value").toDouble());
     EXPECT_FALSE(writer->property("running").toBool());
 
-    // The group's own value moves the fader and starts no write.
-    group->setProperty("vcaFader", 0.2);
-    EXPECT_DOUBLE_EQ(fader->property("value").toDouble(), 0.2);
-    EXPECT_FALSE(writer->property("running").toBool());
+    // The group's own value moves the fader, off its steps too, and starts
+    // no write.
+    for (const double value : { 0.2, 0.63 }) {
+        group->setProperty("vcaFader", value);
+        EXPECT_DOUBLE_EQ(fader->property("value").toDouble(), value);
+        EXPECT_FALSE(writer->property("running").toBool());
+    }
 }
 
 TEST_F(GroupPairLineInStripTest, TheGroupShowsItsMembersAndExpands)
@@ -134,9 +137,16 @@ TEST_F(GroupPairLineInStripTest, TheGroupShowsItsMembersAndExpands)
     EXPECT_NE(within(within(strip, "groupMembers"), "btnChannelActions2"), nullptr);
     EXPECT_GT(strip->width(), collapsed + 2 * 137);
 
-    // A member moved by hand updates its share of the group.
+    // A member moved by hand updates its share of the group; a value given
+    // to a member (a mixer's report, the group fader) is weighed by the
+    // group model itself, which knows whether the member moved.
     const int before = group->property("ratioUpdates").toInt();
     input(1)->setGain(0.9, true);
+    EXPECT_EQ(group->property("ratioUpdates").toInt(), before);
+    QQuickItem* memberFader = within(within(strip, "groupMembers"), "fader");
+    ASSERT_NE(memberFader, nullptr);
+    release(holdAndMove(memberFader, 3));
+    settle();
     EXPECT_GT(group->property("ratioUpdates").toInt(), before);
 }
 

@@ -1,8 +1,12 @@
 #include "mixer/ViewGroupModel.h"
 #include "mixer/MixerChModel.h"
+#include "mixer/InstrumentBase.h"
 #include "mixer/MixerModel.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
 
@@ -132,4 +136,56 @@ TEST_F(ViewGroupModelTest, ASavedMuteIsPushedAgainButASavedSoloIsNot)
     EXPECT_FALSE(input(1)->solo());
     EXPECT_EQ(muted.count(), 1);
     EXPECT_EQ(soloed.count(), 0);
+}
+
+// A group fader held while the mixer reported its loudest member at its own
+// step stands apart from that member; saved and reopened it stands where it
+// was, and moves the members by the offsets it had.
+TEST(ViewGroupModelFileTest, AReopenedGroupFaderStandsWhereItWasSaved)
+{
+    QTemporaryDir data;
+    const QString system = data.path() + QStringLiteral("/Show");
+    ASSERT_TRUE(QDir().mkpath(system));
+    {
+        MixerModel saved;
+        saved.setWmModelString(QStringLiteral("wm24"));
+        saved.finishLoading(system, MixerModel::WM24);
+        for (int i : { 2, 7 })
+            saved.channelModelAt(i)->setInstrument(InstrumentBase::Female, InstrumentBase::Vocal);
+        saved.channelModelAt(2)->setGain(0.4);
+        saved.channelModelAt(7)->setGain(0.6);
+        saved.group(2, 7);
+        ViewGroupModel* group = saved.groupAt(saved.channelModelAt(2)->group());
+        ASSERT_NE(group, nullptr);
+        group->setVcaPressed(true);
+        group->setVcaFader(0.63);
+        saved.channelModelAt(7)->setGain(0.68, true);
+        group->setVcaPressed(false);
+        ASSERT_DOUBLE_EQ(group->vcaFader(), 0.63);
+        saved.saveSystemData();
+    }
+    ASSERT_TRUE(QFile::exists(system + QStringLiteral("/groupAndPair")));
+
+    MixerModel reopened;
+    reopened.setWmModelString(QStringLiteral("wm24"));
+    reopened.loadSystemData(system);
+    MixerChModel* loudest = reopened.channelModelAt(7);
+    MixerChModel* other = reopened.channelModelAt(2);
+    ASSERT_NE(loudest->group(), -1);
+    ViewGroupModel* group = reopened.groupAt(loudest->group());
+    ASSERT_NE(group, nullptr);
+    EXPECT_DOUBLE_EQ(group->vcaFader(), 0.63);
+    EXPECT_NEAR(loudest->gain(), 0.68, 1e-9);
+    EXPECT_NEAR(other->gain(), 0.43, 1e-9);
+
+    // The mixer's echo of the gains sent, rounded on the way, moves nothing.
+    loudest->setGain(0.680001, true);
+    EXPECT_DOUBLE_EQ(group->vcaFader(), 0.63);
+
+    group->setVcaFader(0.53);
+    EXPECT_NEAR(loudest->gain(), 0.58, 1e-6);
+    EXPECT_NEAR(other->gain(), 0.33, 1e-9);
+    // A member moved by the user moves the group fader to the loudest again.
+    other->setGain(0.9);
+    EXPECT_DOUBLE_EQ(group->vcaFader(), 0.9);
 }
