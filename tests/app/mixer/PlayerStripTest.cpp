@@ -265,6 +265,10 @@ TEST_F(PlayerStripTest, InAuxSendModeTheStripWorksOnTheSelectedSend)
         EXPECT_DOUBLE_EQ(part("playerFader")->property("value").toDouble(), c.fader);
         EXPECT_DOUBLE_EQ(part("playerMeterL")->property("level").toDouble(), c.meter);
         EXPECT_EQ(part("playerBalance")->isVisible(), c.balance);
+        // The balance names itself, with no pan name drawn under it.
+        const QStringList texts = QuillonAppTest::shownTexts(playback);
+        EXPECT_EQ(texts.contains(QStringLiteral("Balance")), c.balance) << texts.join('|').toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral("Pan"))) << texts.join('|').toStdString();
         EXPECT_EQ(part("playerPrePost")->isVisible(), c.prePost);
         sent();
         click(part("playerMute"));

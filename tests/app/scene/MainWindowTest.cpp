@@ -222,6 +222,24 @@ TEST_F(MainWindowLaterStartTest, DeviceViewButtonByMode)
     }
 }
 
+// "Go Offline" stands whole inside its button with the mixer connected.
+TEST_F(MainWindowLaterStartTest, GoOfflineFitsItsButton)
+{
+    window.scene().window()->resize(1366, 768);
+    state().setInMixerMode(true);
+    mixer().setIsDisconnected(false);
+    auto* button = qobject_cast<QQuickItem*>(window.find("goOfflineButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return button->isVisible(); }));
+    QQuickItem* label = nullptr;
+    for (QQuickItem* child : button->childItems())
+        if (child->property("text").toString() == QLatin1String("Go Offline"))
+            label = child;
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->property("paintedWidth").toDouble(), button->width());
+    mixer().setIsDisconnected(true);
+}
+
 TEST_F(MainWindowLaterStartTest, ChannelRemovalAsksForTheChannelOrTheSelection)
 {
     QObject* prompt = window.find("channelRemovePopup");

@@ -276,6 +276,21 @@ TEST_F(DiscoveryPopupsTest, LanBusExplanationReportsItsButtons)
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Mixer:\n\nWhen Quillon Discovery is on,")));
     EXPECT_TRUE(shown.contains(QStringLiteral("\n\n\nSpeaker:\n\nYour mixer will now discover")));
     EXPECT_TRUE(shown.endsWith(QStringLiteral("This process may take a few minutes.")));
+    // Lower than the text, as at 1366 x 768: a bar shows that it scrolls,
+    // and no line runs past the area.
+    popup->setProperty("height", 450);
+    QQuickItem* area = item(popup, "lanbusTextArea");
+    ASSERT_TRUE(QuillonAppTest::waitUntil(
+        [&] { return area->property("contentHeight").toDouble() > area->height() && area->height() > 0; }));
+    QQuickItem* bar = area->findChild<QQuickItem*>(QStringLiteral("lanbusScrollBar"));
+    ASSERT_NE(bar, nullptr);
+    auto* handle = bar->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(handle->opacity(), 0);
+    EXPECT_GT(handle->height(), 0);
+    EXPECT_LE(item(popup, "lanbusText")->property("paintedWidth").toDouble(), area->width());
+    popup->setProperty("height", 850);
 
     QSignalSpy ok(popup, SIGNAL(okBtnClicked()));
     QSignalSpy cancel(popup, SIGNAL(cancelBtnClicked()));
