@@ -603,5 +603,21 @@ QVector<SceneScreen> sceneScreens()
             hosted(QStringLiteral("NewDevicesFoundPopup { id: found; x: 600; y: 10;"
                                   " Component.onCompleted: found.open() }")),
             unhost + QStringLiteral("; speakersModel.selectedSpeaker = null; speakersModel.clearVenue()") },
+        // The firmware list with three loudspeakers in it, as found ones are
+        // listed: each row names its loudspeaker beside the installed and the
+        // available version.
+        { QStringLiteral("firmware-list"),
+            QStringLiteral("(function() { var list = kwdFirmware.kwdDevices;"
+                           " function place(name, group, version) { for (var i = 0; i < speakerProducts.count; ++i) {"
+                           " var p = speakerProducts.deviceAt(i); if (p.modelName !== name) continue;"
+                           " var s = speakersModel.newDesignModeSpeaker(p, speakersModel.findGroup(group), -1);"
+                           " s.fwVersion = version; list.add(s); return s } }"
+                           " place('KWD312', QmlEnums.LeftMain, '1.0.1.80');"
+                           " place('KWD315', QmlEnums.RightMain, '1.0.1.91');"
+                           " place('KWD318SBW', QmlEnums.LeftSubs, '1.0.1.80');"
+                           " list.deviceAt(0).cldVersion = '1.0.1.91' })();"
+                           " spkFirmwareOverlay.open(); firmwareDialog.visible = true"),
+            QStringLiteral("spkFirmwareOverlay.close(); firmwareDialog.visible = false;"
+                           " kwdFirmware.clearFirmwareList(); speakersModel.clearVenue()") },
     };
 }
