@@ -27,7 +27,7 @@ MixerConnect::MixerConnect(QString hostAddress, MixerModel* mixerModel, MixerLin
     : m_settings(std::move(settings))
     , m_socketThread(new TcpClientThread(m_settings))
     , m_mixerModel(mixerModel)
-    , m_handOver(std::make_unique<MixerLineHandOver>())
+    , m_handOver(std::make_unique<MixerLineHandOver>(m_settings.handOverBudgetMs))
     , m_lanBusPacer(std::make_unique<LanBusPacer>(m_settings.clock, m_settings.lanBusMsPerByte))
     , m_hostAddress(std::move(hostAddress))
     , m_queue(m_settings.parkedRecallLimit)
@@ -185,10 +185,7 @@ void MixerConnect::setShouldSendCommand(bool shouldSend)
 
 void MixerConnect::markHandled(quint64 ticket)
 {
-    post([this, ticket] {
-        flushLines();
-        emit handled(ticket);
-    });
+    post([this, ticket] { announce([this, ticket] { emit handled(ticket); }); });
 }
 
 void MixerConnect::setSimulateType(SIMULATE_TYPE simulateType)
@@ -261,7 +258,7 @@ void MixerConnect::onStarted()
         = clock.createTimer(QStringLiteral("preset recall time-out"), false, this, [this] { onRecallTimeout(); });
     m_simulationTimer
         = clock.createTimer(QStringLiteral("simulation start"), false, this, [this] { finishSimulationStart(); });
-    emit disconnectedChanged(m_disconnected);
+    announce([this, disconnected = m_disconnected.load()] { emit disconnectedChanged(disconnected); });
 }
 
 void MixerConnect::onFinished()
@@ -324,8 +321,7 @@ void MixerConnect::onConnected()
     // The watchdog sees any traffic; a peer that trickles its header must not
     // keep the link connecting for ever.
     m_connectDeadlineTimer->start(m_settings.connectDeadlineMs);
-    flushLines();
-    emit offlineModeChanged(false);
+    announce([this] { emit offlineModeChanged(false); });
     emit requestSendMessage(QByteArrayLiteral("GET /raw HTTP1.1\n\n"));
 }
 
@@ -337,7 +333,7 @@ void MixerConnect::onDisconnected()
     m_buffer.clear();
     m_handshakeTimer->stop();
     m_connectDeadlineTimer->stop();
-    emit connectingToMixer(false);
+    announce([this] { emit connectingToMixer(false); });
     if (!m_disconnectHandled) {
         if (!m_reconnectPending && !m_offlineElapsed)
             m_offlineTimer->start(m_settings.offlineMs);
@@ -376,10 +372,8 @@ void MixerConnect::answerOffline(const QByteArray& command)
     // Without a simulated mixer (a system without one) nothing takes lines.
     if (!answer.lines.isEmpty() && m_handshakeDone)
         receive(answer.lines);
-    if (answer.reloadUserPresets) {
-        flushLines();
-        emit loadOfflineUserPresetList();
-    }
+    if (answer.reloadUserPresets)
+        announce([this] { emit loadOfflineUserPresetList(); });
 }
 
 void MixerConnect::sendQueued()
@@ -490,7 +484,9 @@ void MixerConnect::processBuffer()
                     m_wrongModelTold = true;
                     const auto reported = std::find_if(modelLines.begin(), modelLines.end(),
                         [this](const QByteArray& line) { return m_buffer.contains(line); });
-                    emit wrongMixerModel(m_hostAddress, QString::fromLatin1(reported->mid(11).chopped(1)), m_modelWord);
+                    announce(
+                        [this, address = m_hostAddress, reported = QString::fromLatin1(reported->mid(11).chopped(1)),
+                            expected = m_modelWord] { emit wrongMixerModel(address, reported, expected); });
                 }
                 dropConnection();
                 return;
@@ -530,6 +526,12 @@ void MixerConnect::flushLines()
     m_lines = QList<QByteArray>();
 }
 
+void MixerConnect::announce(std::function<void()> emitSignal)
+{
+    flushLines();
+    m_handOver->post(std::move(emitSignal));
+}
+
 void MixerConnect::dropConnection()
 {
     m_buffer.clear();
@@ -539,28 +541,26 @@ void MixerConnect::dropConnection()
 
 void MixerConnect::decideSyncDirection()
 {
-    flushLines();
     if (m_offlineElapsed) {
         // The mixer was away too long: the application's state is the valid one.
         m_syncSend = true;
         m_offlineElapsed = false;
-        emit receiveFromMixer(false);
+        announce([this] { emit receiveFromMixer(false); });
     } else if (m_offlineTimer->isActive()) {
         m_offlineTimer->stop();
         m_syncSend = false;
-        emit receiveFromMixer(true);
+        announce([this] { emit receiveFromMixer(true); });
     }
 }
 
 void MixerConnect::completeHandshake()
 {
-    flushLines();
     m_handshakeDone = true;
     changeDisconnected(false);
-    emit mixerWMTypeChanged(m_modelWord);
+    announce([this, word = m_modelWord] { emit mixerWMTypeChanged(word); });
     if (!m_offlineMode) {
         m_wrongModelTold = false;
-        emit connectingToMixer(true);
+        announce([this] { emit connectingToMixer(true); });
         m_allCommandsTimer->start(m_settings.allCommandsMs);
     }
 }
@@ -569,7 +569,7 @@ void MixerConnect::offlineTimerExpired()
 {
     if (m_allCommandsTimer->isActive() && !m_offlineElapsed) {
         m_syncSend = true;
-        emit receiveFromMixer(false);
+        announce([this] { emit receiveFromMixer(false); });
     } else {
         m_offlineElapsed = true;
     }
@@ -577,15 +577,16 @@ void MixerConnect::offlineTimerExpired()
 
 void MixerConnect::onAllCommandReceviedTimeout()
 {
-    flushLines();
-    emit connectingToMixer(false);
-    emit allCommandsReceived();
+    announce([this] {
+        emit connectingToMixer(false);
+        emit allCommandsReceived();
+    });
 }
 
 void MixerConnect::changeSimulateType(SIMULATE_TYPE simulateType)
 {
     m_simulateType = simulateType;
-    emit simulateTypeChanged(simulateType);
+    announce([this, simulateType] { emit simulateTypeChanged(simulateType); });
     changeOfflineMode(simulateType != SIMULATE_NONE);
 }
 
@@ -593,18 +594,16 @@ void MixerConnect::changeOfflineMode(bool offlineMode)
 {
     m_offlineMode = offlineMode;
     onOffliModeChanged(offlineMode);
-    flushLines();
-    emit offlineModeChanged(offlineMode);
+    announce([this, offlineMode] { emit offlineModeChanged(offlineMode); });
 }
 
 void MixerConnect::changeDisconnected(bool disconnected)
 {
     if (disconnected == m_disconnected)
         return;
-    flushLines();
     qWarning() << "Mixer link disconnected:" << disconnected;
     m_disconnected = disconnected;
-    emit disconnectedChanged(disconnected);
+    announce([this, disconnected] { emit disconnectedChanged(disconnected); });
     if (!disconnected)
         m_reconnectPending = false;
 }

@@ -32,7 +32,9 @@ class TcpClientThread;
 // (TcpClientThread) owns the socket. The object lives in its own thread; the
 // operations below that say "any thread" hand their work to it, in the order
 // they were called. Received, echoed and simulated lines reach the line sink
-// on the thread that made the link (the user-interface thread).
+// on the thread that made the link (the user-interface thread); the signals
+// about the connection below are emitted there too, each after the lines
+// that came before it.
 class MixerConnect : public QThread
 {
     Q_OBJECT
@@ -231,6 +233,9 @@ private:
     void processBuffer();
     void dispatch(QByteArray line);
     void flushLines();
+    // Emits a signal on the user-interface thread after every line cut before
+    // it: signals and lines reach the models in the order they came.
+    void announce(std::function<void()> emitSignal);
     void dropConnection();
 
     void decideSyncDirection();

@@ -2,36 +2,99 @@
 
 #include "MixerLineSink.h"
 
+#include <chrono>
+
 namespace Vorp {
 
-MixerLineHandOver::MixerLineHandOver()
+namespace {
+
+qint64 steadyNow()
 {
-    connect(this, &MixerLineHandOver::batchQueued, this, &MixerLineHandOver::deliverBatch, Qt::QueuedConnection);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
+
+} // namespace
+
+MixerLineHandOver::MixerLineHandOver(int budgetMs, Clock clock)
+    : m_budgetNs(qint64(budgetMs) * 1000000)
+    , m_clock(clock ? std::move(clock) : Clock(&steadyNow))
+{ }
 
 void MixerLineHandOver::post(QList<QByteArray> lines)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_batches.push_back(std::move(lines));
-    }
-    emit batchQueued();
+    if (!lines.isEmpty())
+        enqueue(Item { std::move(lines), nullptr });
 }
 
-void MixerLineHandOver::deliverBatch()
+void MixerLineHandOver::post(std::function<void()> call)
 {
-    QList<QByteArray> lines;
+    enqueue(Item { QList<QByteArray>(), std::move(call) });
+}
+
+void MixerLineHandOver::enqueue(Item item)
+{
+    bool wakeNeeded = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_batches.empty())
-            return;
-        lines = std::move(m_batches.front());
-        m_batches.pop_front();
+        m_items.push_back(std::move(item));
+        wakeNeeded = !m_wakePending;
+        m_wakePending = true;
     }
-    if (!m_sink)
-        return;
-    for (const QByteArray& line : qAsConst(lines))
-        m_sink->dispatchLine(line);
+    if (wakeNeeded)
+        wake();
+}
+
+void MixerLineHandOver::wake()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { deliver(); }, Qt::QueuedConnection);
+}
+
+void MixerLineHandOver::deliver()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_wakePending = false;
+    }
+    const qint64 start = m_clock();
+    // At least one step a turn, so that any budget makes progress.
+    do {
+        if (m_next < m_current.size()) {
+            // A copy: a nested event loop in the sink may replace the batch.
+            const QByteArray line = m_current.at(m_next++);
+            if (m_sink != nullptr)
+                m_sink->dispatchLine(line);
+            continue;
+        }
+        Item item;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_items.empty()) {
+                m_current = QList<QByteArray>();
+                m_next = 0;
+                return;
+            }
+            item = std::move(m_items.front());
+            m_items.pop_front();
+        }
+        if (item.call) {
+            item.call();
+        } else {
+            m_current = std::move(item.lines);
+            m_next = 0;
+        }
+    } while (m_clock() - start < m_budgetNs);
+
+    const bool lineLeft = m_next < m_current.size();
+    bool wakeNeeded = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        wakeNeeded = (lineLeft || !m_items.empty()) && !m_wakePending;
+        m_wakePending = m_wakePending || wakeNeeded;
+    }
+    if (wakeNeeded)
+        wake();
 }
 
 } // namespace Vorp

@@ -34,6 +34,9 @@ struct MixerLinkSettings
     int lanBusMsPerByte = 20;
     // At close, how long queued commands may take to leave.
     int closeFlushMs = 1000;
+    // What one turn of the user-interface thread's event loop spends on the
+    // lines and signals the link hands over; the rest waits for a later turn.
+    int handOverBudgetMs = 10;
 
     // Header bytes kept while its empty line is awaited.
     int headerLimit = 16 * 1024;

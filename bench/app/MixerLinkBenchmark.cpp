@@ -1,9 +1,11 @@
 // The mixer link against same-run baselines: cutting received lines against
 // QByteArray::split (alone, and with the dispatcher applying them to the
-// models), meter frames against plain Base64 decoding, and sending against a
-// raw socket, both until the simulated mixer holds the lines; and how soon a
-// factory recall asked for at some time after connecting leaves, against the
-// same recall asked of a link that has long settled.
+// models), meter frames against plain Base64 decoding, sending against a raw
+// socket, both until the simulated mixer holds the lines; how soon a factory
+// recall asked for at some time after connecting leaves, against the same
+// recall asked of a link that has long settled; and the event loop's worst
+// turn under a flood of received lines taken within the link's budget against
+// the whole queue at once.
 #include "SimulatedMixer.h"
 
 #include "core/ApplicationFolders.h"
@@ -29,7 +31,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace Vorp;
 
@@ -106,6 +110,136 @@ void BM_ParseData_Dispatcher(benchmark::State& state)
         { receivedChunks(0), receivedChunks(1) });
 }
 BENCHMARK(BM_ParseData_Dispatcher)->Unit(benchmark::kMicrosecond);
+
+// How long a flood lasts: QUILLON_FLOOD_SECONDS, else 15 s.
+int floodSeconds()
+{
+    const int seconds = qEnvironmentVariableIntValue("QUILLON_FLOOD_SECONDS");
+    return seconds > 0 ? seconds : 15;
+}
+
+// Applies every line to the next sink and times, on the user-interface
+// thread, each stretch of lines that no tick of the loop's timer broke: the
+// longest is the most a turn of the loop spent on received lines.
+class StretchSink : public MixerLineSink
+{
+public:
+    StretchSink(MixerLineSink& next, const QElapsedTimer& clock)
+        : m_next(next)
+        , m_clock(clock)
+    { }
+    void dispatchLine(const QByteArray& line) override
+    {
+        if (!m_inStretch) {
+            m_stretchStart = m_clock.nsecsElapsed();
+            m_inStretch = true;
+        }
+        m_next.dispatchLine(line);
+        ++count;
+        worstStretchNs = qMax(worstStretchNs, m_clock.nsecsElapsed() - m_stretchStart);
+    }
+    // The loop's timer had a turn.
+    void tick() { m_inStretch = false; }
+
+    qint64 count = 0;
+    qint64 worstStretchNs = 0;
+
+private:
+    MixerLineSink& m_next;
+    const QElapsedTimer& m_clock;
+    bool m_inStretch = false;
+    qint64 m_stretchStart = 0;
+};
+
+// A flood of 100,000 received SETD lines a second, in 1460-byte chunks as the
+// socket thread hands them to the link, cut by the link on its thread and
+// applied to a wm24 mixer's models. Reports the worst lag of a 1 ms timer on
+// the user-interface thread and the longest stretch spent on lines.
+void flood(benchmark::State& state, int budgetMs)
+{
+    constexpr qint64 linesPerSecond = 100000;
+    MixerLinkSettings settings;
+    settings.handOverBudgetMs = budgetMs;
+    MixerModel model(nullptr, settings);
+    model.setWmModelString(QStringLiteral("wm24"));
+    MixerConnect& link = *model.mixerLink();
+    QElapsedTimer clock;
+    clock.start();
+    StretchSink sink(*model.dispatcher(), clock);
+    link.setLineSink(&sink);
+    link.setSimulateType(MixerConnect::SIMULATE_WM24);
+    QMetaObject::invokeMethod(
+        &link, [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::processEvents();
+
+    const QList<QList<QByteArray>> variants = { receivedChunks(0), receivedChunks(1) };
+    const int chunksPerRound = variants.front().size();
+    const qint64 rounds = linesPerSecond * floodSeconds() / 10000;
+    qint64 worstLagNs = 0;
+    for (auto _ : state) {
+        sink.count = 0;
+        std::atomic<bool> stop { false };
+        std::thread feeder([&] {
+            // Chunk k of the flood is due at k / (chunks a second).
+            const double chunksPerSecond = double(chunksPerRound) * linesPerSecond / 10000;
+            const auto start = std::chrono::steady_clock::now();
+            qint64 sent = 0;
+            const qint64 total = rounds * chunksPerRound;
+            while (sent < total && !stop) {
+                const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const qint64 due = qMin(total, static_cast<qint64>(elapsed * chunksPerSecond));
+                for (; sent < due; ++sent) {
+                    const QByteArray chunk
+                        = variants.at(static_cast<int>((sent / chunksPerRound) % 2)).at(int(sent % chunksPerRound));
+                    QMetaObject::invokeMethod(
+                        &link, [&link, chunk] { link.parseData(chunk); }, Qt::QueuedConnection);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        QEventLoop loop;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        qint64 last = clock.nsecsElapsed();
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            worstLagNs = qMax(worstLagNs, now - last - 1000000);
+            last = now;
+            sink.tick();
+            if (sink.count >= rounds * 10000)
+                loop.quit();
+        });
+        // However slow the models, the run ends.
+        QTimer::singleShot((floodSeconds() + 120) * 1000, &loop, [&] {
+            state.SkipWithError("the flood's lines were not all applied");
+            loop.quit();
+        });
+        // Lines of the set-up are no part of the flood.
+        sink.tick();
+        tick.start(1);
+        loop.exec();
+        stop = true;
+        feeder.join();
+    }
+    state.counters["worst_lag_ms"] = static_cast<double>(worstLagNs) / 1e6;
+    state.counters["worst_turn_on_lines_ms"] = static_cast<double>(sink.worstStretchNs) / 1e6;
+    state.SetItemsProcessed(state.iterations() * rounds * 10000);
+    link.setLineSink(model.dispatcher());
+}
+
+// The link's own budget.
+void BM_Flood_Link(benchmark::State& state)
+{
+    flood(state, MixerLinkSettings().handOverBudgetMs);
+}
+BENCHMARK(BM_Flood_Link)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Whatever waits is taken in one turn, as before the budget.
+void BM_Flood_WholeQueueBaseline(benchmark::State& state)
+{
+    flood(state, 1000000);
+}
+BENCHMARK(BM_Flood_WholeQueueBaseline)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ParseData_SplitBaseline(benchmark::State& state)
 {

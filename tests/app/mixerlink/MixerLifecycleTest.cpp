@@ -213,15 +213,20 @@ TEST_F(MixerLifecycleTest, ChoosingASimulatedMixerLeavesNoLoadOpen)
 TEST_F(MixerLifecycleTest, TheLoadOfSwitchesInARowEndsAfterTheLastTypeIsAnnounced)
 {
     // Ended by the first switch, the overlay would be gone before the type
-    // that the saved-systems list opens a system for.
-    MixerModel& m = makeModel();
-    QStringList events;
-    QObject::connect(&m, &MixerModel::loadingSystem, [&](bool on) { events << (on ? "loading" : "loaded"); });
-    QObject::connect(&m, &MixerModel::wmModelStringChanged, [&](const QString& word) { events << word; });
-    m.simulateWmType(MixerConnect::SIMULATE_WM12);
-    m.simulateWmType(MixerConnect::SIMULATE_WM24);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return marks == 2; }));
-    EXPECT_EQ(events, (QStringList { "loading", "loading", "wm12", "wm24", "loaded" }));
+    // that the saved-systems list opens a system for. Also when each turn of
+    // the event loop takes one line or signal of the link.
+    for (int budgetMs : { 10, 0 }) {
+        settings.handOverBudgetMs = budgetMs;
+        MixerModel& m = makeModel();
+        QStringList events;
+        QObject::connect(&m, &MixerModel::loadingSystem, [&](bool on) { events << (on ? "loading" : "loaded"); });
+        QObject::connect(&m, &MixerModel::wmModelStringChanged, [&](const QString& word) { events << word; });
+        m.simulateWmType(MixerConnect::SIMULATE_WM12);
+        m.simulateWmType(MixerConnect::SIMULATE_WM24);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return marks == 2; })) << budgetMs;
+        EXPECT_EQ(events, (QStringList { "loading", "loading", "wm12", "wm24", "loaded" })) << budgetMs;
+        model.reset();
+    }
 }
 
 TEST_F(MixerLifecycleTest, ConnectingThroughTheModelReachesTheMixerAndARenameSendsNothing)

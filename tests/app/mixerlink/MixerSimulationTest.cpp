@@ -81,25 +81,34 @@ TEST_F(MixerSimulationTest, ASystemWithoutMixerStaysDisconnected)
 
 TEST_F(MixerSimulationTest, CommandsAreAnsweredFromTheFactoryPresets)
 {
-    simulate(MixerConnect::SIMULATE_WM16);
-    recorder.clear();
-    for (const QByteArray& command :
-        { QByteArray("SETD^i.1.vca^2"), QByteArray("SETD^i.1.stereoIndex^1"), QByteArray("SETS^i.1.name^Lead"),
-            QByteArray("READPRESET^ch^u:My Preset"), QByteArray("RENAMEPRESET^ch^a^b"), QByteArray("DELETEPRESET^ch^a"),
-            QByteArray("MEDIA_PLAY"), QByteArray("SETD^i.1.mute^1"), QByteArray("PRESETLIST^fxdel"),
-            QByteArray("READPRESET^ch^f:Kick Drum"), QByteArray("WRITEPRESET^ch^u:Mine^{}") })
-        link->appendCommand(command);
-    settle();
-    ASSERT_EQ(recorder.lines.size(), 4);
-    EXPECT_EQ(recorder.lines[0], QByteArray("SETD^i.1.mute^1"));
-    EXPECT_EQ(recorder.lines[1],
-        QByteArray("PRESETLIST^fxdel^f:Band Pass Delay^f:Basic Delay^f:Basic Slap^f:Lo Slap^f:PA Default^f:Pingy"
-                   "^f:Radio^f:Springy"));
-    EXPECT_TRUE(recorder.lines[2].startsWith("READPRESET^ch^f:Kick Drum^{"));
-    EXPECT_TRUE(recorder.lines[2].contains("\".dyn.ratio\":0.4810963933630024"));
-    // The user presets are reloaded after the list is handed over, and after a store.
-    EXPECT_TRUE(recorder.inOrder({ "line SETD^i.1.mute^1", "line " + QString::fromUtf8(recorder.lines[1]),
-        "user presets", "user presets", "line SETD^i.19.mix^0.123" }));
+    // Also when each turn of the event loop takes one line or signal: the
+    // signals still wait for the lines before them.
+    for (int budgetMs : { 10, 0 }) {
+        settings.handOverBudgetMs = budgetMs;
+        startLink();
+        simulate(MixerConnect::SIMULATE_WM16);
+        recorder.clear();
+        for (const QByteArray& command : { QByteArray("SETD^i.1.vca^2"), QByteArray("SETD^i.1.stereoIndex^1"),
+                 QByteArray("SETS^i.1.name^Lead"), QByteArray("READPRESET^ch^u:My Preset"),
+                 QByteArray("RENAMEPRESET^ch^a^b"), QByteArray("DELETEPRESET^ch^a"), QByteArray("MEDIA_PLAY"),
+                 QByteArray("SETD^i.1.mute^1"), QByteArray("PRESETLIST^fxdel"), QByteArray("READPRESET^ch^f:Kick Drum"),
+                 QByteArray("WRITEPRESET^ch^u:Mine^{}") })
+            link->appendCommand(command);
+        settle();
+        ASSERT_EQ(recorder.lines.size(), 4) << budgetMs;
+        EXPECT_EQ(recorder.lines[0], QByteArray("SETD^i.1.mute^1"));
+        EXPECT_EQ(recorder.lines[1],
+            QByteArray("PRESETLIST^fxdel^f:Band Pass Delay^f:Basic Delay^f:Basic Slap^f:Lo Slap^f:PA Default^f:Pingy"
+                       "^f:Radio^f:Springy"));
+        EXPECT_TRUE(recorder.lines[2].startsWith("READPRESET^ch^f:Kick Drum^{"));
+        EXPECT_TRUE(recorder.lines[2].contains("\".dyn.ratio\":0.4810963933630024"));
+        // The user presets are reloaded after the list is handed over, and after a store.
+        EXPECT_TRUE(recorder.inOrder({ "line SETD^i.1.mute^1", "line " + QString::fromUtf8(recorder.lines[1]),
+            "user presets", "user presets", "line SETD^i.19.mix^0.123" }))
+            << budgetMs << ": " << recorder.events.join(QLatin1Char('\n')).toStdString();
+        link.reset();
+        recorder.clear();
+    }
 }
 
 TEST_F(MixerSimulationTest, AMissingPresetIsLoggedByFileAndTheUserListStillReloads)
