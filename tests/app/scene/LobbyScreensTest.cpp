@@ -429,6 +429,9 @@ TEST_F(LobbyScreensTest, MySystemsPrompts)
     addMixerSystem(QStringLiteral("Stage"), "wm16");
     const int bar = addMixerSystem(QStringLiteral("Bar"), "wm12");
     load();
+    // The last system made opens once the mixer's simulation announces its
+    // type, a few turns of the event loop after the first frame.
+    ASSERT_TRUE(waitUntil([&] { return systems->currentSystemIndex() == bar; }));
     QMetaObject::invokeMethod(window.find("mySystemOverlay"), "open");
     ASSERT_TRUE(waitUntil([&] { return visible(mySystem); }));
 
