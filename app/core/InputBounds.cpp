@@ -38,6 +38,11 @@ int InputBounds::lanBusDeviceIds()
     return count(QStringLiteral("LanBusDeviceIds"), 256);
 }
 
+qint64 InputBounds::mixerLineBytesWaiting()
+{
+    return value(QStringLiteral("MixerLineBytesWaiting"), qint64(16) * 1024 * 1024);
+}
+
 qint64 InputBounds::installerBytes()
 {
     return value(QStringLiteral("InstallerBytes"), qint64(512) * 1024 * 1024);

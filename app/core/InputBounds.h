@@ -23,6 +23,10 @@ public:
     // LanBus devices whose settings the store keeps; the least recently
     // written go first ("LanBusDeviceIds", 256).
     static int lanBusDeviceIds();
+    // Bytes of received mixer lines one connection may have waiting for the
+    // user-interface thread; past it the connection is dropped
+    // ("MixerLineBytesWaiting", 16 MiB).
+    static qint64 mixerLineBytesWaiting();
     // The largest application installer downloaded ("InstallerBytes", 512 MiB).
     static qint64 installerBytes();
 

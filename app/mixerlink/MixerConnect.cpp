@@ -27,7 +27,7 @@ MixerConnect::MixerConnect(QString hostAddress, MixerModel* mixerModel, MixerLin
     : m_settings(std::move(settings))
     , m_socketThread(new TcpClientThread(m_settings))
     , m_mixerModel(mixerModel)
-    , m_handOver(std::make_unique<MixerLineHandOver>(m_settings.handOverBudgetMs))
+    , m_handOver(std::make_unique<MixerLineHandOver>(m_settings.handOverBudgetMs, m_settings.handOverPeerBytes))
     , m_lanBusPacer(std::make_unique<LanBusPacer>(m_settings.clock, m_settings.lanBusMsPerByte))
     , m_hostAddress(std::move(hostAddress))
     , m_queue(m_settings.parkedRecallLimit)
@@ -307,6 +307,7 @@ void MixerConnect::reconnect()
 void MixerConnect::onConnected()
 {
     m_socketConnected = true;
+    ++m_connection;
     m_disconnectHandled = false;
     m_simulateType = SIMULATE_NONE;
     m_offlineMode = false;
@@ -522,7 +523,13 @@ void MixerConnect::flushLines()
 {
     if (m_lines.isEmpty())
         return;
-    m_handOver->post(std::move(m_lines));
+    // Simulated lines are the link's own; a connection's count against it.
+    const quint64 source = m_socketConnected ? m_connection : 0;
+    if (!m_handOver->post(std::move(m_lines), source) && !m_discarding) {
+        qWarning().noquote() << "Mixer" << peer() << "sent lines faster than they are applied,"
+                             << m_handOver->waiting(source) << "bytes waiting; dropping the connection";
+        dropConnection();
+    }
     m_lines = QList<QByteArray>();
 }
 

@@ -296,6 +296,9 @@ private:
     // A connection is asked for or open, and its loss not yet reported.
     bool m_socketOpen = false;
     bool m_socketConnected = false;
+    // Numbers the connections: the lines waiting for the user-interface
+    // thread are bounded per connection.
+    quint64 m_connection = 0;
     // The link dropped the connection itself; its remaining bytes are ignored.
     bool m_discarding = false;
     // The user heard of a wrong model in this series of attempts.

@@ -16,15 +16,22 @@ qint64 steadyNow()
 
 } // namespace
 
-MixerLineHandOver::MixerLineHandOver(int budgetMs, Clock clock)
+MixerLineHandOver::MixerLineHandOver(int budgetMs, qint64 peerLimitBytes, Clock clock)
     : m_budgetNs(qint64(budgetMs) * 1000000)
+    , m_peerLimit(peerLimitBytes)
     , m_clock(clock ? std::move(clock) : Clock(&steadyNow))
 { }
 
-void MixerLineHandOver::post(QList<QByteArray> lines)
+bool MixerLineHandOver::post(QList<QByteArray> lines, quint64 peer)
 {
-    if (!lines.isEmpty())
-        enqueue(Item { std::move(lines), nullptr });
+    if (lines.isEmpty())
+        return true;
+    qint64 cost = 0;
+    if (peer != 0) {
+        for (const QByteArray& line : qAsConst(lines))
+            cost += MixerLineHandOver::cost(line);
+    }
+    return enqueue(Item { std::move(lines), nullptr, peer, cost });
 }
 
 void MixerLineHandOver::post(std::function<void()> call)
@@ -32,17 +39,34 @@ void MixerLineHandOver::post(std::function<void()> call)
     enqueue(Item { QList<QByteArray>(), std::move(call) });
 }
 
-void MixerLineHandOver::enqueue(Item item)
+qint64 MixerLineHandOver::waiting(quint64 peer) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_waiting.find(peer);
+    return found != m_waiting.end() ? found->second : 0;
+}
+
+bool MixerLineHandOver::enqueue(Item item)
 {
     bool wakeNeeded = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (item.peer != 0) {
+            qint64& waiting = m_waiting[item.peer];
+            if (waiting + item.cost > m_peerLimit) {
+                if (waiting == 0)
+                    m_waiting.erase(item.peer);
+                return false;
+            }
+            waiting += item.cost;
+        }
         m_items.push_back(std::move(item));
         wakeNeeded = !m_wakePending;
         m_wakePending = true;
     }
     if (wakeNeeded)
         wake();
+    return true;
 }
 
 void MixerLineHandOver::wake()
@@ -77,6 +101,12 @@ void MixerLineHandOver::deliver()
             }
             item = std::move(m_items.front());
             m_items.pop_front();
+            if (item.cost != 0) {
+                const auto waiting = m_waiting.find(item.peer);
+                waiting->second -= item.cost;
+                if (waiting->second == 0)
+                    m_waiting.erase(waiting);
+            }
         }
         if (item.call) {
             item.call();

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 
 namespace Vorp {
@@ -20,6 +21,11 @@ class MixerLineSink;
 // A flood of lines is taken in slices: one turn of the event loop spends
 // about the budget on the queue and leaves the rest for a later turn, behind
 // what else the loop has to do, so the screen and input stay live.
+//
+// Lines may name the peer they came from; each peer may have at most a bound
+// of bytes waiting, so a peer that sends faster than this thread applies
+// cannot fill memory. Past it that peer's batch is refused; what is already
+// queued, from it or another peer, still arrives.
 class MixerLineHandOver : public QObject
 {
     Q_OBJECT
@@ -29,12 +35,20 @@ public:
     using Clock = std::function<qint64()>;
 
     // The steady clock unless another is given.
-    explicit MixerLineHandOver(int budgetMs, Clock clock = Clock());
+    explicit MixerLineHandOver(int budgetMs, qint64 peerLimitBytes, Clock clock = Clock());
+
+    // What a line counts against its peer's bound: its bytes and about what
+    // holding it costs besides, so that short lines are not nearly free.
+    static qint64 cost(const QByteArray& line) { return line.size() + 32; }
 
     // On this object's thread; lines arriving without a sink are dropped.
     void setSink(MixerLineSink* sink) { m_sink = sink; }
-    // From any thread.
-    void post(QList<QByteArray> lines);
+    // From any thread. Lines of peer 0 are the link's own and not bounded.
+    // False, and nothing queued, when the lines would take the bytes waiting
+    // from their peer past the bound.
+    bool post(QList<QByteArray> lines, quint64 peer = 0);
+    // Bytes of a peer's lines waiting to be begun (any thread).
+    qint64 waiting(quint64 peer) const;
     // From any thread: call runs on this object's thread in its turn.
     void post(std::function<void()> call);
 
@@ -43,24 +57,30 @@ private:
     {
         QList<QByteArray> lines;
         std::function<void()> call;
+        quint64 peer = 0;
+        qint64 cost = 0;
     };
 
-    void enqueue(Item item);
+    // False when the item's peer has no room for it.
+    bool enqueue(Item item);
     void deliver();
     void wake();
 
     const qint64 m_budgetNs;
+    const qint64 m_peerLimit;
     const Clock m_clock;
     MixerLineSink* m_sink = nullptr;
 
-    std::mutex m_mutex;
-    // Guarded by m_mutex: items posted and not yet begun, and whether a turn
-    // to take them is on its way; at most one is, so a turn of the event
-    // loop delivers once.
+    mutable std::mutex m_mutex;
+    // Guarded by m_mutex: items posted and not yet begun, the bytes of each
+    // peer among them, and whether a turn to take them is on its way; at
+    // most one is, so a turn of the event loop delivers once.
     std::deque<Item> m_items;
+    std::map<quint64, qint64> m_waiting;
     bool m_wakePending = false;
-    // This thread only: the batch being dispatched and its next line. A nested event loop in a receiver goes on
-    // from there, so order holds then too.
+    // This thread only: the batch being dispatched and its next line. A
+    // nested event loop in a receiver goes on from there, so order holds
+    // then too.
     QList<QByteArray> m_current;
     int m_next = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "MixerClock.h"
 
+#include "core/InputBounds.h"
+
 #include <QtCore/QtGlobal>
 
 #include <memory>
@@ -47,6 +49,8 @@ struct MixerLinkSettings
     int sendLimit = 1024 * 1024;
     // Preset recalls waiting behind the one on the wire.
     int parkedRecallLimit = 64;
+    // Bytes of one connection's lines waiting for the user-interface thread.
+    qint64 handOverPeerBytes = InputBounds::mixerLineBytesWaiting();
 
     std::shared_ptr<MixerClock> clock = MixerClock::system();
 };

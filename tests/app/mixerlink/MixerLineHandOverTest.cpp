@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <thread>
 
 using namespace Vorp;
@@ -18,6 +19,9 @@ public:
 
     QList<QByteArray> lines;
 };
+
+// A bound no test reaches.
+constexpr qint64 roomy = qint64(1) << 40;
 
 QList<QByteArray> numbered(int from, int count)
 {
@@ -47,7 +51,7 @@ TEST(MixerLineHandOverTest, ATurnStopsAtItsBudget)
 {
     // Every reading of the clock is one millisecond later.
     qint64 now = 0;
-    MixerLineHandOver handOver(10, [&now] { return now += 1000000; });
+    MixerLineHandOver handOver(10, roomy, [&now] { return now += 1000000; });
     RecordingSink sink;
     handOver.setSink(&sink);
     for (int batch = 0; batch < 3; ++batch)
@@ -77,7 +81,7 @@ TEST(MixerLineHandOverTest, ATurnStopsAtItsBudget)
 TEST(MixerLineHandOverTest, ASignalComesAfterEveryLinePostedBeforeIt)
 {
     qint64 now = 0;
-    MixerLineHandOver handOver(10, [&now] { return now += 1000000; });
+    MixerLineHandOver handOver(10, roomy, [&now] { return now += 1000000; });
     RecordingSink sink;
     handOver.setSink(&sink);
     QList<int> seen;
@@ -97,7 +101,7 @@ TEST(MixerLineHandOverTest, ASignalComesAfterEveryLinePostedBeforeIt)
 // turn.
 TEST(MixerLineHandOverTest, OrderHoldsAcrossThreads)
 {
-    MixerLineHandOver handOver(0);
+    MixerLineHandOver handOver(0, roomy);
     RecordingSink sink;
     handOver.setSink(&sink);
     QList<int> seen;
@@ -121,7 +125,7 @@ TEST(MixerLineHandOverTest, OrderHoldsAcrossThreads)
 // the next line, not the one it is in, nor a later signal first.
 TEST(MixerLineHandOverTest, ANestedEventLoopGoesOnInOrder)
 {
-    MixerLineHandOver handOver(1000);
+    MixerLineHandOver handOver(1000, roomy);
     RecordingSink sink;
     handOver.setSink(&sink);
     QStringList events;
@@ -143,7 +147,7 @@ TEST(MixerLineHandOverTest, ANestedEventLoopGoesOnInOrder)
 
 TEST(MixerLineHandOverTest, LinesWithoutASinkAreDropped)
 {
-    MixerLineHandOver handOver(10);
+    MixerLineHandOver handOver(10, roomy);
     handOver.post(numbered(0, 5));
     QCoreApplication::processEvents();
     RecordingSink sink;
@@ -151,4 +155,47 @@ TEST(MixerLineHandOverTest, LinesWithoutASinkAreDropped)
     handOver.post(numbered(5, 1));
     QCoreApplication::processEvents();
     EXPECT_EQ(sink.lines, numbered(5, 1));
+}
+
+// Each peer has its own bound of bytes waiting, counted until its lines are
+// taken; the link's own lines (peer 0) have none. A refused batch queues
+// nothing.
+TEST(MixerLineHandOverTest, EachPeerHasItsOwnBound)
+{
+    const QList<QByteArray> batch = numbered(0, 10);
+    qint64 batchCost = 0;
+    for (const QByteArray& line : batch)
+        batchCost += MixerLineHandOver::cost(line);
+    MixerLineHandOver handOver(1000, 2 * batchCost);
+    RecordingSink sink;
+    handOver.setSink(&sink);
+    const struct
+    {
+        quint64 peer;
+        bool queued;
+    } posts[] = {
+        { 1, true },
+        { 1, true },
+        { 1, false }, // at its bound
+        { 2, true },
+        { 2, true },
+        { 2, false }, // another peer's room is its own
+        { 0, true },
+        { 0, true },
+        { 0, true }, // the link's own lines
+        { 1, false },
+    };
+    int queued = 0;
+    for (std::size_t i = 0; i < std::size(posts); ++i) {
+        EXPECT_EQ(handOver.post(batch, posts[i].peer), posts[i].queued) << "post " << i;
+        queued += posts[i].queued ? 1 : 0;
+    }
+    EXPECT_EQ(handOver.waiting(1), 2 * batchCost);
+    EXPECT_EQ(handOver.waiting(2), 2 * batchCost);
+    EXPECT_EQ(handOver.waiting(0), 0);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sink.lines.size(), queued * batch.size());
+    EXPECT_EQ(handOver.waiting(1), 0);
+    EXPECT_TRUE(handOver.post(batch, 1));
 }

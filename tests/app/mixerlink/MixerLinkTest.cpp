@@ -1,10 +1,14 @@
 #include "CapturedLog.h"
 #include "MixerLinkFixture.h"
 
+#include "mixerlink/MixerLineHandOver.h"
+
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Vorp;
 using namespace MixerLinkTest;
@@ -51,6 +55,46 @@ TEST_F(MixerLinkTestCase, HandshakeSkipsMetersAndDispatchesEarlierLinesAfterTheM
         recorder.clear();
         mixer.clearLines();
     }
+}
+
+// A mixer that sends faster than the user-interface thread applies its lines
+// is cut off at its bound of waiting bytes, once and with one log line; what
+// it had queued still arrives, and the next connection starts afresh.
+TEST_F(MixerLinkTestCase, AConnectionOutrunningTheUserInterfaceIsDroppedAndKeepsWhatItQueued)
+{
+    const auto line = [](char name, int index) {
+        return "SETS^i." + QByteArray::number(index) + ".name^" + QByteArray(1000, name);
+    };
+    settings.handOverPeerBytes = 2 * MixerLineHandOver::cost(line('a', 1)) + 100;
+    connectAndHandshake();
+    recorder.clear();
+    CapturedLog log;
+    QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
+
+    // Straight to the link's thread while this thread applies nothing.
+    for (const QByteArray& chunk : { line('a', 1), line('b', 2), line('c', 3), line('d', 4) })
+        QMetaObject::invokeMethod(
+            link.get(), [l = link.get(), chunk] { l->parseData(chunk + '\n'); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        link.get(), [] {}, Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(closed.wait(5000));
+    // The lost mixer's simulation takes over after what the mixer queued.
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+    QList<QByteArray> names = recorder.lines;
+    names.erase(
+        std::remove_if(names.begin(), names.end(), [](const QByteArray& l) { return !l.startsWith("SETS^i."); }),
+        names.end());
+    EXPECT_EQ(names, QList<QByteArray>({ line('a', 1), line('b', 2) }));
+    const QStringList cutOff = log.messages().filter(QStringLiteral("faster than they are applied"));
+    ASSERT_EQ(cutOff.size(), 1);
+    EXPECT_TRUE(cutOff.front().contains(QStringLiteral("127.0.0.1:%1").arg(mixer.port())));
+
+    recorder.clear();
+    fire(QStringLiteral("reconnect delay"));
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+    ASSERT_TRUE(recorder.waitForLine("SETS^model^wm16"));
+    settle();
 }
 
 TEST_F(MixerLinkTestCase, HeaderCutAtEveryByteIsNeverDispatched)
