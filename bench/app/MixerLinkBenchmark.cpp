@@ -176,6 +176,9 @@ void flood(benchmark::State& state, int budgetMs)
     const int chunksPerRound = variants.front().size();
     const qint64 rounds = linesPerSecond * floodSeconds() / 10000;
     qint64 worstLagNs = 0;
+    // Turns over the target: a busy machine delays a few of any run; many
+    // are the lines' doing.
+    qint64 lagsOver20Ms = 0;
     for (auto _ : state) {
         sink.count = 0;
         std::atomic<bool> stop { false };
@@ -204,6 +207,7 @@ void flood(benchmark::State& state, int budgetMs)
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
             worstLagNs = qMax(worstLagNs, now - last - 1000000);
+            lagsOver20Ms += now - last - 1000000 > 20000000 ? 1 : 0;
             last = now;
             sink.tick();
             if (sink.count >= rounds * 10000)
@@ -222,6 +226,7 @@ void flood(benchmark::State& state, int budgetMs)
         feeder.join();
     }
     state.counters["worst_lag_ms"] = static_cast<double>(worstLagNs) / 1e6;
+    state.counters["lags_over_20ms"] = static_cast<double>(lagsOver20Ms);
     state.counters["worst_turn_on_lines_ms"] = static_cast<double>(sink.worstStretchNs) / 1e6;
     state.SetItemsProcessed(state.iterations() * rounds * 10000);
     link.setLineSink(model.dispatcher());
