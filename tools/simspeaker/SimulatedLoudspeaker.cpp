@@ -52,6 +52,7 @@ SimulatedLoudspeaker::SimulatedLoudspeaker(Identity identity, ModelledTree tree,
     : m_identity(std::move(identity))
     , m_tree(std::move(tree))
     , m_meters(std::move(meters))
+    , m_flatten(m_tree)
     , m_handler(std::make_unique<Handler>(*this))
 {
     m_map.Add(MessageSignalMapItem("Meters", &m_metersSignal, &CreateMessage<GetMeters>));
@@ -113,14 +114,32 @@ void SimulatedLoudspeaker::BuildTree()
     }
 }
 
-bool SimulatedLoudspeaker::ApproveChange(Attribute& element, const std::string&, const std::string&)
+bool SimulatedLoudspeaker::ApproveChange(Attribute& element, const std::string&, const std::string& newText)
 {
     // Only what the loudspeaker models as settable may change; the rest
     // answers the value it holds.
     std::string path = ToLowerClassic(element.GetPath());
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    return m_modelled.count(path) != 0;
+    if (m_modelled.count(path) == 0)
+        return false;
+    // Values the library stores are not reported after they change, so the
+    // switch acts as it is approved.
+    if (m_flatten.IsSwitch(path))
+        SwitchFlatten(newText);
+    return true;
+}
+
+void SimulatedLoudspeaker::SwitchFlatten(const std::string& text)
+{
+    EqualiserFlatten::Values changes;
+    {
+        std::lock_guard<std::mutex> lock(m_flattenMutex);
+        changes = m_flatten.Switched(text, [this](const std::string& path) { return GetValue(path); });
+    }
+    // Each band as the loudspeaker's own change, so every peer hears of it.
+    for (const auto& change : changes)
+        SetOwnValue(change.first, change.second);
 }
 
 std::string SimulatedLoudspeaker::GetValue(const std::string& path)

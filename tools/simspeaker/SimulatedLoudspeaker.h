@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EqualiserFlatten.h"
+#include "ModelledTree.h"
 #include "entry/CVexlink3DLL.h"
 
 #include <memory>
@@ -21,16 +23,6 @@ struct Identity
     std::string guid = "5e1f0000-0000-4000-8000-000000000101";
 };
 
-// One folder under /Node and its parameters' start values.
-struct ModelledFolder
-{
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> parameters;
-    // Whether a peer's Set may change its parameters.
-    bool writable = true;
-};
-using ModelledTree = std::vector<ModelledFolder>;
-
 // Five folders of a loudspeaker's shape: gains, mutes, settings, info.
 ModelledTree DefaultTree();
 // The eight meter values: levels and clip flags of the two XLR inputs, the
@@ -40,8 +32,8 @@ std::vector<std::string> DefaultMeters();
 // A loudspeaker for the application to find and drive: a device-side
 // library with a loudspeaker-shaped tree under /Node, answering discovery as
 // a wanted class, Get/Set on the modelled paths, Locate and Mute, Meters,
-// Sync and the firmware-update request, and telling its peers of its own
-// changes at once.
+// Sync and the firmware-update request, flattening and restoring its
+// equaliser's bands, and telling its peers of its own changes at once.
 class SimulatedLoudspeaker : public Vexlink3::IAppDiscoInfoProvider,
                              public Vexlink3::IAttributeChangeSink,
                              public Vexlink3::IGiveMessageMapToMessageReceiver,
@@ -100,6 +92,8 @@ private:
 
     void BuildTree();
     void Answer(Vexlink3::MessageSignalData& data);
+    // Flattens or restores the equaliser's bands for the switch's new text.
+    void SwitchFlatten(const std::string& text);
     // The value text after storing it; nothing when the path names no parameter.
     std::optional<std::string> Store(const std::string& path, const std::string& value);
 
@@ -108,6 +102,8 @@ private:
     mutable std::mutex m_metersMutex; // guards m_meters
     std::vector<std::string> m_meters;
     std::set<std::string> m_modelled;
+    std::mutex m_flattenMutex; // guards m_flatten's kept bands
+    EqualiserFlatten m_flatten;
     std::unique_ptr<Handler> m_handler;
     Vexlink3::MessageSignalMap m_map;
     Vexlink3::Signal<Vexlink3::MessageSignalData> m_metersSignal;
