@@ -216,6 +216,9 @@ void PEQGraph::appendKnob(QQuickItem* knob)
     connect(knob, SIGNAL(knobmove(int, double, double)), this, SLOT(setInternalParamsFromKnobPos(int, double, double)));
     connect(knob, SIGNAL(knobSelect(int)), this, SLOT(setCurrentKnob(int)));
     connect(knob, &QQuickItem::visibleChanged, this, &QQuickItem::update);
+    // Whatever shows or hides a knob (the model, the graph, the panel sliding
+    // in) changes the count, so the band buttons hear of every knob.
+    connect(knob, &QQuickItem::visibleChanged, this, &PEQGraph::numActiveKnobsChanged);
 }
 
 void PEQGraph::hideAllKnobs()

@@ -79,6 +79,7 @@ Item {
 
     Rectangle {
         id: dropDown
+        objectName: "dropDown"
         anchors.top: box.bottom
         anchors.topMargin: 2 * qResolution.visibleRatio
         width: box.width

@@ -214,6 +214,7 @@ Rectangle {
                 border.color: "#657280"
 
                 Text {
+                    objectName: "flattenLabel"
                     anchors.centerIn: parent
                     width: parent.width - 8 * scaleFactor
                     horizontalAlignment: Text.AlignHCenter
@@ -275,10 +276,10 @@ Rectangle {
             width: 200 * scaleFactor
             height: defBtnHeight
             visible: !appState.inMixerMode
-            enabled: selectedIndex >= 0
+            enabled: selectedIndex >= 0 && panel.selectedBand >= 0
             // The box shows the current band's type, and nothing without one.
             fullyMVC: true
-            selectedItem: selectedIndex >= 0 && selectedIndex < model.length ? model[selectedIndex] : ""
+            selectedItem: enabled && selectedIndex < model.length ? model[selectedIndex] : ""
             model: ["PARAMETRIC EQ", "LO SHELF", "HI SHELF"]
             selectedIndex: -1
             onCurrentIndexChanged: panel.selectFilterType(selectedIndex)

@@ -14,6 +14,7 @@
 
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,24 @@ protected:
         QMetaObject::invokeMethod(item("createSpeakersPanel"), "findGroupIn", Q_RETURN_ARG(QVariant, found),
             Q_ARG(QVariant, object(source)), Q_ARG(QVariant, at.x()), Q_ARG(QVariant, at.y()));
         return qvariant_cast<QObject*>(found);
+    }
+
+    // The loudspeaker's own equaliser panel, in, still and drawn; null when it
+    // never came.
+    QQuickItem* openEqualiser(SpeakerModel* speaker)
+    {
+        speakers().setEditSpeakers(false);
+        speakers().setSelectedSpeaker(speaker);
+        window.objects().applicationState().setPageState(Vorp::ApplicationState::ChEQ);
+        QQuickItem* panel = item("eqPanel");
+        const bool shown = waitUntil([&] {
+            QQuickItem* slider = findItem(item("centralArea"), "eqPanelSlider");
+            return panel->isVisible() && slider && !slider->property("sliding").toBool();
+        });
+        if (!shown)
+            return nullptr;
+        settle();
+        return panel;
     }
 
     // The page's own: the mixer connection screens have a message box too.
@@ -525,15 +544,8 @@ TEST_F(LoudspeakerPageTest, EqualiserPanelKeepsItsClicks)
 {
     using State = Vorp::ApplicationState;
     SpeakerModel* monitor = plan(QStringLiteral("KWD312"), QmlEnums::Monitor3);
-    speakers().setEditSpeakers(false);
-    speakers().setSelectedSpeaker(monitor);
-    window.objects().applicationState().setPageState(State::ChEQ);
-    QQuickItem* panel = item("eqPanel");
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* slider = findItem(item("centralArea"), "eqPanelSlider");
-        return panel->isVisible() && slider && !slider->property("sliding").toBool();
-    }));
-    settle();
+    QQuickItem* panel = openEqualiser(monitor);
+    ASSERT_NE(panel, nullptr);
     QQuickItem* graph = findItem(panel, "peqGraph");
     ASSERT_NE(graph, nullptr);
     const QString noText;
@@ -547,6 +559,97 @@ TEST_F(LoudspeakerPageTest, EqualiserPanelKeepsItsClicks)
     EXPECT_EQ(speakers().selectedGroupType(), QmlEnums::None);
     EXPECT_EQ(window.objects().applicationState().pageState(), State::ChEQ);
     EXPECT_EQ(window.objects().applicationState().eqModel(), monitor->eqModel());
+}
+
+// A band edited from the panel as a user does it: the band buttons follow the
+// loudspeaker shown at once, a band picked shows its values, the faders drag
+// it (without a binding warning, which fails the scene), the filter list
+// opens with its types and sets one, FLATTEN fits its button and flattening
+// leaves no value of the band behind.
+TEST_F(LoudspeakerPageTest, EqualiserPanelEditsABand)
+{
+    SpeakerModel* first = plan(QStringLiteral("KWD312"), QmlEnums::Monitor3);
+    SpeakerModel* second = plan(QStringLiteral("KWD312"), QmlEnums::Monitor3);
+    first->eqModel()->setBandGain(0, 0.75);
+    Vorp::EqModel& eq = *second->eqModel();
+    eq.setBandGain(2, 0.25);
+    eq.setIsBypassed(false);
+    QQuickItem* panel = openEqualiser(first);
+    ASSERT_NE(panel, nullptr);
+    const auto control = [&](const QByteArray& name) { return findItem(panel, name.constData()); };
+    const auto available = [&](int band) { return control("bandButton" + QByteArray::number(band))->isEnabled(); };
+    const auto text = [&](const char* name) { return control(name)->property("text").toString(); };
+    EXPECT_TRUE(available(0));
+    EXPECT_FALSE(available(2));
+
+    // Another loudspeaker with as many bands shaped: its own buttons, at once.
+    speakers().setSelectedSpeaker(second);
+    ASSERT_EQ(window.objects().applicationState().eqModel(), &eq);
+    EXPECT_FALSE(available(0));
+    EXPECT_TRUE(available(2));
+    // Nothing of the first loudspeaker's band stays in the read-outs.
+    EXPECT_NE(text("gainReadout"), QStringLiteral("12.0 dB"));
+
+    QuillonAppTest::click(quickWindow(), centreOf(control("bandButton2")));
+    ASSERT_EQ(eq.selectedBand(), 2);
+    EXPECT_EQ(text("gainReadout"), QStringLiteral("-12.0 dB"));
+    EXPECT_FALSE(text("freqReadout").isEmpty());
+
+    // Each fader by a finger on its handle (the faders are touch areas): the
+    // gain up, the frequency to the right.
+    QTouchDevice* finger = QTest::createTouchDevice();
+    const auto dragHandle = [&](const char* fader, QPoint by) {
+        QQuickItem* handle = qvariant_cast<QQuickItem*>(control(fader)->property("handle"));
+        const QPoint from = centreOf(handle).toPoint();
+        QTest::touchEvent(quickWindow(), finger).press(0, from, quickWindow());
+        for (int i = 1; i <= 10; ++i)
+            QTest::touchEvent(quickWindow(), finger).move(0, from + by * i / 10, quickWindow());
+        QTest::touchEvent(quickWindow(), finger).release(0, from + by, quickWindow());
+        settle();
+    };
+    const double gain = eq.getBandGain(2);
+    const double freq = eq.getBandFreq(2);
+    dragHandle("gainFader", QPoint(0, -40));
+    EXPECT_GT(eq.getBandGain(2), gain);
+    EXPECT_EQ(text("gainReadout"),
+        QStringLiteral("%1 dB").arg(-24 + 48 * control("gainFader")->property("value").toDouble(), 0, 'f', 1));
+    dragHandle("freqFader", QPoint(60, 0));
+    EXPECT_GT(eq.getBandFreq(2), freq);
+    EXPECT_NEAR(eq.getBandGain(2), control("gainFader")->property("value").toDouble(), 1e-6);
+
+    // The list opens with the three types; a click on one sets the band's.
+    QQuickItem* filterType = control("filterType");
+    ASSERT_TRUE(filterType->isEnabled());
+    QuillonAppTest::click(quickWindow(), centreOf(filterType));
+    QQuickItem* list = findItem(filterType, "dropDown");
+    ASSERT_NE(list, nullptr);
+    QQuickItem* highShelf = nullptr;
+    // Open once every row is in sight.
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = QuillonAppTest::shownTexts(list);
+        highShelf = QuillonAppTest::itemShowing(list, QStringLiteral("HI SHELF"));
+        return shown == QStringList({ "PARAMETRIC EQ", "LO SHELF", "HI SHELF" }) && highShelf != nullptr
+            && list->height() + 0.5 >= 3 * highShelf->parentItem()->height();
+    })) << QuillonAppTest::shownTexts(list).join(QLatin1Char('|')).toStdString()
+        << " in " << list->height();
+    settle();
+    QuillonAppTest::click(quickWindow(), centreOf(highShelf));
+    EXPECT_NEAR(eq.getBandFilterType(2), 0.2, 1e-9);
+    EXPECT_EQ(filterType->property("selectedItem").toString(), QStringLiteral("HI SHELF"));
+    EXPECT_FALSE(control("qSlider")->isEnabled());
+
+    QQuickItem* flatten = control("flattenButton");
+    EXPECT_EQ(flatten->property("text").toString(), QStringLiteral("FLATTEN"));
+    EXPECT_LE(control("flattenLabel")->property("paintedWidth").toDouble(), flatten->width());
+    QuillonAppTest::click(quickWindow(), centreOf(flatten));
+    settle();
+    EXPECT_TRUE(eq.isFlat());
+    EXPECT_EQ(eq.selectedBand(), -1);
+    EXPECT_FALSE(available(2));
+    for (const char* readout : { "gainReadout", "freqReadout", "qReadout" })
+        EXPECT_EQ(text(readout), QString()) << readout;
+    EXPECT_EQ(filterType->property("selectedItem").toString(), QString());
+    EXPECT_FALSE(control("gainFader")->isEnabled());
 }
 
 // Each page of the strip's buttons slides its panel in over the placement

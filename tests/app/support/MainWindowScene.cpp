@@ -18,6 +18,9 @@ MainWindowScene::MainWindowScene(Vexlink3::Vexlink3GuiApplication* application)
     context->setContextProperty(QStringLiteral("desktopAvailableWidth"), 1366);
     context->setContextProperty(QStringLiteral("desktopAvailableHeight"), 768);
     m_objects.setContextProperties(context);
+    // As the entry function does: the scene's items made from C++ (the
+    // equaliser graph's knobs) come from this engine.
+    m_objects.locator()->setEngine(&m_scene.engine());
     context->setContextProperty(QStringLiteral("splash"), &splash);
 }
 

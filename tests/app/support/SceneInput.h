@@ -66,6 +66,18 @@ inline QStringList shownTexts(QQuickItem* top)
     return texts;
 }
 
+// The first item below top (delegates included) showing the text.
+inline QQuickItem* itemShowing(QQuickItem* top, const QString& text)
+{
+    for (QQuickItem* below : top->childItems()) {
+        if (below->isVisible() && below->property("text").toString() == text)
+            return below;
+        if (QQuickItem* found = itemShowing(below, text))
+            return found;
+    }
+    return nullptr;
+}
+
 inline QPointF centreOf(const QQuickItem* item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
