@@ -43,7 +43,13 @@ PEQGraph::PEQGraph(QQuickItem* parent)
     connect(this, &QQuickItem::heightChanged, this, &PEQGraph::repostionKnobsForModel);
 }
 
-PEQGraph::~PEQGraph() = default;
+PEQGraph::~PEQGraph()
+{
+    // The knobs, its children, outlive this part of the graph: hiding them
+    // as the item goes must not reach it.
+    for (QQuickItem* knob : qAsConst(m_knobs))
+        disconnect(knob, nullptr, this, nullptr);
+}
 
 void PEQGraph::componentComplete()
 {
