@@ -11,7 +11,7 @@ QProcessEnvironment childEnvironment()
     environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
-        (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("fast_unwind_on_malloc=0"));
+        (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral(QUILLON_QT_ASAN_OPTIONS));
     const QString lsan = environment.value(QStringLiteral("LSAN_OPTIONS"));
     environment.insert(QStringLiteral("LSAN_OPTIONS"),
         (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) + QStringLiteral("suppressions=")

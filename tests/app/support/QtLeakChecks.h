@@ -2,8 +2,7 @@
 // Included once, in the file that holds a Qt program's main(). An offscreen
 // QGuiApplication leaks its platform screen, and the software scene graph
 // its image textures, at exit. Both are Qt's own; qt-leaks.supp names them by
-// function so that a leak of any object of ours still shows. Qt is built
-// without frame pointers: only the slow unwinder sees those frames.
+// function so that a leak of any object of ours still shows.
 #include "QtLeakSuppressions.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -13,6 +12,6 @@ extern "C" const char* __lsan_default_suppressions()
 }
 extern "C" const char* __asan_default_options()
 {
-    return "fast_unwind_on_malloc=0";
+    return QUILLON_QT_ASAN_OPTIONS;
 }
 #endif
