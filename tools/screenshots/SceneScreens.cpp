@@ -619,5 +619,23 @@ QVector<SceneScreen> sceneScreens()
                            " spkFirmwareOverlay.open(); firmwareDialog.visible = true"),
             QStringLiteral("spkFirmwareOverlay.close(); firmwareDialog.visible = false;"
                            " kwdFirmware.clearFirmwareList(); speakersModel.clearVenue()") },
+        // Last, so the loudspeaker found changes no other screen: a planned
+        // KWD315 matched with the simulated one found on the LAN, through its
+        // "Match to ..." prompt and OK, shows online with its meters moving.
+        { QStringLiteral("loudspeaker-matched"),
+            findItem
+                + QStringLiteral("var prompt = find(contentItem, 'speakerPrompts').pushpullsingle;"
+                                 " speakersModel.selectedSpeaker = foundSpeakers.deviceAt(0);"
+                                 " prompt.speakerId = mainsLeftGroupModel.groupDeviceAt(0).idString; prompt.open();"
+                                 " find(prompt.contentItem, 'okButton').clicked()"),
+            QString(),
+            QStringLiteral(
+                "appState.inMixerMode = false; (function() { for (var i = 0; i < speakerProducts.count; ++i) {"
+                " var p = speakerProducts.deviceAt(i); if (p.modelName === 'KWD315')"
+                " speakersModel.newDesignModeSpeaker(p, mainsLeftGroupModel, -1) } })();"
+                " speakersModel.editSpeakers = false"),
+            QStringLiteral("foundSpeakers.count > 0"),
+            QStringLiteral("(function() { var s = mainsLeftGroupModel.groupDeviceAt(0);"
+                           " return s.isNodeOnline && s.deviceStatus && s.in1Meter !== 0 })()") },
     };
 }

@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QProcess>
 #include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
@@ -18,6 +19,9 @@ namespace {
 // How long the scene may stay busy (a system loading, a send) before the
 // walk gives up.
 constexpr int busyLimitMs = 15000;
+// How long a started loudspeaker may take to be found, and a match to go
+// online with its meters.
+constexpr int loudspeakerLimitMs = 30000;
 // Closing a popup can open another (the firmware instruction opens the lobby).
 constexpr int closeRounds = 5;
 
@@ -82,10 +86,38 @@ bool waitForSettledFrame(QQuickWindow* window)
 
 } // namespace
 
-SceneWalk::SceneWalk(QQmlApplicationEngine& engine, const QString& folder)
+SceneWalk::SceneWalk(QQmlApplicationEngine& engine, const QString& folder, const QStringList& loudspeaker)
     : m_engine(engine)
     , m_folder(folder)
+    , m_loudspeakerCommand(loudspeaker)
 { }
+
+// The loudspeaker ends with the walk, before the application stops networking.
+SceneWalk::~SceneWalk()
+{
+    if (m_loudspeaker && m_loudspeaker->state() != QProcess::NotRunning) {
+        m_loudspeaker->kill();
+        m_loudspeaker->waitForFinished();
+    }
+}
+
+bool SceneWalk::startLoudspeaker(QString* error)
+{
+    if (m_loudspeaker)
+        return true;
+    if (m_loudspeakerCommand.isEmpty()) {
+        *error = QStringLiteral("no simulated loudspeaker to find: run the walk through scripts/screenshots");
+        return false;
+    }
+    m_loudspeaker = std::make_unique<QProcess>();
+    m_loudspeaker->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_loudspeaker->start(m_loudspeakerCommand.first(), m_loudspeakerCommand.mid(1));
+    if (!m_loudspeaker->waitForStarted()) {
+        *error = QStringLiteral("the simulated loudspeaker did not start: ") + m_loudspeaker->errorString();
+        return false;
+    }
+    return true;
+}
 
 bool SceneWalk::evaluate(const QString& script, QString* error, QVariant* result)
 {
@@ -103,22 +135,28 @@ bool SceneWalk::evaluate(const QString& script, QString* error, QVariant* result
     return true;
 }
 
-bool SceneWalk::waitWhileBusy(QString* error)
+bool SceneWalk::waitUntil(const QString& script, int limitMs, const QString& failure, QString* error)
 {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        QVariant busy;
-        if (!evaluate(sceneBusy(), error, &busy))
+        QVariant done;
+        if (!evaluate(script, error, &done))
             return false;
-        if (!busy.toBool())
+        if (done.toBool())
             return true;
-        if (waited.elapsed() > busyLimitMs) {
-            *error = QStringLiteral("the scene stayed busy");
+        if (waited.elapsed() > limitMs) {
+            *error = failure;
             return false;
         }
         runEventsFor(50);
     }
+}
+
+bool SceneWalk::waitWhileBusy(QString* error)
+{
+    return waitUntil(
+        QStringLiteral("!(%1)").arg(sceneBusy()), busyLimitMs, QStringLiteral("the scene stayed busy"), error);
 }
 
 bool SceneWalk::closePopups(QQuickWindow* window, QString* error)
@@ -174,7 +212,15 @@ bool SceneWalk::run(QString* error)
         // The first screen is the one the scene starts on.
         const bool shown = (number++ == 1 || settle(window, error))
             && (screen.setUp.isEmpty() || (evaluate(screen.setUp, error) && settle(window, error)))
-            && evaluate(screen.show, error) && take(window, file, error) && evaluate(screen.hide, error);
+            && (screen.foundWhen.isEmpty()
+                || (startLoudspeaker(error)
+                    && waitUntil(screen.foundWhen, loudspeakerLimitMs,
+                        QStringLiteral("the simulated loudspeaker was never found"), error)))
+            && evaluate(screen.show, error)
+            && (screen.shownWhen.isEmpty()
+                || waitUntil(screen.shownWhen, loudspeakerLimitMs,
+                    QStringLiteral("the screen never showed what it waits for"), error))
+            && take(window, file, error) && evaluate(screen.hide, error);
         if (!shown) {
             *error = screen.name + QStringLiteral(": ") + *error;
             return false;

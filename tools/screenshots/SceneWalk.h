@@ -4,7 +4,10 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVector>
 
+#include <memory>
+
 class QObject;
+class QProcess;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QVariant;
@@ -22,6 +25,13 @@ struct SceneScreen
     QString show;
     QString hide;
     QString setUp = {};
+    // Set for a screen that needs the simulated loudspeaker on the walk's
+    // LAN: the walk starts it after setUp and waits, bounded, until this
+    // script is true.
+    QString foundWhen = {};
+    // Set when show starts something that takes a moment (a match going
+    // online): the walk waits, bounded, until this script is true.
+    QString shownWhen = {};
 };
 
 // The screens, in the order they are taken; each part of the application
@@ -37,7 +47,10 @@ QString sceneReset();
 class SceneWalk
 {
 public:
-    SceneWalk(QQmlApplicationEngine& engine, const QString& folder);
+    // loudspeaker is the command that starts a simulated loudspeaker on the
+    // LAN the application runs on; empty when there is none.
+    SceneWalk(QQmlApplicationEngine& engine, const QString& folder, const QStringList& loudspeaker = {});
+    ~SceneWalk();
 
     // False with a message when a screen could not be shown or taken.
     bool run(QString* error);
@@ -47,9 +60,13 @@ private:
     bool evaluate(const QString& script, QString* error, QVariant* result = nullptr);
     bool settle(QQuickWindow* window, QString* error);
     bool waitWhileBusy(QString* error);
+    bool waitUntil(const QString& script, int limitMs, const QString& failure, QString* error);
+    bool startLoudspeaker(QString* error);
     bool closePopups(QQuickWindow* window, QString* error);
     void writeIndex(const QStringList& files) const;
 
     QQmlApplicationEngine& m_engine;
     QString m_folder;
+    QStringList m_loudspeakerCommand;
+    std::unique_ptr<QProcess> m_loudspeaker;
 };

@@ -1,7 +1,9 @@
 // Runs the application under a real display (Xvfb in scripts/screenshots),
 // walks the screens of the scene and writes a browsable folder of
 // screenshots. Any QML warning, or a screen that cannot be taken, fails it.
-// Usage: quillon-screenshots [FOLDER]
+// Usage: quillon-screenshots [FOLDER [LOUDSPEAKER-COMMAND...]]
+// LOUDSPEAKER-COMMAND starts a simulated loudspeaker on the LAN the
+// application runs on, for the screens of a found loudspeaker.
 #include "QmlWarningCount.h"
 #include "QuillonResources.h"
 #include "SceneWalk.h"
@@ -17,6 +19,9 @@
 int main(int argc, char* argv[])
 {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    QStringList loudspeaker;
+    for (int i = 2; i < argc; ++i)
+        loudspeaker.append(QString::fromLocal8Bit(argv[i]));
     // The application takes its first argument as a network adapter: it gets none.
     int appArgc = 1;
     Vorp::initResources();
@@ -33,7 +38,7 @@ int main(int argc, char* argv[])
         // Walk once the event loop runs.
         QTimer::singleShot(0, &engine, [&] {
             QString error;
-            if (!SceneWalk(engine, folder).run(&error)) {
+            if (!SceneWalk(engine, folder, loudspeaker).run(&error)) {
                 std::fprintf(stderr, "quillon-screenshots: %s\n", qPrintable(error));
                 status = 1;
             }
