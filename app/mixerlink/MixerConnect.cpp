@@ -600,8 +600,10 @@ void MixerConnect::changeSimulateType(SIMULATE_TYPE simulateType)
 void MixerConnect::changeOfflineMode(bool offlineMode)
 {
     m_offlineMode = offlineMode;
-    onOffliModeChanged(offlineMode);
+    // The mode goes before what the switch announces: whoever follows the
+    // mixer's type or connection reads the mode to know whether it is simulated.
     announce([this, offlineMode] { emit offlineModeChanged(offlineMode); });
+    onOffliModeChanged(offlineMode);
 }
 
 void MixerConnect::changeDisconnected(bool disconnected)

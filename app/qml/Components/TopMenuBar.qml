@@ -112,6 +112,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
+                    objectName: "loadedSystemName"
                     width: parent.width
                     text: modePopup.systemName.length > 0 ? modePopup.systemName : "No System Loaded"
                     textFormat: Text.PlainText

@@ -124,8 +124,8 @@ TEST_F(MixerLinkTestCase, AnotherModelIsDroppedAndRetriedWhileTheExpectedModelIs
     mixer.setModelWord("wm24");
     startLink();
     link->connectToMixer(localhost, QStringLiteral("wm16"));
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
-    EXPECT_TRUE(recorder.inOrder({ "connecting 0", "simulate 2", "model wm16", "offline 1" }));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("model wm16")));
+    EXPECT_TRUE(recorder.inOrder({ "connecting 0", "simulate 2", "offline 1", "model wm16" }));
     EXPECT_EQ(recorder.count(QStringLiteral("model wm24")), 0);
     mixer.clearLines();
     fire(QStringLiteral("reconnect delay"));

@@ -1,6 +1,8 @@
 #include "CapturedLog.h"
 #include "MixerLinkFixture.h"
 
+#include "mixerlink/MixerSimulation.h"
+
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,10 @@ protected:
             startLink();
         link->setSimulateType(type);
         ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+        // The simulated mixer's handshake follows the mode; its model line ends it.
+        const QByteArray word = MixerSimulation::model(type).word;
+        if (!word.isEmpty())
+            ASSERT_TRUE(recorder.waitForLine("SETS^model^" + word));
     }
 
     // Offline, a confirmed marker shows that every answer before it has arrived.
@@ -46,8 +52,8 @@ TEST_F(MixerSimulationTest, EachMixerTypeIsPlayedInWithItsEffectReturns)
     for (const auto& c : cases) {
         startLink();
         simulate(c.type);
-        EXPECT_TRUE(recorder.inOrder({ QStringLiteral("simulate %1").arg(c.type), QStringLiteral("disconnected 0"),
-            QStringLiteral("model ") + c.word, QStringLiteral("offline 1") }));
+        EXPECT_TRUE(recorder.inOrder({ QStringLiteral("simulate %1").arg(c.type), QStringLiteral("offline 1"),
+            QStringLiteral("disconnected 0"), QStringLiteral("model ") + c.word }));
         EXPECT_FALSE(link->disconnected());
         EXPECT_TRUE(link->offlineMode());
         EXPECT_EQ(link->simulateType(), c.type);
@@ -129,8 +135,8 @@ TEST_F(MixerSimulationTest, SimulateNoneLeavesTheSimulation)
 {
     simulate(MixerConnect::SIMULATE_WM16);
     link->setSimulateType(MixerConnect::SIMULATE_NONE);
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
-    EXPECT_TRUE(recorder.inOrder({ "simulate 4", "disconnected 1", "offline 0" }));
+    // The loss of the link follows the mode.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.inOrder({ "simulate 4", "offline 0", "disconnected 1" }); }));
     EXPECT_TRUE(link->disconnected());
     link->appendCommand("SETD^i.2.mute^1");
     simulate(MixerConnect::SIMULATE_WM16);

@@ -1,5 +1,6 @@
 #include "NetworkSandbox.h"
 #include "SceneChecks.h"
+#include "SimulatedMixer.h"
 
 #include "mixer/MixerModel.h"
 #include "mixerlink/DiscoveredDeviceListModel.h"
@@ -245,4 +246,30 @@ TEST_F(ConnectionScreensTest, TheShortListConnectsToTheMixerClicked)
     EXPECT_EQ(mixer().ipAddress(), QStringLiteral("127.0.0.2"));
     EXPECT_EQ(mixer().mixerModelWord(), QStringLiteral("wm12"));
     EXPECT_FALSE(visible(list));
+}
+
+// A found mixer taken as a new system: the system opens, named in the top bar,
+// on the mixer itself rather than on its simulation.
+TEST_F(ConnectionScreensTest, ANewSystemForAFoundMixerOpensConnectedToIt)
+{
+    SimMixer::SimulatedMixer simulated;
+    ASSERT_TRUE(simulated.listen(QHostAddress(QStringLiteral("127.0.0.2")), 80));
+    load();
+    discover({ { QStringLiteral("127.0.0.2"), QStringLiteral("wm16") } });
+    choose(0);
+    EXPECT_EQ(connectPage()->property("state").toString(), QStringLiteral("ConfirmLoadNew"));
+    press(child(connectPage(), "continueBtn"));
+    press(child(confirmPage(), "confirmButton"));
+    QObject* prompt = child(confirmPage(), "createSystemPropmt");
+    ASSERT_TRUE(visible(prompt));
+    child(prompt, "systemNameInput")->setProperty("text", QStringLiteral("New System 2"));
+    const int row = systems()->rowCount();
+    press(child(prompt, "actionButton"));
+    ASSERT_TRUE(waitUntil([&] { return systems()->rowCount() == row + 1; }));
+    EXPECT_TRUE(waitUntil([&] { return systems()->currentSystemIndex() == row; }));
+    EXPECT_TRUE(waitUntil([&] { return !mixer().isDisconnected() && !mixer().inOfflineMode(); }));
+    EXPECT_EQ(mixer().wmModelString(), QStringLiteral("wm16"));
+    QObject* name = window->find("loadedSystemName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return name->property("text").toString() == QStringLiteral("New System 2"); }));
 }
