@@ -4,9 +4,8 @@
 // simulated wm16 on loopback with a LanBus microphone on input 3, and a
 // simulated KWD312 on the LAN whose XLR 1 input hangs on the mixer's output
 // bus 3 through the announcement files the demo uses.
-#include "../loudspeakerlink/DescribedSpeakerOnLan.h"
-#include "../loudspeakerlink/OwnApplication.h"
 #include "LanBusCables.h"
+#include "LiveWindowTest.h"
 #include "SceneChecks.h"
 #include "SimulatedMixer.h"
 
@@ -19,12 +18,9 @@
 #include "mixer/MixerChModel.h"
 #include "shell/OnBoardingWizard.h"
 
-#include "vexlink3/support/LanTest.h"
-
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
-#include <QtGui/QFont>
 #include <QtQml/QQmlProperty>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QTest>
@@ -43,30 +39,16 @@ using QuillonAppTest::visible;
 using Vorp::QmlEnums;
 using Vorp::SpeakerModel;
 
-const char* const speakerGuid = "5e1f0000-0000-4000-8000-000000000312";
 // A bound, not a pause: a round of paced announcements takes seconds.
 const int patience = 30000;
 
-class LanBusEndToEndTest : public Vexlink3Test::LanTest
+class LanBusEndToEndTest : public QuillonAppTest::LiveWindowTest
 {
 protected:
     void SetUpOnLan() override
     {
-        // Offscreen, Qt Quick draws with the software scene graph.
-        if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-            qputenv("QT_QUICK_BACKEND", "software");
-        speakerHost = &lan->addHost();
-        application = std::make_unique<QuillonAppTest::OwnApplication>("qlan0");
-        QGuiApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 10));
-        window = std::make_unique<QuillonAppTest::MainWindowScene>(application->application.get());
-        objects().waypostInformation().loadDeviceDescriptions();
-        Vexlink3::CVexlink3DLL::Options options;
-        options.runtime = TestRuntimeOptions();
-        (*application)->setLibraryOptions(options);
-
+        startWindow();
         // A later start with a stored open network, the tips seen.
-        objects().appSettings().setShowSystemOnBoarding(false);
-        objects().appSettings().setShowFirmwareWarning(false);
         objects().appSettings().setSsid(QStringLiteral("Stage"));
         objects().appSettings().setSecurityType(0);
         for (const char* step : { "OB_DEVICE_VIEW", "OB_LANBUS", "OB_SETUP_GOLIVE", "OB_SPEAKER_GOLIVE" })
@@ -75,8 +57,7 @@ protected:
         mixer = std::make_unique<SimMixer::SimulatedMixer>();
         ASSERT_TRUE(mixer->listen(QHostAddress::LocalHost, 80));
         mixer->setLanBusDevice(3, "T9-001");
-        speaker = QuillonAppTest::startDescribedSpeaker(
-            objects().waypostInformation(), *speakerHost, "KWD312", speakerGuid, options);
+        startSpeaker();
         // The cable, as the demo lays it: the mixer's output bus 3 into the
         // loudspeaker's XLR 1, which listens as often as the demo's does.
         ASSERT_TRUE(outputs.isValid());
@@ -93,23 +74,16 @@ protected:
         if (speaker)
             speaker->Stop();
         mixer.reset();
-        window.reset();
-        application.reset();
+        LiveWindowTest::TearDown();
     }
 
-    Vorp::SceneObjects& objects() { return window->objects(); }
     Vorp::MixerModel& mixerModel() { return objects().mixerModel(); }
-    Vorp::SpeakersModeModel& speakers() { return objects().speakersModel(); }
     QObject* topBar(const char* name) const
     {
         return QQmlProperty::read(window->find("topMenubar"), name).value<QObject*>();
     }
 
-    const QuillonTest::TestLan::Host* speakerHost = nullptr;
-    std::unique_ptr<QuillonAppTest::OwnApplication> application;
-    std::unique_ptr<QuillonAppTest::MainWindowScene> window;
     std::unique_ptr<SimMixer::SimulatedMixer> mixer;
-    std::unique_ptr<SimSpeaker::SimulatedLoudspeaker> speaker;
     QTemporaryDir outputs;
     std::unique_ptr<SimSpeaker::LanBusCables> cables;
     QTimer listening;

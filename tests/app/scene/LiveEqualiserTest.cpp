@@ -1,9 +1,6 @@
-// The loudspeaker equaliser panel over a loudspeaker on the network: the
-// program's own application object with its networking on a test LAN in the
-// test's private network, the main window at the size the screens are laid
-// out for, and a simulated KWD312 on the LAN.
-#include "../loudspeakerlink/DescribedSpeakerOnLan.h"
-#include "../loudspeakerlink/OwnApplication.h"
+// The loudspeaker equaliser panel over a loudspeaker on the network, the
+// main window at the size the screens are laid out for.
+#include "LiveWindowTest.h"
 #include "SceneChecks.h"
 #include "SceneInput.h"
 
@@ -14,9 +11,6 @@
 #include "loudspeakers/SpeakerListModel.h"
 #include "loudspeakers/SpeakerModel.h"
 
-#include "vexlink3/support/LanTest.h"
-
-#include <QtGui/QFont>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -36,39 +30,15 @@ using QuillonAppTest::waitUntil;
 using Vorp::QmlEnums;
 using Vorp::SpeakerModel;
 
-const char* const speakerGuid = "5e1f0000-0000-4000-8000-000000000312";
-
-class LiveEqualiserTest : public Vexlink3Test::LanTest
+class LiveEqualiserTest : public QuillonAppTest::LiveWindowTest
 {
 protected:
     void SetUpOnLan() override
     {
-        // Offscreen, Qt Quick draws with the software scene graph.
-        if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-            qputenv("QT_QUICK_BACKEND", "software");
-        speakerHost = &lan->addHost();
-        application = std::make_unique<QuillonAppTest::OwnApplication>("qlan0");
-        QGuiApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 10));
-        window = std::make_unique<QuillonAppTest::MainWindowScene>(application->application.get());
-        window->objects().waypostInformation().loadDeviceDescriptions();
-        window->objects().appSettings().setShowSystemOnBoarding(false);
-        window->objects().appSettings().setShowFirmwareWarning(false);
-        Vexlink3::CVexlink3DLL::Options options;
-        options.runtime = TestRuntimeOptions();
-        (*application)->setLibraryOptions(options);
-        speaker = QuillonAppTest::startDescribedSpeaker(
-            window->objects().waypostInformation(), *speakerHost, "KWD312", speakerGuid, options);
+        startWindow();
+        startSpeaker();
     }
 
-    void TearDown() override
-    {
-        if (speaker)
-            speaker->Stop();
-        window.reset();
-        application.reset();
-    }
-
-    Vorp::SpeakersModeModel& speakers() { return window->objects().speakersModel(); }
     QQuickWindow* quickWindow() { return window->scene().window(); }
     QQuickItem* item(const char* name) { return findItem(quickWindow()->contentItem(), name); }
     // Waits for the next frame: the layouts and the drawn curves are current after it.
@@ -89,11 +59,11 @@ protected:
         quickWindow()->showNormal();
         if (QObject* lobby = window->find("lobbyOverlay"))
             QMetaObject::invokeMethod(lobby, "close");
-        window->objects().applicationState().setInMixerMode(false);
+        objects().applicationState().setInMixerMode(false);
         (*application)->StartNetworking(0);
         const bool found = waitUntil([&] {
             const SpeakerModel* found = speakers().foundSpeakers()->deviceAt(0);
-            return found && window->objects().locator()->connectionHandle(found->device()).IsValid();
+            return found && objects().locator()->connectionHandle(found->device()).IsValid();
         });
         if (!found)
             return nullptr;
@@ -118,11 +88,6 @@ protected:
             peak = std::max(peak, row[composite]);
         return peak;
     }
-
-    const QuillonTest::TestLan::Host* speakerHost = nullptr;
-    std::unique_ptr<QuillonAppTest::OwnApplication> application;
-    std::unique_ptr<QuillonAppTest::MainWindowScene> window;
-    std::unique_ptr<SimSpeaker::SimulatedLoudspeaker> speaker;
 };
 
 } // namespace
@@ -137,14 +102,14 @@ TEST_F(LiveEqualiserTest, FlattenAndRestoreGoThroughTheLoudspeaker)
     Vorp::EqModel& eq = *found->eqModel();
     speakers().setEditSpeakers(false);
     speakers().setSelectedSpeaker(found);
-    window->objects().applicationState().setPageState(Vorp::ApplicationState::ChEQ);
+    objects().applicationState().setPageState(Vorp::ApplicationState::ChEQ);
     QQuickItem* panel = item("eqPanel");
     ASSERT_TRUE(waitUntil([&] {
         QQuickItem* slider = findItem(item("centralArea"), "eqPanelSlider");
         return panel->isVisible() && slider && !slider->property("sliding").toBool();
     }));
     settle();
-    ASSERT_EQ(window->objects().applicationState().eqModel(), &eq);
+    ASSERT_EQ(objects().applicationState().eqModel(), &eq);
     auto* graph = qobject_cast<Vorp::PEQGraph*>(findItem(panel, "peqGraph"));
     ASSERT_NE(graph, nullptr);
     QQuickItem* bandButton = findItem(panel, "bandButton0");
