@@ -36,9 +36,11 @@ if(_san)
 endif()
 if(QUILLON_SANITIZE STREQUAL "address")
   # UBSan's check descriptors make tens of megabytes of pointers per program;
-  # linked position-dependent they need no run-time relocations, and with the
-  # debug sections compressed a test program takes half the disk.
-  add_link_options(-no-pie -Wl,--compress-debug-sections=zlib)
+  # linked position-dependent they need no run-time relocations. The debug
+  # sections stay uncompressed: every test process symbolizes the stacks of
+  # Qt's leaks at exit to match the suppressions, and inflating the libraries'
+  # compressed debug information cost each process about 2 s of CPU.
+  add_link_options(-no-pie)
 endif()
 
 if(QUILLON_FUZZ)
