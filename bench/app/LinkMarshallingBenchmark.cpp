@@ -111,7 +111,10 @@ Vexlink3::MarshalItem valueItem(int i)
 void BM_MarshalQueueHandOver(benchmark::State& state)
 {
     for (auto _ : state) {
-        Vexlink3::MarshalQueue queue;
+        // Room for every item: this measures the hand-over, not the bound
+        // that drops a flooding node's events (a dropped item would leave
+        // the loop below waiting for ever).
+        Vexlink3::MarshalQueue queue({}, handOverItems);
         queue.open();
         std::thread producer([&queue] {
             for (int i = 0; i < handOverItems; ++i)
