@@ -7,6 +7,10 @@ export CCACHE_BASEDIR=$top
 # Debug builds would otherwise hash the build folder into every object, so
 # clones and worktrees of the project could never share the cache.
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+# The test builds compile each test program's sources a few to a unit;
+# QUILLON_UNITY_TESTS=OFF compiles them one by one, so that an edit of one
+# source recompiles only that source.
+unity_tests=${QUILLON_UNITY_TESTS:-ON}
 
 # configure_and_build DIR [CMAKE ARGS...]
 configure_and_build() {

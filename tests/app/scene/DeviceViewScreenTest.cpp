@@ -21,15 +21,11 @@
 #include <functional>
 
 using QuillonAppTest::MainWindowScene;
+using QuillonAppTest::visible;
 using QuillonAppTest::waitUntil;
 using Vorp::ApplicationState;
 
 namespace {
-
-bool visible(QObject* object)
-{
-    return object != nullptr && object->property("visible").toBool();
-}
 
 // Analytics queues its hits only with a collector, which it reads as it is
 // made: configured before the scene's objects, so the queue records what the

@@ -20,18 +20,10 @@
 #include <algorithm>
 
 using QuillonAppTest::MainWindowScene;
+using QuillonAppTest::visible;
+using QuillonAppTest::waitUntil;
 
 namespace {
-
-bool visible(QObject* object)
-{
-    return object && object->property("visible").toBool();
-}
-
-bool waitUntil(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 5000);
-}
 
 // Every message logged while it lives, handed on to the handler before it.
 class LoggedMessages

@@ -24,10 +24,8 @@
 namespace {
 
 using HttpStub::HttpResponse;
+using QuillonUpdatesTest::settleMilliseconds;
 using QuillonUpdatesTest::Status;
-
-// A bound, not a pause.
-constexpr int settleMilliseconds = 20000;
 
 class FakePlatform : public IPlatformInfo
 {

@@ -26,10 +26,8 @@ void PrintTo(const QString& text, std::ostream* out)
 namespace {
 
 using HttpStub::HttpResponse;
+using QuillonUpdatesTest::settleMilliseconds;
 using QuillonUpdatesTest::Status;
-
-// A bound, not a pause.
-constexpr int settleMilliseconds = 20000;
 
 const QString connectFailed
     = QStringLiteral("Failed to connect to update server. Please check your internet connection and try again.");

@@ -6,6 +6,9 @@
 
 namespace QuillonUpdatesTest {
 
+// How long a wait for the clients' loopback exchanges may take: a bound, not a pause.
+constexpr int settleMilliseconds = 20000;
+
 // The system proxy setting the clients follow must not route loopback
 // requests elsewhere.
 inline void ClearProxyVariables()

@@ -74,7 +74,7 @@ protected:
     CountingDA da { 3, "DA", interface, nullptr };
 };
 
-class RecordingListener : public DAParameterListener
+class ChangedFlagListener : public DAParameterListener
 {
 public:
     void onParameterChange(DAParameterBase&, const DAParameterIndex&, bool changed) override
@@ -175,7 +175,7 @@ TEST(DeviceAbstractionWithoutParent, StoresTheChangeThenRefusesToReportIt)
 
 TEST_F(DeviceAbstractionTest, RefreshAndReportFollowTheControlFlags)
 {
-    RecordingListener listener;
+    ChangedFlagListener listener;
     da.getParameter(0x70001)->addListener(&listener);
     struct Case
     {

@@ -231,10 +231,10 @@ TEST_F(DeviceTest, AnnouncingTellsEveryNonSensorSV)
 }
 
 // Records the count the node gives with each callback-enable report.
-class CountingDevice : public Device
+class CallbackReportDevice : public Device
 {
 public:
-    CountingDevice()
+    CallbackReportDevice()
         : Device(3, 0, 0, "Counting")
     { }
     void onCallbackEnabledChange(VD*, VexObject*, ObjectCallback*, bool enabled, std::uint32_t count) override
@@ -259,7 +259,7 @@ private:
 
 TEST_F(DeviceTest, NodeCountsTheEnabledCallbacksListeningAlike)
 {
-    CountingDevice device;
+    CallbackReportDevice device;
     device.getNode().addVD(createVD(0, 0, "Node"));
     VD* vd = device.getNode().getNodeVD();
     auto* object = new VexObject(1, 0, "Amp");

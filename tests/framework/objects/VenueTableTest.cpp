@@ -1,4 +1,5 @@
 #include "HexBytes.h"
+#include "NodeChangeCountingDevice.h"
 
 #include "objects/Device.h"
 #include "objects/Node.h"
@@ -13,24 +14,14 @@
 
 using namespace TQ2;
 using FrameworkTest::hexBytes;
+using FrameworkTest::NodeChangeCountingDevice;
 
 namespace {
-
-// Counts what the venue table tells the node, which tells its device.
-class CountingDevice : public Device
-{
-public:
-    CountingDevice()
-        : Device(1, 1000, 0, "Speaker")
-    { }
-    void onNodeChanged() override { ++nodeChanges; }
-    int nodeChanges = 0;
-};
 
 class VenueTableTest : public ::testing::Test
 {
 protected:
-    CountingDevice device;
+    NodeChangeCountingDevice device { 1, 0, "Speaker" };
     VenueTable& table = device.getNode().getVenueTable();
 };
 
@@ -69,7 +60,7 @@ TEST_F(VenueTableTest, NamedTableRecordHasTheExactBytesAndReadsBackEqual)
     // Venues 1, type 9, venue 2 with 1 entry: "Warm", VD 1, action 2.
     EXPECT_EQ(hexBytes(stream), "00 01 09 00 02 00 01 00 00 00 04 57 61 72 6D 01 02");
 
-    CountingDevice other;
+    NodeChangeCountingDevice other { 1, 0, "Speaker" };
     VenueTable& copy = other.getNode().getVenueTable();
     copy.addEntry(9, VenueTableEntry(std::uint16_t(1), 0, VenueTableEntry::SVsOnly));
     other.nodeChanges = 0;
@@ -85,7 +76,7 @@ TEST_F(VenueTableTest, NumberedEntriesCarryTheActionsLowByte)
     VexMemoryStream stream(64);
     table.writeToStream(stream);
     EXPECT_EQ(hexBytes(stream), "00 01 03 00 07 00 01 02 01 03 2C");
-    CountingDevice other;
+    NodeChangeCountingDevice other { 1, 0, "Speaker" };
     other.getNode().getVenueTable().readFromStream(stream);
     EXPECT_EQ(other.getNode().getVenueTable().getEntries(7)->front().localAction, 44u);
 }
@@ -167,7 +158,7 @@ TEST_F(VenueTableTest, CutRecordKeepsTheVenuesReadSoFar)
     VexMemoryStream cut(64);
     cut.write(stream.data(), static_cast<unsigned>(stream.size() - 2));
 
-    CountingDevice other;
+    NodeChangeCountingDevice other { 1, 0, "Speaker" };
     EXPECT_THROW(other.getNode().getVenueTable().readFromStream(cut), VexStreamReadException);
     EXPECT_NE(other.getNode().getVenueTable().getEntries(1), nullptr);
     EXPECT_EQ(other.getNode().getVenueTable().getEntries(2), nullptr);

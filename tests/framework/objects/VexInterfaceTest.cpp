@@ -1,4 +1,5 @@
 #include "FixtureDevice.h"
+#include "NodeChangeCountingDevice.h"
 
 #include "objects/VenueTable.h"
 #include "objects/VexInterface.h"
@@ -9,6 +10,7 @@
 using namespace TQ2;
 using FrameworkTest::FixtureClasses;
 using FrameworkTest::makeFixtureDevice;
+using FrameworkTest::NodeChangeCountingDevice;
 
 namespace {
 
@@ -17,16 +19,6 @@ class LockAllButInternal : public ObjectCallback
 {
 public:
     bool isSvLocked(VexObject*, SVBase*, const GlobalAddress& requester) override { return requester.session.id != 1; }
-};
-
-class CountingDevice : public Device
-{
-public:
-    CountingDevice()
-        : Device(2, 1000, FixtureClasses::NodeClass, "Counting")
-    { }
-    void onNodeChanged() override { ++nodeChanges; }
-    int nodeChanges = 0;
 };
 
 class VexInterfaceTest : public ::testing::Test
@@ -91,7 +83,7 @@ TEST_F(VexInterfaceTest, PackedAddressNamesVDAndObject)
 
 TEST_F(VexInterfaceTest, VenueRecallsOfTheOtherKindEmptyTheTableFirst)
 {
-    CountingDevice counting;
+    NodeChangeCountingDevice counting { 2, FixtureClasses::NodeClass, "Counting" };
     VexInterface& other = counting.getInterface();
     other.setVenueRecallById(1, 10, 0, VenueTableEntry::Scene);
     other.setVenueRecallById(1, 11, 0, VenueTableEntry::Scene);

@@ -15,8 +15,8 @@
 
 #include <memory>
 #include <optional>
-#include <typeinfo>
 
+using ReaderTest::messageOf;
 using ReaderTest::XmlLines;
 using TQ2::CAttributeParser;
 using TQ2::VexString;
@@ -65,20 +65,6 @@ struct DefinitionCase
     std::optional<Built> built; // none: fails
     std::string message; // the exact message before the location line; "~x": holds x
 };
-
-std::string messageOf(const std::function<void()>& f, bool& plain)
-{
-    try {
-        f();
-    } catch (const TQ2::TQ2Exception& e) {
-        plain = typeid(e) == typeid(TQ2::TQ2Exception);
-        return e.what();
-    } catch (const std::exception& e) {
-        plain = false;
-        return e.what();
-    }
-    return "no exception";
-}
 
 using UB = unsigned char;
 

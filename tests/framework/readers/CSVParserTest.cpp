@@ -31,8 +31,9 @@
 
 #include <limits>
 #include <optional>
-#include <typeinfo>
 
+using ReaderTest::Limits;
+using ReaderTest::messageOf;
 using ReaderTest::XmlLines;
 using TQ2::CSVParser;
 using TQ2::VexString;
@@ -58,13 +59,6 @@ struct Declared
     VexValue max;
     VexValue defaultValue;
     std::vector<VexString> labels;
-};
-
-struct Limits
-{
-    VexValue min;
-    VexValue max;
-    VexValue defaultValue;
 };
 
 template <typename T> bool limitsAs(const TQ2::SVDefinitionBase* definition, Limits& out)
@@ -128,21 +122,6 @@ protected:
         ticpp::Document document;
     };
 };
-
-// The message and whether the exception was a plain TQ2Exception.
-std::string messageOf(const std::function<void()>& call, bool& plain)
-{
-    plain = false;
-    try {
-        call();
-    } catch (const TQ2::TQ2Exception& e) {
-        plain = typeid(e) == typeid(TQ2::TQ2Exception);
-        return e.what();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no exception";
-}
 
 // A failure: the exact text before the location lines, or "~" and a part of
 // it (the XML layer's own wording), followed by that many location lines of

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+using ReaderTest::Limits;
 using TQ2::DAParameterDefinitionBase;
 using TQ2::DeviceAbstractionInterface;
 using TQ2::VexString;
@@ -110,13 +111,6 @@ const std::vector<Abstraction>& abstractions()
 }
 
 // Minimum, maximum and default of a definition of the types the files use.
-struct Limits
-{
-    VexValue min;
-    VexValue max;
-    VexValue defaultValue;
-};
-
 template <typename T> bool limitsAs(const DAParameterDefinitionBase* definition, Limits& out)
 {
     const auto* typed = dynamic_cast<const TQ2::DAParameterDefinition<T>*>(definition);

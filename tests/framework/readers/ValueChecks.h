@@ -16,6 +16,14 @@ inline void expectSameValue(const TQ2::VexValue& actual, const TQ2::VexValue& ex
     EXPECT_TRUE(actual == expected) << what << ": " << actual.toString() << " != " << expected.toString();
 }
 
+// A definition's limits and default, whatever its value type.
+struct Limits
+{
+    TQ2::VexValue min;
+    TQ2::VexValue max;
+    TQ2::VexValue defaultValue;
+};
+
 using FrameworkTest::messageOf;
 
 } // namespace ReaderTest

@@ -18,11 +18,10 @@
 
 using namespace TQ2;
 using FrameworkTest::FixtureClasses;
+using FrameworkTest::gainPath;
+using FrameworkTest::quotedGainPath;
 
 namespace {
-
-const std::string gain = R"(\\Node\Output Gain\SV\Channel_1_Gain)";
-const std::string quotedGain = "\"" + gain + "\"";
 
 struct Exchange
 {
@@ -112,31 +111,31 @@ TEST_F(ConsoleCommands, TranscriptOfTheObjectTreeCommands)
         { "", "\n" },
         { "  \t ", "\n" },
         { "nothing", "\n" },
-        { "subr " + quotedGain, "\n" },
+        { "subr " + quotedGainPath, "\n" },
         { "subtr", "\n" },
         { "unsubr", "\n" },
         { "writer", "\n" },
         { "readr", "\n" },
-        { "SET " + quotedGain + " 1", "\n" },
+        { "SET " + quotedGainPath + " 1", "\n" },
         // Too few words.
         { "cd", "\n" },
         { "get", "\n" },
-        { "set " + quotedGain, "\n" },
-        { "bump " + quotedGain, "\n" },
+        { "set " + quotedGainPath, "\n" },
+        { "bump " + quotedGainPath, "\n" },
         { "setr", "\n" },
         { "setr a b", "\n" },
         { "lock", "\n" },
-        { "get " + quotedGain, "get " + quotedGain + " \"0\"\n" },
-        { "get " + quotedGain + " .2f", "get " + quotedGain + " \"0.00\"\n" },
-        { "get " + gain,
+        { "get " + quotedGainPath, "get " + quotedGainPath + " \"0\"\n" },
+        { "get " + quotedGainPath + " .2f", "get " + quotedGainPath + " \"0.00\"\n" },
+        { "get " + gainPath,
             R"(error "\\Node\Output")"
             "\n" },
-        { "set " + quotedGain + " -12.5", "setr " + quotedGain + " \"-13\"\n" },
-        { "bump " + quotedGain + " 2", "bumpr " + quotedGain + " \"-11\"\n" },
-        { "set \"" + gain + "\\f\" -3", "setr \"" + gain + "\\f\" \"-3\"\n" },
-        { "set \"" + gain + "\\step\" 1", "setr \"" + gain + "\\step\"\n" },
-        { "bump \"" + gain + "\\step\" -1", "bumpr \"" + gain + "\\step\"\n" },
-        { "get \"" + gain + "\\r\"", "get \"" + gain + "\\r\" \"-3\"\n" },
+        { "set " + quotedGainPath + " -12.5", "setr " + quotedGainPath + " \"-13\"\n" },
+        { "bump " + quotedGainPath + " 2", "bumpr " + quotedGainPath + " \"-11\"\n" },
+        { "set \"" + gainPath + "\\f\" -3", "setr \"" + gainPath + "\\f\" \"-3\"\n" },
+        { "set \"" + gainPath + "\\step\" 1", "setr \"" + gainPath + "\\step\"\n" },
+        { "bump \"" + gainPath + "\\step\" -1", "bumpr \"" + gainPath + "\\step\"\n" },
+        { "get \"" + gainPath + "\\r\"", "get \"" + gainPath + "\\r\" \"-3\"\n" },
         { R"(set \\Node\Peq x)",
             R"(setr "\\Node\Peq")"
             "\n" },
@@ -174,8 +173,8 @@ TEST_F(ConsoleCommands, TranscriptOfTheObjectTreeCommands)
         { "lc",
             R"(lc "\\")"
             "\n\tNode\nendlc\n" },
-        { "lock " + quotedGain, "lock " + gain + "\n" },
-        { "lock " + quotedGain, "error lock " + gain + "\n" },
+        { "lock " + quotedGainPath, "lock " + gainPath + "\n" },
+        { "lock " + quotedGainPath, "error lock " + gainPath + "\n" },
         { R"(lock \\Node\Peq\SV\*)",
             R"(lock \\Node\Peq\SV\*)"
             "\n" },
@@ -183,7 +182,7 @@ TEST_F(ConsoleCommands, TranscriptOfTheObjectTreeCommands)
             R"(error lock \\Node\Peq)"
             "\n" },
         { "locks",
-            "\t" + gain + "\n"
+            "\t" + gainPath + "\n"
                 + R"(	\\Node\Peq\SV\*)"
                   "\nendlocks\n" },
         { R"(unlock \\Node\Peq\SV\Bypass)",
@@ -192,24 +191,24 @@ TEST_F(ConsoleCommands, TranscriptOfTheObjectTreeCommands)
         { R"(unlock \\Node\Peq\SV\*)",
             R"(unlock "\\Node\Peq\SV\*")"
             "\n" },
-        { "unlock " + quotedGain, "unlock " + quotedGain + "\n" },
+        { "unlock " + quotedGainPath, "unlock " + quotedGainPath + "\n" },
         { "locks", "endlocks\n" },
-        { "sub " + quotedGain, "subr " + quotedGain + " \"-3\"\n" },
-        { "subt \"" + gain + "\\f\"", "subtr \"" + gain + "\\f\" \"-3\"\n" },
+        { "sub " + quotedGainPath, "subr " + quotedGainPath + " \"-3\"\n" },
+        { "subt \"" + gainPath + "\\f\"", "subtr \"" + gainPath + "\\f\" \"-3\"\n" },
         { R"(sub "\\Node\Output Gain\SV\*")",
             R"(subr "\\Node\Output Gain\SV\*" )"
             "\n" },
-        { "asyncget " + quotedGain, "\n" },
+        { "asyncget " + quotedGainPath, "\n" },
         { "subs",
             // Key order: every SV of an object (SV id 0) first.
             R"(	sub \\Node\Output Gain\SV\*)"
             "\n\tsub "
-                + gain + "\n\tsubr " + gain + "\\f\n\tasyncget " + gain + "\nendsubs\n" },
-        { "setr " + quotedGain, "\n" },
+                + gainPath + "\n\tsubr " + gainPath + "\\f\n\tasyncget " + gainPath + "\nendsubs\n" },
+        { "setr " + quotedGainPath, "\n" },
         { R"(setr \\Nowhere)", "error VD not found\n" },
         { R"(setr \\Node\Nowhere)", "error Child object not found\n" },
-        { "unsub " + quotedGain, "unsubr " + quotedGain + "\n" },
-        { "unsub " + quotedGain, "unsubr " + quotedGain + "\n" },
+        { "unsub " + quotedGainPath, "unsubr " + quotedGainPath + "\n" },
+        { "unsub " + quotedGainPath, "unsubr " + quotedGainPath + "\n" },
         { "exit", "bye" },
         { "subs", "endsubs\n" },
         { "connect user password", "error security is not enabled\n" },
@@ -234,18 +233,19 @@ TEST_F(ConsoleCommands, PausedLinesWaitForPlay)
 {
     play({
         { "pause", "paused\n" },
-        { "get " + quotedGain, "" },
-        { "set " + quotedGain + " 4", "" },
+        { "get " + quotedGainPath, "" },
+        { "set " + quotedGainPath + " 4", "" },
         { "exit", "" },
         { "pause", "" },
     });
     EXPECT_EQ(gainValue(), 0);
     // The replayed pause stops the replay's later lines: they wait for the
     // next play instead of being replayed for ever.
-    EXPECT_EQ(console.execute("play"), "get " + quotedGain + " \"0\"\nsetr " + quotedGain + " \"4\"\nbyepaused\n\n");
+    EXPECT_EQ(
+        console.execute("play"), "get " + quotedGainPath + " \"0\"\nsetr " + quotedGainPath + " \"4\"\nbyepaused\n\n");
     EXPECT_EQ(gainValue(), 4);
-    EXPECT_EQ(console.execute("get " + quotedGain), "");
-    EXPECT_EQ(console.execute("play"), "get " + quotedGain + " \"4\"\n\n");
+    EXPECT_EQ(console.execute("get " + quotedGainPath), "");
+    EXPECT_EQ(console.execute("play"), "get " + quotedGainPath + " \"4\"\n\n");
     EXPECT_EQ(console.execute("play"), "\n");
 }
 
@@ -254,15 +254,15 @@ TEST_F(ConsoleCommands, PlayLetsLockedAndDisabledSvsChangeOnlyWhileItRuns)
     Console other(&device->getInterface(), false);
     VexInterface& vex = device->getInterface();
     vex.setEnableCheck(true);
-    EXPECT_EQ(other.execute("lock " + quotedGain), "lock " + gain + "\n");
-    console.execute("set " + quotedGain + " 6");
+    EXPECT_EQ(other.execute("lock " + quotedGainPath), "lock " + gainPath + "\n");
+    console.execute("set " + quotedGainPath + " 6");
     EXPECT_EQ(gainValue(), 0);
     console.execute("pause");
-    console.execute("set " + quotedGain + " 6");
+    console.execute("set " + quotedGainPath + " 6");
     console.execute("play");
     EXPECT_EQ(gainValue(), 6);
     // The check is back on after the replay.
-    console.execute("set " + quotedGain + " 7");
+    console.execute("set " + quotedGainPath + " 7");
     EXPECT_EQ(gainValue(), 6);
 }
 
@@ -291,10 +291,10 @@ TEST_F(ConsoleCommands, ConnectLogsInAndAFailureLeavesNoSession)
         object->getObjectRights().setSessionRights(Session(op), RightReach | RightReadSV | RightSetSV);
 
     play({
-        { "get " + quotedGain, "error " + quotedGain + "\n" },
+        { "get " + quotedGainPath, "error " + quotedGainPath + "\n" },
         { "connect op wrong", "error could not connect as op\n" },
         { "connect op opensesame", "connect logged in as op\n" },
-        { "set " + quotedGain + " 2", "setr " + quotedGain + " \"2\"\n" },
+        { "set " + quotedGainPath + " 2", "setr " + quotedGainPath + " \"2\"\n" },
     });
     EXPECT_EQ(console.getAddress()->session.id, op);
     EXPECT_EQ(users.getUser(op).getOpenSessions(), 1u);
@@ -303,7 +303,7 @@ TEST_F(ConsoleCommands, ConnectLogsInAndAFailureLeavesNoSession)
     EXPECT_EQ(console.execute("connect nobody pw"), "error could not connect as nobody\n");
     EXPECT_EQ(console.getAddress()->session.id, 0);
     EXPECT_EQ(users.getUser(op).getOpenSessions(), 0u);
-    EXPECT_EQ(console.execute("set " + quotedGain + " 3"), "error " + quotedGain + "\n");
+    EXPECT_EQ(console.execute("set " + quotedGainPath + " 3"), "error " + quotedGainPath + "\n");
     EXPECT_EQ(console.execute("connect guest pw"), "connect logged in as guest\n");
     EXPECT_EQ(users.getUser(op).getOpenSessions(), 0u);
     EXPECT_EQ(users.getUser(guest).getOpenSessions(), 1u);
@@ -453,7 +453,7 @@ TEST_F(ConsoleStorage, NoLineGrowsABlockPastTheLargestWrite)
 TEST_F(ConsoleCommands, APauseQueueThatIsFullRefusesLinesAndKeepsWhatItHolds)
 {
     // 200 000 lines of 1 KiB: far more than the default 16 MiB of text.
-    std::string line = "get " + quotedGain;
+    std::string line = "get " + quotedGainPath;
     line.resize(1024, ' ');
     EXPECT_EQ(console.execute("pause"), "paused\n");
     std::size_t queued = 0;
@@ -476,7 +476,7 @@ TEST_F(ConsoleCommands, APauseQueueThatIsFullRefusesLinesAndKeepsWhatItHolds)
 
     // Every queued line is replayed, and the queue takes lines again.
     const std::string replies = console.execute("play");
-    const std::string one = "get " + quotedGain + " \"0\"\n";
+    const std::string one = "get " + quotedGainPath + " \"0\"\n";
     ASSERT_EQ(replies.size(), queued * one.size() + 1);
     EXPECT_EQ(replies.substr(0, one.size()), one);
     console.execute("pause");
@@ -486,7 +486,7 @@ TEST_F(ConsoleCommands, APauseQueueThatIsFullRefusesLinesAndKeepsWhatItHolds)
 
 TEST_F(ConsoleCommands, ThePauseQueueBoundIsASetting)
 {
-    const std::string line = "get " + quotedGain;
+    const std::string line = "get " + quotedGainPath;
     console.setPauseQueueLimit(0);
     console.execute("pause");
     EXPECT_EQ(console.execute(line), "error pause queue is full\n");
@@ -498,7 +498,7 @@ TEST_F(ConsoleCommands, ThePauseQueueBoundIsASetting)
     EXPECT_EQ(console.execute(line), "");
     console.setPauseQueueLimit(0);
     EXPECT_EQ(console.execute(line), "error pause queue is full\n");
-    EXPECT_EQ(console.execute("play"), "get " + quotedGain + " \"0\"\n\n");
+    EXPECT_EQ(console.execute("play"), "get " + quotedGainPath + " \"0\"\n\n");
 }
 
 TEST_F(ConsoleCommands, LinesOfATextRunInTheStartScopeAndLeaveTheCallersScope)
@@ -507,7 +507,7 @@ TEST_F(ConsoleCommands, LinesOfATextRunInTheStartScopeAndLeaveTheCallersScope)
     console.runText("set Channel_1_Gain 5\nsub Channel_1_Gain\nbogus \"line\nunfinished", R"(\\Node\Output Gain\SV)");
     EXPECT_EQ(gainValue(), 5);
     EXPECT_EQ(console.getScopeText(), R"(\\Node)");
-    EXPECT_EQ(console.execute("subs"), "\tsub " + gain + "\nendsubs\n");
+    EXPECT_EQ(console.execute("subs"), "\tsub " + gainPath + "\nendsubs\n");
 }
 
 TEST_F(ConsoleCommands, LinesOfAFile)
@@ -533,20 +533,20 @@ TEST_F(ConsoleCommands, LinesOfAFile)
 TEST_F(ConsoleCommands, LimitsAndAttributesOfAnSv)
 {
     play({
-        { "ls " + quotedGain,
-            "ls " + quotedGain
+        { "ls " + quotedGainPath,
+            "ls " + quotedGainPath
                 + "\n\t.. : \n\t$ : 0\n\tf : 0\n\t% : 50%\n\tr : 0\n\t* : 0 0 50% 0\n\tMin : -1000\n\tMax : "
                   "1000\n\tSensor : false\n\tEnabled : true\n\tType : Word\n\tAT : \n\tEN : \nendls\n" },
-        { "get \"" + gain + "\\Min\" .2f", "get \"" + gain + "\\Min\" \"-1000\"\n" },
-        { "set \"" + gain + "\\Max\" 500", "setr \"" + gain + "\\Max\" \"500\"\n" },
-        { "ls \"" + gain + "\\AT\"",
-            "ls \"" + gain
+        { "get \"" + gainPath + "\\Min\" .2f", "get \"" + gainPath + "\\Min\" \"-1000\"\n" },
+        { "set \"" + gainPath + "\\Max\" 500", "setr \"" + gainPath + "\\Max\" \"500\"\n" },
+        { "ls \"" + gainPath + "\\AT\"",
+            "ls \"" + gainPath
                 + "\\AT\"\n\t.. : \n\tMin : -1000\n\tMax : 500\n\tInstance_Name : Channel_1_Gain\n\tFlags : "
                   "0\n\tDefault : 0\n\tInstance_Flags : 1\nendls\n" },
-        { "get \"" + gain + "\\AT\\Min\"", "get \"" + gain + "\\AT\\Min\" -1000\n" },
-        { "set \"" + gain + "\\AT\\Min\" -200", "setr \"" + gain + "\\AT\\Min\" -200\n" },
-        { "set " + quotedGain + " -900", "setr " + quotedGain + " \"-200\"\n" },
-        { "get \"" + gain + "\\AT\\Nothing\"", "error \"" + gain + "\\AT\\Nothing\"\n" },
+        { "get \"" + gainPath + "\\AT\\Min\"", "get \"" + gainPath + "\\AT\\Min\" -1000\n" },
+        { "set \"" + gainPath + "\\AT\\Min\" -200", "setr \"" + gainPath + "\\AT\\Min\" -200\n" },
+        { "set " + quotedGainPath + " -900", "setr " + quotedGainPath + " \"-200\"\n" },
+        { "get \"" + gainPath + "\\AT\\Nothing\"", "error \"" + gainPath + "\\AT\\Nothing\"\n" },
     });
 }
 
@@ -554,9 +554,9 @@ TEST_F(ConsoleCommands, WithAUserTableLimitsAndAttributesAreReadAndChangedAsTheC
 {
     console.setUserTable(&users);
     for (const std::string view : { "\\Min", "\\AT\\Max", "\\AT\\Instance_Flags" })
-        EXPECT_EQ(console.execute("get \"" + gain + view + "\""), "error \"" + gain + view + "\"\n") << view;
+        EXPECT_EQ(console.execute("get \"" + gainPath + view + "\""), "error \"" + gainPath + view + "\"\n") << view;
     for (const std::string view : { "\\Max", "\\AT\\Max" })
-        EXPECT_EQ(console.execute("set \"" + gain + view + "\" 3"), "error \"" + gain + view + "\"\n") << view;
+        EXPECT_EQ(console.execute("set \"" + gainPath + view + "\" 3"), "error \"" + gainPath + view + "\"\n") << view;
     EXPECT_EQ(device->getInterface()
                   .getSVAttributeById(LocalSVAddress(0, FixtureClasses::GainId, 1), 3, internalRequester)
                   .toDouble(),

@@ -20,10 +20,9 @@
 
 using namespace TQ2;
 using FrameworkTest::FixtureClasses;
+using FrameworkTest::gainPath;
 
 namespace {
-
-const std::string gainPath = "\\\\Node\\Output Gain\\SV\\Channel_1_Gain";
 
 // A console over the fixture loudspeaker.
 class ConsolePaths : public ::testing::Test

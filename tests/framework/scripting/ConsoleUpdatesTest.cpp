@@ -14,11 +14,11 @@
 
 using namespace TQ2;
 using FrameworkTest::FixtureClasses;
+using FrameworkTest::gainPath;
+using FrameworkTest::quotedGainPath;
 
 namespace {
 
-const std::string gain = R"(\\Node\Output Gain\SV\Channel_1_Gain)";
-const std::string quotedGain = "\"" + gain + "\"";
 const LocalSVAddress gainSv(0, FixtureClasses::GainId, 1);
 const LocalSVAddress frequencySv(0, FixtureClasses::BandId, 1);
 const LocalSVAddress bypassSv(0, FixtureClasses::PeqId, 1);
@@ -60,19 +60,19 @@ using Lines = std::vector<std::string>;
 TEST_F(ConsoleUpdates, EachViewOfOneSvHasItsLine)
 {
     for (const char* view : { "", "\\$", "\\f", "\\%", "\\r", "\\*", "\\Type" })
-        console.execute("sub \"" + gain + view + "\"");
+        console.execute("sub \"" + gainPath + view + "\"");
     EXPECT_TRUE(output().empty());
     setGain(-6);
     EXPECT_EQ(output(),
-        (Lines { "set " + quotedGain + " \"-6\"\n", "set \"" + gain + "\\$\" \"-6\"\n",
-            "set \"" + gain + "\\f\" \"-6\"\n", "set \"" + gain + "\\%\" \"49.7%\"\n",
-            "set \"" + gain + "\\r\" \"-6\"\n", "set \"" + gain + "\\*\" \"-6\" \"-6\" \"49.7%\" \"-6\"\n",
-            "set \"" + gain + "\n" }));
+        (Lines { "set " + quotedGainPath + " \"-6\"\n", "set \"" + gainPath + "\\$\" \"-6\"\n",
+            "set \"" + gainPath + "\\f\" \"-6\"\n", "set \"" + gainPath + "\\%\" \"49.7%\"\n",
+            "set \"" + gainPath + "\\r\" \"-6\"\n", "set \"" + gainPath + "\\*\" \"-6\" \"-6\" \"49.7%\" \"-6\"\n",
+            "set \"" + gainPath + "\n" }));
     // The same value again is no change.
     setGain(-6);
     EXPECT_TRUE(output().empty());
     // A second subscription of the same view changes nothing.
-    console.execute("subt \"" + gain + "\\f\" 2f");
+    console.execute("subt \"" + gainPath + "\\f\" 2f");
     setGain(-5);
     EXPECT_EQ(output().size(), 7u);
 }
@@ -106,20 +106,20 @@ TEST_F(ConsoleUpdates, EverySvOfAnObjectAndOfTheObjectsBelowIt)
 
 TEST_F(ConsoleUpdates, ThrottledLinesWaitForTheirAcknowledgement)
 {
-    console.execute("subt " + quotedGain);
+    console.execute("subt " + quotedGainPath);
     setGain(1);
     setGain(2);
     setGain(3);
-    EXPECT_EQ(output(), (Lines { "set " + quotedGain + " \"1\"\n" }));
-    EXPECT_EQ(console.execute("setr " + quotedGain), "\n");
-    EXPECT_EQ(output(), (Lines { "set " + quotedGain + " \"3\"\n" }));
-    console.execute("setr " + quotedGain);
+    EXPECT_EQ(output(), (Lines { "set " + quotedGainPath + " \"1\"\n" }));
+    EXPECT_EQ(console.execute("setr " + quotedGainPath), "\n");
+    EXPECT_EQ(output(), (Lines { "set " + quotedGainPath + " \"3\"\n" }));
+    console.execute("setr " + quotedGainPath);
     EXPECT_TRUE(output().empty());
     setGain(4);
-    EXPECT_EQ(output(), (Lines { "set " + quotedGain + " \"4\"\n" }));
+    EXPECT_EQ(output(), (Lines { "set " + quotedGainPath + " \"4\"\n" }));
     // Without throttling every change is written.
-    console.execute("unsub " + quotedGain);
-    console.execute("sub " + quotedGain);
+    console.execute("unsub " + quotedGainPath);
+    console.execute("sub " + quotedGainPath);
     setGain(5);
     setGain(6);
     EXPECT_EQ(output().size(), 2u);
@@ -127,30 +127,30 @@ TEST_F(ConsoleUpdates, ThrottledLinesWaitForTheirAcknowledgement)
 
 TEST_F(ConsoleUpdates, AnAsynchronousGetAnswersTheNextNotificationOnce)
 {
-    EXPECT_EQ(console.execute("asyncget " + quotedGain), "\n");
+    EXPECT_EQ(console.execute("asyncget " + quotedGainPath), "\n");
     EXPECT_TRUE(output().empty());
     setGain(0);
-    EXPECT_EQ(output(), (Lines { "get " + quotedGain + " \"0\"\n" }));
+    EXPECT_EQ(output(), (Lines { "get " + quotedGainPath + " \"0\"\n" }));
     setGain(1);
     EXPECT_TRUE(output().empty());
     EXPECT_EQ(console.execute("subs"), "endsubs\n");
     // Filed once, listening again with the new format.
-    console.execute("asyncget " + quotedGain + " .2f");
+    console.execute("asyncget " + quotedGainPath + " .2f");
     EXPECT_EQ(console.getAsyncGets().size(), 1u);
     setGain(1);
-    EXPECT_EQ(output(), (Lines { "get " + quotedGain + " \"1.00\"\n" }));
-    console.execute("asyncget \"" + gain + "\\f\"");
+    EXPECT_EQ(output(), (Lines { "get " + quotedGainPath + " \"1.00\"\n" }));
+    console.execute("asyncget \"" + gainPath + "\\f\"");
     setGain(2);
-    EXPECT_EQ(output(), (Lines { "get \"" + gain + "\\f\" \"2\"\n" }));
+    EXPECT_EQ(output(), (Lines { "get \"" + gainPath + "\\f\" \"2\"\n" }));
 }
 
 TEST_F(ConsoleUpdates, EnablingAndDisablingAreReported)
 {
-    console.execute("sub " + quotedGain);
+    console.execute("sub " + quotedGainPath);
     vex.setSVEnabled(gainSv, false, internalRequester);
     vex.setSVEnabled(gainSv, true, internalRequester);
-    EXPECT_EQ(
-        output(), (Lines { "set \"" + gain + "\\Enabled\" \"false\"\n", "set \"" + gain + "\\Enabled\" \"true\"\n" }));
+    EXPECT_EQ(output(),
+        (Lines { "set \"" + gainPath + "\\Enabled\" \"false\"\n", "set \"" + gainPath + "\\Enabled\" \"true\"\n" }));
 }
 
 TEST_F(ConsoleUpdates, AttributeSubscriptionsHearTheObjectsBelowAndMaskSecrets)
@@ -180,7 +180,7 @@ TEST_F(ConsoleUpdates, NothingIsReportedWithoutTheReadRight)
     vd->getObjectRights().setSessionRights(op, RightReach);
     gainObject->getObjectRights().setSessionRights(op, RightReach | RightReadSV);
     peq->getObjectRights().setSessionRights(op, RightReach);
-    EXPECT_EQ(console.execute("sub " + quotedGain), "subr " + quotedGain + " \"0\"\n");
+    EXPECT_EQ(console.execute("sub " + quotedGainPath), "subr " + quotedGainPath + " \"0\"\n");
     EXPECT_EQ(console.execute(R"(sub \\Node\Peq\AT\Flags)"),
         R"(subr "\\Node\Peq\AT\Flags" "0")"
         "\n");
@@ -191,7 +191,7 @@ TEST_F(ConsoleUpdates, NothingIsReportedWithoutTheReadRight)
     vex.setAttributeText(LocalAttributeAddress(0, FixtureClasses::PeqId, 2), "3", internalRequester);
     EXPECT_TRUE(output().empty());
     EXPECT_EQ(console.execute("subs"),
-        "\tsub " + gain + "\n"
+        "\tsub " + gainPath + "\n"
             + R"(	sub \\Node\Peq\AT\Flags)"
               "\nendsubs\n");
 }
@@ -207,8 +207,8 @@ TEST_F(ConsoleUpdates, ARefusedSubscriptionFilesNothing)
     // No read right on the gain, no rights at all on the equaliser.
     const std::string allSvs = R"(\\Node\Peq\SV\*)";
     const std::string flags = R"(\\Node\Peq\AT\Flags)";
-    for (const std::string& line :
-        { "sub " + quotedGain, "subt " + quotedGain, "sub " + allSvs, "subt " + flags, "asyncget " + quotedGain }) {
+    for (const std::string& line : { "sub " + quotedGainPath, "subt " + quotedGainPath, "sub " + allSvs,
+             "subt " + flags, "asyncget " + quotedGainPath }) {
         const std::string path = line.substr(line.find(' ') + 1);
         const std::string quoted = path[0] == '"' ? path : '"' + path + '"';
         EXPECT_EQ(console.execute(line), "error " + quoted + "\n") << line;
@@ -221,8 +221,8 @@ TEST_F(ConsoleUpdates, ARefusedSubscriptionFilesNothing)
 
     // With the right the same command files its subscription.
     object(FixtureClasses::GainId)->getObjectRights().setSessionRights(op, RightReach | RightReadSV);
-    EXPECT_EQ(console.execute("sub " + quotedGain), "subr " + quotedGain + " \"3\"\n");
-    EXPECT_EQ(console.execute("subs"), "\tsub " + gain + "\nendsubs\n");
+    EXPECT_EQ(console.execute("sub " + quotedGainPath), "subr " + quotedGainPath + " \"3\"\n");
+    EXPECT_EQ(console.execute("subs"), "\tsub " + gainPath + "\nendsubs\n");
 }
 
 TEST_F(ConsoleUpdates, ADyingObjectEndsItsSubscriptionsWithANotice)
@@ -243,16 +243,16 @@ TEST_F(ConsoleUpdates, ADyingObjectEndsItsSubscriptionsWithANotice)
 TEST_F(ConsoleUpdates, WithoutQueueingSubscriptionsStillRun)
 {
     Console quiet(&vex, false);
-    quiet.execute("subt " + quotedGain);
+    quiet.execute("subt " + quotedGainPath);
     setGain(1);
     setGain(2);
     ASSERT_EQ(quiet.getSubscriptions().size(), 1u);
     const ConsoleCallback& callback = *quiet.getSubscriptions().begin()->second;
     EXPECT_TRUE(callback.isBusy());
-    EXPECT_EQ(callback.getDescription(), "Console callback " + gain);
-    quiet.execute("setr " + quotedGain);
+    EXPECT_EQ(callback.getDescription(), "Console callback " + gainPath);
+    quiet.execute("setr " + quotedGainPath);
     EXPECT_TRUE(callback.isBusy());
-    quiet.execute("setr " + quotedGain);
+    quiet.execute("setr " + quotedGainPath);
     EXPECT_FALSE(callback.isBusy());
     std::string line;
     EXPECT_FALSE(quiet.takeOutput(line));
@@ -264,18 +264,18 @@ TEST_F(ConsoleUpdates, ClosingAConsoleTakesItsCallbacksAndLocksOffTheObjects)
     const std::size_t before = gainObject->getCallbacks().size();
     {
         Console other(&vex, true);
-        other.execute("sub " + quotedGain);
-        other.execute("asyncget " + quotedGain);
-        other.execute("lock " + quotedGain);
+        other.execute("sub " + quotedGainPath);
+        other.execute("asyncget " + quotedGainPath);
+        other.execute("lock " + quotedGainPath);
         other.execute(R"(lock "\\Node\Output Gain\SV\*")");
-        EXPECT_EQ(other.getLocks().front()->getDescription(), "Console lock " + gain);
+        EXPECT_EQ(other.getLocks().front()->getDescription(), "Console lock " + gainPath);
         setGain(1);
         EXPECT_EQ(gainObject->getCallbacks().size(), before + 4);
         EXPECT_EQ(other.execute("exit"), "bye");
         setGain(2);
         EXPECT_EQ(gainObject->getCallbacks().size(), before);
-        other.execute("sub " + quotedGain);
-        other.execute("lock " + quotedGain);
+        other.execute("sub " + quotedGainPath);
+        other.execute("lock " + quotedGainPath);
     }
     setGain(3);
     EXPECT_EQ(gainObject->getCallbacks().size(), before);
@@ -292,24 +292,24 @@ protected:
 
 TEST_F(ConsoleLocks, ALockKeepsEveryoneButItsConsoleFromChangingTheSv)
 {
-    EXPECT_EQ(console.execute("lock " + quotedGain), "lock " + gain + "\n");
-    EXPECT_EQ(other.execute("set " + quotedGain + " 5"), "setr " + quotedGain + " \"0\"\n");
+    EXPECT_EQ(console.execute("lock " + quotedGainPath), "lock " + gainPath + "\n");
+    EXPECT_EQ(other.execute("set " + quotedGainPath + " 5"), "setr " + quotedGainPath + " \"0\"\n");
     setGain(5);
     EXPECT_EQ(value(gainSv), 0);
     EXPECT_FALSE(vex.canSetSV(gainSv, *other.getAddress()));
-    EXPECT_EQ(other.execute("lock " + quotedGain), "error lock " + gain + "\n");
-    console.execute("set " + quotedGain + " 5");
+    EXPECT_EQ(other.execute("lock " + quotedGainPath), "error lock " + gainPath + "\n");
+    console.execute("set " + quotedGainPath + " 5");
     EXPECT_EQ(value(gainSv), 5);
     // Other SVs of the object's tree stay free.
     vex.setSVDisplayValue(bypassSv, 1, internalRequester);
     EXPECT_EQ(value(bypassSv), 1);
 
     // Only the console that holds a lock of that name can release it.
-    other.execute("unlock " + quotedGain);
+    other.execute("unlock " + quotedGainPath);
     EXPECT_EQ(console.getLocks().size(), 1u);
-    console.execute("unlock " + quotedGain);
+    console.execute("unlock " + quotedGainPath);
     EXPECT_TRUE(console.getLocks().empty());
-    other.execute("set " + quotedGain + " 6");
+    other.execute("set " + quotedGainPath + " 6");
     EXPECT_EQ(value(gainSv), 6);
 }
 
@@ -324,9 +324,9 @@ TEST_F(ConsoleLocks, TheHolderStaysFreeWhicheverUserItLogsInAs)
             object(id)->getObjectRights().setSessionRights(session, RightReach | RightReadSV | RightSetSV);
     }
     console.execute("connect a pa");
-    EXPECT_EQ(console.execute("lock " + quotedGain), "lock " + gain + "\n");
+    EXPECT_EQ(console.execute("lock " + quotedGainPath), "lock " + gainPath + "\n");
     console.execute("connect b pb");
-    EXPECT_EQ(console.execute("set " + quotedGain + " 7"), "setr " + quotedGain + " \"7\"\n");
+    EXPECT_EQ(console.execute("set " + quotedGainPath + " 7"), "setr " + quotedGainPath + " \"7\"\n");
     setGain(8);
     EXPECT_EQ(value(gainSv), 7);
 }

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 namespace FrameworkTest {
 
@@ -25,6 +26,21 @@ template <typename Call> std::string messageOf(Call&& call)
 {
     try {
         call();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no exception";
+}
+
+// The same, and whether it was a plain TQ2Exception rather than one of its kinds.
+template <typename Call> std::string messageOf(Call&& call, bool& plain)
+{
+    plain = false;
+    try {
+        call();
+    } catch (const TQ2::TQ2Exception& e) {
+        plain = typeid(e) == typeid(TQ2::TQ2Exception);
+        return e.what();
     } catch (const std::exception& e) {
         return e.what();
     }

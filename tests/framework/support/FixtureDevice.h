@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 namespace FrameworkTest {
 
@@ -169,5 +170,9 @@ inline std::unique_ptr<TQ2::Device> makeFixtureDevice(std::uint32_t deviceId = 1
     FixtureClasses::child(*band, FixtureClasses::ShelfId, FixtureClasses::ShelfClass, "Shelf");
     return device;
 }
+
+// The fixture device's gain SV as the console names it, bare and quoted.
+inline const std::string gainPath = R"(\\Node\Output Gain\SV\Channel_1_Gain)";
+inline const std::string quotedGainPath = "\"" + gainPath + "\"";
 
 } // namespace FrameworkTest

@@ -2,16 +2,16 @@
 #include "owner/IVexlinkLibraryOwner.h"
 #include "wire/Messages.h"
 
+#include "../support/Addresses.h"
 #include "../support/RecordingLibrary.h"
 
 #include <gtest/gtest.h>
 
 using namespace Vexlink3;
 using Lines = std::vector<std::string>;
+using Vexlink3Test::NodeGuid;
 
 namespace {
-
-const char* const NodeGuid = "00000000-0000-0000-0000-0000000000cc";
 
 // The registry on the recording runtime started on 10.0.0.1/24, with a
 // hand-set clock and its hooks recorded.

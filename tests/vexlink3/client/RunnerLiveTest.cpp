@@ -2,6 +2,7 @@
 #include "transport/VexlinkLibraryImpl.h"
 #include "wire/Messages.h"
 
+#include "../support/Addresses.h"
 #include "../support/FakeApplication.h"
 #include "../support/Peer.h"
 #include "../support/ScriptedNode.h"
@@ -14,12 +15,12 @@
 
 using namespace Vexlink3;
 using Lines = std::vector<std::string>;
+using Vexlink3Test::NodeGuid;
+using Vexlink3Test::Port;
 
 namespace {
 
-constexpr std::uint16_t Port = 3804;
 constexpr std::uint16_t NodePort = 3900;
-const char* const NodeGuid = "00000000-0000-0000-0000-0000000000cc";
 
 // Waits for connection reports; connected after the runner, so a report seen
 // here has been handled by the runner.

@@ -1,6 +1,7 @@
 #include "client/RunVexlink3.h"
 #include "wire/Messages.h"
 
+#include "../support/Addresses.h"
 #include "../support/FakeApplication.h"
 #include "../support/IoThread.h"
 #include "../support/ManualTimerSource.h"
@@ -16,10 +17,9 @@
 
 using namespace Vexlink3;
 using Lines = std::vector<std::string>;
+using Vexlink3Test::NodeGuid;
 
 namespace {
-
-const char* const NodeGuid = "00000000-0000-0000-0000-0000000000cc";
 
 void Feed(Vexlink3Test::RecordingLibrary& library, ConnectionHandle connection, const std::string& bytes)
 {

@@ -1,5 +1,6 @@
 #include "transport/VexlinkLibraryImpl.h"
 
+#include "../support/Addresses.h"
 #include "../support/Peer.h"
 #include "../support/RuntimeEvents.h"
 #include "NetworkSandbox.h"
@@ -19,11 +20,11 @@
 
 using namespace Vexlink3;
 using boost::asio::ip::tcp;
+using Vexlink3Test::Port;
 using Vexlink3Test::RuntimeEvents;
 
 namespace {
 
-constexpr std::uint16_t Port = 3804;
 constexpr std::uint16_t ConsolePort = 2323;
 
 class Peer : public Vexlink3Test::Peer

@@ -1,5 +1,6 @@
 #include "transport/VexlinkLibraryImpl.h"
 
+#include "../support/Addresses.h"
 #include "../support/LanTest.h"
 #include "../support/RuntimeEvents.h"
 #include "../support/UdpProbe.h"
@@ -11,11 +12,11 @@
 #include <optional>
 
 using namespace Vexlink3;
+using Vexlink3Test::Port;
 using Vexlink3Test::RuntimeEvents;
 
 namespace {
 
-constexpr std::uint16_t Port = 3804;
 using Probe = Vexlink3Test::UdpProbe;
 
 std::vector<std::uint8_t> Bytes(const std::string& text)
