@@ -47,14 +47,29 @@ SecretStore::SecretStore(QObject* parent)
 
 SecretStore::~SecretStore() = default;
 
-SecretStore& SecretStore::shared()
+namespace {
+
+QPointer<SecretStore>& sharedStore()
 {
     static QPointer<SecretStore> store;
+    return store;
+}
+
+} // namespace
+
+SecretStore& SecretStore::shared()
+{
+    QPointer<SecretStore>& store = sharedStore();
     if (store.isNull()) {
         store = new SecretStore(QCoreApplication::instance());
         store->load();
     }
     return *store;
+}
+
+void SecretStore::forgetShared()
+{
+    delete sharedStore().data();
 }
 
 QString SecretStore::filePath()

@@ -38,6 +38,8 @@ public:
     // The application's store, made on first use as a child of the
     // application object and loading from then on.
     static SecretStore& shared();
+    // Deletes the application's store: the next use makes and loads another.
+    static void forgetShared();
 
     // Starts reading the stored pass phrase; later calls do nothing.
     void load();

@@ -611,6 +611,11 @@ int MixerChModel::selectedChannelCount()
     return sharedSelectedChannelCount;
 }
 
+void MixerChModel::forgetSelectedChannels()
+{
+    sharedSelectedChannelCount = 0;
+}
+
 void MixerChModel::setSelectedChannelCount(int count)
 {
     sharedSelectedChannelCount = std::max(count, 0);

@@ -154,6 +154,9 @@ public:
 
     // The one count of ticked strips all strips share; never below 0.
     static int selectedChannelCount();
+    // Sets the shared count to 0 (the root model's strips were all unticked
+    // or went).
+    static void forgetSelectedChannels();
 
     Preset* preset() const override;
     PresetCh* channelPreset() const { return m_channelPreset; }

@@ -124,6 +124,8 @@ MixerModel::~MixerModel()
     // Its destructor ends the protocol thread and sends what is still queued.
     delete m_mixerLink;
     m_mixerLink = nullptr;
+    // The ticks were on this model's strips: a model made after starts with none.
+    MixerChModel::forgetSelectedChannels();
 }
 
 void MixerModel::connectLink()
@@ -945,6 +947,8 @@ void MixerModel::unSelectAllChannels()
 {
     for (MixerChModel* channel : qAsConst(m_channels))
         channel->setSelectedforGrouping(false);
+    // Ticks on strips gone from the list go too.
+    MixerChModel::forgetSelectedChannels();
     m_selectedChannelCount = 0;
     emit selectedChannelCountChanged(0);
 }

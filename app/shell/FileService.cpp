@@ -20,11 +20,22 @@ namespace {
 const QString defaultShowName = QStringLiteral("New Show");
 const QString showExtension = QStringLiteral(".js");
 
-QString madeFolder(QStandardPaths::StandardLocation location, const QString& below)
+QString folderPath(QStandardPaths::StandardLocation location, const QString& below)
 {
-    const QString path = QDir::cleanPath(QDir(QStandardPaths::writableLocation(location) + below).absolutePath());
-    QDir().mkpath(path);
-    return path;
+    return QDir::cleanPath(QDir(QStandardPaths::writableLocation(location) + below).absolutePath());
+}
+
+// Each folder is made on its first use, and again after forgetMadeFolders().
+bool appDataFolderMade = false;
+bool venueFolderMade = false;
+
+const QString& madeOnce(const QString& folder, bool& made)
+{
+    if (!made) {
+        QDir().mkpath(folder);
+        made = true;
+    }
+    return folder;
 }
 
 bool showFileExists(const QString& name)
@@ -51,8 +62,14 @@ QString FileService::fileName() const
 
 QString FileService::appDataPath()
 {
-    static const QString folder = madeFolder(QStandardPaths::AppDataLocation, {});
-    return folder;
+    static const QString folder = folderPath(QStandardPaths::AppDataLocation, {});
+    return madeOnce(folder, appDataFolderMade);
+}
+
+void FileService::forgetMadeFolders()
+{
+    appDataFolderMade = false;
+    venueFolderMade = false;
 }
 
 QString FileService::fileVersion()
@@ -62,8 +79,8 @@ QString FileService::fileVersion()
 
 QString FileService::venueFolder()
 {
-    static const QString folder = madeFolder(QStandardPaths::DocumentsLocation, QStringLiteral("/KWD"));
-    return folder;
+    static const QString folder = folderPath(QStandardPaths::DocumentsLocation, QStringLiteral("/KWD"));
+    return madeOnce(folder, venueFolderMade);
 }
 
 QString FileService::showFilePath(const QString& name)

@@ -29,6 +29,9 @@ public:
 
     // The application's data folder, made on first use.
     static QString appDataPath();
+    // Has the next use of each folder make it again (the user folders were
+    // emptied under a running process: between test cases).
+    static void forgetMadeFolders();
     // The version written into the venue's map.
     static QString fileVersion();
     // The show files' folder, made on first use.

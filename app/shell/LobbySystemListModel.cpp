@@ -9,6 +9,7 @@
 #include "core/FlatName.h"
 #include "core/JsonFile.h"
 #include "core/PropertyConventions.h"
+#include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
 
 #include <QtCore/QDebug>
@@ -16,6 +17,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 
@@ -51,9 +53,19 @@ QString now()
 
 LobbySystemListModel* LobbySystemListModel::instance(MixerModel* mixerModel, SpeakersModeModel* speakersModel)
 {
-    static LobbySystemModelsAdapter models(mixerModel, speakersModel);
-    static LobbySystemListModel list(&models);
-    return &list;
+    // The list lives as long as the models it drives: it goes (writing its
+    // index) with the first of them, and a scene made again in the same
+    // process gets a list of its own, read from the disk, over its models.
+    static QPointer<LobbySystemListModel> list;
+    if (list.isNull()) {
+        auto* models = new LobbySystemModelsAdapter(mixerModel, speakersModel);
+        list = new LobbySystemListModel(models);
+        models->setParent(list);
+        for (QObject* owner : std::initializer_list<QObject*> { mixerModel, speakersModel })
+            if (owner != nullptr)
+                connect(owner, &QObject::destroyed, list, [] { delete list.data(); });
+    }
+    return list;
 }
 
 LobbySystemListModel::LobbySystemListModel(LobbySystemModels* models, QObject* parent)

@@ -62,7 +62,8 @@ public:
     };
     Q_ENUM(SyncAction)
 
-    // The single list over the real models, made on the first call.
+    // The single list over the real models, made on the first call and gone
+    // with the first of the models.
     static LobbySystemListModel* instance(MixerModel* mixerModel, SpeakersModeModel* speakersModel);
 
     // Drives the mixer and loudspeakers through models (which it does not

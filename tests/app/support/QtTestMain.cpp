@@ -5,6 +5,7 @@
 #include "UserFolders.h"
 
 #include "QuillonResources.h"
+#include "shell/ProcessWideState.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,16 @@
 
 namespace {
 
-// Several cases share a process: each starts with empty user folders, and
-// what the last one deleted later is gone before the next begins.
+// Several cases share a process: each starts with empty user folders and
+// with what the application keeps once per process forgotten, and what the
+// last one deleted later is gone before the next begins.
 class FreshCase : public testing::EmptyTestEventListener
 {
-    void OnTestStart(const testing::TestInfo&) override { QuillonAppTest::emptyUserFolders(); }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        QuillonAppTest::emptyUserFolders();
+        Vorp::ProcessWideState::forget();
+    }
     void OnTestEnd(const testing::TestInfo&) override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
