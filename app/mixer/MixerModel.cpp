@@ -166,6 +166,7 @@ void MixerModel::connectLink()
         // load announced for the switch that nobody ended ends here, else its
         // overlay stays. An earlier switch's mark comes too soon: the signals
         // of the later switch are still on their way.
+        m_simulationSwitchHandled = ticket;
         if (ticket == m_simulationSwitch && m_simulationLoadOpen)
             emit loadingSystem(false);
     });

@@ -160,6 +160,9 @@ public:
     bool isDisconnected() const { return m_isDisconnected; }
     // Follows the link's offline simulation.
     bool inOfflineMode() const { return m_inOfflineMode; }
+    // The link's signals arriving now come from a switch of simulateWmType
+    // that a later one replaces: the type they announce is left at once.
+    bool simulationSwitchSuperseded() const { return m_simulationSwitchHandled + 1 < m_simulationSwitch; }
     QString systemName() const { return m_systemName; }
     QString lastConnectedMixerAddr() const { return m_lastConnectedMixerAddr; }
     bool multiSelectMode() const { return m_multiSelectMode; }
@@ -553,8 +556,10 @@ private:
     bool m_busy = false;
     // simulateWmType announced a load that no loadingSystem(false) ended yet.
     bool m_simulationLoadOpen = false;
-    // The last switch of simulateWmType, as marked in the link.
+    // The last switch of simulateWmType, as marked in the link, and the last
+    // whose signals have all arrived.
     quint64 m_simulationSwitch = 0;
+    quint64 m_simulationSwitchHandled = 0;
     QTimer m_finishSendingTimer;
     QString m_ipAddress;
     QString m_mixerModelWord;

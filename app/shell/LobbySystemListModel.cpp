@@ -606,6 +606,10 @@ void LobbySystemListModel::onWmModelChanged(const QString& wmModel)
 {
     if (!m_models->mixerInOfflineMode() || m_currentSystemTypeIndex == 0)
         return;
+    // The system asked for since opens with its own switch; opening this one
+    // first would load it, and build its mixer's screen, for nothing.
+    if (m_models->mixerSwitchSuperseded())
+        return;
     int row = m_lastLobbySystem;
     if (wmModel == QLatin1String("wm12"))
         row = m_lastLobbySystemWm12;

@@ -24,6 +24,9 @@ public:
     // "wm12", "wm16", "wm24" or empty.
     virtual QString wmModelString() const = 0;
     virtual QByteArray wmModelKey() const = 0;
+    // What the mixer announces now belongs to a simulated-type switch that a
+    // later one replaces.
+    virtual bool mixerSwitchSuperseded() const = 0;
 
     // The mixer's data files of a system folder.
     virtual void mixerLoadSystemData(const QString& systemPath) = 0;

@@ -44,6 +44,11 @@ QByteArray LobbySystemModelsAdapter::wmModelKey() const
     return m_mixer->wmModelKey();
 }
 
+bool LobbySystemModelsAdapter::mixerSwitchSuperseded() const
+{
+    return m_mixer->simulationSwitchSuperseded();
+}
+
 void LobbySystemModelsAdapter::mixerLoadSystemData(const QString& systemPath)
 {
     m_mixer->loadSystemData(systemPath);

@@ -20,6 +20,7 @@ public:
     int wmModel() const override;
     QString wmModelString() const override;
     QByteArray wmModelKey() const override;
+    bool mixerSwitchSuperseded() const override;
 
     void mixerLoadSystemData(const QString& systemPath) override;
     void mixerFinishLoading(const QString& systemPath, int wmModel, bool resetAllChannels) override;

@@ -29,6 +29,7 @@ public:
     int wmModel() const override { return 0; }
     QString wmModelString() const override { return QString(); }
     QByteArray wmModelKey() const override { return QByteArray(); }
+    bool mixerSwitchSuperseded() const override { return false; }
     void mixerLoadSystemData(const QString&) override { }
     void mixerFinishLoading(const QString&, int, bool) override { }
     void mixerSaveSystemData() override { }

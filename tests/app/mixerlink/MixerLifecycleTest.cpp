@@ -214,17 +214,20 @@ TEST_F(MixerLifecycleTest, TheLoadOfSwitchesInARowEndsAfterTheLastTypeIsAnnounce
 {
     // Ended by the first switch, the overlay would be gone before the type
     // that the saved-systems list opens a system for. Also when each turn of
-    // the event loop takes one line or signal of the link.
+    // the event loop takes one line or signal of the link. The first type
+    // is announced as replaced, so that nobody opens a system for it.
     for (int budgetMs : { 10, 0 }) {
         settings.handOverBudgetMs = budgetMs;
         MixerModel& m = makeModel();
         QStringList events;
         QObject::connect(&m, &MixerModel::loadingSystem, [&](bool on) { events << (on ? "loading" : "loaded"); });
-        QObject::connect(&m, &MixerModel::wmModelStringChanged, [&](const QString& word) { events << word; });
+        QObject::connect(&m, &MixerModel::wmModelStringChanged,
+            [&](const QString& word) { events << (m.simulationSwitchSuperseded() ? word + " replaced" : word); });
         m.simulateWmType(MixerConnect::SIMULATE_WM12);
         m.simulateWmType(MixerConnect::SIMULATE_WM24);
         ASSERT_TRUE(QTest::qWaitFor([&] { return marks == 2; })) << budgetMs;
-        EXPECT_EQ(events, (QStringList { "loading", "loading", "wm12", "wm24", "loaded" })) << budgetMs;
+        EXPECT_EQ(events, (QStringList { "loading", "loading", "wm12 replaced", "wm24", "loaded" })) << budgetMs;
+        EXPECT_FALSE(m.simulationSwitchSuperseded()) << budgetMs;
         model.reset();
     }
 }

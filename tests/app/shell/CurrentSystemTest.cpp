@@ -159,6 +159,30 @@ TEST_F(CurrentSystemTest, SimulatedTypeOpensTheRememberedRowOnceAnnounced)
         (QStringList { "mixer.loadSystemData(" + folder("M") + ")", "speakers.loadSystemData(" + folder("M") + ")" }));
 }
 
+// Two mixer systems asked for in a row: the first switch's type, announced
+// while the second switch is on its way, opens nothing; the second's opens
+// the system asked for last.
+TEST_F(CurrentSystemTest, OnlyTheLastSwitchAskedForOpensItsSystem)
+{
+    addSystem(*list, "L", 2);
+    list->setCurrentLobbySystem(3);
+    list->setCurrentLobbySystem(1);
+    EXPECT_EQ(models.calls, (QStringList { "mixer.simulateWmType(2)", "mixer.simulateWmType(1)" }));
+
+    models.calls.clear();
+    models.setOffline(0);
+    models.superseded = true;
+    models.announce(2);
+    EXPECT_EQ(list->currentLobbySystem(), nullptr);
+    EXPECT_TRUE(models.calls.isEmpty());
+
+    models.superseded = false;
+    models.announce(1);
+    EXPECT_EQ(list->currentSystemIndex(), 1);
+    EXPECT_EQ(list->lastLobbySystem(), 1);
+    EXPECT_EQ(list->lastLobbySystemWm16(), 3);
+}
+
 TEST_F(CurrentSystemTest, AnnouncedWordOpensTheRowRememberedForIt)
 {
     const struct

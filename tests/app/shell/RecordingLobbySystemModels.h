@@ -50,6 +50,7 @@ public:
     int wmModel() const override { return wm; }
     QString wmModelString() const override { return word; }
     QByteArray wmModelKey() const override { return word.toLatin1(); }
+    bool mixerSwitchSuperseded() const override { return superseded; }
 
     void mixerLoadSystemData(const QString& path) override { record("mixer.loadSystemData", path); }
     void mixerFinishLoading(const QString& path, int type, bool reset) override
@@ -89,6 +90,8 @@ public:
     bool disconnected = true;
     int wm = 0;
     QString word;
+    // A later switch than the one announcing is on its way.
+    bool superseded = false;
     QStringList calls;
 
 private:
