@@ -1,6 +1,7 @@
 #include "StripSceneFixture.h"
 
 #include "mixer/ChannelInfo.h"
+#include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
 #include "presets/PresetFx.h"
 
@@ -56,12 +57,15 @@ protected:
         settle();
     }
 
-    // The mixer puts another effect into slot k; the return loads the
-    // effect's default preset, whose values come back from the mixer.
+    // The mixer puts another effect into slot k; the slot's model recalls the
+    // effect's default preset, whose values go to the mixer once its answer
+    // has come and are echoed back: the marker sent after them waits for them.
     void setType(int k, int type)
     {
         fromMixer({ "SETD^f." + QByteArray::number(k) + ".fxtype^" + QByteArray::number(type) });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !fx(k)->fxReturnsPreset()->loadPending(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !model->fxModelAt(k)->presetFx()->loadPending() && !fx(k)->fxReturnsPreset()->loadPending();
+        }));
         sent();
         settle();
     }
