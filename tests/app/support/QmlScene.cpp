@@ -116,6 +116,11 @@ QObject* QmlScene::create(QQmlComponent& component)
 
 QObject* QmlScene::show(QObject* root)
 {
+    // A scene loaded again replaces what it showed: an item's window does not
+    // own it, so the earlier root would outlive its window.
+    if (m_root != root)
+        delete m_root;
+    m_framed = false;
     m_root = root;
     m_window = qobject_cast<QQuickWindow*>(root);
     if (!m_window) {
