@@ -4,12 +4,6 @@
 
 namespace Vorp {
 
-DiscoveredDeviceListModel* DiscoveredDeviceListModel::instance(QObject* parent)
-{
-    static DiscoveredDeviceListModel* const model = new DiscoveredDeviceListModel({}, parent);
-    return model;
-}
-
 DiscoveredDeviceListModel::DiscoveredDeviceListModel(MixerDiscoverySettings settings, QObject* parent)
     : QAbstractListModel(parent)
     , m_network(new Network(std::move(settings), this))

@@ -27,9 +27,6 @@ public:
     };
     Q_ENUM(deviceInfoRoles)
 
-    // The one list, made on the first call with that parent.
-    static DiscoveredDeviceListModel* instance(QObject* parent);
-
     explicit DiscoveredDeviceListModel(MixerDiscoverySettings settings = {}, QObject* parent = nullptr);
     ~DiscoveredDeviceListModel() override;
 

@@ -28,12 +28,6 @@ const QString LobbyDeviceListModel::wm12Key = QStringLiteral("0.0.0.2");
 const QString LobbyDeviceListModel::wm16Key = QStringLiteral("0.0.0.3");
 const QString LobbyDeviceListModel::wm24Key = QStringLiteral("0.0.0.4");
 
-LobbyDeviceListModel* LobbyDeviceListModel::instance(QObject* parent)
-{
-    static auto* list = new LobbyDeviceListModel(DiscoveredDeviceListModel::instance(nullptr), parent);
-    return list;
-}
-
 LobbyDeviceListModel::LobbyDeviceListModel(DiscoveredDeviceListModel* discovered, QObject* parent)
     : QAbstractListModel(parent)
 {

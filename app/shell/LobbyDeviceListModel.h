@@ -31,10 +31,6 @@ public:
     static const QString wm16Key;
     static const QString wm24Key;
 
-    // The single list, made with parent on the first call; it follows the
-    // single discovered-mixer list.
-    static LobbyDeviceListModel* instance(QObject* parent);
-
     // Follows discovered when one is given.
     explicit LobbyDeviceListModel(DiscoveredDeviceListModel* discovered = nullptr, QObject* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "FileService.h"
 #include "core/SecretStore.h"
 #include "presets/Preset.h"
+#include "updates/AppAnalytics.h"
 
 namespace Vorp {
 
@@ -11,6 +12,7 @@ void ProcessWideState::forget()
     FileService::forgetMadeFolders();
     SecretStore::forgetShared();
     Preset::forgetReportedLists();
+    AppAnalytics::forgetShared();
 }
 
 } // namespace Vorp

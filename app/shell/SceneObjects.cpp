@@ -1,13 +1,11 @@
 #include "SceneObjects.h"
 
-#include "LobbyDeviceListModel.h"
 #include "LobbySystemListModel.h"
 #include "OnBoardingWizard.h"
 #include "core/ApplicationFolders.h"
 #include "core/Endpoints.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
 #include "loudspeakers/SpeakerListModel.h"
-#include "mixerlink/DiscoveredDeviceListModel.h"
 #include "mixerlink/MixerConnect.h"
 #include "updates/AppAnalytics.h"
 #include "updates/ApplicationUpdater.h"
@@ -39,15 +37,14 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     , m_masterAux(&m_mixerModel, &m_speakersModel)
     , m_mixOutsModel(&m_mixerModel, &m_speakersModel)
     , m_lanbusDiscoveryThread(&m_mixerModel, &m_speakersModel)
-    , m_discoveredDeviceListModel(DiscoveredDeviceListModel::instance(singleInstanceParent(application)))
     , m_kwdFirmware(m_speakersModel.firmwareSpeakerList(), application)
-    , m_lobbyDeviceListModel(LobbyDeviceListModel::instance(singleInstanceParent(application)))
+    , m_lobbyDeviceListModel(&m_discoveredDeviceListModel)
     , m_appAnalytics(AppAnalytics::instance(singleInstanceParent(application)))
     , m_autosave(m_locator.get(), m_appSettings.autosaveDelayMs())
     , m_application(application)
 {
     m_appAnalytics->setTrackingID(Endpoints::analyticsTrackingId());
-    QObject::connect(m_discoveredDeviceListModel, &DiscoveredDeviceListModel::mixerListChanged, m_appAnalytics,
+    QObject::connect(&m_discoveredDeviceListModel, &DiscoveredDeviceListModel::mixerListChanged, m_appAnalytics,
         &AppAnalytics::sendUniqueMixerEvents);
 
     QObject::connect(
@@ -138,8 +135,8 @@ void SceneObjects::setContextProperties(QQmlContext* context)
         { "kwdFirmware", QVariant::fromValue<QObject*>(&m_kwdFirmware) },
         { "latencyReporter", QVariant::fromValue<QObject*>(&m_latencyReporter) },
         { "onBoardingWizard", QVariant::fromValue<QObject*>(OnBoardingWizard::instance()) },
-        { "discoveredDeviceListModel", QVariant::fromValue<QObject*>(m_discoveredDeviceListModel) },
-        { "lobbyDeviceListModel", QVariant::fromValue<QObject*>(m_lobbyDeviceListModel) },
+        { "discoveredDeviceListModel", QVariant::fromValue<QObject*>(&m_discoveredDeviceListModel) },
+        { "lobbyDeviceListModel", QVariant::fromValue<QObject*>(&m_lobbyDeviceListModel) },
         { "appSettings", QVariant::fromValue<QObject*>(&m_appSettings) },
         { "instrumentCluster", QVariant::fromValue<QObject*>(&m_instrumentCluster) },
         { "mediaPlayer", QVariant::fromValue<QObject*>(&m_mediaPlayer) },

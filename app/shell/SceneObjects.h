@@ -2,6 +2,7 @@
 
 #include "ApplicationState.h"
 #include "FileService.h"
+#include "LobbyDeviceListModel.h"
 #include "ServiceLocator.h"
 #include "SystemAutosave.h"
 #include "core/AppSettings.h"
@@ -19,6 +20,7 @@
 #include "mixer/MediaPlayer.h"
 #include "mixer/MixOutsModel.h"
 #include "mixer/MixerModel.h"
+#include "mixerlink/DiscoveredDeviceListModel.h"
 
 #include <memory>
 
@@ -31,14 +33,13 @@ class Vexlink3GuiApplication;
 
 namespace Vorp {
 
-class DiscoveredDeviceListModel;
-class LobbyDeviceListModel;
 class LobbySystemListModel;
 
 // The application's models, built in their fixed order and wired together,
 // as the entry function and the scene's tests both need them. The single
 // instances are made with the application object as parent (the application
-// instance when none is given); everything else lives as long as this.
+// instance when none is given); everything else, the lists of discovered
+// mixers among it, lives as long as this.
 class SceneObjects
 {
 public:
@@ -83,9 +84,9 @@ private:
     ScreenInfo m_screenInfo;
     InstrumentCluster m_instrumentCluster;
     LanbusDiscoveryThread m_lanbusDiscoveryThread;
-    DiscoveredDeviceListModel* m_discoveredDeviceListModel;
+    DiscoveredDeviceListModel m_discoveredDeviceListModel;
     KWDFirmware m_kwdFirmware;
-    LobbyDeviceListModel* m_lobbyDeviceListModel;
+    LobbyDeviceListModel m_lobbyDeviceListModel;
     AppAnalytics* m_appAnalytics;
     SystemAutosave m_autosave;
     Vexlink3::Vexlink3GuiApplication* m_application;

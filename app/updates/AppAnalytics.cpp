@@ -82,6 +82,11 @@ AppAnalytics* AppAnalytics::instance(QObject* parent)
     return theClient();
 }
 
+void AppAnalytics::forgetShared()
+{
+    delete theClient().data();
+}
+
 AppAnalytics::AppAnalytics(QObject* parent, AppAnalyticsOptions options)
     : QObject(parent)
     , m_devices(Vorp::InputBounds::seenListEntries())

@@ -59,6 +59,9 @@ public:
 
     // The one client, made on the first call with that parent.
     static AppAnalytics* instance(QObject* parent = nullptr);
+    // Deletes the one client, which saves its seen-lists: the next call of
+    // instance() makes another, reading the settings and lists afresh.
+    static void forgetShared();
 
     // Becomes the one client when there is none.
     AppAnalytics(QObject* parent, AppAnalyticsOptions options);

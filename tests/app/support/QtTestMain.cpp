@@ -30,8 +30,8 @@ class FreshCase : public testing::EmptyTestEventListener
 {
     void OnTestStart(const testing::TestInfo&) override
     {
-        QuillonAppTest::emptyUserFolders();
         Vorp::ProcessWideState::forget();
+        QuillonAppTest::emptyUserFolders();
     }
     void OnTestEnd(const testing::TestInfo&) override
     {
