@@ -64,6 +64,8 @@ public:
     ServiceLocator* locator() const { return m_locator.get(); }
     SystemAutosave& autosave() { return m_autosave; }
     AppAnalytics* appAnalytics() const { return m_appAnalytics; }
+    DiscoveredDeviceListModel& discoveredDevices() { return m_discoveredDeviceListModel; }
+    LobbyDeviceListModel& lobbyDevices() { return m_lobbyDeviceListModel; }
 
 private:
     DeviceFactory m_deviceFactory;

@@ -4,6 +4,7 @@
 #include "loudspeakers/SpeakerListModel.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixerlink/DiscoveredDeviceListModel.h"
+#include "mixerlink/Network.h"
 #include "shell/LobbySystemDataModel.h"
 #include "shell/LobbySystemListModel.h"
 #include "shell/OnBoardingWizard.h"
@@ -129,6 +130,27 @@ TEST_F(MainWindowTest, TwoSavedSystemsOpenOnTheWorkArea)
     for (const char* overlay : { "firmwareInstructionOverlay", "lobbyOverlay", "mySystemOverlay",
              "mixerOnBoardingOverlay", "speakerOnBoardingOverlay" })
         EXPECT_FALSE(visible(window.find(overlay))) << overlay;
+}
+
+// The mixers found belong to the models that found them: models made again in
+// the same process list none and show no mixer type online.
+TEST(SceneObjectsTest, ModelsMadeAgainStartWithNoMixerFound)
+{
+    const QString address = QStringLiteral("127.0.0.2");
+    const QMap<QString, Vorp::DeviceInfo> found { { address, { address, QStringLiteral("wm16"), QString() } } };
+    const auto wm16Online = [](MainWindowScene& window) {
+        Vorp::LobbyDeviceListModel& lobby = window.objects().lobbyDevices();
+        return lobby.data(lobby.index(2), Vorp::LobbyDeviceListModel::Online).toBool();
+    };
+    {
+        MainWindowScene first;
+        emit first.objects().discoveredDevices().network()->deviceList(found);
+        ASSERT_EQ(first.objects().discoveredDevices().rowCount(), 1);
+        ASSERT_TRUE(wm16Online(first));
+    }
+    MainWindowScene again;
+    EXPECT_EQ(again.objects().discoveredDevices().rowCount(), 0);
+    EXPECT_FALSE(wm16Online(again));
 }
 
 // The window over loudspeakers of their own: the framework comes before the
