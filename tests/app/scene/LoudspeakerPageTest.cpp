@@ -414,8 +414,9 @@ TEST_F(LoudspeakerPageTest, ClickedLoudspeakerOpensTheMenuWhichMovesToTheList)
     QQuickItem* productEntry = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (productEntry = listEntry(0)) != nullptr; }));
     for (int i = 0; i < speakers().speakerProducts()->count(); ++i) {
-        if (QQuickItem* shown = listEntry(i))
+        if (QQuickItem* shown = listEntry(i)) {
             EXPECT_FALSE(visible(findItem(shown, "matchedMark"))) << i;
+        }
     }
 }
 
@@ -701,6 +702,9 @@ TEST_F(LoudspeakerPageTest, LocateFollowsTheMarks)
     // A discovered loudspeaker is connected: its locate goes out.
     struct Connected
     {
+        explicit Connected(Vorp::ServiceLocator* at)
+            : locator(at)
+        { }
         Vorp::ServiceLocator* locator;
         Vorp::NetworkingLink* previous = locator->networkingLink();
         QuillonAppTest::ScriptedLink link;
