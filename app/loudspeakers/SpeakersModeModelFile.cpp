@@ -2,6 +2,7 @@
 #include "SpeakersModeModel.h"
 
 #include "core/JsonFile.h"
+#include "core/SystemFilesGate.h"
 #include "shell/ApplicationState.h"
 #include "shell/FileService.h"
 
@@ -77,7 +78,7 @@ void SpeakersModeModel::saveSystemData()
 {
     // Before any venue was loaded there is no file to follow; a damaged file
     // that could not be set aside is not overwritten.
-    if (m_systemPath.isEmpty() || m_speakerFileBlocked)
+    if (m_systemPath.isEmpty() || m_speakerFileBlocked || SystemFilesGate::shut())
         return;
     const QString path = speakersFilePath(m_systemPath);
     if (JsonFile::write(path, QJsonDocument::fromVariant(toVariant())) != JsonFile::WriteStatus::Written)

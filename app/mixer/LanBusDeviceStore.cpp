@@ -5,6 +5,7 @@
 #include "core/ApplicationFolders.h"
 #include "core/InputBounds.h"
 #include "core/JsonFile.h"
+#include "core/SystemFilesGate.h"
 #include "mixer/MixerChModel.h"
 #include "presets/PresetCh.h"
 
@@ -95,6 +96,8 @@ void makeRoomFor(const QString& path)
 
 void writeObject(const QString& path, const QJsonObject& object, QJsonDocument::JsonFormat format)
 {
+    if (SystemFilesGate::shut())
+        return;
     makeRoomFor(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath())
         || JsonFile::write(path, QJsonDocument(object), format) != JsonFile::WriteStatus::Written)

@@ -40,6 +40,10 @@ namespace Vorp {
 
 namespace {
 
+// The link's marks after an applied system's values, told apart from the
+// marks of simulation switches, which count up from 1.
+constexpr quint64 systemValuesMarkBit = quint64(1) << 63;
+
 struct MixerType
 {
     const char* word;
@@ -161,6 +165,11 @@ void MixerModel::connectLink()
     connect(this, &MixerModel::syncSend, this, [this](bool send) { m_takingMixerState = !send; });
     connect(link, &MixerConnect::presetNameList, this, &MixerModel::onPresetNameList);
     connect(link, &MixerConnect::handled, this, [this](quint64 ticket) {
+        if (ticket & systemValuesMarkBit) {
+            if (ticket == m_systemValuesMark)
+                m_systemValuesMark = 0;
+            return;
+        }
         // The link has made the last switch asked for and announced its type,
         // so whoever follows the type has had its turn to load a system. A
         // load announced for the switch that nobody ended ends here, else its
@@ -1202,14 +1211,20 @@ void MixerModel::finishSending()
 
 void MixerModel::applySystemToModels()
 {
-    const MixerConnect::HeldWakes held(*m_mixerLink);
-    resetAllChannelParams();
-    setMultiSelectMode(false);
-    for (const char* type : { "ch", "fxcho", "fxdel", "fxrev", "fxroom" })
-        writeOfflinePresetsToMixer(QString::fromLatin1(type));
-    loadSystemFiles();
-    setMultiSelectMode(false);
-    connectToLastDeviceConnected();
+    {
+        const MixerConnect::HeldWakes held(*m_mixerLink);
+        resetAllChannelParams();
+        setMultiSelectMode(false);
+        for (const char* type : { "ch", "fxcho", "fxdel", "fxrev", "fxroom" })
+            writeOfflinePresetsToMixer(QString::fromLatin1(type));
+        loadSystemFiles();
+        setMultiSelectMode(false);
+        connectToLastDeviceConnected();
+    }
+    // Many loaded values reach the strips only as the link's echo: until the
+    // mark comes back after them, a save would write the reset values.
+    m_systemValuesMark = systemValuesMarkBit | ++m_systemValuesMarks;
+    m_mixerLink->markHandled(m_systemValuesMark);
 }
 
 void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool resetAllChannels)

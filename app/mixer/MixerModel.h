@@ -193,6 +193,10 @@ public:
     bool inLanBusMode() const { return m_inLanBusMode; }
     // Saving of the system files is allowed.
     bool channelDataReady() const { return m_channelDataReady; }
+    // A system was applied and the values it handed the link have not all
+    // come back yet: the strips still show what they showed before, which
+    // must not be saved over the system's files.
+    bool systemValuesInFlight() const { return m_systemValuesMark != 0; }
     // The saved system's folder the data files are read from and saved into.
     QString systemPath() const { return m_systemPath; }
     // A system is being loaded or sent: the system files are not saved meanwhile.
@@ -560,6 +564,10 @@ private:
     // whose signals have all arrived.
     quint64 m_simulationSwitch = 0;
     quint64 m_simulationSwitchHandled = 0;
+    // The link's mark after the values of the last applied system; 0 once
+    // it has come back.
+    quint64 m_systemValuesMark = 0;
+    quint64 m_systemValuesMarks = 0;
     QTimer m_finishSendingTimer;
     QString m_ipAddress;
     QString m_mixerModelWord;

@@ -2,6 +2,7 @@
 
 #include "MixerModel.h"
 #include "core/JsonFile.h"
+#include "core/SystemFilesGate.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
@@ -44,7 +45,8 @@ MixerSystemFiles::MixerSystemFiles(MixerModel& model, const QList<MixerChModel*>
 
 bool MixerSystemFiles::savingAllowed() const
 {
-    return !m_model.busy() && m_model.channelDataReady() && !m_model.systemPath().isEmpty();
+    return !m_model.busy() && m_model.channelDataReady() && !m_model.systemValuesInFlight()
+        && !m_model.systemPath().isEmpty();
 }
 
 QString MixerSystemFiles::path(const QString& name) const
@@ -75,12 +77,16 @@ MixerSystemFiles::Read MixerSystemFiles::read(const QString& name, QJsonObject& 
 
 void MixerSystemFiles::write(const QString& name, const QJsonObject& object) const
 {
+    if (SystemFilesGate::shut())
+        return;
     if (JsonFile::write(path(name), QJsonDocument(object)) != JsonFile::WriteStatus::Written)
         qWarning() << "Mixer file not written, the old one stays:" << path(name);
 }
 
 void MixerSystemFiles::remove(const QString& name) const
 {
+    if (SystemFilesGate::shut())
+        return;
     if (!m_model.systemPath().isEmpty() && QFile::exists(path(name)) && !QFile::remove(path(name)))
         qWarning() << "Mixer file not removed:" << path(name);
 }

@@ -5,6 +5,7 @@
 #include "VenueNameListModel.h"
 #include "core/FlatName.h"
 #include "core/JsonFile.h"
+#include "core/SystemFilesGate.h"
 #include "loudspeakers/SpeakersModeModel.h"
 
 #include <QtCore/QDebug>
@@ -274,6 +275,8 @@ void FileService::saveVenueCopy()
 
 bool FileService::writeVenue(const QString& path)
 {
+    if (SystemFilesGate::shut())
+        return true;
     switch (JsonFile::write(path, QJsonDocument::fromVariant(m_speakers->toVariant()))) {
     case JsonFile::WriteStatus::NotOpened:
         qWarning() << "Could not open for writing" << path;

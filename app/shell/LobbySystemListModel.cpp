@@ -9,6 +9,7 @@
 #include "core/FlatName.h"
 #include "core/JsonFile.h"
 #include "core/PropertyConventions.h"
+#include "core/SystemFilesGate.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
 
@@ -868,7 +869,7 @@ void LobbySystemListModel::setAsideDamagedIndex(const QString& reason)
 
 void LobbySystemListModel::saveLobbySystems()
 {
-    if (m_indexBlocked)
+    if (m_indexBlocked || SystemFilesGate::shut())
         return;
     QJsonArray systems;
     for (int row = 1; row < m_systems.size(); ++row)

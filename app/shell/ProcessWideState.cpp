@@ -2,6 +2,7 @@
 
 #include "FileService.h"
 #include "core/SecretStore.h"
+#include "core/SystemFilesGate.h"
 #include "presets/Preset.h"
 #include "updates/AppAnalytics.h"
 
@@ -13,6 +14,7 @@ void ProcessWideState::forget()
     SecretStore::forgetShared();
     Preset::forgetReportedLists();
     AppAnalytics::forgetShared();
+    SystemFilesGate::reopen();
 }
 
 } // namespace Vorp

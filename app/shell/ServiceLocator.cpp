@@ -3,6 +3,7 @@
 #include "ApplicationState.h"
 #include "FileService.h"
 #include "core/NetworkingLink.h"
+#include "core/SystemFilesGate.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
@@ -42,6 +43,8 @@ ServiceLocator::ServiceLocator(MixerModel* mixerModel, Vexlink3::Vexlink3GuiAppl
     , m_link(application)
 {
     theLocator = this;
+    // A scene made again in the same process (tests) writes its files again.
+    SystemFilesGate::reopen();
     // Its set-up reaches the application state through this locator.
     if (speakers != nullptr) {
         speakers->initialise();
@@ -61,6 +64,9 @@ ServiceLocator::ServiceLocator(MixerModel* mixerModel, Vexlink3::Vexlink3GuiAppl
 
 ServiceLocator::~ServiceLocator()
 {
+    // Once the application has quit this finds the save done; a locator
+    // deleted without quitting (a scene that failed to load runs no event
+    // loop) still saves once here.
     quitSlot();
     if (theLocator == this)
         theLocator = nullptr;
@@ -126,6 +132,8 @@ void ServiceLocator::removingDevice(SpeakerModel* devModel)
 
 void ServiceLocator::saveSystem()
 {
+    if (m_quitSaveDone)
+        return;
     SpeakersModeModel* speakers = speakersModel();
     if (speakers != nullptr)
         speakers->saveSystemData();
@@ -139,9 +147,15 @@ void ServiceLocator::saveSystem()
 
 void ServiceLocator::quitSlot()
 {
+    if (m_quitSaveDone)
+        return;
     SpeakersModeModel* speakers = speakersModel();
     saveSystem();
+    m_quitSaveDone = true;
+    // The receivers may still write what belongs to the quit save (the
+    // saved-systems index); after them nothing writes a system's files.
     emit aboutToQuit();
+    SystemFilesGate::shutForQuitting();
     disconnect(this, nullptr, nullptr, nullptr);
     if (m_applicationState != nullptr)
         disconnect(m_applicationState, nullptr, nullptr, nullptr);

@@ -30,8 +30,9 @@ class SpeakersModeModel;
 // entry function builds: the mixer model, the application state, the file
 // service, the application object with its live link, and the QML engine.
 // It marks the system changed when a venue loudspeaker or the mixer changes,
-// and saves the system when the application quits (again when it is
-// deleted, which then finds nothing left to save).
+// and saves the system once when the application quits; from then on
+// nothing writes the system's files (SystemFilesGate), so emptying the
+// models on the way out never reaches them.
 class ServiceLocator : public QObject
 {
     Q_OBJECT
@@ -66,10 +67,12 @@ public:
     QQuickItem* createComponent(const QUrl& url, QObject* parent);
 
 public slots:
-    // Writes the open system: its loudspeakers, its show and its mixer files.
+    // Writes the open system: its loudspeakers, its show and its mixer
+    // files; nothing once the quit save has run.
     void saveSystem();
     void newDevice(Vorp::SpeakerModel* devModel);
     void removingDevice(Vorp::SpeakerModel* devModel);
+    // The quit save, then the teardown of the loudspeaker lists; runs once.
     void quitSlot();
 
 signals:
@@ -83,6 +86,7 @@ private:
     Vexlink3::Vexlink3GuiApplication* m_application;
     NetworkingLink* m_link;
     QQmlEngine* m_engine = nullptr;
+    bool m_quitSaveDone = false;
 };
 
 // A protocol parameter path ("Node/Output Gain/Channel_1_Gain") as the

@@ -11,6 +11,8 @@
 #include "mixer/PairModel.h"
 #include "mixer/ViewGroupModel.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
@@ -54,6 +56,15 @@ protected:
         }
         model->setAuxMasterModels(auxMasters);
         return model;
+    }
+
+    // The link's mark after the loaded values has come back.
+    static void awaitLoadedValues(const MixerModel& model)
+    {
+        QDeadlineTimer deadline(60000);
+        while (model.systemValuesInFlight() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_FALSE(model.systemValuesInFlight());
     }
 
     static QByteArray contents(const QString& path)
@@ -146,7 +157,12 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
     EXPECT_EQ(second->groupAt(1)->channelIndexes(), QList<int>({ 9, 12 }));
     EXPECT_EQ(second->pairs().size(), 2);
 
+    // Before the loaded values are back from the link, a save (the quit's
+    // or the autosave's) would write what the strips showed before them.
     second->setSystemPath(systemB());
+    second->saveSystemData();
+    EXPECT_EQ(files(systemB()), QStringList());
+    awaitLoadedValues(*second);
     second->saveSystemData();
     ASSERT_EQ(files(systemB()), expected);
     for (const QString& name : expected)
@@ -243,6 +259,7 @@ TEST_F(MixerSystemFilesTest, EffectPresetsAreKeptForTheFirstSlotAndASecondReverb
     next->onUpdateFxModel(FXChannel::FXReverb, 0);
     next->onUpdateFxModel(FXChannel::FXReverb, 1);
     next->loadSystemData(systemA());
+    awaitLoadedValues(*next);
     next->setSystemPath(systemB());
     next->saveSystemData();
     EXPECT_EQ(contents(systemB() + QStringLiteral("/fxPreset")), saved);

@@ -94,7 +94,7 @@ void prepareForSignal(QQmlApplicationEngine& engine, const QString& systemName)
     auto* opened = new QTimer(&engine);
     opened->setInterval(10);
     QObject::connect(opened, &QTimer::timeout, &engine, [opened, systems, mixer, systemName] {
-        if (!mixer->inOfflineMode() || mixer->busy() || !mixer->channelDataReady())
+        if (!mixer->inOfflineMode() || mixer->busy() || !mixer->channelDataReady() || mixer->systemValuesInFlight())
             return;
         // The simulation may come up after the system asked for it: it is
         // opened again, as choosing it in the lobby would.

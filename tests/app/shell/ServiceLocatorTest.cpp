@@ -148,12 +148,12 @@ TEST_F(ServiceLocatorTest, QuittingTwiceSavesOnce)
     EXPECT_TRUE(plannedAlive.isNull());
     EXPECT_TRUE(foundAlive.isNull());
 
-    // The state's signals reach nobody any more, and the second pass
-    // finds nothing to save and nobody to tell.
+    // The state's signals reach nobody any more, and deleting the locator
+    // neither saves nor tears down again.
     state.setModelDirty();
     EXPECT_EQ(dirty.count(), 0);
     const int cleared = venueCleared.count();
     delete locator;
     EXPECT_EQ(quitting.count(), 1);
-    EXPECT_EQ(venueCleared.count(), cleared + 1);
+    EXPECT_EQ(venueCleared.count(), cleared);
 }

@@ -1,0 +1,7 @@
+#include "SystemFilesGate.h"
+
+namespace Vorp {
+
+bool SystemFilesGate::s_shut = false;
+
+} // namespace Vorp

@@ -1,0 +1,190 @@
+// Runs the entry function as main() does, with no pauses, and lets a test
+// drive the running program as a user would, one command a line on standard
+// input, each answered on standard output:
+//   eval SCRIPT   evaluates SCRIPT in the main window's context; answers
+//                 "result JSON" (the value as JSON) or "error TEXT";
+//   await SCRIPT  evaluates SCRIPT until it is true; answers "result true",
+//                 or "error ..." after a minute;
+//   close         closes the main window, as its close button does;
+//   signal N      sends the program signal N, as another process would;
+//   settle        answers "result true" once the mixer link has handled
+//                 everything handed to it before, and its echoes are in.
+// "event ready" comes once the scene is up; "result N" with the entry
+// function's result at the end. The first argument is the autosave delay
+// in milliseconds, the second, when given, the network adapter.
+#include "QuillonResources.h"
+#include "mixerlink/MixerConnect.h"
+#include "shell/ApplicationMain.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QSettings>
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QTimer>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlExpression>
+#include <QtQuick/QQuickWindow>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void answer(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QByteArray toJson(const QVariant& value)
+{
+    const QJsonDocument document = QJsonDocument::fromVariant(QVariantList { value });
+    // The one-element array keeps plain values (numbers, strings) JSON.
+    QByteArray text = document.toJson(QJsonDocument::Compact);
+    return text.mid(1, text.size() - 2);
+}
+
+class Driver : public QObject
+{
+public:
+    // A child of the engine: it goes with the scene.
+    explicit Driver(QQmlApplicationEngine& engine)
+        : QObject(&engine)
+        , m_engine(engine)
+        , m_input(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        connect(&m_input, &QSocketNotifier::activated, this, &Driver::read);
+        m_poll.setInterval(20);
+        connect(&m_poll, &QTimer::timeout, this, &Driver::poll);
+    }
+
+private:
+    QObject* root() const { return m_engine.rootObjects().value(0); }
+
+    bool evaluate(const QString& script, QVariant* value)
+    {
+        QQmlExpression expression(qmlContext(root()), root(), script);
+        *value = expression.evaluate();
+        if (expression.hasError()) {
+            answer("error " + expression.error().toString().toUtf8());
+            return false;
+        }
+        if (value->canConvert<QJSValue>())
+            *value = value->value<QJSValue>().toVariant();
+        return true;
+    }
+
+    void read()
+    {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            m_input.setEnabled(false);
+            return;
+        }
+        m_pending.append(buffer, static_cast<int>(got));
+        int end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_pending.left(end));
+            m_pending.remove(0, end + 1);
+            run(line);
+        }
+    }
+
+    void run(const QString& line)
+    {
+        const QString word = line.section(QLatin1Char(' '), 0, 0);
+        const QString script = line.section(QLatin1Char(' '), 1);
+        QVariant value;
+        if (word == QLatin1String("eval")) {
+            if (evaluate(script, &value))
+                answer("result " + toJson(value));
+        } else if (word == QLatin1String("await")) {
+            m_awaited = script;
+            m_deadline = QDeadlineTimer(60000);
+            m_poll.start();
+        } else if (word == QLatin1String("settle")) {
+            settle();
+        } else if (word == QLatin1String("signal")) {
+            ::raise(script.toInt());
+        } else if (word == QLatin1String("close")) {
+            if (auto* window = qobject_cast<QQuickWindow*>(root()))
+                window->close();
+            else
+                answer("error no window");
+        } else {
+            answer("error unknown command " + word.toUtf8());
+        }
+    }
+
+    void settle()
+    {
+        Vorp::MixerConnect* link = Vorp::MixerConnect::instance();
+        if (link == nullptr) {
+            answer("result true");
+            return;
+        }
+        // Far from the marks the application sets itself.
+        const quint64 mark = (quint64(1) << 62) | ++m_settles;
+        auto* connection = new QMetaObject::Connection;
+        *connection = connect(link, &Vorp::MixerConnect::handled, this, [mark, connection](quint64 ticket) {
+            if (ticket != mark)
+                return;
+            QObject::disconnect(*connection);
+            delete connection;
+            answer("result true");
+        });
+        link->markHandled(mark);
+    }
+
+    void poll()
+    {
+        QVariant value;
+        if (!evaluate(m_awaited, &value)) {
+            m_poll.stop();
+        } else if (value.toBool()) {
+            m_poll.stop();
+            answer("result true");
+        } else if (m_deadline.hasExpired()) {
+            m_poll.stop();
+            answer("error timed out waiting for " + m_awaited.toUtf8());
+        }
+    }
+
+    QQmlApplicationEngine& m_engine;
+    QSocketNotifier m_input;
+    QByteArray m_pending;
+    QTimer m_poll;
+    QString m_awaited;
+    quint64 m_settles = 0;
+    QDeadlineTimer m_deadline;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s AUTOSAVE_DELAY_MS [ADAPTER]\n", argv[0]);
+        return 2;
+    }
+    Vorp::initResources();
+    QSettings(QStringLiteral("Corvane"), QStringLiteral("Quillon"))
+        .setValue(QStringLiteral("autosaveDelayMs"), QString::fromLatin1(argv[1]).toInt());
+    // The program's own arguments: its name, then the adapter when given.
+    char* appArgv[] = { argv[0], argc > 2 ? argv[2] : nullptr, nullptr };
+    int appArgc = argc > 2 ? 2 : 1;
+    Vorp::StartupOptions options;
+    options.splashPauseMs = 0;
+    options.networkingDelayMs = 0;
+    options.afterSceneLoaded = [](QQmlApplicationEngine& engine) {
+        new Driver(engine);
+        answer("event ready");
+    };
+    const int result = Vorp::runApplication(appArgc, appArgv, options);
+    answer("result " + QByteArray::number(result));
+    return result;
+}

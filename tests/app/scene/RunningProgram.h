@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QtCore/QJsonValue>
+#include <QtCore/QProcess>
+#include <QtCore/QString>
+
+namespace QuillonAppTest {
+
+// The application's entry function running in a process of its own (the
+// round-trip probe), driven as a user would drive it: scripts evaluated in
+// the main window's context, the window closed, a signal sent. Every wait
+// ends with a test failure after two minutes rather than hanging the run.
+class RunningProgram
+{
+public:
+    // Starts the program on the test's home (HOME and the XDG folders of
+    // this process) with that autosave delay, and waits for its scene.
+    explicit RunningProgram(int autosaveDelayMs);
+    ~RunningProgram();
+
+    bool ready() const { return m_ready; }
+    // The value of script, or null after a failure (which is reported).
+    QJsonValue eval(const QString& script);
+    // Waits until script is true in the program.
+    bool await(const QString& script);
+    // Waits until the mixer link has handled everything handed to it so far
+    // and the echoes of it are in the models.
+    bool settle();
+
+    // The ways out; each waits for the process to end and reports its end.
+    void closeWindow();
+    void signal(int number);
+
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    int exitCode() const { return m_process.exitCode(); }
+    // Everything the program wrote on standard error, for failure messages.
+    QByteArray log();
+
+private:
+    // Sends a command that is answered "result true" when it succeeds.
+    bool command(const QByteArray& line);
+    QString answer();
+    void waitForEnd();
+
+    QProcess m_process;
+    QByteArray m_output;
+    QByteArray m_log;
+    bool m_ready = false;
+};
+
+} // namespace QuillonAppTest
