@@ -21,6 +21,8 @@ void MixerReceiveBuffer::append(const QByteArray& chunk, int lineLimit)
     }
     if (lastLine + bytes.size() - lineStart > lineLimit) {
         m_overlong = true;
+        if (lineStart > 0)
+            m_lastLine = 0;
         appendTaken(bytes.left(lineStart));
         return;
     }

@@ -32,7 +32,8 @@ public:
     bool dropLine();
     bool startsWith(const QByteArray& prefix) const;
     bool contains(const QByteArray& text) const;
-    bool hasLine() const { return m_data.indexOf('\n', m_read) >= 0; }
+    // Without a search: a long line arriving in many reads is not scanned again at each.
+    bool hasLine() const { return m_data.size() - m_read > m_lastLine; }
 
     // The filter of the window in which the application keeps its own state:
     // for each word in turn, the text from each of its occurrences up to the
