@@ -5,6 +5,7 @@
 #include "mixerlink/MixerLine.h"
 #include "presets/PresetFx.h"
 
+#include <QtCore/QStringList>
 #include <QtCore/QtMath>
 
 #include <cmath>
@@ -43,6 +44,12 @@ FxModel::FxModel(QObject* parent)
 bool FxModel::applyParameter(const QString&, double)
 {
     return false;
+}
+
+bool FxModel::isParameterName(const QString& name)
+{
+    static const QStringList names { "par1", "par2", "par3", "par4", "par5", "par6", "bpm" };
+    return names.contains(name);
 }
 
 void FxModel::setIndex(int index)

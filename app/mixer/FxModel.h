@@ -35,6 +35,9 @@ public:
     // A parameter the mixer reported for the slot, as a report; false for a
     // name the effect does not have.
     virtual bool applyParameter(const QString& name, double value);
+    // Whether any effect type has a parameter of that name: the mixer model
+    // keeps the last report of those only, whatever names a mixer sends.
+    static bool isParameterName(const QString& name);
 
 public slots:
     // Announces every call.

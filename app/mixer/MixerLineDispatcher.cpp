@@ -148,11 +148,9 @@ void MixerLineDispatcher::malformed(const QByteArray& line)
                              << "so far):" << QString::fromUtf8(line.left(80));
 }
 
-void MixerLineDispatcher::dispatchChecked(
-    const QByteArray& line, Piece path, Piece value, bool threeFields, bool numeric)
+void MixerLineDispatcher::dispatchChecked(const QByteArray& line, Piece path, Piece value, bool threeFields)
 {
-    const MixerValueCheck::Verdict verdict
-        = numeric ? MixerValueCheck::check(path, value) : MixerValueCheck::Verdict {};
+    const MixerValueCheck::Verdict verdict = MixerValueCheck::check(path, value);
     if (verdict.outcome == MixerValueCheck::Outcome::Taken)
         return dispatchParameter(line, path, value, threeFields);
     if (logNext(m_unchecked)) {
@@ -186,7 +184,7 @@ void MixerLineDispatcher::dispatchLine(const QByteArray& line)
         const std::size_t valueEnd = whole.find('^', pathEnd + 1);
         dispatchChecked(line, whole.substr(5, pathEnd - 5),
             whole.substr(pathEnd + 1, valueEnd == Piece::npos ? Piece::npos : valueEnd - pathEnd - 1),
-            valueEnd == Piece::npos, whole[3] == 'D');
+            valueEnd == Piece::npos);
         return;
     }
     if (line.startsWith("SNAPSHOTLIST^") || line.startsWith("RTA^"))
@@ -235,7 +233,7 @@ void MixerLineDispatcher::dispatchLine(const QByteArray& line)
         const QByteArray& path = fields.at(1);
         const QByteArray& value = fields.at(2);
         dispatchChecked(line, Piece(path.constData(), static_cast<std::size_t>(path.size())),
-            Piece(value.constData(), static_cast<std::size_t>(value.size())), fields.size() == 3, true);
+            Piece(value.constData(), static_cast<std::size_t>(value.size())), fields.size() == 3);
     }
 }
 

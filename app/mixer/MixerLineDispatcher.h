@@ -49,9 +49,10 @@ public:
     };
 
 private:
-    // A numeric value passes its check first: refused, it changes nothing;
-    // held, the line goes on with the held value. Both are logged, rate-limited.
-    void dispatchChecked(const QByteArray& line, Piece path, Piece value, bool threeFields, bool numeric);
+    // A value passes its check first, whatever the word: refused, it changes
+    // nothing; held, the line goes on with the held value. Both are logged,
+    // rate-limited.
+    void dispatchChecked(const QByteArray& line, Piece path, Piece value, bool threeFields);
     void dispatchParameter(const QByteArray& line, Piece path, Piece value, bool threeFields);
     void handleChannelLine(MixerChModel* channel, const Path& path, int from, Piece value, const QByteArray& line);
     void handleEq(MixerChModel* channel, const Path& path, int from, Piece value);

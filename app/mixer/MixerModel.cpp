@@ -24,6 +24,7 @@
 #include "mixerlink/MixerLine.h"
 #include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
+#include "presets/PresetTemplates.h"
 #include "shell/ApplicationState.h"
 #include "shell/OnBoardingWizard.h"
 #include "shell/ServiceLocator.h"
@@ -35,6 +36,9 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMetaEnum>
+#include <QtCore/QSet>
+
+#include <algorithm>
 
 namespace Vorp {
 
@@ -89,6 +93,7 @@ const QStringList& notStored()
 
 MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
     : QAbstractListModel(parent)
+    , m_presetNameLimit(linkSettings.presetNameLimit)
 {
     for (QString& name : m_fxPresetNames)
         name = QStringLiteral("No Preset");
@@ -645,13 +650,27 @@ void MixerModel::onModelChangeSignalTimerTimeout()
 
 void MixerModel::onPresetNameList(const QString& dir, const QStringList& presetNameList)
 {
+    // Every preset keeps the lists by type: only the types presets have.
+    if (!PresetTemplates::all().contains(dir) && dir != QLatin1String("gate")) {
+        qWarning() << "Mixer preset list of an unknown type left out:" << dir.left(80);
+        return;
+    }
     QStringList factory;
     QStringList user;
-    for (const QString& entry : presetNameList) {
-        QStringList& names = entry.startsWith(QLatin1String("f:")) ? factory : user;
+    QSet<QString> seen[2];
+    const int count = std::min(presetNameList.size(), m_presetNameLimit);
+    if (count < presetNameList.size())
+        qWarning() << "Mixer preset list of" << dir.left(80) << "holds" << presetNameList.size()
+                   << "names; only the first" << count << "are kept";
+    for (int i = 0; i < count; ++i) {
+        const QString& entry = presetNameList.at(i);
+        const bool isFactory = entry.startsWith(QLatin1String("f:"));
         const QString name = entry.mid(2);
-        if (!names.contains(name))
-            names.append(name);
+        QSet<QString>& names = seen[isFactory ? 0 : 1];
+        if (names.contains(name))
+            continue;
+        names.insert(name);
+        (isFactory ? factory : user).append(name);
     }
     emit factoryPresetNameList(dir, factory);
     emit userPresetNameList(dir, user);
@@ -738,7 +757,8 @@ void MixerModel::onUpdateFxParam(const QString& paramName, int index, double val
     FxModel* model = m_fxModels[index];
     if (model != nullptr && model->applyParameter(paramName, value))
         emit fxParamChanged(model->index(), paramName, QString::number(value, 'g', 6));
-    m_fxParamCache[index].insert(paramName, value);
+    if (FxModel::isParameterName(paramName))
+        m_fxParamCache[index].insert(paramName, value);
 }
 
 void MixerModel::setFxVenueType(int venueType)

@@ -590,7 +590,9 @@ private:
     int m_selectedAuxIndex = 0;
     QString m_fxPresetNames[fxSlotCount];
     FxModel* m_fxModels[fxSlotCount] = {};
+    // Only the names an effect type has: a mixer cannot grow it.
     QMap<QString, double> m_fxParamCache[fxSlotCount];
+    const int m_presetNameLimit;
     // The mixer's state is the one taken (received, or the mixer came back in
     // time), not the application's pushed.
     bool m_takingMixerState = false;

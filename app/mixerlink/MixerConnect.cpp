@@ -440,9 +440,9 @@ void MixerConnect::parseData(QByteArray chunk)
 
 void MixerConnect::receive(const QByteArray& bytes)
 {
-    m_buffer.append(bytes);
+    m_buffer.append(bytes, m_settings.receiveLimit);
     processBuffer();
-    if (m_buffer.size() > m_settings.receiveLimit) {
+    if (!m_buffer.overlong() && m_buffer.size() > m_settings.receiveLimit) {
         qWarning().noquote() << "Mixer" << peer() << "sent" << m_buffer.size()
                              << "bytes that the link cannot cut into lines; dropping the connection";
         dropConnection();
@@ -450,6 +450,19 @@ void MixerConnect::receive(const QByteArray& bytes)
 }
 
 void MixerConnect::processBuffer()
+{
+    cutLines();
+    // The lines before an overlong one are the mixer's as any other: the
+    // connection goes once they are cut.
+    if (m_buffer.overlong() && !m_buffer.hasLine() && !m_discarding) {
+        flushLines();
+        qWarning().noquote() << "Mixer" << peer() << "sent a line longer than" << m_settings.receiveLimit
+                             << "bytes, which the link cannot cut into lines; dropping the connection";
+        dropConnection();
+    }
+}
+
+void MixerConnect::cutLines()
 {
     if (m_awaitingHeader) {
         switch (m_buffer.takeHeader(m_settings.headerLimit)) {

@@ -230,7 +230,10 @@ private:
     void onConnectDeadline();
 
     void receive(const QByteArray& bytes);
+    // Cuts and dispatches the lines, then drops a connection whose next line
+    // is too long.
     void processBuffer();
+    void cutLines();
     void dispatch(QByteArray line);
     void flushLines();
     // Emits a signal on the user-interface thread after every line cut before

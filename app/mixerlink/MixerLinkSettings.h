@@ -42,13 +42,15 @@ struct MixerLinkSettings
 
     // Header bytes kept while its empty line is awaited.
     int headerLimit = 16 * 1024;
-    // Bytes received and not yet cut into lines (before the model line, or one
-    // line without its end).
+    // Bytes received and not yet cut into lines (before the model line), and
+    // the bytes of one line, however they arrive.
     int receiveLimit = 1024 * 1024;
     // Bytes written to the socket and not yet taken by the mixer.
     int sendLimit = 1024 * 1024;
     // Preset recalls waiting behind the one on the wire.
     int parkedRecallLimit = 64;
+    // Names of one preset list the mixer reports; the rest are left out.
+    int presetNameLimit = 1000;
     // Bytes of one connection's lines waiting for the user-interface thread.
     qint64 handOverPeerBytes = InputBounds::mixerLineBytesWaiting();
 

@@ -4,7 +4,33 @@
 
 namespace Vorp {
 
-void MixerReceiveBuffer::append(const QByteArray& chunk)
+void MixerReceiveBuffer::append(const QByteArray& chunk, int lineLimit)
+{
+    if (m_overlong)
+        return;
+    QByteArray bytes = chunk;
+    if (bytes.contains('\r'))
+        bytes.replace('\r', QByteArray());
+    int lineStart = 0;
+    int lastLine = m_lastLine;
+    for (int end = bytes.indexOf('\n'); end >= 0; end = bytes.indexOf('\n', lineStart)) {
+        if (lastLine + end - lineStart > lineLimit)
+            break;
+        lastLine = 0;
+        lineStart = end + 1;
+    }
+    if (lastLine + bytes.size() - lineStart > lineLimit) {
+        m_overlong = true;
+        if (lineStart > 0)
+            m_lastLine = 0;
+        appendTaken(bytes.left(lineStart));
+        return;
+    }
+    m_lastLine = lastLine + bytes.size() - lineStart;
+    appendTaken(bytes);
+}
+
+void MixerReceiveBuffer::appendTaken(const QByteArray& chunk)
 {
     if (m_read == m_data.size()) {
         m_data.clear();
@@ -13,18 +39,10 @@ void MixerReceiveBuffer::append(const QByteArray& chunk)
         m_data.remove(0, m_read);
         m_read = 0;
     }
-    if (!chunk.contains('\r')) {
-        if (m_data.isEmpty())
-            m_data = chunk; // shares the chunk's bytes
-        else
-            m_data.append(chunk);
-        return;
-    }
-    m_data.reserve(m_data.size() + chunk.size());
-    for (char c : chunk) {
-        if (c != '\r')
-            m_data.append(c);
-    }
+    if (m_data.isEmpty())
+        m_data = chunk; // shares the chunk's bytes
+    else
+        m_data.append(chunk);
 }
 
 MixerReceiveBuffer::Header MixerReceiveBuffer::takeHeader(int limit)
@@ -99,6 +117,8 @@ void MixerReceiveBuffer::clear()
 {
     m_data.clear();
     m_read = 0;
+    m_lastLine = 0;
+    m_overlong = false;
 }
 
 } // namespace Vorp

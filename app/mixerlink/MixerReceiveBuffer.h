@@ -18,7 +18,11 @@ public:
         TooLong
     };
 
-    void append(const QByteArray& chunk);
+    // Takes the chunk up to the first line that grows past lineLimit bytes,
+    // however the line's bytes were cut into chunks: from there on the rest
+    // of the chunk, and any later one, is not taken, and the buffer is overlong.
+    void append(const QByteArray& chunk, int lineLimit);
+    bool overlong() const { return m_overlong; }
     // Drops the header block, everything through the first empty line. An
     // incomplete header is kept until it passes limit bytes.
     Header takeHeader(int limit);
@@ -28,7 +32,8 @@ public:
     bool dropLine();
     bool startsWith(const QByteArray& prefix) const;
     bool contains(const QByteArray& text) const;
-    bool hasLine() const { return m_data.indexOf('\n', m_read) >= 0; }
+    // Without a search: a long line arriving in many reads is not scanned again at each.
+    bool hasLine() const { return m_data.size() - m_read > m_lastLine; }
 
     // The filter of the window in which the application keeps its own state:
     // for each word in turn, the text from each of its occurrences up to the
@@ -40,8 +45,13 @@ public:
     void clear();
 
 private:
+    void appendTaken(const QByteArray& chunk);
+
     QByteArray m_data;
     int m_read = 0;
+    // Bytes after the last "\n" taken.
+    int m_lastLine = 0;
+    bool m_overlong = false;
 };
 
 } // namespace Vorp

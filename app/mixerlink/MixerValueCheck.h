@@ -4,11 +4,15 @@
 
 namespace Vorp {
 
-// What becomes of a numeric value a mixer reports for a parameter, before any
-// model takes it: a number that is not finite is refused, and a parameter
-// whose values are positions from 0 to 1 (faders, pans, sends, preamp gain,
-// equaliser, dynamics, gate, de-esser and effect parameters) takes only a
-// number, held to that range. Texts, flags and other numbers pass as they are.
+// What becomes of a value a mixer reports for a parameter, whatever word or
+// preset carries it, before any model takes it. Texts (names, instruments,
+// the player's state, the firmware and model words) pass as they are. Any
+// other value that reads as a number must be finite. Positions from 0 to 1
+// (faders, pans, sends, preamp gain, equaliser, dynamics, gate, de-esser and
+// effect parameters) take only a number, held to that range; switches are
+// held to 0 or 1 by what their reader makes of them (a channel's mute and a
+// de-esser's enable are on only for exactly 1, the others for any whole
+// number but 0). Other numbers (masks, indexes, types, tempo) pass as they are.
 class MixerValueCheck
 {
 public:
@@ -24,12 +28,22 @@ public:
         // The value to apply instead, when held.
         double value = 0;
     };
+    enum class Kind
+    {
+        Text,
+        Position,
+        Switch,
+        // On only for exactly 1.
+        ExactSwitch,
+        Number
+    };
 
     // path as in a line ("i.3.eq.b1.freq") or a preset's key (".eq.b1.freq").
     static Verdict check(std::string_view path, std::string_view value);
     // The same for a value already read as a number (a preset's).
     static Verdict check(std::string_view path, double value);
-    static bool isPosition(std::string_view path);
+    static Kind kind(std::string_view path);
+    static bool isPosition(std::string_view path) { return kind(path) == Kind::Position; }
 };
 
 } // namespace Vorp

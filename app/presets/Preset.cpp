@@ -16,6 +16,8 @@
 #include <QtCore/QLocale>
 #include <QtCore/QMap>
 
+#include <cmath>
+
 namespace Vorp {
 
 namespace {
@@ -83,6 +85,25 @@ const ParsedTemplate& parsedTemplate(const QString& templateType)
     for (auto it = entry.object.constBegin(); it != entry.object.constEnd(); ++it)
         entry.keys.append(it.key().toUtf8());
     return *parsed.insert(templateType, entry);
+}
+
+// What a mixer or a file holds goes back to the mixer as lines: only values
+// the mixer itself would report.
+bool isPresetValue(const QString& key, const QJsonValue& value)
+{
+    const QByteArray path = key.toUtf8();
+    const std::string_view pathView(path.constData(), static_cast<std::size_t>(path.size()));
+    switch (value.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Bool:
+        return true;
+    case QJsonValue::Double:
+        return MixerValueCheck::check(pathView, value.toDouble()).outcome == MixerValueCheck::Outcome::Taken;
+    case QJsonValue::String:
+        return MixerValueCheck::kind(pathView) == MixerValueCheck::Kind::Text;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -287,7 +308,7 @@ void Preset::loadPresetFromFile(const QString& presetName)
     const QString text = content ? QString::fromUtf8(*content) : QString();
     const Data data(text);
     // A damaged file is refused before the preset takes its name.
-    if (content && !data.isObject()) {
+    if (content && !data.isPreset()) {
         refuseData(presetName);
         return;
     }
@@ -310,7 +331,7 @@ void Preset::loadPresetFromFileLocation(
 void Preset::loadPresetFromJsonData(const QString& presetName, const QString& presetJsonData, bool factory)
 {
     const Data data(presetJsonData);
-    if (!data.isObject()) {
+    if (!data.isPreset()) {
         refuseData(presetName);
         return;
     }
@@ -320,8 +341,13 @@ void Preset::loadPresetFromJsonData(const QString& presetName, const QString& pr
 
 void Preset::loadPresetFromJsonObject(const QString& presetName, const QJsonObject& presetJson, bool factory)
 {
+    const Data data(presetJson);
+    if (!data.isPreset()) {
+        refuseData(presetName);
+        return;
+    }
     takeName(presetName);
-    takePresetData(presetName, Data(presetJson), factory);
+    takePresetData(presetName, data, factory);
 }
 
 QString Preset::savePreset(const QString& presetName)
@@ -467,15 +493,18 @@ void Preset::onParamChanged(int chIndex, const QString& param, const QString& va
 {
     if (chIndex != selectedChannelIndex() || m_presetJson.isEmpty() || !m_templateJson.contains(param))
         return;
-    // Text that is not a number counts as 0.
-    m_presetJson.insert(param, QLocale::c().toDouble(val));
+    // Text that is not a number counts as 0; a text that reads as no finite
+    // number ("inf") is no value the mixer could take back.
+    const double value = QLocale::c().toDouble(val);
+    if (std::isfinite(value))
+        m_presetJson.insert(param, value);
 }
 
 void Preset::onPresetData(const QString& presetName, const QString& presetJsonData, bool factory)
 {
     const Data data(presetJsonData);
     // Only the awaited answer is parsed here: every preset hears every answer.
-    if (m_loadPending && presetName == m_presetName && !data.isObject()) {
+    if (m_loadPending && presetName == m_presetName && !data.isPreset()) {
         refuseData(presetName);
         return;
     }
@@ -490,24 +519,33 @@ void Preset::refuseData(const QString& presetName)
     emit presetRefused(QStringLiteral("The preset \"%1\" is damaged and was not loaded.").arg(presetName));
 }
 
-bool Preset::Data::isObject() const
+const QJsonObject& Preset::Data::parsed() const
 {
     if (m_object != nullptr)
-        return true;
-    if (!m_isParsed) {
-        m_isParsed = true;
+        return *m_object;
+    if (!m_parsed) {
         const QJsonDocument document = QJsonDocument::fromJson(m_text->toUtf8());
-        if (document.isObject())
-            m_parsed = document.object();
+        m_parsed = document.isObject() ? document.object() : QJsonObject();
+        if (!document.isObject())
+            m_isPreset = false;
     }
-    return m_parsed.has_value();
+    return *m_parsed;
+}
+
+bool Preset::Data::isPreset() const
+{
+    const QJsonObject& object = parsed();
+    if (m_isPreset)
+        return *m_isPreset;
+    m_isPreset = true;
+    for (auto it = object.constBegin(); it != object.constEnd() && *m_isPreset; ++it)
+        m_isPreset = isPresetValue(it.key(), it.value());
+    return *m_isPreset;
 }
 
 QJsonObject Preset::Data::object() const
 {
-    if (m_object != nullptr)
-        return *m_object;
-    return isObject() ? *m_parsed : QJsonObject();
+    return isPreset() ? parsed() : QJsonObject();
 }
 
 void Preset::takePresetData(const QString&, const Data& data, bool)
@@ -519,21 +557,8 @@ void Preset::takePresetData(const QString&, const Data& data, bool)
     // it is asking the template.
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const auto slot = m_presetJson.find(it.key());
-        if (slot == m_presetJson.end())
-            continue;
-        if (!it.value().isDouble()) {
+        if (slot != m_presetJson.end())
             *slot = it.value();
-            continue;
-        }
-        // What a mixer or a shared file holds goes back to the mixer.
-        const QByteArray key = it.key().toUtf8();
-        const MixerValueCheck::Verdict verdict
-            = MixerValueCheck::check(std::string_view(key.constData(), key.size()), it.value().toDouble());
-        if (verdict.outcome == MixerValueCheck::Outcome::Refused) {
-            qWarning() << "Preset value of" << it.key() << "refused:" << it.value().toDouble();
-            continue;
-        }
-        *slot = verdict.value;
     }
 }
 

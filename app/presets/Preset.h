@@ -150,16 +150,20 @@ protected:
         explicit Data(const QJsonObject& object)
             : m_object(&object)
         { }
-        // Whether the data are a JSON object; text is parsed once, when first asked.
-        bool isObject() const;
-        // Data that are no JSON object give an empty object.
+        // Whether the data are a preset: one flat JSON object whose values
+        // are null, switches, texts where a key names one, or numbers that
+        // MixerValueCheck takes as they are. Text is parsed once, when first asked.
+        bool isPreset() const;
+        // Data that are no preset give an empty object.
         QJsonObject object() const;
 
     private:
+        const QJsonObject& parsed() const;
+
         const QString* m_text = nullptr;
         const QJsonObject* m_object = nullptr;
         mutable std::optional<QJsonObject> m_parsed;
-        mutable bool m_isParsed = false;
+        mutable std::optional<bool> m_isPreset;
     };
 
     // Merges the recalled object's template keys into the working object.

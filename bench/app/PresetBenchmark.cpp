@@ -1,5 +1,6 @@
 #include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
+#include "mixerlink/MixerValueCheck.h"
 #include "presets/PresetCh.h"
 #include "presets/PresetTemplates.h"
 
@@ -22,13 +23,17 @@ using namespace Vorp;
 // refreshed one by one.
 namespace {
 
-// Every key of the channel template with a value.
+// Every key of the channel template with a value a mixer would report
+// (a switch 0 or 1).
 QByteArray fullChannelPreset()
 {
     QJsonObject data = QJsonDocument::fromJson(PresetTemplates::text(QStringLiteral("ch"))).object();
     double value = 0.1;
-    for (auto it = data.begin(); it != data.end(); ++it, value += 0.0213)
-        *it = value;
+    for (auto it = data.begin(); it != data.end(); ++it, value += 0.0213) {
+        const QByteArray key = it.key().toUtf8();
+        *it = MixerValueCheck::check(std::string_view(key.constData(), static_cast<std::size_t>(key.size())), value)
+                  .value;
+    }
     return QJsonDocument(data).toJson(QJsonDocument::Compact);
 }
 

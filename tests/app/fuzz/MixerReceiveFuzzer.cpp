@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray line;
     for (std::size_t at = 1; at < size; at += static_cast<std::size_t>(piece)) {
         const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(piece), size - at);
-        buffer.append(QByteArray(reinterpret_cast<const char*>(data + at), static_cast<int>(length)));
+        buffer.append(QByteArray(reinterpret_cast<const char*>(data + at), static_cast<int>(length)), 1024 * 1024);
         while (buffer.takeLine(line))
             model->dispatcher()->dispatchLine(line);
     }

@@ -44,6 +44,13 @@ protected:
     }
 };
 
+// Preset lists cut at a handful of names.
+class ShortPresetListTest : public FxModelTest
+{
+protected:
+    void adjustSettings(MixerLinkSettings& linkSettings) override { linkSettings.presetNameLimit = 4; }
+};
+
 } // namespace
 
 TEST_F(FxModelTest, SlotModelsSendTheirParametersInTheirEffectsFormat)
@@ -270,4 +277,41 @@ TEST_F(FxModelTest, LocalUserPresetsAreWrittenToTheMixer)
     documentsFolder.clear();
     model->writeOfflinePresetsToMixer(QStringLiteral("fxrev"));
     EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(FxModelTest, OnlyTheEffectsOwnParameterNamesAreKeptWhateverNamesTheMixerSends)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    connectTo(QStringLiteral("wm16"));
+    QList<QByteArray> lines;
+    for (int n = 0; n < 3000; ++n)
+        lines.append("SETD^f.0.k" + QByteArray::number(n) + "^0.5");
+    lines << "SETD^f.0.par1^0.25"
+          << "SETD^f.0.bpm^120"
+          << "SETD^f.0.name^Hall";
+    fromMixer(lines);
+    EXPECT_EQ(model->fxParamCache(0).keys(), QStringList({ QStringLiteral("bpm"), QStringLiteral("par1") }));
+
+    // A type report replays only those.
+    QStringList replayed;
+    QObject::connect(model.get(), &MixerModel::fxParamChanged,
+        [&](int slot, const QString& name, const QString&) { replayed.append(QString::number(slot) + name); });
+    model->onUpdateFxModel(FXChannel::FXReverb, 0);
+    EXPECT_EQ(replayed, QStringList({ QStringLiteral("0par1") }));
+    EXPECT_EQ(qobject_cast<ReverbFxModel*>(model->fxModel1())->reverbTime(), 0.25);
+}
+
+TEST_F(ShortPresetListTest, AMixersPresetListIsCutAtTheLimitAndAnUnknownTypeIsLeftOut)
+{
+    connectTo(QStringLiteral("wm16"));
+    MixerLinkTest::CapturedLog log;
+    fromMixer({ "PRESETLIST^fxrev^f:Hall^u:Mine^f:Hall^u:Two^f:Late^u:Three", "PRESETLIST^k9^u:Odd" });
+    PresetFx reverb(nullptr);
+    EXPECT_EQ(reverb.factoryPresetList(), QStringList({ QStringLiteral("Hall") }));
+    EXPECT_EQ(reverb.userPresetList(), QStringList({ QStringLiteral("Mine"), QStringLiteral("Two") }));
+    EXPECT_TRUE(log.contains(QStringLiteral("holds 6 names; only the first 4 are kept")));
+    PresetFx unknown(nullptr);
+    unknown.setPresetType(QStringLiteral("k9"));
+    EXPECT_TRUE(unknown.userPresetList().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("unknown type left out")));
 }

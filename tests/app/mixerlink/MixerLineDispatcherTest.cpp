@@ -110,8 +110,10 @@ TEST_F(MixerLineDispatcherTest, HostileValuesAreRefusedOrHeldToTheirRange)
 {
     QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
     QStringList signalled;
-    QObject::connect(link.get(), &MixerConnect::dynParamChanged,
-        [&](int, const QString& name, const QString& value) { signalled.append(name + QLatin1Char(' ') + value); });
+    for (auto parameterSignal : { &MixerConnect::dynParamChanged, &MixerConnect::eqParamChanged }) {
+        QObject::connect(link.get(), parameterSignal,
+            [&](int, const QString& name, const QString& value) { signalled.append(name + QLatin1Char(' ') + value); });
+    }
     QObject::connect(link.get(), &MixerConnect::updateFxParam, [&](const QString& name, int, double value) {
         signalled.append(name + QLatin1Char(' ') + QString::number(value));
     });
@@ -132,12 +134,38 @@ TEST_F(MixerLineDispatcherTest, HostileValuesAreRefusedOrHeldToTheirRange)
         { "SETD^i.1.mix^inf", [&] { return input(1)->gain() == 0.3; }, {}, R"("i.1.mix" refused)" },
         { "SETD^i.1.mix^1e999", [&] { return input(1)->gain() == 0.3; }, {}, R"("i.1.mix" refused)" },
         { "SETD^m.mix^-inf", [&] { return model.masterChModel()->gain() == 0.2; }, {}, R"("m.mix" refused)" },
+        // Every word that carries a value, not only SETD.
+        { "SETS^i.1.mix^nan", [&] { return input(1)->gain() == 0.3; }, {}, R"("i.1.mix" refused)" },
+        { "SETS^m.mix^nan", [&] { return model.masterChModel()->gain() == 0.2; }, {}, R"("m.mix" refused)" },
+        { "SETS^i.1.pan^inf", [&] { return input(1)->pan() == 0.4; }, {}, R"("i.1.pan" refused)" },
+        { "SETS^f.0.par1^nan", [] { return true; }, {}, R"("f.0.par1" refused)" },
+        { "SETS^i.1.aux.2.value^1e308", [&] { return input(1)->auxSendGainAt(2) == 1; }, {},
+            R"("i.1.aux.2.value" held to 1)" },
+        { "SETS^i.1.dyn.threshold^1e308", [&] { return input(1)->dynThreshold() == 1; }, { ".dyn.threshold 1" },
+            R"("i.1.dyn.threshold" held to 1)" },
+        { "SETS^i.1.eq.b2.gain^-1e308", [&] { return input(1)->eqGain(1) == 0; }, { ".eq.b2.gain 0" },
+            R"("i.1.eq.b2.gain" held to 0)" },
+        { "SETS^i.1.fx.0.value^nan", [&] { return input(1)->fxReverb() == 0; }, {}, R"("i.1.fx.0.value" refused)" },
+        // Not positions, held to their own range: a switch to what its reader makes of it.
+        { "SETD^i.1.eq.easy^1e308", [] { return true; }, { ".eq.easy 1" }, R"("i.1.eq.easy" held to 1)" },
+        { "SETD^i.1.dyn.softknee^1e308", [&] { return !input(1)->dynSoftKnee(); }, { ".dyn.softknee 0" },
+            R"("i.1.dyn.softknee" held to 0)" },
+        { "SETS^i.1.dyn.softknee^2", [&] { return input(1)->dynSoftKnee(); }, { ".dyn.softknee 1" },
+            R"("i.1.dyn.softknee" held to 1)" },
+        { "SETD^i.1.eq.bypass^-3", [&] { return input(1)->eqBypass(); }, { ".eq.bypass 1" },
+            R"("i.1.eq.bypass" held to 1)" },
+        { "SETD^i.1.deesser.enabled^2", [&] { return !input(1)->dsEnabled(); }, { ".deesser.enabled 0" },
+            R"("i.1.deesser.enabled" held to 0)" },
         { "SETD^i.1.pan^", [&] { return input(1)->pan() == 0.4; }, {}, R"("i.1.pan" refused)" },
         { "SETD^i.1.pan^left", [&] { return input(1)->pan() == 0.4; }, {}, R"("i.1.pan" refused)" },
         { "SETD^i.1.mute^nan", [&] { return input(1)->mute(); }, {}, R"("i.1.mute" refused)" },
+        { "SETS^i.1.mute^inf", [&] { return input(1)->mute(); }, {}, R"("i.1.mute" refused)" },
+        // A channel's mute is on only for exactly 1.
+        { "SETD^i.1.mute^2", [&] { return !input(1)->mute(); }, {}, R"("i.1.mute" held to 0)" },
         { "SETD^i.1.mix^1e308", [&] { return input(1)->gain() == 1; }, {}, R"("i.1.mix" held to 1)" },
         { "SETD^hw.1.gain^-0.5", [&] { return input(1)->inputGain() == 0; }, {}, R"("hw.1.gain" held to 0)" },
-        { "SETD^i.1.eq.b1.gain^3", [&] { return input(1)->eqGain(0) == 1; }, {}, R"("i.1.eq.b1.gain" held to 1)" },
+        { "SETD^i.1.eq.b1.gain^3", [&] { return input(1)->eqGain(0) == 1; }, { ".eq.b1.gain 1" },
+            R"("i.1.eq.b1.gain" held to 1)" },
         { "SETD^i.1.dyn.ratio^1e308", [&] { return input(1)->dynRatio() == 1; }, { ".dyn.ratio 1" },
             R"("i.1.dyn.ratio" held to 1)" },
         { "SETD^f.0.par1^nan", [] { return true; }, {}, R"("f.0.par1" refused)" },
@@ -145,6 +173,9 @@ TEST_F(MixerLineDispatcherTest, HostileValuesAreRefusedOrHeldToTheirRange)
         // Not positions: as they are.
         { "SETD^f.1.bpm^120", [] { return true; }, { "SETD^f.1.bpm^120", "bpm 120" }, {} },
         { "SETS^i.2.name^inf", [&] { return input(2)->userName() == QStringLiteral("inf"); }, {}, {} },
+        { "SETD^i.3.name^nan", [&] { return input(3)->userName() == QStringLiteral("nan"); }, {}, {} },
+        { "SETS^i.1.eq.prname^inf", [] { return true; }, { ".eq.prname inf" }, {} },
+        { "SETD^i.1.mgmask^18446744073709551615", [&] { return input(1)->muteGroups() == ~quint64(0); }, {}, {} },
         { "SETD^i.1.mix^0.75", [&] { return input(1)->gain() == 0.75; }, {}, {} },
     };
     for (const auto& c : cases) {

@@ -143,13 +143,16 @@ TEST_F(MixerLinkTestCase, APeerThatNeverEndsItsHeaderOrItsLinesIsDropped)
     {
         QByteArray bytes;
         QString logged;
+        // The lines before the long one are cut first, after the handshake.
+        bool handshake;
     } cases[] = {
-        { QByteArray(101, 'h'), QStringLiteral("without ending its header") },
+        { QByteArray(101, 'h'), QStringLiteral("without ending its header"), false },
         // Lines before the model line pile up until the limit.
         { "HTTP/1.1 200 OK\n\n" + QByteArray(900, 'x') + "\n" + QByteArray(200, 'y') + "\n",
-            QStringLiteral("cannot cut into lines") },
+            QStringLiteral("cannot cut into lines"), false },
         // One line without its end.
-        { "HTTP/1.1 200 OK\n\nSETS^model^wm16\n" + QByteArray(1200, 'z'), QStringLiteral("cannot cut into lines") },
+        { "HTTP/1.1 200 OK\n\nSETS^model^wm16\n" + QByteArray(1200, 'z'), QStringLiteral("cannot cut into lines"),
+            true },
     };
     for (const auto& c : cases) {
         CapturedLog log;
@@ -158,9 +161,42 @@ TEST_F(MixerLinkTestCase, APeerThatNeverEndsItsHeaderOrItsLinesIsDropped)
         ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
         QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
         mixer.send(c.bytes);
+        if (c.handshake)
+            fire(QStringLiteral("handshake delay"));
         ASSERT_TRUE(closed.wait(5000)) << c.logged.toStdString();
         EXPECT_TRUE(log.contains(c.logged));
         EXPECT_TRUE(log.contains(QString::fromUtf8(peer)));
+        link.reset();
+        recorder.clear();
+        mixer.clearLines();
+    }
+}
+
+TEST_F(MixerLinkTestCase, ALineLongerThanTheLimitIsRefusedInOneReadAsInPieces)
+{
+    settings.receiveLimit = 1000;
+    mixer.setSilent(true);
+    const QByteArray rest = "SETD^i.0.mix^0.5\n" + QByteArray(1001, 'z') + "\nSETD^i.1.mix^0.5\n";
+    for (int piece : { static_cast<int>(rest.size()), 64, 1 }) {
+        CapturedLog log;
+        startLink();
+        link->connectToMixer(localhost, QStringLiteral("wm16"));
+        ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+        QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
+        // Reads exactly as cut, through the link's own receive slot.
+        const auto read = [this](const QByteArray& chunk) {
+            QMetaObject::invokeMethod(
+                link.get(), [l = link.get(), chunk] { l->parseData(chunk); }, Qt::QueuedConnection);
+        };
+        read("HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\n");
+        fire(QStringLiteral("handshake delay"));
+        for (int at = 0; at < rest.size(); at += piece)
+            read(rest.mid(at, piece));
+        ASSERT_TRUE(closed.wait(5000)) << piece;
+        // The lines before it are applied; it and all after it are not.
+        ASSERT_TRUE(recorder.waitForLine("SETD^i.0.mix^0.5")) << piece;
+        EXPECT_EQ(recorder.lines, QList<QByteArray>({ "SETS^model^wm16", "SETD^i.0.mix^0.5" })) << piece;
+        EXPECT_TRUE(log.contains(QStringLiteral("sent a line longer than 1000 bytes"))) << piece;
         link.reset();
         recorder.clear();
         mixer.clearLines();

@@ -7,6 +7,8 @@ using namespace Vorp;
 
 namespace {
 
+constexpr int lineLimit = 1024 * 1024;
+
 QList<QByteArray> takeLines(MixerReceiveBuffer& buffer)
 {
     QList<QByteArray> lines;
@@ -23,14 +25,14 @@ TEST(MixerReceiveBufferTest, HeaderSplitAtAnyByteIsFoundAndNeverReturned)
     const QByteArray stream = "HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\n";
     for (int cut = 0; cut <= stream.size(); ++cut) {
         MixerReceiveBuffer buffer;
-        buffer.append(stream.left(cut));
+        buffer.append(stream.left(cut), lineLimit);
         MixerReceiveBuffer::Header header = buffer.takeHeader(16 * 1024);
         if (header != MixerReceiveBuffer::Header::Complete) {
             ASSERT_EQ(header, MixerReceiveBuffer::Header::Incomplete) << cut;
-            buffer.append(stream.mid(cut));
+            buffer.append(stream.mid(cut), lineLimit);
             ASSERT_EQ(buffer.takeHeader(16 * 1024), MixerReceiveBuffer::Header::Complete) << cut;
         } else {
-            buffer.append(stream.mid(cut));
+            buffer.append(stream.mid(cut), lineLimit);
         }
         EXPECT_EQ(takeLines(buffer), QList<QByteArray>({ "SETS^model^wm16" })) << cut;
     }
@@ -39,9 +41,9 @@ TEST(MixerReceiveBufferTest, HeaderSplitAtAnyByteIsFoundAndNeverReturned)
 TEST(MixerReceiveBufferTest, AHeaderWithoutItsEmptyLineIsKeptUpToTheLimit)
 {
     MixerReceiveBuffer buffer;
-    buffer.append(QByteArray(100, 'x'));
+    buffer.append(QByteArray(100, 'x'), lineLimit);
     EXPECT_EQ(buffer.takeHeader(100), MixerReceiveBuffer::Header::Incomplete);
-    buffer.append("y");
+    buffer.append("y", lineLimit);
     EXPECT_EQ(buffer.takeHeader(100), MixerReceiveBuffer::Header::TooLong);
 }
 
@@ -52,8 +54,8 @@ TEST(MixerReceiveBufferTest, CarriageReturnsAnywhereAreDropped)
         MixerReceiveBuffer buffer;
         QByteArray withCr = stream;
         withCr.insert(at, "\r\r");
-        buffer.append(withCr.left(at + 1));
-        buffer.append(withCr.mid(at + 1));
+        buffer.append(withCr.left(at + 1), lineLimit);
+        buffer.append(withCr.mid(at + 1), lineLimit);
         EXPECT_EQ(takeLines(buffer), QList<QByteArray>({ "SETD^i.2.mix^0.5" })) << at;
     }
 }
@@ -61,10 +63,10 @@ TEST(MixerReceiveBufferTest, CarriageReturnsAnywhereAreDropped)
 TEST(MixerReceiveBufferTest, LinesAreCutAcrossChunksInOrder)
 {
     MixerReceiveBuffer buffer;
-    buffer.append("SETD^a^1\nSETD^b");
+    buffer.append("SETD^a^1\nSETD^b", lineLimit);
     EXPECT_EQ(takeLines(buffer), QList<QByteArray>({ "SETD^a^1" }));
     EXPECT_EQ(buffer.size(), 6);
-    buffer.append("^2\n\nSETD^c^3\nSE");
+    buffer.append("^2\n\nSETD^c^3\nSE", lineLimit);
     EXPECT_EQ(takeLines(buffer), QList<QByteArray>({ "SETD^b^2", "", "SETD^c^3" }));
     EXPECT_TRUE(buffer.startsWith("SE"));
     EXPECT_FALSE(buffer.hasLine());
@@ -82,7 +84,8 @@ TEST(MixerReceiveBufferTest, SyncFilterKeepsTheSyncLinesByWordAndDropsTheRest)
                   "PRESETLIST^ch^f:A\n"
                   "MSG^[LANBUS].3:ABC\n"
                   "SETD^i.2.mix^0.7\n"
-                  "USBMOUNTS^sda");
+                  "USBMOUNTS^sda",
+        lineLimit);
     const QList<QByteArray> lines = buffer.takeSyncLines({ "USBMOUNTS", "SETD^var", "PLISTS^", "PLIST_TRACKS^",
         "UPDATE_PLAYLIST", "MSG^", "PRESETLIST^", "READPRESET^" });
     EXPECT_EQ(lines,
@@ -130,4 +133,36 @@ TEST(MixerCommandQueueTest, ARecallOnTheWireOrParkedIsNotRepeated)
     // Answered, the same recall may go again.
     queue.append("READPRESET^fxrev^f:Default Reverb");
     EXPECT_EQ(queue.takeSendable().bytes, QByteArray("READPRESET^fxrev^f:Default Reverb\n"));
+}
+
+TEST(MixerReceiveBufferTest, ALineLongerThanTheLimitIsRefusedHoweverItsBytesArrive)
+{
+    constexpr int limit = 16;
+    const QByteArray atLimit(limit, 'a');
+    const QByteArray pastLimit(limit + 1, 'b');
+    const struct
+    {
+        QByteArray stream;
+        QList<QByteArray> lines;
+        bool taken;
+    } cases[] = {
+        { atLimit + "\n", { atLimit }, true },
+        // Carriage returns are not the line's.
+        { "\r" + atLimit + "\r\n", { atLimit }, true },
+        { atLimit + "\n" + atLimit, { atLimit }, true },
+        // The lines before it stay; the long line and all after it go.
+        { "x\n" + pastLimit + "\ny\n", { "x" }, false },
+        { "x\n" + pastLimit, { "x" }, false },
+        { atLimit + "\n" + atLimit + "c", { atLimit }, false },
+    };
+    for (const auto& c : cases) {
+        // In one read, then in pieces of every size.
+        for (int piece = c.stream.size(); piece >= 1; --piece) {
+            MixerReceiveBuffer buffer;
+            for (int at = 0; at < c.stream.size(); at += piece)
+                buffer.append(c.stream.mid(at, piece), limit);
+            EXPECT_EQ(!buffer.overlong(), c.taken) << c.stream.constData() << " " << piece;
+            EXPECT_EQ(takeLines(buffer), c.lines) << c.stream.constData() << " " << piece;
+        }
+    }
 }

@@ -13,13 +13,18 @@
 #include "mixer/MixerModel.h"
 #include "presets/PresetFx.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 
 using namespace Vorp;
@@ -105,6 +110,58 @@ TEST_F(RootModelLinkTest, TheMixersStateReachesTheModelsAndAFaderMoveComesBackAs
     // The user's change announced once; the echo changes nothing.
     EXPECT_EQ(gain.count(), 1);
     EXPECT_EQ(input(5)->gain(), 0.25);
+}
+
+TEST_F(RootModelLinkTest, AValueRefusedOrHeldOnAnyWordNeverReachesTheFilesOrTheLinesSent)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    mixer.setLinesAfterModel(
+        { "SETD^m.mix^0.7", "SETD^i.6.mix^0.4", "SETD^i.5.pan^0.3", "SETS^m.mix^nan", "SETS^i.6.mix^nan",
+            "SETS^i.7.mix^1e308", "SETS^i.5.pan^inf", "SETD^i.5.eq.b1.gain^1e308", "SETS^i.5.dyn.threshold^-inf",
+            "SETS^i.5.dyn.ratio^1e308", "SETS^i.5.aux.1.value^nan", "SETS^i.4.name^nan", "SETD^i.0.mix^0.55" });
+    connectTo(QStringLiteral("wm16"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input(0)->gain() == 0.55; }));
+    EXPECT_EQ(model->masterChModel()->gain(), 0.7);
+    EXPECT_EQ(input(6)->gain(), 0.4);
+    EXPECT_EQ(input(7)->gain(), 1);
+    EXPECT_EQ(input(5)->pan(), 0.3);
+    EXPECT_EQ(input(5)->eqGain(0), 1);
+    EXPECT_EQ(input(5)->dynRatio(), 1);
+    EXPECT_TRUE(std::isfinite(input(5)->dynThreshold()));
+    EXPECT_TRUE(std::isfinite(input(5)->auxSendGainAt(1)));
+    // A name is text, whatever it reads as.
+    EXPECT_EQ(input(4)->userName(), QStringLiteral("nan"));
+
+    // Inputs in use are saved and sent with their own files.
+    for (int i : { 6, 7 })
+        input(i)->setInstrument(InstrumentBase::Female, InstrumentBase::Vocal);
+    const QString system = folder.path() + QStringLiteral("/MySystems/A");
+    ASSERT_TRUE(QDir().mkpath(system));
+    model->setSystemPath(system);
+    model->saveSystemData();
+    QFile auxAndMaster(system + QStringLiteral("/auxAndMaster"));
+    ASSERT_TRUE(auxAndMaster.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(auxAndMaster.readAll()).object().value(QStringLiteral("masterChannelGain")),
+        QJsonValue(0.7));
+    const QStringList files = QDir(system).entryList(QDir::Files);
+    EXPECT_TRUE(files.contains(QStringLiteral("ch7")));
+    for (const QString& name : files) {
+        QFile file(system + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("e+308")) << name.toStdString();
+    }
+
+    // Sent as the current settings: the values the models hold.
+    sent();
+    model->sendSystemData(system);
+    const QList<QByteArray> lines = sent();
+    EXPECT_TRUE(lines.contains("SETD^m.mix^0.7"));
+    EXPECT_TRUE(lines.contains("SETD^i.7.mix^1"));
+    EXPECT_TRUE(lines.contains("SETD^i.6.mix^0.4"));
+    for (const QByteArray& line : linesOf(lines, "SETD^")) {
+        const QByteArray value = line.mid(line.lastIndexOf('^') + 1);
+        EXPECT_TRUE(std::isfinite(value.toDouble()) && !value.contains("e+308")) << line.constData();
+    }
 }
 
 TEST_F(RootModelLinkTest, AConnectionAsksForLanBusAndThePresetListsOnce)

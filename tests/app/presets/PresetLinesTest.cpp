@@ -59,12 +59,15 @@ TEST_F(PresetLinesTest, ValuesAreWrittenAsTheMixerReadsThem)
     for (const auto& c : cases)
         EXPECT_EQ(presetValueText(c.value), c.text) << c.text.toStdString();
 
-    // Nulls are skipped and an array ends the walk; a later null replaces a value.
+    // Nulls are skipped; a preset holding an array sends nothing at all; a
+    // later null replaces a value.
     PresetChM master(model.get());
-    master.loadPresetFromJsonData(QStringLiteral("A"),
-        json({ { ".dyn.attack", 0.1334760885082084 }, { ".dyn.gain", QJsonArray { 1 } }, { ".dyn.ratio", true } }),
-        false);
-    EXPECT_EQ(linesWith(sent(), "SETD^m"), QList<QByteArray>({ "SETD^m.dyn.attack^0.133476" }));
+    master.loadPresetFromJsonData(
+        QStringLiteral("A"), json({ { ".dyn.attack", 0.1334760885082084 }, { ".dyn.ratio", true } }), false);
+    EXPECT_EQ(linesWith(sent(), "SETD^m"), QList<QByteArray>({ "SETD^m.dyn.attack^0.133476", "SETD^m.dyn.ratio^1" }));
+    master.loadPresetFromJsonData(
+        QStringLiteral("N"), json({ { ".dyn.attack", 0.5 }, { ".dyn.gain", QJsonArray { 1 } } }), false);
+    EXPECT_TRUE(linesWith(sent(), "SETD^m").isEmpty());
     master.loadPresetFromJsonData(QStringLiteral("B"),
         json({ { ".dyn.gain", QJsonValue::Null }, { ".dyn.prname", "Vox 1" }, { ".tempo", 0.5 } }), false);
     EXPECT_EQ(linesWith(sent(), "SETD^m"),

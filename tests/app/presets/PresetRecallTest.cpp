@@ -7,6 +7,7 @@
 #include "presets/PresetEqCh.h"
 #include "presets/PresetFx.h"
 
+#include <QtCore/QFile>
 #include <QtTest/QSignalSpy>
 
 using namespace Vorp;
@@ -176,4 +177,59 @@ TEST_F(PresetRecallTest, AnEffectSwitchOffersTheNewEffectsNamesAtOnce)
     // The names are kept for every preset of the process: leave none behind.
     model->onPresetNameList(QStringLiteral("fxdel"), {});
     model->onPresetNameList(QStringLiteral("fxcho"), {});
+}
+
+TEST_F(PresetRecallTest, APresetFromTheMixerHoldingMoreThanFlatValuesIsRefusedWholeAndSendsNothing)
+{
+    QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    Preset* preset = input(3)->preset();
+    preset->loadPreset(QStringLiteral("Kick Drum"));
+    sentWhenApplied(*preset);
+    const QJsonObject before = preset->presetJson();
+    const struct
+    {
+        const char* name;
+        QByteArray json;
+    } cases[] = {
+        { "Text", R"({".eq.bass":0.2,".dyn.ratio":"<img src=x>"})" },
+        // Anything after a nested value was left out before; now nothing is taken.
+        { "Nested", R"({".eq.bass":0.2,".eq.mid":{"a":1},".eq.treble":0.3})" },
+        { "Array", R"({".eq.bass":[0.2]})" },
+        { "Huge", R"({".eq.bass":0.2,".eq.b1.gain":1e308})" },
+        { "Overflow", R"({".eq.bass":0.2,".eq.b1.gain":1e999})" },
+        { "Negative", R"({".dyn.threshold":-0.5})" },
+        { "NotANumber", R"({".eq.bass":nan})" },
+        { "Switch", R"({".dyn.softknee":7})" },
+        { "Flat", R"({".eq.bass":0.2,".eq.prname":"Kick"})" },
+    };
+    for (const auto& c : cases)
+        model->mixerLink()->appendCommand("WRITEPRESET^ch^u:" + QByteArray(c.name) + '^' + c.json);
+    preset->presetList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preset->userPresetList().size() == static_cast<int>(std::size(cases)); }));
+    sent();
+    QSignalSpy refused(model.get(), &MixerModel::presetRefused);
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        refused.clear();
+        preset->loadPreset(name);
+        const QList<QByteArray> lines = sentWhenApplied(*preset);
+        if (name == QLatin1String("Flat")) {
+            EXPECT_TRUE(lines.contains("SETD^i.3.eq.bass^0.2"));
+            EXPECT_TRUE(refused.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(lines, QList<QByteArray>({ "READPRESET^ch^u:" + QByteArray(c.name) })) << c.name;
+        ASSERT_EQ(refused.count(), 1) << c.name;
+        EXPECT_EQ(refused.at(0).at(0).toString(),
+            QStringLiteral("The preset \"%1\" is damaged and was not loaded.").arg(name));
+        EXPECT_EQ(preset->presetJson(), before) << c.name;
+    }
+    // What a user saves next holds only values the mixer reported as such.
+    EXPECT_EQ(preset->savePreset(QStringLiteral("Mine")), QString());
+    QFile saved(presetFolder(QStringLiteral("ch")) + QStringLiteral("/Mine.json"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QJsonObject savedObject = QJsonDocument::fromJson(saved.readAll()).object();
+    EXPECT_EQ(savedObject.value(QStringLiteral(".eq.bass")), QJsonValue(0.2));
+    for (const char* key : { ".dyn.ratio", ".eq.b1.gain", ".dyn.threshold", ".dyn.softknee", ".eq.mid" })
+        EXPECT_EQ(savedObject.value(QLatin1String(key)), before.value(QLatin1String(key))) << key;
 }
