@@ -50,7 +50,6 @@ ChannelStripBase {
     channelNumberText: "PLAYER"
     Behavior on width { NumberAnimation { duration: player.resizeDuration } }
 
-    Component.onCompleted: channel.usbMounts()
     onUsbPresentChanged: {
         if (!usbPresent)
             expanded = false

@@ -54,8 +54,10 @@ protected:
 
 TEST_F(PlayerStripTest, OnlyAStickOpensTheListsAndLosingItClosesThem)
 {
-    // The strip asks for the stick when it is made.
-    EXPECT_EQ(linesWith(sent(), "USBMOUNTS").size(), 1);
+    // The connection asked for the stick once; the strip, made later, asks
+    // nothing again.
+    EXPECT_EQ(linesWith(openingLines, "USBMOUNTS").size(), 1);
+    EXPECT_TRUE(linesWith(sent(), "USBMOUNTS").isEmpty());
     // A mouse area's own switch, not the item's.
     EXPECT_FALSE(part("editShortcut")->property("enabled").toBool());
     expand();
