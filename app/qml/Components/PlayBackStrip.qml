@@ -252,6 +252,8 @@ ChannelStripBase {
                 objectName: column.objectName + "Row" + index
                 width: list.width
                 height: 30 * scaleFactor
+                // Names from the mixer's USB stick.
+                textFormat: Text.PlainText
                 text: modelData
                 color: index === column.row ? "white" : "#9B9B9B"
                 font.pointSize: 14 * fontFactor

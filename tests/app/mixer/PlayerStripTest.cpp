@@ -305,3 +305,17 @@ TEST_F(PlayerStripTest, BalanceSoloAndPrePostWriteBothPlayerChannels)
         EXPECT_EQ(sent(), c.lines) << c.control;
     }
 }
+
+TEST_F(PlayerStripTest, PlaylistAndTrackNamesFromTheStickShowAsTheyAre)
+{
+    const QStringList names = markupNames();
+    fromMixer({ "USBMOUNTS^/media/usb0", "PLISTS^" + names.join(QLatin1Char('^')).toUtf8() });
+    expand();
+    click(row("playerPlayLists", 0));
+    fromMixer({ "PLIST_TRACKS^<b>Bold</b>^" + names.join(QLatin1Char('^')).toUtf8() });
+    settle();
+    for (int i = 0; i < names.size(); ++i) {
+        expectShownLiterally(row("playerPlayLists", i), names.at(i));
+        expectShownLiterally(row("playerTracks", i), names.at(i));
+    }
+}
