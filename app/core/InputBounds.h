@@ -20,8 +20,8 @@ public:
     // Events of one loudspeaker waiting for the user-interface thread; past
     // it that loudspeaker's events are dropped ("LoudspeakerEventsPerNode", 4096).
     static int loudspeakerEventsPerNode();
-    // LanBus devices whose settings the store keeps; the least recently
-    // written go first ("LanBusDeviceIds", 256).
+    // LanBus devices whose settings the store keeps; past it new devices are
+    // not stored ("LanBusDeviceIds", 256).
     static int lanBusDeviceIds();
     // Bytes of received mixer lines one connection may have waiting for the
     // user-interface thread; past it the connection is dropped

@@ -9,7 +9,6 @@
 #include "mixer/MixerChModel.h"
 #include "presets/PresetCh.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -23,9 +22,11 @@ namespace Vorp {
 
 namespace {
 
-// Guards every file of the store and the set of refused ids.
+// Guards every file of the store, the set of refused ids and the full store.
 std::recursive_mutex storeLock;
 QSet<QString> refusedIds;
+// The store folder that refused a new device since it last took one.
+QString fullFolder;
 
 const QString jsonExtension = QStringLiteral(".json");
 const QString presetExtension = QStringLiteral(".preset");
@@ -62,43 +63,40 @@ Stored readObject(const QString& path, QJsonObject& object)
     return Stored::Damaged;
 }
 
-// Before the first file of a device the store has not seen: while the store
-// holds the most devices the setting allows, the least recently written
-// device's files go, so a mixer reporting ever new ids cannot fill the disk.
-void makeRoomFor(const QString& path)
+// Whether the store takes a file of the device at path. A device it holds
+// always; a new one only while the store holds fewer devices than the
+// setting allows. A mixer reporting ever new ids cannot fill the disk, nor
+// push out the settings of the user's own devices: nothing is ever dropped to
+// make room. The first refusal of a run is logged, the rest are not.
+bool admits(const QString& path)
 {
     const QFileInfo file(path);
     const QString id = file.completeBaseName();
     const QDir folder = file.absoluteDir();
     if (QFileInfo::exists(folder.filePath(id + jsonExtension))
         || QFileInfo::exists(folder.filePath(id + presetExtension)))
-        return;
-    QMap<QString, QDateTime> written;
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (entry.suffix() != jsonExtension.mid(1) && entry.suffix() != presetExtension.mid(1))
-            continue;
-        QDateTime& last = written[entry.completeBaseName()];
-        last = qMax(last, entry.lastModified());
-    }
+        return true;
+    QSet<QString> devices;
+    for (const QString& name :
+        folder.entryList({ QLatin1Char('*') + jsonExtension, QLatin1Char('*') + presetExtension },
+            QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        devices.insert(QFileInfo(name).completeBaseName());
     const int bound = InputBounds::lanBusDeviceIds();
-    while (written.size() >= bound) {
-        auto oldest = written.begin();
-        for (auto it = written.begin(); it != written.end(); ++it) {
-            if (it.value() < oldest.value())
-                oldest = it;
-        }
-        qWarning() << "LanBus store: more than" << bound << "devices, the settings of" << oldest.key() << "are dropped";
-        QFile::remove(folder.filePath(oldest.key() + jsonExtension));
-        QFile::remove(folder.filePath(oldest.key() + presetExtension));
-        written.erase(oldest);
+    if (devices.size() < bound) {
+        fullFolder.clear();
+        return true;
     }
+    if (fullFolder != folder.absolutePath())
+        qWarning() << "LanBus store holds" << devices.size() << "devices, its bound: the settings of" << id
+                   << "and of further new devices are not stored";
+    fullFolder = folder.absolutePath();
+    return false;
 }
 
 void writeObject(const QString& path, const QJsonObject& object, QJsonDocument::JsonFormat format)
 {
-    if (SystemFilesGate::shut())
+    if (SystemFilesGate::shut() || !admits(path))
         return;
-    makeRoomFor(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath())
         || JsonFile::write(path, QJsonDocument(object), format) != JsonFile::WriteStatus::Written)
         qWarning() << "Couldn't open file:" << path;
@@ -217,7 +215,8 @@ void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
     case Stored::Missing:
         break;
     }
-    makeRoomFor(path);
+    if (!admits(path))
+        return;
     const QFileInfo file(path);
     if (!QDir().mkpath(file.absolutePath()))
         return;

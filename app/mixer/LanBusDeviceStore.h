@@ -14,8 +14,8 @@ class MixerChModel;
 // compact) and its channel preset (id + ".preset"), so that a device brings
 // its settings to whichever input it is plugged into. Only ids that name one
 // flat file are stored; any other id is logged once and never touches a file.
-// The store keeps at most the setting "Bounds/LanBusDeviceIds" devices; a new
-// one past it drops the least recently written device's files.
+// The store keeps at most the setting "Bounds/LanBusDeviceIds" devices; past
+// it a new device's settings are not stored, and no stored device is dropped.
 // One process-wide lock serialises every operation: the mixer link's thread
 // writes properties while the user-interface thread binds devices.
 class LanBusDeviceStore

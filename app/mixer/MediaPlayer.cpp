@@ -39,7 +39,13 @@ MediaPlayer::MediaPlayer(QObject* parent)
     connect(link, &MixerConnect::usbUnMounted, this, &MediaPlayer::handleUSBCommands);
     connect(link, &MixerConnect::usbMounts, this, &MediaPlayer::handleUSBCommands);
     connect(link, &MixerConnect::UpdatePlayList, this, &MediaPlayer::updatePlayList);
-    connect(link, &MixerConnect::offlineModeChanged, this, &MediaPlayer::reQueryMediaStatus);
+    // Only once the mixer's header and model line have come does the link
+    // take commands: a question asked as the socket opens is dropped. One
+    // question a connection; the strip asks nothing of its own.
+    connect(link, &MixerConnect::connectingToMixer, this, [this](bool connecting) {
+        if (connecting)
+            reQueryMediaStatus(false);
+    });
 }
 
 void MediaPlayer::send(const QByteArray& line) const

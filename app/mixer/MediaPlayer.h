@@ -128,7 +128,7 @@ public slots:
     // One player channel's meters: LR 0 is p.0, any other p.1.
     void updateVuMeters(int LR, double vuPre, double vuPost, double vuPostFader, double vuGateIn, double vuCompOut,
         double vuCompMeter, bool gated);
-    // Asks for the stick once the link is live.
+    // Asks for the stick unless offline; each handshake with a mixer calls it.
     void reQueryMediaStatus(bool offline);
 
 signals:

@@ -461,8 +461,16 @@ void MixerLineDispatcher::handleFxReturn(const Path& path, Piece value)
 void MixerLineDispatcher::handleMeters(const QByteArray& base64)
 {
     const std::optional<MeterFrame> frame = MeterFrame::decode(base64);
-    if (!frame)
-        return;
+    if (!frame || !frame->complete()) {
+        // A mixer sends frames by the thousand a second: a warning for each
+        // would fill the log and hold up the lines behind them.
+        if (logNext(m_badMeterFrames))
+            qWarning().noquote() << (frame ? "Meter frame shorter than its counts, the rest ignored ("
+                                           : "Meter frame ignored, it is not Base64 (")
+                                 << m_badMeterFrames << "so far)";
+        if (!frame)
+            return;
+    }
     for (int i = 0; i < frame->inputCount(); ++i) {
         MixerChModel* channel = m_mixerModel.channelModelAt(i);
         if (channel == nullptr)

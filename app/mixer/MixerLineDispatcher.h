@@ -71,6 +71,7 @@ private:
     MixerConnect& m_link;
     int m_malformed = 0;
     int m_unchecked = 0;
+    int m_badMeterFrames = 0;
 };
 
 } // namespace Vorp

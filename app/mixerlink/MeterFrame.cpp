@@ -1,7 +1,5 @@
 #include "MeterFrame.h"
 
-#include <QtCore/QDebug>
-
 #include <algorithm>
 
 namespace Vorp {
@@ -31,10 +29,8 @@ std::optional<MeterFrame> MeterFrame::decode(const QByteArray& base64)
 {
     QByteArray::FromBase64Result decoded
         = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) {
-        qWarning() << "Meter frame ignored: it is not Base64";
+    if (!decoded)
         return std::nullopt;
-    }
     MeterFrame frame;
     frame.m_data = std::move(decoded.decoded);
     const int size = frame.m_data.size();
@@ -50,8 +46,7 @@ std::optional<MeterFrame> MeterFrame::decode(const QByteArray& base64)
             complete = false;
         offset += frame.m_count[block] * entrySize[block];
     }
-    if (!complete)
-        qWarning() << "Meter frame of" << size << "bytes is shorter than its counts; the rest is ignored";
+    frame.m_complete = complete;
     return frame;
 }
 

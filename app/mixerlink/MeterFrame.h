@@ -24,13 +24,14 @@ struct MeterLevels
 // Every count is checked against the bytes present: a negative count reads 0
 // and a block cut short keeps the entries it holds whole, so no accessor ever
 // reads past the data (an index out of range gives zero levels). Levels are
-// computed when asked for.
+// computed when asked for. Decoding logs nothing: a mixer may send thousands
+// of frames a second, and the caller rate-limits what it tells.
 class MeterFrame
 {
 public:
     static constexpr double levelScale = 0.004167508166392142;
 
-    // Field 1 of the line; nothing (and a warning) when it is not Base64.
+    // Field 1 of the line; nothing when it is not Base64.
     static std::optional<MeterFrame> decode(const QByteArray& base64);
     // Field 1 of a frame of silence with an entry for every meter of the
     // largest mixer (its effect returns among the inputs too): where the
@@ -50,6 +51,9 @@ public:
     MeterLevels master(int i) const;
     int lineInputCount() const { return m_count[LineInputs]; }
     MeterLevels lineInput(int i) const { return sixByteEntry(LineInputs, i); }
+
+    // False when the bytes ended before the entries their counts announce.
+    bool complete() const { return m_complete; }
 
     static double level(quint8 byte) { return byte * levelScale; }
     // Compressor meter from the low seven bits of an entry's last byte.
@@ -76,6 +80,7 @@ private:
     QByteArray m_data;
     int m_count[BlockCount] = {};
     int m_offset[BlockCount] = {};
+    bool m_complete = true;
 };
 
 } // namespace Vorp

@@ -162,13 +162,13 @@ signals:
     void setInstrumentTextFromDevice(int index, QString instrumentText);
     // The root model and the onboarding wizard connect; emitted once at start.
     void disconnectedChanged(bool disconnected);
-    // The root model and the media player connect; false on every new connection.
+    // The root model connects; false on every new connection.
     void offlineModeChanged(bool offlineMode);
     void simulateTypeChanged(Vorp::MixerConnect::SIMULATE_TYPE simulateType);
     // Offline preset lists and stores; the channel and effect presets connect.
     void loadOfflineUserPresetList();
     // True after an online handshake, false when its window ends and on every
-    // loss; the root model relays it.
+    // loss; the root model relays it, the media player asks for the stick.
     void connectingToMixer(bool connecting);
     // End of the window after an online handshake; the root model relays it.
     void allCommandsReceived();

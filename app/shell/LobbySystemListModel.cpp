@@ -712,7 +712,12 @@ void LobbySystemListModel::onFxModelChanged()
     LobbySystemDataModel* system = m_currentLobbySystem;
     if (system == nullptr || system->systemTypeIndex() == 0 || system->venueLoaded())
         return;
-    m_models->setFxVenueType(system->venueTypeIndex());
+    // A live mixer whose settings are being received keeps its effects, which
+    // are now the system's: recalling the venue's reverb would overwrite them.
+    const bool receiving = (m_syncAction == SyncReceive || m_syncAction == SyncNew) && !m_models->mixerIsDisconnected()
+        && !m_models->mixerInOfflineMode();
+    if (!receiving)
+        m_models->setFxVenueType(system->venueTypeIndex());
     system->setVenueLoaded(true);
 }
 

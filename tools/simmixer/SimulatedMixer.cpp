@@ -147,6 +147,8 @@ void SimulatedMixer::handleLine(QTcpSocket* socket, const QByteArray& line)
     record(line);
     if (word == "LANBUS")
         announceLanBus(line);
+    if (m_answersUsb)
+        answerPlayer(socket, fields);
     if (word == "INIT") {
         const QHash<QByteArray, QByteArray> values = parameters();
         for (const QByteArray& path : qAsConst(m_parameterOrder))
@@ -185,6 +187,35 @@ void SimulatedMixer::handleLine(QTcpSocket* socket, const QByteArray& line)
         presets.erase(
             std::remove_if(presets.begin(), presets.end(), [&](const auto& p) { return p.first == fields[2]; }),
             presets.end());
+    }
+}
+
+void SimulatedMixer::setUsbStick(const QByteArray& mount, const QList<PlayList>& playLists)
+{
+    m_answersUsb = true;
+    m_usbMount = mount;
+    m_playLists = mount.isEmpty() ? QList<PlayList>() : playLists;
+}
+
+void SimulatedMixer::answerPlayer(QTcpSocket* socket, const QList<QByteArray>& fields)
+{
+    const QByteArray& word = fields.front();
+    if (word == "USBMOUNTS") {
+        answerLine(socket, m_usbMount.isEmpty() ? QByteArray("USBMOUNTS") : "USBMOUNTS^" + m_usbMount);
+    } else if (word == "MEDIA_GET_PLISTS") {
+        QByteArray reply = "PLISTS";
+        for (const PlayList& playList : qAsConst(m_playLists))
+            reply += '^' + playList.name;
+        answerLine(socket, reply);
+    } else if (word == "MEDIA_GET_PLIST_TRACKS" && fields.size() >= 2) {
+        QByteArray reply = "PLIST_TRACKS^" + fields[1];
+        for (const PlayList& playList : qAsConst(m_playLists)) {
+            if (fields[1] == "~all~" || fields[1] == playList.name) {
+                for (const QByteArray& track : playList.tracks)
+                    reply += '^' + track;
+            }
+        }
+        answerLine(socket, reply);
     }
 }
 

@@ -104,6 +104,17 @@ public:
     // (SimSpeaker::LanBusCables). Empty: written nowhere.
     void setLanBusOutputs(const QString& folder) { m_lanBusOutputs = folder; }
 
+    // A USB stick in the mixer: from now on it answers "USBMOUNTS" with the
+    // stick's mount ("USBMOUNTS" alone for an empty mount: no stick) and the
+    // playlist requests with the stick's playlists and their tracks. Until
+    // this is called it answers none of them.
+    struct PlayList
+    {
+        QByteArray name;
+        QList<QByteArray> tracks;
+    };
+    void setUsbStick(const QByteArray& mount, const QList<PlayList>& playLists = {});
+
     // The parameter table: path to value, as set by "SETD^" and "SETS^".
     QHash<QByteArray, QByteArray> parameters() const;
     void setParameter(const QByteArray& word, const QByteArray& path, const QByteArray& value);
@@ -134,6 +145,7 @@ private:
     void onReadyRead(QTcpSocket* socket);
     void handleLine(QTcpSocket* socket, const QByteArray& line);
     void announceLanBus(const QByteArray& line);
+    void answerPlayer(QTcpSocket* socket, const QList<QByteArray>& fields);
     // What a parameter set does to the hardware: phantom power that returns
     // wakes the LanBus device on its input.
     void applyToHardware(QTcpSocket* socket, const QByteArray& path, const QByteArray& value);
@@ -170,6 +182,9 @@ private:
     QHash<int, QByteArray> m_lanBusDevices;
     QSet<int> m_phantomOff;
     QString m_lanBusOutputs;
+    bool m_answersUsb = false;
+    QByteArray m_usbMount;
+    QList<PlayList> m_playLists;
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_received;

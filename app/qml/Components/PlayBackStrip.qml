@@ -50,7 +50,6 @@ ChannelStripBase {
     channelNumberText: "PLAYER"
     Behavior on width { NumberAnimation { duration: player.resizeDuration } }
 
-    Component.onCompleted: channel.usbMounts()
     onUsbPresentChanged: {
         if (!usbPresent)
             expanded = false
@@ -253,6 +252,8 @@ ChannelStripBase {
                 objectName: column.objectName + "Row" + index
                 width: list.width
                 height: 30 * scaleFactor
+                // Names from the mixer's USB stick.
+                textFormat: Text.PlainText
                 text: modelData
                 color: index === column.row ? "white" : "#9B9B9B"
                 font.pointSize: 14 * fontFactor

@@ -62,8 +62,11 @@ Column {
         model: pane.names
         currentIndex: pane.current
         delegate: Text {
+            objectName: "presetRow" + index
             width: list.width
             height: 30 * scaleFactor
+            // Names come from the mixer.
+            textFormat: Text.PlainText
             text: modelData
             color: ListView.isCurrentItem ? "white" : "#9B9B9B"
             font.pointSize: 14 * fontFactor

@@ -479,3 +479,20 @@ TEST_F(FxReturnStripTest, TheEqualiserPageHasFourPeakingBandsAndAHighPassOnEvery
     QMetaObject::invokeMethod(graph, "newGain", Q_ARG(int, 1), Q_ARG(double, 0.75));
     EXPECT_EQ(linesWith(sent(), "SETD^f.2.eq.b2.gain^"), QList<QByteArray> { "SETD^f.2.eq.b2.gain^0.75" });
 }
+
+TEST_F(FxReturnStripTest, PresetNamesFromTheMixerShowAsTheyAre)
+{
+    const QStringList names = markupNames();
+    fromMixer({ "PRESETLIST^fxrev^u:" + names.join(QStringLiteral("^u:")).toUtf8() });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preset()->userPresetList() == names; }));
+    setView(0, ChannelInfo::ExpandedView);
+    QQuickItem* list = control(0, "fxReturnPresetList");
+    const QStringList shown = preset()->presetNameList();
+    for (const QString& name : names) {
+        const int row = shown.indexOf(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 2 /* ListView.Center */));
+        settle();
+        expectShownLiterally(within(list, ("presetRow" + QByteArray::number(row)).constData()), name);
+    }
+}

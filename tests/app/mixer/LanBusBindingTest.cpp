@@ -5,8 +5,10 @@
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerSystemFiles.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QSettings>
 #include <QtTest/QSignalSpy>
 
 using namespace Vorp;
@@ -30,6 +32,11 @@ protected:
     QString record(const char* id) const
     {
         return folder.path() + QStringLiteral("/lanbus/") + QLatin1String(id) + QStringLiteral(".json");
+    }
+    QJsonObject storedRecord(const char* id) const
+    {
+        QFile file(record(id));
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     }
 };
 
@@ -222,4 +229,35 @@ TEST_F(LanBusBindingTest, TheMixersReportBindsTheInput)
     EXPECT_EQ(found.at(0), QVariantList({ 3, QStringLiteral("T9-001"), QString(), QStringLiteral("T9i Mic") }));
     EXPECT_EQ(input(3)->deviceId(), QStringLiteral("T9-001"));
     EXPECT_EQ(input(3)->instrument(), InstrumentBase::Mic);
+}
+
+// 300 announcements of made-up devices in a few seconds dropped the settings of
+// the user's own microphone to make room for them.
+TEST_F(LanBusBindingTest, AMixerAnnouncingEverNewDevicesDropsNoneOfTheUsers)
+{
+    QSettings().setValue(QStringLiteral("Bounds/LanBusDeviceIds"), 8);
+    // The user's microphone on input 3, its fader set by the user.
+    fromMixer({ "MSG^[LANBUS].3:T9-001" });
+    input(3)->setGain(0.7);
+    sent();
+    const QJsonObject setUp = storedRecord("T9-001");
+    ASSERT_EQ(setUp.value(QStringLiteral("gain")).toDouble(), 0.7);
+
+    CapturedLog log;
+    QList<QByteArray> flood;
+    for (int n = 0; n < 300; ++n)
+        flood << "MSG^[LANBUS]." + QByteArray::number(n % 16) + ":EVIL-" + QByteArray::number(n);
+    fromMixer(flood);
+    fromMixer({ "SETD^i.3.mix^0.2" });
+    EXPECT_EQ(input(3)->gain(), 0.2);
+    EXPECT_EQ(QDir(folder.path() + QStringLiteral("/lanbus")).entryList({ QStringLiteral("*.json") }).size(), 8);
+    EXPECT_EQ(storedRecord("T9-001"), setUp);
+    EXPECT_TRUE(QFile::exists(lanbusStorePath(QStringLiteral("T9-001"), QStringLiteral(".preset"))));
+    EXPECT_EQ(log.messages().filter(QStringLiteral("not stored")).size(), 1);
+
+    // The microphone back on its input brings the user's settings.
+    fromMixer({ "MSG^[LANBUS].3:T9-001" });
+    EXPECT_EQ(input(3)->gain(), 0.7);
+    EXPECT_EQ(linesWith(sent(), "SETD^i.3.mix^0.7").size(), 1);
+    QSettings().remove(QStringLiteral("Bounds/LanBusDeviceIds"));
 }

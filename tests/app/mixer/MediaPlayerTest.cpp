@@ -125,6 +125,55 @@ TEST_F(MediaPlayerTest, TheStickFollowsMountsAndTheirAnswers)
     EXPECT_EQ(sent(), QList<QByteArray>({ "USBMOUNTS" }));
 }
 
+// The question went out as the socket opened, before the mixer's header,
+// and was dropped: a reconnected player kept the stick it had, and the first
+// connection never asked.
+TEST_F(MediaPlayerTest, EachConnectionAsksForTheStickOnceAfterTheMixersOpening)
+{
+    EXPECT_EQ(openingLines.count("USBMOUNTS"), 1);
+    using Stick = QList<SimMixer::SimulatedMixer::PlayList>;
+    const struct
+    {
+        const char* what;
+        QByteArray mount;
+        Stick stick;
+        QStringList playList;
+        QStringList tracks;
+    } connections[] = {
+        { "a stick", "/media/usb0", { { "Gig", { "Song 1", "Song 2" } }, { "Rehearsal", { "Intro" } }, { "Demo", {} } },
+            { "Gig", "Rehearsal", "Demo" }, { "Song 1", "Song 2", "Intro" } },
+        { "no stick", "", {}, {}, {} },
+        { "another stick", "/media/usb1", { { "Set", { "Opener" } } }, { "Set" }, { "Opener" } },
+        { "the stick pulled meanwhile", "", {}, {}, {} },
+    };
+    for (const auto& c : connections) {
+        SCOPED_TRACE(c.what);
+        mixer.setUsbStick(c.mount, c.stick);
+        player->setCurrentPlayList(QStringLiteral("Gig"));
+        player->setCurrentTrack(QStringLiteral("Song 1"));
+        recorder.clear();
+        mixer.closeConnections();
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+        mixer.clearLines();
+        fire(QStringLiteral("reconnect delay"));
+        fire(QStringLiteral("handshake delay"));
+        const bool present = !c.mount.isEmpty();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return player->isUSBPresent() == present && player->playList() == c.playList
+                && player->tracks() == c.tracks;
+        }));
+        const QList<QByteArray> lines = sent();
+        EXPECT_EQ(lines.count("USBMOUNTS"), 1);
+        EXPECT_GT(lines.indexOf("USBMOUNTS"), lines.indexOf("GET /raw HTTP1.1"));
+        EXPECT_EQ(lines.count("MEDIA_GET_PLISTS"), present ? 1 : 0);
+        EXPECT_EQ(lines.count("MEDIA_GET_PLIST_TRACKS^~all~"), present ? 1 : 0);
+        if (!present) {
+            EXPECT_TRUE(player->currentPlayList().isEmpty());
+            EXPECT_TRUE(player->currentTrack().isEmpty());
+        }
+    }
+}
+
 TEST_F(MediaPlayerTest, EveryAskForTheListsGoesOutOnceUntilItsAnswer)
 {
     // A stick comes: the mount, two lists of mounts and a playlist update each ask.

@@ -57,7 +57,7 @@ protected:
         Vorp::PresetFx probe(nullptr);
         probe.setPresetType(QStringLiteral("fxroom"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return probe.isFactoryPreset(QStringLiteral("Default Room")); }));
-        sent();
+        openingLines = sent();
     }
 
     // What the mixer received since the last call, with every echo applied.
@@ -77,6 +77,8 @@ protected:
 
     QTemporaryDir folder;
     std::unique_ptr<Vorp::MixerModel> model;
+    // What the mixer received while connectTo connected, the opening request first.
+    QList<QByteArray> openingLines;
 };
 
 inline QList<QByteArray> linesWith(const QList<QByteArray>& lines, const QByteArray& part)

@@ -54,8 +54,10 @@ protected:
 
 TEST_F(PlayerStripTest, OnlyAStickOpensTheListsAndLosingItClosesThem)
 {
-    // The strip asks for the stick when it is made.
-    EXPECT_EQ(linesWith(sent(), "USBMOUNTS").size(), 1);
+    // The connection asked for the stick once; the strip, made later, asks
+    // nothing again.
+    EXPECT_EQ(linesWith(openingLines, "USBMOUNTS").size(), 1);
+    EXPECT_TRUE(linesWith(sent(), "USBMOUNTS").isEmpty());
     // A mouse area's own switch, not the item's.
     EXPECT_FALSE(part("editShortcut")->property("enabled").toBool());
     expand();
@@ -301,5 +303,19 @@ TEST_F(PlayerStripTest, BalanceSoloAndPrePostWriteBothPlayerChannels)
         else
             click(part(c.control));
         EXPECT_EQ(sent(), c.lines) << c.control;
+    }
+}
+
+TEST_F(PlayerStripTest, PlaylistAndTrackNamesFromTheStickShowAsTheyAre)
+{
+    const QStringList names = markupNames();
+    fromMixer({ "USBMOUNTS^/media/usb0", "PLISTS^" + names.join(QLatin1Char('^')).toUtf8() });
+    expand();
+    click(row("playerPlayLists", 0));
+    fromMixer({ "PLIST_TRACKS^<b>Bold</b>^" + names.join(QLatin1Char('^')).toUtf8() });
+    settle();
+    for (int i = 0; i < names.size(); ++i) {
+        expectShownLiterally(row("playerPlayLists", i), names.at(i));
+        expectShownLiterally(row("playerTracks", i), names.at(i));
     }
 }

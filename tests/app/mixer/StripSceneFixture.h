@@ -10,6 +10,7 @@
 #include "shell/OnBoardingWizard.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QFontMetricsF>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -186,6 +187,24 @@ protected:
     void place(int input, Vorp::InstrumentBase::Instrument instrument, Vorp::InstrumentBase::InstrumentType type)
     {
         model->addInstrumentAtChannelSlot(input, instrument, type);
+    }
+
+    // Names as a mixer may send them: each would show otherwise as rich text
+    // (bold, a heading, a blank row for the image).
+    static QStringList markupNames()
+    {
+        return { QStringLiteral("<b>Bold</b>"), QStringLiteral("<h1>Heading</h1>"),
+            QStringLiteral("<img src='file:///nowhere.png'>") };
+    }
+    // The row shows text as the characters it is: one line as wide as they are.
+    static void expectShownLiterally(QQuickItem* row, const QString& text)
+    {
+        ASSERT_NE(row, nullptr) << text.toStdString();
+        EXPECT_EQ(row->property("text").toString(), text);
+        EXPECT_EQ(row->property("textFormat").toInt(), 0) << "Text.PlainText " << text.toStdString();
+        EXPECT_EQ(row->property("lineCount").toInt(), 1) << text.toStdString();
+        const QFontMetricsF metrics(row->property("font").value<QFont>());
+        EXPECT_NEAR(row->implicitWidth(), metrics.horizontalAdvance(text), 2) << text.toStdString();
     }
 
     QString system;

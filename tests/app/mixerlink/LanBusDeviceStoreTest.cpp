@@ -6,7 +6,6 @@
 #include "mixer/MixerSystemFiles.h"
 #include "presets/PresetCh.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -158,39 +157,39 @@ TEST_F(LanBusDeviceStoreTest, ADeviceTakesItsStoredSettingsAndANewOneIsStored)
     EXPECT_EQ(contents(record(QStringLiteral("RVBi-7"))), text);
 }
 
-// Each new device id a mixer reported once wrote a new file, without end.
-TEST_F(LanBusDeviceStoreTest, TheStoreKeepsTheMostRecentlyWrittenDevicesUpToItsBound)
+// Each new device id a mixer reported once wrote a new file, without end; then
+// each dropped the least recently written device, the user's own too.
+TEST_F(LanBusDeviceStoreTest, AFullStoreTakesNoNewDeviceAndDropsNone)
 {
     QSettings().setValue(QStringLiteral("Bounds/LanBusDeviceIds"), 5);
-    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
-    for (int i = 1; i <= 5; ++i) {
-        QFile file(record(QStringLiteral("old-%1").arg(i)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{}");
-        // old-3 was written last.
-        ASSERT_TRUE(file.setFileTime(start.addSecs(i == 3 ? 600 : i), QFileDevice::FileModificationTime));
-    }
+    for (int i = 1; i <= 5; ++i)
+        writeFile(record(QStringLiteral("old-%1").arg(i)), "{}");
+    const QStringList old = everyFile();
     CapturedLog log;
-    input->setDeviceId(QStringLiteral("RVBi-7"));
-    model->readAndSetChannelData(3);
-    EXPECT_EQ(everyFile(),
-        QStringList({ "/lanbus/RVBi-7.json", "/lanbus/old-2.json", "/lanbus/old-3.json", "/lanbus/old-4.json",
-            "/lanbus/old-5.json" }));
-    EXPECT_EQ(log.messages().filter(QStringLiteral("old-1")).size(), 1);
-
-    // A known device makes no room.
-    model->writeChannelPresetData(3);
-    EXPECT_EQ(everyFile().size(), 6);
-
-    // A mixer reporting ever new ids.
+    // A mixer reporting ever new ids, and the settings of their input changing.
     for (int i = 0; i < 50; ++i) {
         input->setDeviceId(QStringLiteral("T9-%1").arg(i));
         model->readAndSetChannelData(3);
+        model->readAndSetChannelPresetData(3);
+        input->setMute(i % 2 == 0);
+        model->writeChannelPresetData(3);
     }
-    const QStringList kept = everyFile();
-    EXPECT_EQ(kept.size(), 5);
-    EXPECT_TRUE(kept.contains(QStringLiteral("/lanbus/T9-49.json")));
-    EXPECT_TRUE(kept.contains(QStringLiteral("/lanbus/old-3.json")) == false);
+    EXPECT_EQ(everyFile(), old);
+    EXPECT_EQ(log.messages().filter(QStringLiteral("not stored")).size(), 1);
+    // A stored device is still written.
+    input->setDeviceId(QStringLiteral("old-2"));
+    input->setMute(true);
+    EXPECT_TRUE(object(record(QStringLiteral("old-2"))).value(QStringLiteral("mute")).toBool());
+
+    // With room again a new device is stored, and the next refusal is told.
+    ASSERT_TRUE(QFile::remove(record(QStringLiteral("old-1"))));
+    input->setDeviceId(QStringLiteral("RVBi-7"));
+    model->readAndSetChannelData(3);
+    EXPECT_TRUE(QFile::exists(record(QStringLiteral("RVBi-7"))));
+    input->setDeviceId(QStringLiteral("RVBi-8"));
+    model->readAndSetChannelData(3);
+    EXPECT_FALSE(QFile::exists(record(QStringLiteral("RVBi-8"))));
+    EXPECT_EQ(log.messages().filter(QStringLiteral("not stored")).size(), 2);
     QSettings().remove(QStringLiteral("Bounds/LanBusDeviceIds"));
 }
 

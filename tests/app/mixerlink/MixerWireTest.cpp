@@ -256,6 +256,7 @@ TEST(MeterFrameTest, AFrameCutAtAnyOffsetKeepsItsWholeEntries)
         ASSERT_TRUE(meters) << size;
         const int data = qMax(0, size - 8);
         EXPECT_EQ(meters->inputCount(), size < 8 ? 0 : qMin(20, data / 6)) << size;
+        EXPECT_EQ(meters->complete(), size == whole.size()) << size;
         readAll(*meters);
     }
 }
@@ -265,5 +266,6 @@ TEST(MeterFrameTest, TextThatIsNotBase64IsRefused)
     CapturedLog log;
     for (const QByteArray& text : { QByteArray("AAAA!AAA"), QByteArray("AA AA"), QByteArray("\xff\xfe") })
         EXPECT_FALSE(MeterFrame::decode(text)) << text.constData();
-    EXPECT_TRUE(log.contains(QStringLiteral("not Base64")));
+    // The caller tells, at the rate it chooses.
+    EXPECT_TRUE(log.messages().isEmpty());
 }

@@ -285,6 +285,33 @@ TEST_F(RootModelLinkTest, GoingOfflineLetsEveryMeterFallToSilence)
         EXPECT_EQ(level, 0.0);
 }
 
+// Each bad frame logged a warning: 100,000 a second filled the log by the
+// hundreds of megabytes and held up the lines behind them.
+TEST_F(RootModelLinkTest, AFloodOfBadMeterFramesLogsAFewLinesAndKeepsTheConnection)
+{
+    connectTo(QStringLiteral("wm24"));
+    CapturedLog log;
+    const QByteArray good = SimMixer::SimulatedMixer::wm24MeterFrame().toBase64();
+    const int bad = 20000;
+    QByteArray flood;
+    // Text that is no Base64, and frames cut short of their counts.
+    for (int i = 0; i < bad; ++i)
+        flood += i % 2 == 0 ? QByteArray("VU2^!!no base64!!\n") : "VU2^" + good.left(40) + '\n';
+    mixer.send(flood);
+    mixer.sendLine("VU2^" + good);
+    mixer.sendLine("SETD^i.1.mix^0.9");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input(1)->gain() == 0.9; }, 60000));
+    // The whole frame after them reached the models.
+    EXPECT_GT(model->masterChModel()->vuPostFaderL(), 0);
+    const QStringList told = log.messages().filter(QStringLiteral("Meter frame"));
+    EXPECT_GE(told.size(), 2);
+    EXPECT_LE(told.size(), 10 + bad / 1000);
+    EXPECT_TRUE(told.last().contains(QStringLiteral("so far"))) << told.last().toStdString();
+    EXPECT_TRUE(log.messages().filter(QStringLiteral("dropping the connection")).isEmpty());
+    EXPECT_FALSE(model->isDisconnected());
+    EXPECT_EQ(mixer.connectionCount(), 1);
+}
+
 namespace {
 
 // A mixer that reports reverb, reverb, delay and room in its effect slots

@@ -2,8 +2,10 @@
 #include "SceneChecks.h"
 #include "SimulatedMixer.h"
 
+#include "mixer/FxModel.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/DiscoveredDeviceListModel.h"
+#include "mixerlink/MixerConnect.h"
 #include "shell/LobbySystemListModel.h"
 
 #include <QtQuick/QQuickItem>
@@ -81,6 +83,59 @@ protected:
         ASSERT_TRUE(next->property("enabled").toBool());
         press(next);
         ASSERT_EQ(page(), 1);
+    }
+
+    // The user takes a found mixer's settings into a new system, the way the
+    // connect page offers (state): with a system of the mixer's type open,
+    // receiving; else loading a new mixer. The mixer's effects were set by
+    // another client. Nothing that changes the mixer may reach it.
+    void takeTheMixersSettings(bool systemOpen, const char* state)
+    {
+        SimMixer::SimulatedMixer simulated;
+        ASSERT_TRUE(simulated.listen(QHostAddress(QStringLiteral("127.0.0.2")), 80));
+        simulated.setFxTypes({ 0, 1, 2, 3 });
+        simulated.setParameter("SETD", "f.0.par1", "0.123");
+        simulated.setParameter("SETD", "f.0.par2", "0.777");
+        // What it reports of them on connecting.
+        simulated.setLinesAfterModel({ "SETD^f.0.par1^0.123", "SETD^f.0.par2^0.777" });
+        ASSERT_NE(window->load(), nullptr);
+        if (systemOpen) {
+            const int row = systems()->rowCount();
+            ASSERT_TRUE(systems()->createNewSystemAndSync(QStringLiteral("Stage"), QStringLiteral("wm16")));
+            ASSERT_TRUE(waitUntil([&] { return systems()->currentSystemIndex() == row; }));
+        }
+        popup = window->find("devicesDiscoveredListPopup");
+        ASSERT_NE(popup, nullptr);
+        QMetaObject::invokeMethod(popup, "open");
+        discover({ { QStringLiteral("127.0.0.2"), QStringLiteral("wm16") } });
+        choose(0);
+        EXPECT_EQ(connectPage()->property("state").toString(), QLatin1String(state));
+        press(child(connectPage(), "continueBtn"));
+        press(child(confirmPage(), "confirmButton"));
+        QObject* prompt = child(confirmPage(), "createSystemPropmt");
+        ASSERT_TRUE(visible(prompt));
+        child(prompt, "systemNameInput")->setProperty("text", QStringLiteral("Gig"));
+        press(child(prompt, "actionButton"));
+        ASSERT_TRUE(waitUntil([&] { return systems()->lobbySystemExists(QStringLiteral("Gig")); }));
+        ASSERT_TRUE(waitUntil([&] { return !mixer().isDisconnected() && !mixer().inOfflineMode(); }));
+        // The window in which the mixer gives its state ends.
+        ASSERT_TRUE(waitUntil([&] { return systems()->syncAction() == LobbySystemListModel::SyncReceive; }));
+        // Whatever was asked of the link before has reached the mixer.
+        mixer().mixerLink()->appendCommand("SNAPSHOTLIST^Marker");
+        ASSERT_TRUE(simulated.waitForLine("SNAPSHOTLIST^Marker"));
+
+        for (const QByteArray& line : simulated.lines()) {
+            for (const char* changing :
+                { "SETD^", "SETS^", "READPRESET^", "WRITEPRESET^", "RENAMEPRESET^", "DELETEPRESET^", "LANBUS^" })
+                EXPECT_FALSE(line.startsWith(changing)) << line.constData();
+        }
+        EXPECT_EQ(simulated.parameters().value("f.0.par1"), QByteArray("0.123"));
+        EXPECT_EQ(simulated.parameters().value("f.0.par2"), QByteArray("0.777"));
+        // The system holds the mixer's effect.
+        EXPECT_TRUE(waitUntil([&] {
+            Vorp::FxModel* reverb = mixer().fxModelAt(0);
+            return reverb != nullptr && reverb->property("reverbTime").toDouble() == 0.123;
+        }));
     }
 
     std::unique_ptr<MainWindowScene> window;
@@ -272,4 +327,16 @@ TEST_F(ConnectionScreensTest, ANewSystemForAFoundMixerOpensConnectedToIt)
     QObject* name = window->find("loadedSystemName");
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(waitUntil([&] { return name->property("text").toString() == QStringLiteral("New System 2"); }));
+}
+
+// The venue's reverb was recalled onto a mixer whose settings the user chose
+// to receive, overwriting its effects.
+TEST_F(ConnectionScreensTest, ReceivingAMixersSettingsSendsItNothingThatChangesIt)
+{
+    takeTheMixersSettings(true, "ConfirmReceive");
+}
+
+TEST_F(ConnectionScreensTest, ANewSystemForAMixerSendsItNothingThatChangesIt)
+{
+    takeTheMixersSettings(false, "ConfirmLoadNew");
 }

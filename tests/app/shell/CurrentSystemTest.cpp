@@ -322,6 +322,39 @@ TEST_F(CurrentSystemTest, SyncActionSignalsOnlyChangesAndRelaysTheSendFlag)
     EXPECT_EQ(models.calls, QStringList { "mixer.disconnectTimeElapsed()" });
 }
 
+// Receiving a live mixer's settings, the venue's reverb recall overwrote its effects.
+TEST_F(CurrentSystemTest, AMixerWhoseSettingsAreReceivedKeepsItsEffects)
+{
+    list->setIndexData(1, 2, List::VenueTypeIndexRole);
+    const struct
+    {
+        List::SyncAction action;
+        bool live;
+        bool recalled;
+    } cases[] = {
+        { List::SyncReceive, true, false },
+        { List::SyncNew, true, false },
+        { List::SyncSend, true, true },
+        { List::SyncPrompt, true, true },
+        // The simulation of a system opened offline takes its venue's effect.
+        { List::SyncReceive, false, true },
+    };
+    for (const auto& c : cases) {
+        if (c.live)
+            models.setConnected(1);
+        else
+            models.setOffline(1);
+        list->setCurrentLobbySystem(1);
+        list->setSyncAction(c.action);
+        list->currentLobbySystem()->setVenueLoaded(false);
+        models.calls.clear();
+        emit models.fxModelChanged();
+        EXPECT_EQ(models.calls.contains(QStringLiteral("mixer.setFxVenueType(2)")), c.recalled) << c.action;
+        // Either way the system has its effect: a later change does not recall.
+        EXPECT_TRUE(list->currentLobbySystem()->venueLoaded()) << c.action;
+    }
+}
+
 TEST_F(CurrentSystemTest, VenueEffectIsAppliedOncePerMixerSystem)
 {
     models.setConnected(1);
