@@ -28,9 +28,9 @@ quillon_require_pkg(LUABITOP lua5.1-bitop lua-bitop-dev)
 
 # Qt serves the framework's tests and the application in every build, the
 # ThreadSanitizer one included (Qt itself is not instrumented).
-find_package(Qt5 5.15 COMPONENTS Core DBus Gui Network Qml Quick QuickControls2 Widgets Xml XmlPatterns Test)
+find_package(Qt5 5.15 COMPONENTS Core DBus Gui Network Qml Quick QuickControls2 Widgets Xml Test)
 if(NOT Qt5_FOUND)
-  message(FATAL_ERROR "Qt 5.15 not found: install qtbase5-dev, qtdeclarative5-dev, qtquickcontrols2-5-dev and libqt5xmlpatterns5-dev (scripts/setup-deps)")
+  message(FATAL_ERROR "Qt 5.15 not found: install qtbase5-dev, qtdeclarative5-dev and qtquickcontrols2-5-dev (scripts/setup-deps)")
 endif()
 find_package(Qt5Svg 5.15)
 if(NOT Qt5Svg_FOUND)

@@ -16,9 +16,12 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
 
-# Our own code builds without warnings; third-party headers come in as SYSTEM.
+# Our own code builds without warnings; third-party headers come in as SYSTEM,
+# so QUILLON_WERROR (on in the test commands) fails the build on a warning in
+# our code only.
+option(QUILLON_WERROR "Treat warnings in the project's own code as errors" OFF)
 add_library(quillon_warnings INTERFACE)
-target_compile_options(quillon_warnings INTERFACE -Wall -Wextra)
+target_compile_options(quillon_warnings INTERFACE -Wall -Wextra $<$<BOOL:${QUILLON_WERROR}>:-Werror>)
 
 if(QUILLON_SANITIZE STREQUAL "address")
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -477,7 +477,7 @@ void ApplicationUpdater::onFinished(QNetworkReply* reply)
 void ApplicationUpdater::finishFeed()
 {
     const std::optional<QStringList> revisions
-        = UpdateFeed::revisions(m_feedBuffer, { m_brand, m_family, m_product, m_productId, QStringLiteral("Win") });
+        = UpdateFeed::revisions(m_feedBuffer, { m_brand, m_family, m_product, m_productId, UpdateFeed::ownPlatform });
     if (revisions)
         chooseLatest(*revisions);
     else

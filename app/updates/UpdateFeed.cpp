@@ -1,95 +1,86 @@
 #include "UpdateFeed.h"
 
-#include <QtCore/QUrl>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QtDebug>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkRequest>
-#include <QtXmlPatterns/QAbstractMessageHandler>
-#include <QtXmlPatterns/QAbstractUriResolver>
-#include <QtXmlPatterns/QXmlQuery>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
-// The feed is one document: anything it names elsewhere stays unread. The
-// query reaches its own focus document through an internal address, which
-// passes.
-class RefusingUriResolver : public QAbstractUriResolver
-{
-public:
-    QUrl resolve(const QUrl& relative, const QUrl&) const override
-    {
-        static const QString own = QStringLiteral("tag:trolltech.com,2007:QtXmlPatterns:QIODeviceVariable:");
-        return relative.toString().startsWith(own) ? relative : QUrl();
-    }
-};
+// The elements from the document element down to a revision.
+const std::array<QLatin1String, 6> path { { QLatin1String("Config"), QLatin1String("Brand"), QLatin1String("Family"),
+    QLatin1String("Product"), QLatin1String("Revisions"), QLatin1String("Revision") } };
 
-class RefusingNetworkAccessManager : public QNetworkAccessManager
+QString attribute(const QXmlStreamAttributes& attributes, const char* name)
 {
-protected:
-    QNetworkReply* createRequest(Operation operation, const QNetworkRequest&, QIODevice* data) override
-    {
-        // A scheme no one handles: the reply fails at once.
-        return QNetworkAccessManager::createRequest(operation, QNetworkRequest(QUrl(QStringLiteral("refused:"))), data);
-    }
-};
+    // Unprefixed attributes are in no namespace, whatever their element's is.
+    return attributes.value(QString(), QLatin1String(name)).toString();
+}
 
-class LoggingMessageHandler : public QAbstractMessageHandler
+bool hasValue(const QXmlStreamAttributes& attributes, const char* name, const QString& value)
 {
-protected:
-    void handleMessage(QtMsgType, const QString& description, const QUrl&, const QSourceLocation&) override
-    {
-        qInfo().noquote() << "Update feed query:" << description;
-    }
-};
+    return attributes.hasAttribute(QString(), QLatin1String(name)) && attribute(attributes, name) == value;
+}
 
-QString namespaceOf(const QByteArray& feed)
+// Whether the element at this depth of the path carries the attributes the
+// product asks for.
+bool selects(std::size_t depth, const QXmlStreamAttributes& attributes, const UpdateFeed::Product& product)
 {
-    QXmlStreamReader reader(feed);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            return reader.namespaceUri().toString();
+    switch (depth) {
+    case 1:
+        return hasValue(attributes, "Name", product.brand);
+    case 2:
+        return hasValue(attributes, "Name", product.family);
+    case 3:
+        return hasValue(attributes, "Name", product.name) && hasValue(attributes, "ProductID", product.productId);
+    case 5:
+        return hasValue(attributes, "Platform", product.platform);
+    default:
+        return true;
     }
-    return QString();
 }
 
 } // namespace
 
-QString UpdateFeed::stringLiteral(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
+const QString UpdateFeed::ownPlatform = QStringLiteral("Linux");
 
 std::optional<QStringList> UpdateFeed::revisions(const QByteArray& feed, const Product& product)
 {
-    RefusingUriResolver resolver;
-    RefusingNetworkAccessManager network;
-    LoggingMessageHandler messages;
-    QXmlQuery query(QXmlQuery::XQuery10);
-    query.setUriResolver(&resolver);
-    query.setNetworkAccessManager(&network);
-    query.setMessageHandler(&messages);
-    query.bindVariable(QStringLiteral("brand"), QVariant(product.brand));
-    query.bindVariable(QStringLiteral("family"), QVariant(product.family));
-    query.bindVariable(QStringLiteral("product"), QVariant(product.name));
-    query.bindVariable(QStringLiteral("productId"), QVariant(product.productId));
-    query.bindVariable(QStringLiteral("platform"), QVariant(product.platform));
-    if (!query.setFocus(QString::fromUtf8(feed)))
-        return std::nullopt;
-
-    QString text;
-    const QString namespaceUri = namespaceOf(feed);
-    if (!namespaceUri.isEmpty())
-        text = QStringLiteral("declare default element namespace %1;").arg(stringLiteral(namespaceUri));
-    text += QStringLiteral("/Config/Brand[@Name=$brand]/Family[@Name=$family]"
-                           "/Product[@Name=$product and @ProductID=$productId]/Revisions"
-                           "/Revision[@Platform=$platform]/string(concat(@Version,\"|\",@ImageUrl))");
-    query.setQuery(text);
+    QXmlStreamReader reader(feed);
+    // Every element of the path is in the document element's namespace, or
+    // in none when that has none.
+    QString namespaceUri;
+    // The open elements, and how many of them, from the top, follow the path.
+    std::size_t depth = 0;
+    std::size_t matched = 0;
     QStringList results;
-    if (!query.isValid() || !query.evaluateTo(&results))
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            matched = std::min(matched, depth);
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (depth == 0)
+            namespaceUri = reader.namespaceUri().toString();
+        const bool follows = matched == depth && depth < path.size() && reader.name() == path[depth]
+            && reader.namespaceUri() == namespaceUri && selects(depth, reader.attributes(), product);
+        ++depth;
+        if (!follows)
+            continue;
+        matched = depth;
+        if (matched == path.size()) {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            results << attribute(attributes, "Version") + QLatin1Char('|') + attribute(attributes, "ImageUrl");
+        }
+    }
+    if (reader.hasError()) {
+        qInfo().noquote() << "Update feed: not well-formed XML at line" << reader.lineNumber() << ":"
+                          << reader.errorString();
         return std::nullopt;
+    }
     return results;
 }

@@ -7,8 +7,8 @@
 #include <optional>
 
 // The revisions an update feed lists for one product and platform, each as
-// version, "|" and image address. The feed's words reach the query only as
-// bound values or escaped string literals, and the query may fetch nothing.
+// version, "|" and image address, in the feed's order. The feed is one
+// document: nothing it names elsewhere is read.
 class UpdateFeed
 {
 public:
@@ -21,9 +21,10 @@ public:
         QString platform;
     };
 
-    // Nothing when the feed is not well-formed XML or the query fails.
-    static std::optional<QStringList> revisions(const QByteArray& feed, const Product& product);
+    // The platform this build asks the feed for: an installer for another
+    // could never run here.
+    static const QString ownPlatform;
 
-    // The text as an XQuery string literal, quotes included.
-    static QString stringLiteral(const QString& text);
+    // Nothing when the feed is not well-formed XML.
+    static std::optional<QStringList> revisions(const QByteArray& feed, const Product& product);
 };

@@ -70,7 +70,7 @@ void SimulatedMixer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        m_connections.append({ socket, QByteArray(), false });
+        m_connections.append({ socket, QByteArray(), false, {} });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             for (int i = 0; i < m_connections.size(); ++i) {

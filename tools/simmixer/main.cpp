@@ -1,26 +1,14 @@
 // Runs a simulated mixer, or the answer of a mixer to discovery, until
-// interrupted (Ctrl-C). Start it inside the network sandbox, never on a real LAN:
+// interrupted (Ctrl-C); --help lists the options. Start it inside the network
+// sandbox, never on a real LAN: either refuses to start outside it.
 //
-//   scripts/netns-run build/release/tools/simmixer/quillon-simmixer [--port 80] [--model wm16] [--report-back]
-//       [--listen 127.0.0.1] [--lanbus-device INPUT:ID]... [--lanbus-outputs FOLDER]
-//       [--fx-types-delay MS | --fx-types-after-lists]
-//   scripts/netns-run --lan 1 ip netns exec host1 build/release/tools/simmixer/quillon-simmixer
-//       --responder [--port 8088] [--json '{"model":"wm16","serial":"SIM1"}']
-//
-// The mixer listens on 127.0.0.1 unless --listen names another address of its
-// host (a LAN host's, so the application reaches it across the LAN); the responder answers "hellowm-v1!" on every
-// address of its host (probes on loopback are never sent, so it belongs on a
-// LAN host of the sandbox). Either refuses to start outside the sandbox.
-//
-// --lanbus-device puts a LanBus microphone on an input (0-based), reported once
-// the input's phantom power comes back during LanBus discovery.
 // The mixer runs the effects of its model and sends their types right after
 // its model line; --fx-types-delay sends them MS later (still before the
 // preset lists the application asks for), --fx-types-after-lists only once it
-// has answered the effects' preset lists.
-// --lanbus-outputs stands for the mixer's output cables: each LanBus
-// announcement is written to FOLDER/<bus>, where a simulated loudspeaker
-// cabled to that bus (quillon-simmodel --lanbus-xlr1 FOLDER/<bus>) hears it.
+// has answered the effects' preset lists. The responder's probes on loopback
+// are never sent, so it belongs on a LAN host of the sandbox:
+//
+//   scripts/netns-run --lan 1 ip netns exec host1 build/release/tools/simmixer/quillon-simmixer --responder
 #include "MixerDiscoveryResponder.h"
 #include "SimulatedMixer.h"
 
@@ -37,6 +25,18 @@
 #include <sys/stat.h>
 
 namespace {
+
+const char* const usage
+    = "Usage: quillon-simmixer [--port 80] [--model wm16] [--report-back] [--listen 127.0.0.1]\n"
+      "                        [--lanbus-device INPUT:ID]... [--lanbus-outputs FOLDER]\n"
+      "                        [--fx-types-delay MS | --fx-types-after-lists]\n"
+      "       quillon-simmixer --responder [--port 8088] [--model wm16] [--json TEXT]\n"
+      "Runs a simulated mixer, or its answer to discovery, until interrupted. The mixer listens on\n"
+      "127.0.0.1 unless --listen names another address of its host; the responder answers on every\n"
+      "address of its host, so it belongs on a LAN host of the sandbox. --lanbus-device puts a LanBus\n"
+      "microphone on an input (0-based); --lanbus-outputs writes each LanBus announcement to\n"
+      "FOLDER/<bus>, where quillon-simmodel --lanbus-xlr1 FOLDER/<bus> hears it.\n"
+      "Start it inside the network sandbox (scripts/netns-run), never on a real LAN.\n";
 
 // The sandbox of scripts/netns-run leaves its namespace's inode in
 // QUILLON_NETNS; its LAN hosts are the namespaces named under /run/netns, a
@@ -75,7 +75,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (option == QLatin1String("--responder"))
+        if (option == QLatin1String("--help")) {
+            std::cout << usage;
+            return 0;
+        } else if (option == QLatin1String("--responder"))
             responder = true;
         else if (option == QLatin1String("--report-back"))
             reportBack = true;
@@ -115,7 +118,7 @@ int main(int argc, char** argv)
         else if (option == QLatin1String("--json") && hasValue)
             json = arguments[++i].toUtf8();
         else {
-            std::cerr << "unknown option " << option.toStdString() << "\n";
+            std::cerr << "unknown option " << option.toStdString() << "\n" << usage;
             return 2;
         }
     }

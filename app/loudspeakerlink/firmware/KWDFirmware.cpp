@@ -255,7 +255,8 @@ void KWDFirmware::markOfflineSpeakers()
 
 void KWDFirmware::finishedDownloadMd5(bool wasSuccessful)
 {
-    m_downloadedChecksum = QString::fromUtf8(m_md5Downloader->downloadedData());
+    // A checksum file usually ends in a line break, which is not part of the sum.
+    m_downloadedChecksum = QString::fromUtf8(m_md5Downloader->downloadedData()).trimmed();
     m_md5Downloader->reset();
     if (!wasSuccessful || m_downloadedChecksum.isEmpty()) {
         setStatus(Error);

@@ -38,7 +38,7 @@ TEST(ThreadHandOverTest, ValuesArriveOnTheUiThreadInOrder)
     worker.start();
     QMetaObject::invokeMethod(&producer, &Producer::produce, Qt::QueuedConnection);
 
-    QTest::qWaitFor([&] { return received.size() == 100; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 100; }, 5000));
     worker.quit();
     worker.wait();
 

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray feed(reinterpret_cast<const char*>(data), static_cast<int>(size));
     const std::optional<QStringList> revisions = UpdateFeed::revisions(feed,
         { QStringLiteral("Corvane"), QStringLiteral("Quillon"), QStringLiteral("Quillon"), QStringLiteral("0x1"),
-            QStringLiteral("Win") });
+            UpdateFeed::ownPlatform });
     if (!revisions)
         return 0;
     const ApplicationUpdater::Revision latest = ApplicationUpdater::latestRevision(*revisions, QStringLiteral("1.1.3"));

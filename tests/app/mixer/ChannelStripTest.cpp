@@ -33,7 +33,7 @@ protected:
     // One key typed into the focused item.
     void typeKey(QChar c) const
     {
-        const int key = c == QLatin1Char('\n') ? Qt::Key_Return : c.toUpper().unicode();
+        const int key = c == QLatin1Char('\n') ? int(Qt::Key_Return) : c.toUpper().unicode();
         for (QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
             QKeyEvent event(type, key, Qt::NoModifier, QString(c));
             QGuiApplication::sendEvent(scene->window(), &event);

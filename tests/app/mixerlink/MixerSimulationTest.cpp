@@ -21,8 +21,9 @@ protected:
         ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
         // The simulated mixer's handshake follows the mode; its model line ends it.
         const QByteArray word = MixerSimulation::model(type).word;
-        if (!word.isEmpty())
+        if (!word.isEmpty()) {
             ASSERT_TRUE(recorder.waitForLine("SETS^model^" + word));
+        }
     }
 
     // Offline, a confirmed marker shows that every answer before it has arrived.

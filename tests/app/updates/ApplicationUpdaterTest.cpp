@@ -56,7 +56,7 @@ struct Revision
 {
     QString version;
     QString imageUrl;
-    QString platform = QStringLiteral("Win");
+    QString platform = QStringLiteral("Linux");
 };
 
 QByteArray Feed(const std::vector<Revision>& revisions, const QString& namespaceUri = QString())
@@ -198,13 +198,88 @@ TEST(ApplicationUpdaterVersionTest, OnlyDigitsAndSingleDotsAreVersions)
         EXPECT_EQ(ApplicationUpdater::isVersionText(c.text), c.version) << c.text.toStdString();
 }
 
-TEST(UpdateFeedTest, StringLiteralsKeepQuotesAndAmpersandsAsText)
+TEST(UpdateFeedTest, OnlyRevisionsOnTheProductsPathAreRead)
 {
-    EXPECT_EQ(UpdateFeed::stringLiteral(QStringLiteral("urn:a")), QStringLiteral("\"urn:a\""));
-    EXPECT_EQ(UpdateFeed::stringLiteral(QStringLiteral("a\"b&c")), QStringLiteral("\"a\"\"b&amp;c\""));
+    const UpdateFeed::Product product { QStringLiteral("Corvane"), QStringLiteral("Quillon"), QStringLiteral("Quillon"),
+        QStringLiteral("0x1"), QStringLiteral("Linux") };
+    const auto wrap = [](const QString& brand, const QString& revisions) {
+        return QStringLiteral("<Config>%1<Family Name=\"Quillon\"><Product Name=\"Quillon\" ProductID=\"0x1\">"
+                              "<Revisions>%2</Revisions></Product></Family></Brand></Config>")
+            .arg(brand, revisions)
+            .toUtf8();
+    };
+    const QString corvane = QStringLiteral("<Brand Name=\"Corvane\">");
+    const QString revision = QStringLiteral("<Revision Platform=\"Linux\" Version=\"1.2\" ImageUrl=\"u\"/>");
+    const struct
+    {
+        const char* name;
+        QByteArray feed;
+        QStringList revisions;
+    } cases[] = {
+        { "one revision", wrap(corvane, revision), { QStringLiteral("1.2|u") } },
+        { "missing attributes stay empty",
+            wrap(corvane,
+                QStringLiteral("<Revision Platform=\"Linux\" Version=\"1.3\"/>"
+                               "<Revision Platform=\"Linux\" ImageUrl=\"v\"/>")),
+            { QStringLiteral("1.3|"), QStringLiteral("|v") } },
+        { "in the feed's order, after other elements and text",
+            wrap(corvane,
+                QStringLiteral("<Revision Platform=\"Linux\" Version=\"2\" ImageUrl=\"a\"><Note/></Revision> text "
+                               "<!-- c --><Other/><Revision Platform=\"Linux\" Version=\"1\" ImageUrl=\"b\"/>")),
+            { QStringLiteral("2|a"), QStringLiteral("1|b") } },
+        { "another brand", wrap(QStringLiteral("<Brand Name=\"Other\">"), revision), {} },
+        { "a brand without a name", wrap(QStringLiteral("<Brand>"), revision), {} },
+        { "another platform",
+            wrap(corvane, QStringLiteral("<Revision Platform=\"Win\" Version=\"1.2\" ImageUrl=\"u\"/>")), {} },
+        { "a revision below a revision",
+            wrap(corvane, QStringLiteral("<Revision Platform=\"Mac\">%1</Revision>").arg(revision)), {} },
+        { "a revision one level too deep", wrap(corvane, QStringLiteral("<Extra>%1</Extra>").arg(revision)), {} },
+        { "a platform attribute in a namespace",
+            wrap(corvane,
+                QStringLiteral("<Revision xmlns:x=\"urn:x\" x:Platform=\"Linux\" Version=\"1\" ImageUrl=\"u\"/>")),
+            {} },
+        { "a revision in another namespace than the document's",
+            wrap(
+                corvane, QStringLiteral("<Revision xmlns=\"urn:x\" Platform=\"Linux\" Version=\"1\" ImageUrl=\"u\"/>")),
+            {} },
+        { "a document element other than Config",
+            QStringLiteral("<Feed>%1</Feed>").arg(QString::fromUtf8(wrap(corvane, revision))).toUtf8(), {} },
+        { "a second brand element after the first",
+            QByteArray("<Config><Brand Name=\"Other\"/><Brand Name=\"Corvane\"><Family Name=\"Quillon\">"
+                       "<Product Name=\"Quillon\" ProductID=\"0x1\"><Revisions>")
+                + revision.toUtf8() + "</Revisions></Product></Family></Brand></Config>",
+            { QStringLiteral("1.2|u") } },
+        { "the product's id differs",
+            QByteArray("<Config><Brand Name=\"Corvane\"><Family Name=\"Quillon\">"
+                       "<Product Name=\"Quillon\" ProductID=\"0x2\"><Revisions>")
+                + revision.toUtf8() + "</Revisions></Product></Family></Brand></Config>",
+            {} },
+    };
+    for (const auto& c : cases) {
+        const std::optional<QStringList> revisions = UpdateFeed::revisions(c.feed, product);
+        ASSERT_TRUE(revisions.has_value()) << c.name;
+        EXPECT_EQ(*revisions, c.revisions) << c.name;
+    }
 }
 
-TEST_F(ApplicationUpdaterTest, TheFeedOffersTheNewestVersionForWindows)
+TEST(UpdateFeedTest, AFeedThatIsNotWellFormedGivesNothing)
+{
+    const UpdateFeed::Product product { QStringLiteral("Corvane"), QStringLiteral("Quillon"), QStringLiteral("Quillon"),
+        QStringLiteral("0x1"), QStringLiteral("Linux") };
+    const QByteArray feeds[] = {
+        "",
+        "<Config><Brand Name=\"Corvane\">",
+        // Well-formed up to a revision that would be chosen.
+        "<Config><Brand Name=\"Corvane\"><Family Name=\"Quillon\"><Product Name=\"Quillon\" ProductID=\"0x1\">"
+        "<Revisions><Revision Platform=\"Linux\" Version=\"1.2\" ImageUrl=\"u\"/></Revisions></Product>"
+        "</Family></Brand></Config><Config/>",
+        "<Config><Brand Name=\"&undeclared;\"/></Config>",
+    };
+    for (const QByteArray& feed : feeds)
+        EXPECT_FALSE(UpdateFeed::revisions(feed, product).has_value()) << feed.toStdString();
+}
+
+TEST_F(ApplicationUpdaterTest, TheFeedOffersTheNewestVersionForThisPlatform)
 {
     const QString a = QStringLiteral("http://127.0.0.1/a.exe");
     const QString b = QStringLiteral("http://127.0.0.1/b.exe");
@@ -219,7 +294,8 @@ TEST_F(ApplicationUpdaterTest, TheFeedOffersTheNewestVersionForWindows)
         { "a longer version", { { "1.2", a }, { "1.2.0.1", b } }, QStringLiteral("1.2.0.1"), b },
         { "a longer version first", { { "1.2.0.1", b }, { "1.2", a } }, QStringLiteral("1.2.0.1"), b },
         { "an equal version later", { { "1.2", a }, { "1.2.0", b } }, QStringLiteral("1.2"), a },
-        { "other platforms", { { "9.0", b, QStringLiteral("Mac") }, { "1.2", a } }, QStringLiteral("1.2"), a },
+        { "other platforms", { { "9.0", b, QStringLiteral("Win") }, { "8.0", b, QStringLiteral("Mac") }, { "1.2", a } },
+            QStringLiteral("1.2"), a },
         { "no version", { { "", b }, { "1.2", a } }, QStringLiteral("1.2"), a },
         { "a version that leaves the folder", { { "2./../../x", b }, { "1.2", a } }, QStringLiteral("1.2"), a },
         { "an image of another scheme", { { "3.0", QStringLiteral("file:///etc/passwd") }, { "1.2", a } },
