@@ -484,6 +484,74 @@ TEST_F(LobbyScreensTest, MySystemsPrompts)
     EXPECT_EQ(systems->rowCount(), rows);
 }
 
+// The copy made by Duplicate is the system every button then acts on; with
+// no system selected no button offers anything.
+TEST_F(LobbyScreensTest, DuplicatingSelectsTheCopy)
+{
+    addSpeakersOnly(QStringLiteral("Stage"));
+    const int bar = addSpeakersOnly(QStringLiteral("Bar"));
+    load();
+    ASSERT_TRUE(waitUntil([&] { return systems->currentSystemIndex() == bar; }));
+    QMetaObject::invokeMethod(window.find("mySystemOverlay"), "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(mySystem); }));
+    const char* const buttons[] = { "loadButton", "editButton", "renameButton", "duplicateButton", "deleteButton" };
+
+    QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, 0));
+    for (const char* button : buttons)
+        EXPECT_FALSE(enabled(child(mySystem, button))) << button;
+
+    QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, 1));
+    press(child(mySystem, "duplicateButton"));
+    QObject* duplicate = window.find("duplicatePrompt");
+    ASSERT_TRUE(waitUntil([&] { return visible(duplicate); }));
+    press(child(duplicate, "actionButton"));
+    ASSERT_TRUE(waitUntil([&] { return !visible(duplicate); }));
+    const int copy = systems->rowCount() - 1;
+    ASSERT_EQ(systems->getIndexData(copy).toString(), QStringLiteral("Stage - Copy"));
+    const QString copyName = QStringLiteral("Stage - Copy");
+
+    QObject* grid = child(mySystem, "systemsGrid");
+    const auto tile = [&] { return grid->property("currentItem").value<QObject*>(); };
+    ASSERT_TRUE(waitUntil([&] { return tile() != nullptr && mySystem->property("row").toInt() == copy; }));
+    EXPECT_EQ(tile()->property("name").toString(), copyName);
+    for (const char* button : buttons)
+        EXPECT_TRUE(enabled(child(mySystem, button))) << button;
+
+    // Every prompt names the copy.
+    const struct
+    {
+        const char* button;
+        const char* prompt;
+        QString title;
+    } prompts[] = {
+        { "duplicateButton", "duplicatePrompt", QStringLiteral("Do you want to duplicate Stage - Copy?") },
+        { "deleteButton", "deletePrompt",
+            QStringLiteral("Deleting the system will clear all the stored settings. Do you want to delete "
+                           "'Stage - Copy'?") },
+    };
+    for (const auto& p : prompts) {
+        SCOPED_TRACE(p.button);
+        QObject* prompt = window.find(p.prompt);
+        press(child(mySystem, p.button));
+        ASSERT_TRUE(waitUntil([&] { return visible(prompt); }));
+        EXPECT_EQ(prompt->property("titleString").toString(), p.title);
+        press(child(prompt, "cancelButton"));
+        ASSERT_TRUE(waitUntil([&] { return !visible(prompt); }));
+    }
+    QObject* rename = window.find("renamePrompt");
+    press(child(mySystem, "renameButton"));
+    ASSERT_TRUE(waitUntil([&] { return visible(rename); }));
+    EXPECT_EQ(child(rename, "systemNameInput")->property("text").toString(), copyName);
+    press(child(rename, "cancelButton"));
+    ASSERT_TRUE(waitUntil([&] { return !visible(rename); }));
+
+    press(child(mySystem, "editButton"));
+    ASSERT_TRUE(waitUntil([&] { return visible(lobby); }));
+    ASSERT_NE(systems->editingLobbySystem(), nullptr);
+    EXPECT_EQ(systems->editingLobbySystem()->systemName(), copyName);
+    EXPECT_EQ(nameField->property("text").toString(), copyName);
+}
+
 // The mixer button of a loudspeakers-only system asks to give it a mixer:
 // the main window opens the lobby on it.
 TEST_F(LobbyScreensTest, ModePopupMixerWithALoudspeakersOnlySystem)
