@@ -42,18 +42,26 @@ bool SingleInstance::claim()
         qWarning() << "No runtime folder: a second instance cannot be detected";
         return true;
     }
-    if (m_lock.tryLock(0)) {
-        listen();
-        return true;
+    if (!m_lock.tryLock(0)) {
+        if (m_lock.error() != QLockFile::LockFailedError) {
+            qWarning() << "The instance lock could not be made, a second instance cannot be detected:" << lockPath();
+            return true;
+        }
+        if (askRunningInstance()) {
+            qInfo() << "Quillon is already running; this start ends";
+            return false;
+        }
+        // Nobody answers: the holder may be gone although a process of its
+        // number runs, as in a container where every start gets the same
+        // number. The file lock its holder keeps while alive decides.
+        if (!m_lock.removeStaleLockFile() || !m_lock.tryLock(0)) {
+            qWarning() << "Another instance holds" << lockPath() << "but does not answer; this start ends";
+            return false;
+        }
+        qInfo() << "Took over the instance lock left behind:" << lockPath();
     }
-    if (m_lock.error() != QLockFile::LockFailedError) {
-        qWarning() << "The instance lock could not be made, a second instance cannot be detected:" << lockPath();
-        return true;
-    }
-    if (!askRunningInstance())
-        qWarning() << "Another instance holds" << lockPath() << "but did not answer";
-    qInfo() << "Quillon is already running; this start ends";
-    return false;
+    listen();
+    return true;
 }
 
 bool SingleInstance::askRunningInstance() const

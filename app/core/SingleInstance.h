@@ -14,7 +14,8 @@ namespace Vorp {
 // The first start holds a lock file in the user's runtime folder and listens
 // on a local socket beside it; a later start finds the lock held, asks the
 // running one to bring its window forward and ends. A lock left behind by a
-// killed process is taken over.
+// process that is gone is taken over, also when its process number is in use
+// again.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -25,7 +26,8 @@ public:
 
     // True when this process is the one instance, or when no lock can be
     // made at all (the start then goes on, with a warning). False when
-    // another instance runs: it has been asked to come forward.
+    // another instance runs: it has been asked to come forward (or does not
+    // answer, and is left alone).
     bool claim();
 
     // The window a later start brings forward.
