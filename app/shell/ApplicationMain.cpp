@@ -64,6 +64,7 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
     QCoreApplication::setOrganizationDomain(Endpoints::organizationDomain());
     QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.3"));
+    // One instance per user: a later start brings this one forward and ends.
     SingleInstance singleInstance;
     if (!singleInstance.claim()) {
         TQ2::shutdown();

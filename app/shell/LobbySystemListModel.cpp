@@ -425,8 +425,7 @@ QString LobbySystemListModel::duplicateSystem(int ind, LobbySystemDataModel* sys
     for (const QString& folder : { source, target })
         if (isLinked(folder)) {
             qWarning() << "Not duplicated, the system folder is a link:" << folder;
-            return QStringLiteral("'%1' could not be duplicated: the folder '%2' is a link to a folder outside "
-                                  "the application's.")
+            return QStringLiteral("'%1' could not be duplicated: the folder '%2' is a link to another folder.")
                 .arg(system->systemName(), QDir(mySystemsFolder()).relativeFilePath(folder));
         }
     if (system == m_currentLobbySystem)

@@ -598,8 +598,7 @@ TEST_F(LobbyScreensTest, ALinkedSystemFolderIsNeverFollowed)
     press(child(duplicate, "actionButton"));
     ASSERT_TRUE(waitUntil([&] { return !message("systemMessage").isEmpty(); }));
     EXPECT_EQ(message("systemMessage"),
-        QStringLiteral("'Linked' could not be duplicated: the folder 'Linked' is a link to a folder outside the "
-                       "application's."));
+        QStringLiteral("'Linked' could not be duplicated: the folder 'Linked' is a link to another folder."));
     EXPECT_EQ(systems->rowCount(), rows);
     EXPECT_FALSE(QFileInfo::exists(LobbySystemListModel::systemFolder(QStringLiteral("Linked - Copy"))));
     EXPECT_TRUE(allSurvive());
