@@ -378,6 +378,10 @@ void MixerChModel::setMuteGroup(int group, bool on)
 
 void MixerChModel::takeDefaultInstrument()
 {
+    // A group master stands for its members and has no input of its own: an
+    // instrument would recall its preset onto the input whose number it shows.
+    if (channelState() == ChannelInfo::GroupMaster)
+        return;
     if (m_instrument == InstrumentBase::UnKnown)
         setInstrument(InstrumentBase::LineIN, InstrumentBase::Others, false, false);
 }

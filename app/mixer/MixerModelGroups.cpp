@@ -73,9 +73,9 @@ ViewGroupModel* MixerModel::group(int groupIndex, bool fromDevice, bool fromCach
     if (std::none_of(
             m_rows.cbegin(), m_rows.cend(), [&](const MixerChModel* row) { return isGroupMasterOf(row, number); })) {
         auto* master = new MixerChModel(this);
+        master->setChannelState(ChannelInfo::GroupMaster);
         master->setGroup(number, true, false);
         master->setChannelIndex(slot->channelIndexes().constFirst());
-        master->setChannelState(ChannelInfo::GroupMaster);
         insertChannelRow(master);
     }
     setMultiSelectMode(false);

@@ -12,6 +12,7 @@
 #include "core/QDebugStream.h"
 #include "core/QuitOnSignals.h"
 #include "core/ShutdownDeadline.h"
+#include "core/SingleInstance.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
 #include "updates/AppAnalytics.h"
 
@@ -63,6 +64,12 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
     QCoreApplication::setOrganizationDomain(Endpoints::organizationDomain());
     QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.3"));
+    // One instance per user: a later start brings this one forward and ends.
+    SingleInstance singleInstance;
+    if (!singleInstance.claim()) {
+        TQ2::shutdown();
+        return 0;
+    }
 
     QPixmap splashPixmap(QStringLiteral(":/Icons/Splashscreen.png"));
     splashPixmap = splashPixmap.scaled(int(splashPixmap.width() * 0.7), int(splashPixmap.height() * 0.7),
@@ -124,6 +131,7 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
     }
 
     QObject* root = engine.rootObjects().first();
+    singleInstance.setWindow(qobject_cast<QWindow*>(root));
     QObject::connect(
         root, SIGNAL(screenChanged(QScreen*)), &objects.screenInfo(), SLOT(onCurrentScreenChanged(QScreen*)));
     // Once the scene is up, meter subscriptions follow the setting.

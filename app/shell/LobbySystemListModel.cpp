@@ -17,6 +17,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -48,6 +49,23 @@ QString indexPath()
 QString now()
 {
     return LobbySystemDataModel::dateText(QDateTime::currentDateTime());
+}
+
+// A system folder that is a link leads out of the application's folders:
+// it is removed as a link and never followed.
+bool isLinked(const QString& folder)
+{
+    return QFileInfo(folder).isSymLink();
+}
+
+bool removeSystemFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    if (!isLinked(folder))
+        return QDir(folder).removeRecursively();
+    qWarning() << "System folder is a link; the link alone is removed:" << folder;
+    return QFile::remove(folder);
 }
 
 } // namespace
@@ -375,7 +393,7 @@ void LobbySystemListModel::takeRow(int row, LobbySystemDataModel* item)
         emit editingLobbySystemChanged(nullptr);
     }
     const QString folder = folderOf(item);
-    if (folder.isEmpty() || !QDir(folder).removeRecursively())
+    if (!removeSystemFolder(folder))
         qWarning() << "Failed to remove directory" << folder;
     // Deleted once the removal has been reported: until then the list may
     // still hold it as the current system.
@@ -405,6 +423,12 @@ QString LobbySystemListModel::duplicateSystem(int ind, LobbySystemDataModel* sys
         return QStringLiteral("'%1' could not be duplicated: '%2' cannot be a system's name.")
             .arg(system->systemName(), name);
     }
+    for (const QString& folder : { source, target })
+        if (isLinked(folder)) {
+            qWarning() << "Not duplicated, the system folder is a link:" << folder;
+            return QStringLiteral("'%1' could not be duplicated: the folder '%2' is a link to another folder.")
+                .arg(system->systemName(), QDir(mySystemsFolder()).relativeFilePath(folder));
+        }
     if (system == m_currentLobbySystem)
         saveData(system);
     // A folder left behind under the copy's name is not the copy's to remove.
@@ -776,7 +800,7 @@ bool LobbySystemListModel::renameSystem(LobbySystemDataModel* item, const QStrin
 void LobbySystemListModel::wipeFolder(LobbySystemDataModel* item)
 {
     const QString folder = folderOf(item);
-    if (folder.isEmpty() || !QDir(folder).removeRecursively())
+    if (!removeSystemFolder(folder))
         qWarning() << "Failed to remove directory" << folder;
     if (!folder.isEmpty())
         QDir().mkpath(folder);

@@ -30,12 +30,20 @@ Item {
                                         && appState.appMode === AppState.SetupMode
                                         && !lanbusDiscoveryThread.startDiscovery
                                         && row !== lobbySystemListModel.currentSystemIndex
-    readonly property bool duplicateEnabled: lobbySystemListModel.systemCount < maxRows
-    readonly property bool deleteEnabled: lobbySystemListModel.systemCount > 1
+    // The buttons but Load act on a saved system's tile; with none selected
+    // they offer nothing.
+    readonly property bool rowSelected: row > 0 && grid.currentItem !== null
+    readonly property bool duplicateEnabled: rowSelected && lobbySystemListModel.systemCount < maxRows
+    readonly property bool deleteEnabled: rowSelected && lobbySystemListModel.systemCount > 1
                                           && row !== lobbySystemListModel.currentSystemIndex
 
     function selectRow(row) {
         grid.currentIndex = row
+    }
+
+    function selectInserted(row) {
+        if (grid.count >= 2)
+            grid.currentIndex = row
     }
 
     // The create tile opens the name prompt; any other selects its system.
@@ -133,9 +141,11 @@ Item {
         function onCurrentSystemIndexChanged() {
             grid.currentIndex = lobbySystemListModel.currentSystemIndex
         }
+        // The grid learns of the row only after this handler: selected at
+        // once, the row would have no tile and every button would act on
+        // nothing.
         function onRowsInserted(parent, first, last) {
-            if (grid.count >= 2)
-                grid.currentIndex = first
+            Qt.callLater(screen.selectInserted, first)
         }
     }
 
@@ -183,11 +193,13 @@ Item {
             SystemActionButton {
                 objectName: "editButton"
                 text: "Edit"
+                enabled: screen.rowSelected
                 onClicked: screen.edit()
             }
             SystemActionButton {
                 objectName: "renameButton"
                 text: "Rename"
+                enabled: screen.rowSelected
                 onClicked: screen.rename()
             }
             SystemActionButton {

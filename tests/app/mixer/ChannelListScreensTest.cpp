@@ -4,6 +4,9 @@
 #include "mixer/LineInChannel.h"
 #include "mixer/MixerChModel.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -47,6 +50,22 @@ protected:
     QObject* object(const char* name) const { return scene->root()->findChild<QObject*>(QLatin1String(name)); }
     QQuickItem* inOverlay(const char* name) const { return within(scene->window()->contentItem(), name); }
     QString message() const { return popup("multiSelectPopup")->property("text").toString(); }
+
+    // What the saved channel file keeps of input i's processing (as text, for
+    // the failure message), once every answer of the mixer has been taken.
+    std::string savedProcessing(int i)
+    {
+        sent();
+        sent();
+        model->saveSystemData();
+        QFile file(system + QStringLiteral("/ch") + QString::number(i));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+        const QJsonObject kept { { QStringLiteral("presetName"), record.value(QStringLiteral("presetName")) },
+            { QStringLiteral("preset"), record.value(QStringLiteral("preset")) } };
+        return QJsonDocument(kept).toJson(QJsonDocument::Compact).toStdString();
+    }
 };
 
 } // namespace
@@ -276,4 +295,50 @@ TEST_F(ChannelListScreensTest, TheDragDropPopupReplacesAndCancels)
     click(inOverlay("replaceTile"));
     EXPECT_FALSE(dragDrop->property("visible").toBool());
     EXPECT_EQ(input(4)->instrument(), InstrumentBase::Kick);
+}
+
+// A group stands for its members and takes none of their processing: each
+// keeps its own preset, equaliser and dynamics through grouping and ungrouping,
+// whether grouped by dropping one strip on another or by ticking both.
+TEST_F(ChannelListScreensTest, GroupingAndUngroupingKeepEachMembersProcessing)
+{
+    place(7, InstrumentBase::ElectricGuitar, InstrumentBase::Guitar);
+    place(8, InstrumentBase::Male, InstrumentBase::Vocal);
+    struct Case
+    {
+        const char* how;
+        int first, second;
+        bool dropped;
+    };
+    for (const Case& c : { Case { "CH9 dropped on CH8", 7, 8, true }, Case { "CH2 and CH3 ticked", 1, 2, false } }) {
+        SCOPED_TRACE(c.how);
+        const std::string first = savedProcessing(c.first);
+        const std::string second = savedProcessing(c.second);
+        ASSERT_NE(first.find(".eq.b1.freq"), std::string::npos) << first;
+        ASSERT_NE(first, second);
+
+        if (c.dropped) {
+            QObject* dragDrop = object("realDragDropPopup");
+            dragDrop->setProperty("channel1", c.second);
+            dragDrop->setProperty("channel2", c.first);
+            QMetaObject::invokeMethod(dragDrop, "open");
+            click(inOverlay("groupTile"));
+        } else {
+            model->setGroupingMode(true);
+            model->setMultiSelectMode(true);
+            settle();
+            input(c.first)->setSelectedforGrouping(true);
+            input(c.second)->setSelectedforGrouping(true);
+            click(within(item("bar"), "multiGroupButton"));
+        }
+        ASSERT_NE(input(c.first)->group(), -1);
+        ASSERT_EQ(input(c.first)->group(), input(c.second)->group());
+        EXPECT_EQ(savedProcessing(c.first), first);
+        EXPECT_EQ(savedProcessing(c.second), second);
+
+        model->unGroup(c.first);
+        ASSERT_EQ(input(c.second)->group(), -1);
+        EXPECT_EQ(savedProcessing(c.first), first);
+        EXPECT_EQ(savedProcessing(c.second), second);
+    }
 }

@@ -8,7 +8,8 @@
 // that does not parse lies among the embedded ones; with "signal NAME" it
 // makes a mixer system NAME, moves the master fader once the system is open
 // and reports "ready" with the system's folder, then waits for a signal from
-// outside.
+// outside; with "instance" it minimises its window, reports "ready" and
+// quits once a later start has brought the window forward.
 // Always: the QML warnings seen and the entry function's result.
 #include "QmlWarningCount.h"
 #include "QuillonResources.h"
@@ -23,6 +24,7 @@
 #include <QtCore/QResource>
 #include <QtCore/QSettings>
 #include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
 
@@ -111,6 +113,26 @@ void prepareForSignal(QQmlApplicationEngine& engine, const QString& systemName)
     opened->start();
 }
 
+// The window minimised as a user would leave it; a later start of the
+// program must bring it back.
+void awaitForward(QQmlApplicationEngine& engine)
+{
+    auto* window = qobject_cast<QWindow*>(engine.rootObjects().value(0));
+    if (window == nullptr) {
+        report("missing");
+        return;
+    }
+    QObject::connect(window, &QWindow::windowStateChanged, &engine, [&engine](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized) {
+            report("ready");
+        } else {
+            report("forward");
+            QTimer::singleShot(0, &engine, [&engine] { emit engine.quit(); });
+        }
+    });
+    window->showMinimized();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -151,6 +173,10 @@ int main(int argc, char* argv[])
                         never.get_future().wait();
                     });
             }
+            return;
+        }
+        if (mode == "instance") {
+            awaitForward(engine);
             return;
         }
         if (mode == "signal" && argc > 2) {

@@ -33,6 +33,23 @@ QStringList runProbe(const QString& mode, int* exitCode)
     return QString::fromLocal8Bit(probe.readAllStandardError()).split(QLatin1Char('\n'));
 }
 
+// Starts the probe; its report on standard error is the channel read.
+void startProbe(QProcess& probe, const QStringList& arguments)
+{
+    probe.setProcessEnvironment(QuillonAppTest::childEnvironment());
+    probe.setReadChannel(QProcess::StandardError);
+    probe.start(QStringLiteral(QUILLON_ENTRY_PROBE), arguments);
+}
+
+// Adds what the probe reports to report until it holds text; false when the
+// probe ends or falls silent first.
+bool readUntil(QProcess& probe, QByteArray& report, const QByteArray& text)
+{
+    while (!report.contains(text) && probe.waitForReadyRead(120000))
+        report += probe.readAllStandardError();
+    return report.contains(text);
+}
+
 // The probe starts networking on loopback: each run gets a network of its
 // own, so the program's fixed port never meets another test's.
 class EntryTest : public QuillonTest::NetworkTest
@@ -115,14 +132,10 @@ TEST_F(EntryTest, ASignalQuitsWithTheSaves)
     for (const auto& s : cases) {
         SCOPED_TRACE(s.system);
         QProcess probe;
-        probe.setProcessEnvironment(QuillonAppTest::childEnvironment());
-        probe.start(QStringLiteral(QUILLON_ENTRY_PROBE), { QStringLiteral("signal"), QString::fromLatin1(s.system) });
-        // The report comes on standard error: waiting for output reads that.
-        probe.setReadChannel(QProcess::StandardError);
+        startProbe(probe, { QStringLiteral("signal"), QString::fromLatin1(s.system) });
         ASSERT_TRUE(probe.waitForStarted());
         QByteArray report;
-        while (!report.contains("event ready ") && probe.waitForReadyRead(120000))
-            report += probe.readAllStandardError();
+        readUntil(probe, report, "event ready ");
         const int ready = report.indexOf("event ready ");
         const int end = report.indexOf('\n', ready);
         if (ready < 0 || end < 0) {
@@ -142,6 +155,53 @@ TEST_F(EntryTest, ASignalQuitsWithTheSaves)
             QJsonDocument::fromJson(saved.readAll()).object().value(QStringLiteral("masterChannelGain")).toDouble(),
             0.625);
     }
+}
+
+// One instance per user, or the one quitting last would write the saved-
+// systems index without what the other made. A second start brings the
+// running one's window forward and ends before it makes anything; a lock left
+// by a killed instance is taken over by the next start.
+TEST_F(EntryTest, ASecondStartBringsTheRunningOneForwardAndEnds)
+{
+    const QString lock
+        = QuillonAppTest::childEnvironment().value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/quillon.lock");
+    const auto runUntilReady = [](QProcess& probe, QByteArray& report) {
+        startProbe(probe, { QStringLiteral("instance") });
+        const bool ready = probe.waitForStarted() && readUntil(probe, report, "event ready\n");
+        if (!ready) {
+            probe.kill();
+            probe.waitForFinished();
+        }
+        return ready;
+    };
+    const auto secondStart = [&](QProcess& running, QByteArray& report) {
+        int exitCode = -1;
+        const QStringList second = runProbe(QStringLiteral("instance"), &exitCode);
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_TRUE(second.contains(QStringLiteral("result 0"))) << second.join('\n').toStdString();
+        EXPECT_FALSE(second.contains(QStringLiteral("event ready"))) << "the second start made a scene of its own";
+        EXPECT_TRUE(readUntil(running, report, "event forward\n")) << report.toStdString();
+        ASSERT_TRUE(running.waitForFinished(120000));
+        EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(running.exitCode(), 0);
+    };
+
+    QProcess first;
+    QByteArray firstReport;
+    ASSERT_TRUE(runUntilReady(first, firstReport)) << firstReport.toStdString();
+    secondStart(first, firstReport);
+    EXPECT_FALSE(QFile::exists(lock)) << "the lock outlived its instance";
+
+    QProcess killed;
+    QByteArray killedReport;
+    ASSERT_TRUE(runUntilReady(killed, killedReport)) << killedReport.toStdString();
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(120000));
+    ASSERT_TRUE(QFile::exists(lock));
+    QProcess next;
+    QByteArray nextReport;
+    ASSERT_TRUE(runUntilReady(next, nextReport)) << "the stale lock was not taken over:\n" << nextReport.toStdString();
+    secondStart(next, nextReport);
 }
 
 // A scene that does not load ends the start with 0, before networking.

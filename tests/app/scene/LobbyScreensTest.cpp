@@ -6,7 +6,10 @@
 #include "shell/LobbySystemListModel.h"
 #include "shell/OnBoardingWizard.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
 
@@ -482,6 +485,134 @@ TEST_F(LobbyScreensTest, MySystemsPrompts)
     QMetaObject::invokeMethod(remove, "actionBtnClicked");
     EXPECT_TRUE(waitUntil([&] { return !systems->lobbySystemExists(QStringLiteral("Club")); }));
     EXPECT_EQ(systems->rowCount(), rows);
+}
+
+// The copy made by Duplicate is the system every button then acts on; with
+// no system selected no button offers anything.
+TEST_F(LobbyScreensTest, DuplicatingSelectsTheCopy)
+{
+    addSpeakersOnly(QStringLiteral("Stage"));
+    const int bar = addSpeakersOnly(QStringLiteral("Bar"));
+    load();
+    ASSERT_TRUE(waitUntil([&] { return systems->currentSystemIndex() == bar; }));
+    QMetaObject::invokeMethod(window.find("mySystemOverlay"), "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(mySystem); }));
+    const char* const buttons[] = { "loadButton", "editButton", "renameButton", "duplicateButton", "deleteButton" };
+
+    QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, 0));
+    for (const char* button : buttons)
+        EXPECT_FALSE(enabled(child(mySystem, button))) << button;
+
+    QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, 1));
+    press(child(mySystem, "duplicateButton"));
+    QObject* duplicate = window.find("duplicatePrompt");
+    ASSERT_TRUE(waitUntil([&] { return visible(duplicate); }));
+    press(child(duplicate, "actionButton"));
+    ASSERT_TRUE(waitUntil([&] { return !visible(duplicate); }));
+    const int copy = systems->rowCount() - 1;
+    ASSERT_EQ(systems->getIndexData(copy).toString(), QStringLiteral("Stage - Copy"));
+    const QString copyName = QStringLiteral("Stage - Copy");
+
+    QObject* grid = child(mySystem, "systemsGrid");
+    const auto tile = [&] { return grid->property("currentItem").value<QObject*>(); };
+    ASSERT_TRUE(waitUntil([&] { return tile() != nullptr && mySystem->property("row").toInt() == copy; }));
+    EXPECT_EQ(tile()->property("name").toString(), copyName);
+    for (const char* button : buttons)
+        EXPECT_TRUE(enabled(child(mySystem, button))) << button;
+
+    // Every prompt names the copy.
+    const struct
+    {
+        const char* button;
+        const char* prompt;
+        QString title;
+    } prompts[] = {
+        { "duplicateButton", "duplicatePrompt", QStringLiteral("Do you want to duplicate Stage - Copy?") },
+        { "deleteButton", "deletePrompt",
+            QStringLiteral("Deleting the system will clear all the stored settings. Do you want to delete "
+                           "'Stage - Copy'?") },
+    };
+    for (const auto& p : prompts) {
+        SCOPED_TRACE(p.button);
+        QObject* prompt = window.find(p.prompt);
+        press(child(mySystem, p.button));
+        ASSERT_TRUE(waitUntil([&] { return visible(prompt); }));
+        EXPECT_EQ(prompt->property("titleString").toString(), p.title);
+        press(child(prompt, "cancelButton"));
+        ASSERT_TRUE(waitUntil([&] { return !visible(prompt); }));
+    }
+    QObject* rename = window.find("renamePrompt");
+    press(child(mySystem, "renameButton"));
+    ASSERT_TRUE(waitUntil([&] { return visible(rename); }));
+    EXPECT_EQ(child(rename, "systemNameInput")->property("text").toString(), copyName);
+    press(child(rename, "cancelButton"));
+    ASSERT_TRUE(waitUntil([&] { return !visible(rename); }));
+
+    press(child(mySystem, "editButton"));
+    ASSERT_TRUE(waitUntil([&] { return visible(lobby); }));
+    ASSERT_NE(systems->editingLobbySystem(), nullptr);
+    EXPECT_EQ(systems->editingLobbySystem()->systemName(), copyName);
+    EXPECT_EQ(nameField->property("text").toString(), copyName);
+}
+
+// A saved system whose folder is a link to a folder elsewhere: Duplicate
+// refuses with the reason and Delete takes the link alone, and every file
+// behind the link survives both.
+TEST_F(LobbyScreensTest, ALinkedSystemFolderIsNeverFollowed)
+{
+    const int linked = addSpeakersOnly(QStringLiteral("Linked"));
+    const int stage = addSpeakersOnly(QStringLiteral("Stage"));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QStringList files
+        = { QStringLiteral("speakers.json"), QStringLiteral("ch0"), QStringLiteral("notes/setlist.txt") };
+    for (const QString& name : files) {
+        const QString path = elsewhere.filePath(name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(name.toUtf8()), name.toUtf8().size());
+    }
+    const QString link = LobbySystemListModel::systemFolder(QStringLiteral("Linked"));
+    ASSERT_TRUE(QDir(link).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), link));
+    const auto allSurvive = [&] {
+        for (const QString& name : files) {
+            QFile file(elsewhere.filePath(name));
+            if (!file.open(QIODevice::ReadOnly) || file.readAll() != name.toUtf8())
+                return false;
+        }
+        return true;
+    };
+
+    load();
+    ASSERT_TRUE(waitUntil([&] { return systems->currentSystemIndex() == stage; }));
+    QMetaObject::invokeMethod(window.find("mySystemOverlay"), "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(mySystem); }));
+    QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, linked));
+
+    const int rows = systems->rowCount();
+    QObject* duplicate = window.find("duplicatePrompt");
+    press(child(mySystem, "duplicateButton"));
+    ASSERT_TRUE(waitUntil([&] { return visible(duplicate); }));
+    press(child(duplicate, "actionButton"));
+    ASSERT_TRUE(waitUntil([&] { return !message("systemMessage").isEmpty(); }));
+    EXPECT_EQ(message("systemMessage"),
+        QStringLiteral("'Linked' could not be duplicated: the folder 'Linked' is a link to another folder."));
+    EXPECT_EQ(systems->rowCount(), rows);
+    EXPECT_FALSE(QFileInfo::exists(LobbySystemListModel::systemFolder(QStringLiteral("Linked - Copy"))));
+    EXPECT_TRUE(allSurvive());
+    press(child(window.find("systemMessage"), "actionButton"));
+
+    QMetaObject::invokeMethod(mySystem, "selectRow", Q_ARG(QVariant, linked));
+    QObject* remove = window.find("deletePrompt");
+    press(child(mySystem, "deleteButton"));
+    ASSERT_TRUE(waitUntil([&] { return visible(remove); }));
+    press(child(remove, "actionButton"));
+    ASSERT_TRUE(waitUntil([&] { return !systems->lobbySystemExists(QStringLiteral("Linked")); }));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(link));
+    EXPECT_TRUE(allSurvive());
 }
 
 // The mixer button of a loudspeakers-only system asks to give it a mixer:

@@ -318,6 +318,25 @@ TEST_F(SavedSystemsTest, ChangingAMixerTypeWipesTheFolderButLeavingLoudspeakersO
     EXPECT_EQ(readFile(folder("S") + "/speakers.json"), "{}");
 }
 
+// A mixer system whose folder is a link starts its new type in a folder of
+// its own; the files behind the link stay.
+TEST_F(SavedSystemsTest, ChangingTheTypeOfALinkedSystemLeavesWhatTheLinkPointsTo)
+{
+    auto list = makeList();
+    const int mixer = addSystem(*list, "M", 1);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    writeFile(elsewhere.filePath("ch1"), "x");
+    ASSERT_TRUE(QDir(folder("M")).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder("M")));
+
+    EXPECT_TRUE(list->setIndexData(mixer, 3, List::SystemTypeIndexRole));
+    EXPECT_FALSE(QFileInfo(folder("M")).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder("M")).isDir());
+    EXPECT_TRUE(QDir(folder("M")).isEmpty());
+    EXPECT_EQ(readFile(elsewhere.filePath("ch1")), "x");
+}
+
 TEST_F(SavedSystemsTest, FirstEmptySystemPassesOverFoldersWithData)
 {
     auto list = makeList();

@@ -1,0 +1,59 @@
+#include "core/SingleInstance.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSysInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using Vorp::SingleInstance;
+
+namespace {
+
+// A lock file as a holder of that process number would have left it.
+void leaveLock(const QString& folder, qint64 pid)
+{
+    QFile lock(folder + QStringLiteral("/quillon.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    const QString process = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    lock.write(QByteArray::number(pid) + '\n' + process.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+}
+
+} // namespace
+
+// A start claims the runtime folder unless a live instance holds it; a lock
+// left behind by a process that is gone is taken over, also when the number
+// it names is in use again (this very process: as in a container, where each
+// start is given the same number).
+TEST(SingleInstanceTest, AStartClaimsTheFolderUnlessALiveInstanceHoldsIt)
+{
+    const struct
+    {
+        const char* name;
+        qint64 leftPid; // 0: no lock left behind
+        bool live;
+        bool claimed;
+    } cases[] = {
+        { "nothing there", 0, false, true },
+        { "left by a gone process", 2147483646, false, true },
+        { "left by a gone process of this one's number", QCoreApplication::applicationPid(), false, true },
+        { "held by a live instance", 0, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        if (c.leftPid != 0)
+            leaveLock(folder.path(), c.leftPid);
+        SingleInstance running(folder.path());
+        if (c.live) {
+            ASSERT_TRUE(running.claim());
+        }
+        SingleInstance start(folder.path());
+        EXPECT_EQ(start.claim(), c.claimed);
+        EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("quillon.socket"))));
+    }
+}
