@@ -44,10 +44,11 @@ Vexlink3GuiApplication::Vexlink3GuiApplication(int& argc, char** argv, ShutdownC
     m_ownDeviceNumber = NextDeviceNumber();
     m_consoleExtension.CreateOwnDevice(m_ownDeviceNumber, GetNodeNumber(), TQ2::VexString(GetName()));
 
-    m_queue.setWake([this] { emit NodeStateChanged(); });
+    m_queue.setWake([this] { queueTurn(); });
     m_applier.setFirmwareModeSink(
         [this](ConnectionHandle connection, bool isReply) { emit gotFirmwareUpdateInfo(connection, isReply); });
-    connect(this, &Vexlink3GuiApplication::NodeStateChanged, this, &Vexlink3GuiApplication::NodeStateSlot);
+    connect(this, &Vexlink3GuiApplication::NodeStateChanged, this, &Vexlink3GuiApplication::NodeStateSlot,
+        Qt::QueuedConnection);
     connect(this, &QCoreApplication::aboutToQuit, this, &Vexlink3GuiApplication::quitSlot);
     connect(this, &Vexlink3GuiApplication::FWUPDTProgress, this, &Vexlink3GuiApplication::FWUPDTProgressSlot,
         Qt::QueuedConnection);
@@ -146,8 +147,9 @@ void Vexlink3GuiApplication::StartNetworkingHandler()
     // A start after a failed one, or before the stop completed, begins clean.
     releaseLibrary();
     m_queue.open();
-    m_producer = std::make_unique<GuiAppProducerConsumer>(
-        m_queue, static_cast<std::size_t>(Vorp::InputBounds::loudspeakerNodes()));
+    m_producer = std::make_unique<GuiAppProducerConsumer>(m_queue,
+        static_cast<std::size_t>(Vorp::InputBounds::loudspeakerNodes()),
+        static_cast<std::size_t>(Vorp::InputBounds::loudspeakerNodesPerAddress()));
     m_library = std::make_unique<CVexlink3DLL>(
         nullptr, m_commandInterfaces, this, nullptr, this, m_producer.get(),
         [](const char* text) { qInfo("%s", text); }, m_libraryOptions);
@@ -217,14 +219,32 @@ void Vexlink3GuiApplication::StopNetworkingHandler()
 void Vexlink3GuiApplication::UpdateMetersHandler()
 {
     if (m_queue.moveMeters())
+        queueTurn();
+}
+
+void Vexlink3GuiApplication::queueTurn()
+{
+    if (!m_turnQueued.exchange(true))
         emit NodeStateChanged();
 }
 
+// A node flooding values would otherwise hold the loop until the queue is
+// empty: a turn applies events for about its budget and leaves the rest to a
+// later turn, behind input and painting.
 void Vexlink3GuiApplication::NodeStateSlot()
 {
+    m_turnQueued = false;
+    m_turnBudget.begin();
     MarshalItem item;
-    while (m_queue.take(item))
+    // At least one event a turn, so that any budget makes progress.
+    while (m_queue.take(item)) {
         m_applier.apply(item);
+        if (m_turnBudget.spent()) {
+            if (m_queue.pendingEvents() != 0)
+                queueTurn();
+            return;
+        }
+    }
 }
 
 void Vexlink3GuiApplication::quitSlot()

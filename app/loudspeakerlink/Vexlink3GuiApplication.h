@@ -6,6 +6,7 @@
 #include "NodeStateApplier.h"
 #include "Vexlink3ConsoleExtension.h"
 #include "core/NetworkingLink.h"
+#include "core/TurnBudget.h"
 #include "loudspeakerlink/firmware/FirmwareLink.h"
 #include "loudspeakerlink/firmware/IFWUPDTEventSink.h"
 
@@ -15,6 +16,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,11 +102,13 @@ public:
     void setAdapterSource(vexlinklibrary::AdapterSource* source) { m_adapterSource = source; }
     void setLibraryOptions(CVexlink3DLL::Options options) { m_libraryOptions = std::move(options); }
     void setMetersInterval(int msec) { m_metersTimer.setInterval(msec); }
+    // The time one turn of the event loop spends applying events (10 ms).
+    void setTurnBudget(Vorp::TurnBudget budget) { m_turnBudget = std::move(budget); }
     // Events waiting for the user-interface thread (tests).
     MarshalQueue& GetMarshalQueue() { return m_queue; }
 
 signals:
-    // An event was queued or meters were moved to the events; own NodeStateSlot.
+    // A turn to apply waiting events is due; own NodeStateSlot, always queued.
     void NodeStateChanged();
     // Networking stops; the application state goes offline.
     void closingNetworking();
@@ -145,6 +149,8 @@ private:
     void releaseLibrary();
     // Stops the reporter and gives it the running library's statistics, or none.
     void resetLatencyReporter(IReplyArrived* service);
+    // From any thread: one turn at most is on its way, so a flood costs one wake-up.
+    void queueTurn();
 
     std::unique_ptr<GuiAppProducerConsumer> m_producer;
     std::unique_ptr<CVexlink3DLL> m_library;
@@ -163,6 +169,8 @@ private:
     MarshalQueue m_queue;
     NodeStateApplier m_applier;
     QTimer m_metersTimer;
+    Vorp::TurnBudget m_turnBudget { 10 };
+    std::atomic<bool> m_turnQueued { false };
     // Forgotten when the entry function's models go before the application.
     QPointer<Vorp::NetworkLatencyReporter> m_latencyReporter;
     vexlinklibrary::AdapterSource* m_adapterSource;
