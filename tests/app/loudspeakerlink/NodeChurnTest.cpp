@@ -1,5 +1,6 @@
 #include "MirrorFixture.h"
 
+#include "loudspeakerlink/WaypostDevice.h"
 #include "loudspeakers/SpeakerDirectoryLink.h"
 #include "loudspeakers/SpeakerListModel.h"
 #include "loudspeakers/SpeakerModel.h"
@@ -25,6 +26,7 @@ protected:
     struct Left
     {
         int speakerModels;
+        int deviceProperties;
         int mirroredDevices;
         std::size_t records;
         int foundRows;
@@ -32,7 +34,8 @@ protected:
     Left left()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return { speakers.findChildren<Vorp::SpeakerModel*>().size(), int(applier.deviceCount()),
+        return { speakers.findChildren<Vorp::SpeakerModel*>().size(),
+            information.findChildren<Vorp::WaypostDevice*>().size(), int(applier.deviceCount()),
             extension.GetNodeList().size(), speakers.foundSpeakers()->count() };
     }
 
@@ -51,6 +54,8 @@ protected:
     Vorp::SpeakerDirectoryLink systemLink { speakers };
 };
 
+// Over hours of loudspeakers renewing their ids, each one found once left the
+// mirror of its device's properties behind.
 TEST_F(NodeChurnTest, GoneLoudspeakersLeaveNothingBehind)
 {
     const Left before = left();
@@ -58,6 +63,7 @@ TEST_F(NodeChurnTest, GoneLoudspeakersLeaveNothingBehind)
         round(1 + 10 * r, 10);
     const Left after = left();
     EXPECT_EQ(after.speakerModels, before.speakerModels);
+    EXPECT_EQ(after.deviceProperties, before.deviceProperties);
     EXPECT_EQ(after.mirroredDevices, before.mirroredDevices);
     EXPECT_EQ(after.records, before.records);
     EXPECT_EQ(after.foundRows, before.foundRows);
