@@ -37,6 +37,8 @@ Vexlink3GuiApplication::Vexlink3GuiApplication(int& argc, char** argv, ShutdownC
     , m_shutdown(shutdown)
     , m_queue(MarshalQueue::Wake(), static_cast<std::size_t>(Vorp::InputBounds::loudspeakerEventsPerNode()))
     , m_applier(m_consoleExtension, [this] { return NextDeviceNumber(); })
+    , m_drain(
+          m_queue, [this](MarshalItem& item) { m_applier.apply(item); }, [this] { emit NodeStateChanged(); })
     , m_adapterSource(&vexlinklibrary::systemAdapterSource())
 {
     if (argc >= 2 && argv[1] != nullptr)
@@ -44,7 +46,7 @@ Vexlink3GuiApplication::Vexlink3GuiApplication(int& argc, char** argv, ShutdownC
     m_ownDeviceNumber = NextDeviceNumber();
     m_consoleExtension.CreateOwnDevice(m_ownDeviceNumber, GetNodeNumber(), TQ2::VexString(GetName()));
 
-    m_queue.setWake([this] { queueTurn(); });
+    m_queue.setWake([this] { m_drain.wake(); });
     m_applier.setFirmwareModeSink(
         [this](ConnectionHandle connection, bool isReply) { emit gotFirmwareUpdateInfo(connection, isReply); });
     connect(this, &Vexlink3GuiApplication::NodeStateChanged, this, &Vexlink3GuiApplication::NodeStateSlot,
@@ -219,32 +221,12 @@ void Vexlink3GuiApplication::StopNetworkingHandler()
 void Vexlink3GuiApplication::UpdateMetersHandler()
 {
     if (m_queue.moveMeters())
-        queueTurn();
+        m_drain.wake();
 }
 
-void Vexlink3GuiApplication::queueTurn()
-{
-    if (!m_turnQueued.exchange(true))
-        emit NodeStateChanged();
-}
-
-// A node flooding values would otherwise hold the loop until the queue is
-// empty: a turn applies events for about its budget and leaves the rest to a
-// later turn, behind input and painting.
 void Vexlink3GuiApplication::NodeStateSlot()
 {
-    m_turnQueued = false;
-    m_turnBudget.begin();
-    MarshalItem item;
-    // At least one event a turn, so that any budget makes progress.
-    while (m_queue.take(item)) {
-        m_applier.apply(item);
-        if (m_turnBudget.spent()) {
-            if (m_queue.pendingEvents() != 0)
-                queueTurn();
-            return;
-        }
-    }
+    m_drain.turn();
 }
 
 void Vexlink3GuiApplication::quitSlot()

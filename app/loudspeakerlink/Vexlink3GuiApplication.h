@@ -2,11 +2,11 @@
 
 #include "AppNodeIdentity.h"
 #include "LibraryRelease.h"
+#include "MarshalDrain.h"
 #include "MarshalQueue.h"
 #include "NodeStateApplier.h"
 #include "Vexlink3ConsoleExtension.h"
 #include "core/NetworkingLink.h"
-#include "core/TurnBudget.h"
 #include "loudspeakerlink/firmware/FirmwareLink.h"
 #include "loudspeakerlink/firmware/IFWUPDTEventSink.h"
 
@@ -16,7 +16,6 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,7 +102,7 @@ public:
     void setLibraryOptions(CVexlink3DLL::Options options) { m_libraryOptions = std::move(options); }
     void setMetersInterval(int msec) { m_metersTimer.setInterval(msec); }
     // The time one turn of the event loop spends applying events (10 ms).
-    void setTurnBudget(Vorp::TurnBudget budget) { m_turnBudget = std::move(budget); }
+    void setTurnBudget(Vorp::TurnBudget budget) { m_drain.setBudget(std::move(budget)); }
     // Events waiting for the user-interface thread (tests).
     MarshalQueue& GetMarshalQueue() { return m_queue; }
 
@@ -149,8 +148,6 @@ private:
     void releaseLibrary();
     // Stops the reporter and gives it the running library's statistics, or none.
     void resetLatencyReporter(IReplyArrived* service);
-    // From any thread: one turn at most is on its way, so a flood costs one wake-up.
-    void queueTurn();
 
     std::unique_ptr<GuiAppProducerConsumer> m_producer;
     std::unique_ptr<CVexlink3DLL> m_library;
@@ -169,8 +166,7 @@ private:
     MarshalQueue m_queue;
     NodeStateApplier m_applier;
     QTimer m_metersTimer;
-    Vorp::TurnBudget m_turnBudget { 10 };
-    std::atomic<bool> m_turnQueued { false };
+    MarshalDrain m_drain;
     // Forgotten when the entry function's models go before the application.
     QPointer<Vorp::NetworkLatencyReporter> m_latencyReporter;
     vexlinklibrary::AdapterSource* m_adapterSource;
