@@ -1,13 +1,16 @@
-// Loudspeakers of fresh ids found and lost over and over, as a LAN whose
-// loudspeakers renew their ids does it: rounds of 50 nodes that connect and
+// The loudspeakers' link behind the main window. Loudspeakers of fresh ids
+// found and lost over and over, as a LAN whose loudspeakers renew their ids
+// does it: rounds of 50 nodes that connect and
 // then close, applied by the link to the loudspeaker system model behind the
 // main window (offscreen). Each apply of an event and each pass of the event
 // loop is a turn. By default 450 rounds, 22,500 connections: twelve minutes of
 // 50 ids renewed every 3 s, each reconnecting once in between. The baseline is
 // the first twentieth of the rounds: the counters give its resident memory,
-// longest turn and mean round against those at the end.
+// longest turn and mean round against those at the end. And one loudspeaker
+// flooding Set values (below).
 #include "SceneEngine.h"
 
+#include "loudspeakerlink/MarshalDrain.h"
 #include "loudspeakerlink/MarshalItem.h"
 #include "loudspeakerlink/NodeStateApplier.h"
 #include "loudspeakerlink/Vexlink3ConsoleExtension.h"
@@ -16,6 +19,7 @@
 #include "app/support/StartedFramework.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
@@ -24,10 +28,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -67,28 +73,46 @@ Vexlink3::MarshalItem connected(int n, Vexlink3::ConnectionHandle connection)
     return item;
 }
 
-void BM_LoudspeakerChurnBehindTheMainWindow(benchmark::State& state)
+// The main window shown offscreen over the application's models, and the
+// link's user-interface side applying events to its loudspeaker system model.
+struct LinkBehindTheMainWindow
 {
+    LinkBehindTheMainWindow()
+    {
+        scene.objects.waypostInformation().loadDeviceDescriptions();
+        scene.objects.applicationState().setOnlineState(Vorp::ApplicationState::Online);
+        QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qml/main.qml")));
+        root.reset(component.create());
+        if (auto* window = qobject_cast<QQuickWindow*>(root.get()))
+            window->show();
+        extension.CreateOwnDevice(1, 60001, "host");
+        applier.setLibrary(&library);
+        applier.setDirectory(scene.objects.speakersModel().speakerDirectory());
+    }
+    ~LinkBehindTheMainWindow()
+    {
+        applier.setDirectory(nullptr);
+        applier.closeAll();
+    }
+    bool shown() const { return qobject_cast<QQuickWindow*>(root.get()) != nullptr; }
+
     QuillonAppTest::StartedFramework framework;
     QuillonBench::SceneEngine scene;
-    scene.objects.waypostInformation().loadDeviceDescriptions();
-    scene.objects.applicationState().setOnlineState(Vorp::ApplicationState::Online);
-    QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (window == nullptr) {
+    std::unique_ptr<QObject> root;
+    Vexlink3::Vexlink3ConsoleExtension extension;
+    EveryNodeConnected library;
+    std::uint32_t deviceNumber = 1;
+    Vexlink3::NodeStateApplier applier { extension, [this] { return ++deviceNumber; } };
+};
+
+void BM_LoudspeakerChurnBehindTheMainWindow(benchmark::State& state)
+{
+    LinkBehindTheMainWindow link;
+    if (!link.shown()) {
         state.SkipWithError("the scene did not load");
         return;
     }
-    window->show();
-
-    Vexlink3::Vexlink3ConsoleExtension extension;
-    extension.CreateOwnDevice(1, 60001, "host");
-    EveryNodeConnected library;
-    std::uint32_t deviceNumber = 1;
-    Vexlink3::NodeStateApplier applier(extension, [&deviceNumber] { return ++deviceNumber; });
-    applier.setLibrary(&library);
-    applier.setDirectory(scene.objects.speakersModel().speakerDirectory());
+    Vexlink3::NodeStateApplier& applier = link.applier;
 
     using Clock = std::chrono::steady_clock;
     double longestMs = 0;
@@ -144,10 +168,100 @@ void BM_LoudspeakerChurnBehindTheMainWindow(benchmark::State& state)
     state.counters["longest_turn_after_ms"] = longestMs;
     state.counters["round_first_ms"] = firstRoundMs;
     state.counters["round_last_ms"] = spentMs / twentieth;
-    applier.setDirectory(nullptr);
-    applier.closeAll();
+}
+
+// One loudspeaker, found and shown, floods Set values for the seconds
+// QUILLON_FLOOD_SECONDS gives (5): 150,000 a second (about 10 MB/s), posted
+// from another thread as the library does, a hundredth of a second's worth
+// every 10 ms; the node's bound of waiting events drops what does not fit.
+// The drain applies them in turns of the event loop; a zero-time timer fires
+// once a pass of the loop, so the longest gap between its firings is the
+// longest turn. The baseline: turns without a budget.
+void floodOfSets(benchmark::State& state, int budgetMs)
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("QUILLON_FLOOD_SECONDS", &ok);
+    const int perSecond = 150000;
+    const int values = perSecond * (ok && seconds > 0 ? seconds : 5);
+    LinkBehindTheMainWindow link;
+    if (!link.shown()) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    const Vexlink3::ConnectionHandle connection = Vexlink3::ConnectionHandle::Next();
+    Vexlink3::MarshalItem found = connected(1, connection);
+    link.applier.apply(found);
+    QCoreApplication::processEvents();
+
+    Vexlink3::MarshalQueue queue;
+    queue.open();
+    QObject userInterface;
+    long applied = 0;
+    std::unique_ptr<Vexlink3::MarshalDrain> drain;
+    drain = std::make_unique<Vexlink3::MarshalDrain>(
+        queue,
+        [&](Vexlink3::MarshalItem& item) {
+            link.applier.apply(item);
+            ++applied;
+        },
+        [&] {
+            QMetaObject::invokeMethod(
+                &userInterface, [&] { drain->turn(); }, Qt::QueuedConnection);
+        });
+    drain->setBudget(Vorp::TurnBudget(budgetMs));
+    queue.setWake([&] { drain->wake(); });
+    double longestMs = 0;
+    for (auto _ : state) {
+        std::atomic<bool> sent { false };
+        std::thread node([&] {
+            auto next = std::chrono::steady_clock::now();
+            for (int i = 0; i < values; ++i) {
+                if (i % (perSecond / 100) == 0) {
+                    std::this_thread::sleep_until(next);
+                    next += std::chrono::milliseconds(10);
+                }
+                Vexlink3::MarshalItem item;
+                item.kind = Vexlink3::MarshalItem::Kind::Value;
+                item.connection = connection;
+                item.path = "\\\\Node\\Output Gain\\SV\\Channel_1_Gain";
+                item.text = std::to_string(-(i % 20));
+                queue.post(std::move(item));
+            }
+            sent = true;
+        });
+        QEventLoop loop;
+        QTimer pass;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longestMs = std::max(longestMs, double(now - last) / 1e6);
+            last = now;
+            if (sent && queue.pendingEvents() == 0)
+                loop.quit();
+        });
+        pass.start(0);
+        loop.exec();
+        node.join();
+    }
+    queue.close();
+    state.counters["longest_turn_ms"] = longestMs;
+    state.counters["applied"] = double(applied);
+}
+
+void BM_FloodOfSetsInTurnsOf10ms(benchmark::State& state)
+{
+    floodOfSets(state, 10);
+}
+
+void BM_FloodOfSetsInUnboundedTurns(benchmark::State& state)
+{
+    floodOfSets(state, 3600 * 1000);
 }
 
 } // namespace
 
 BENCHMARK(BM_LoudspeakerChurnBehindTheMainWindow)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FloodOfSetsInTurnsOf10ms)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloodOfSetsInUnboundedTurns)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
