@@ -1,8 +1,12 @@
-# quillon_resource_tree(TARGET QRC_NAME DIR PREFIX) - compiles every file below
-# DIR into TARGET as the Qt resource QRC_NAME, each under PREFIX followed by its
-# path relative to DIR. The list is read again whenever a file is added, so
-# nobody maintains a .qrc by hand; Q_INIT_RESOURCE(QRC_NAME) registers it.
+# quillon_resource_tree(TARGET QRC_NAME DIR PREFIX [COMPILE_QML]) - compiles
+# every file below DIR into TARGET as the Qt resource QRC_NAME, each under
+# PREFIX followed by its path relative to DIR. The list is read again whenever
+# a file is added, so nobody maintains a .qrc by hand; Q_INIT_RESOURCE(QRC_NAME)
+# registers it. With COMPILE_QML its QML and JavaScript are also compiled at
+# build time into the program, which then loads them without reading or
+# writing a run-time cache; the sources stay embedded beside them.
 function(quillon_resource_tree target qrc_name dir prefix)
+  cmake_parse_arguments(tree "COMPILE_QML" "" "" ${ARGN})
   file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE ${dir} ${dir}/*)
   list(FILTER files EXCLUDE REGEX "(^|/)(CMakeLists\\.txt|README\\.md|[^/]*\\.(cpp|h))$")
   # Image sources are rendered at build time; only their renderings are embedded.
@@ -16,6 +20,10 @@ function(quillon_resource_tree target qrc_name dir prefix)
   string(APPEND qrc "</qresource>\n</RCC>\n")
   set(qrc_file ${CMAKE_CURRENT_BINARY_DIR}/${qrc_name}.qrc)
   file(CONFIGURE OUTPUT ${qrc_file} CONTENT "${qrc}")
-  qt5_add_resources(compiled ${qrc_file})
+  if(tree_COMPILE_QML)
+    qtquick_compiler_add_resources(compiled ${qrc_file})
+  else()
+    qt5_add_resources(compiled ${qrc_file})
+  endif()
   target_sources(${target} PRIVATE ${compiled})
 endfunction()

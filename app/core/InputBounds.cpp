@@ -28,6 +28,11 @@ int InputBounds::loudspeakerNodes()
     return count(QStringLiteral("LoudspeakerNodes"), 256);
 }
 
+int InputBounds::loudspeakerNodesPerAddress()
+{
+    return count(QStringLiteral("LoudspeakerNodesPerAddress"), 4);
+}
+
 int InputBounds::loudspeakerEventsPerNode()
 {
     return count(QStringLiteral("LoudspeakerEventsPerNode"), 4096);

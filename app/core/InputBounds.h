@@ -17,6 +17,9 @@ public:
     // Loudspeaker nodes mirrored at once; a node past it is not connected
     // ("LoudspeakerNodes", 256).
     static int loudspeakerNodes();
+    // Of those, nodes at one announced address, so that one host announcing
+    // many nodes cannot take every place ("LoudspeakerNodesPerAddress", 4).
+    static int loudspeakerNodesPerAddress();
     // Events of one loudspeaker waiting for the user-interface thread; past
     // it that loudspeaker's events are dropped ("LoudspeakerEventsPerNode", 4096).
     static int loudspeakerEventsPerNode();

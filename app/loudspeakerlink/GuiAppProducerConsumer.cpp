@@ -48,9 +48,10 @@ MarshalItem itemOf(MarshalItem::Kind kind, const MessageSignalData& data)
 
 } // namespace
 
-GuiAppProducerConsumer::GuiAppProducerConsumer(MarshalQueue& queue, std::size_t nodeLimit)
+GuiAppProducerConsumer::GuiAppProducerConsumer(MarshalQueue& queue, std::size_t nodeLimit, std::size_t addressLimit)
     : m_queue(queue)
     , m_nodeLimit(nodeLimit)
+    , m_addressLimit(addressLimit)
 { }
 
 GuiAppProducerConsumer::~GuiAppProducerConsumer()
@@ -97,19 +98,47 @@ bool GuiAppProducerConsumer::IsWantedClass(
         }
         return false;
     }
-    if (m_pending.size() + m_connected.size() < m_nodeLimit) {
-        m_refusing = false;
-        return true;
-    }
     // A connected node answers discovery too; it is no new node.
     IGUIDConnection* library = GetGUIDConnection();
     if (library != nullptr && !library->GetConnectionContext(guid).IsNull())
         return true;
-    if (!m_refusing)
-        qWarning("Loudspeaker link: %zu nodes are connected, the most allowed; further nodes are not connected",
-            m_nodeLimit);
-    m_refusing = true;
+    return hasRoomFor(textOf(*data.GetMessage(), "IP"));
+}
+
+bool GuiAppProducerConsumer::hasRoomFor(const std::string& address)
+{
+    if (m_pending.size() + m_connected.size() >= m_nodeLimit) {
+        if (!m_refusing)
+            qWarning("Loudspeaker link: %zu nodes are connected, the most allowed; further nodes are not connected",
+                m_nodeLimit);
+        m_refusing = true;
+        return false;
+    }
+    m_refusing = false;
+    const auto at = m_nodesAt.find(address);
+    if (at == m_nodesAt.end() || at->second < m_addressLimit)
+        return true;
+    // Once for an address in a row: its nodes answer every discovery cycle.
+    if (address != m_addressRefused) {
+        qWarning("Loudspeaker link: %zu nodes at %s are connected, the most allowed from one address; its further "
+                 "nodes are not connected",
+            m_addressLimit, address.substr(0, 64).c_str());
+        m_addressRefused = address;
+    }
     return false;
+}
+
+void GuiAppProducerConsumer::releaseAddress(ConnectionHandle connection)
+{
+    const auto node = m_addressOf.find(connection);
+    if (node == m_addressOf.end())
+        return;
+    const auto at = m_nodesAt.find(node->second);
+    if (at != m_nodesAt.end() && --at->second == 0)
+        m_nodesAt.erase(at);
+    if (node->second == m_addressRefused)
+        m_addressRefused.clear();
+    m_addressOf.erase(node);
 }
 
 bool GuiAppProducerConsumer::IsDiscoReply(MessageSignalData& data)
@@ -119,6 +148,14 @@ bool GuiAppProducerConsumer::IsDiscoReply(MessageSignalData& data)
 
 void GuiAppProducerConsumer::OnDiscoReply(const ConnectionGuid& guid, const Message& disco, ConnectionHandle connection)
 {
+    // The library refused to connect: no node waits, none takes a place.
+    if (!connection.IsValid())
+        return;
+    if (m_addressOf.count(connection) == 0) {
+        const std::string address = textOf(disco, "IP");
+        m_addressOf.emplace(connection, address);
+        ++m_nodesAt[address];
+    }
     PendingDiscoReply& pending = m_pending[connection];
     pending.guid = guid;
     pending.disco = Disco();
@@ -155,6 +192,7 @@ void GuiAppProducerConsumer::OnConnectionClosed(ConnectionHandle connection)
     }
     m_pending.erase(connection);
     m_connected.erase(connection);
+    releaseAddress(connection);
     m_queue.post(std::move(item));
 }
 

@@ -37,6 +37,8 @@ Vexlink3GuiApplication::Vexlink3GuiApplication(int& argc, char** argv, ShutdownC
     , m_shutdown(shutdown)
     , m_queue(MarshalQueue::Wake(), static_cast<std::size_t>(Vorp::InputBounds::loudspeakerEventsPerNode()))
     , m_applier(m_consoleExtension, [this] { return NextDeviceNumber(); })
+    , m_drain(
+          m_queue, [this](MarshalItem& item) { m_applier.apply(item); }, [this] { emit NodeStateChanged(); })
     , m_adapterSource(&vexlinklibrary::systemAdapterSource())
 {
     if (argc >= 2 && argv[1] != nullptr)
@@ -44,10 +46,11 @@ Vexlink3GuiApplication::Vexlink3GuiApplication(int& argc, char** argv, ShutdownC
     m_ownDeviceNumber = NextDeviceNumber();
     m_consoleExtension.CreateOwnDevice(m_ownDeviceNumber, GetNodeNumber(), TQ2::VexString(GetName()));
 
-    m_queue.setWake([this] { emit NodeStateChanged(); });
+    m_queue.setWake([this] { m_drain.wake(); });
     m_applier.setFirmwareModeSink(
         [this](ConnectionHandle connection, bool isReply) { emit gotFirmwareUpdateInfo(connection, isReply); });
-    connect(this, &Vexlink3GuiApplication::NodeStateChanged, this, &Vexlink3GuiApplication::NodeStateSlot);
+    connect(this, &Vexlink3GuiApplication::NodeStateChanged, this, &Vexlink3GuiApplication::NodeStateSlot,
+        Qt::QueuedConnection);
     connect(this, &QCoreApplication::aboutToQuit, this, &Vexlink3GuiApplication::quitSlot);
     connect(this, &Vexlink3GuiApplication::FWUPDTProgress, this, &Vexlink3GuiApplication::FWUPDTProgressSlot,
         Qt::QueuedConnection);
@@ -146,8 +149,9 @@ void Vexlink3GuiApplication::StartNetworkingHandler()
     // A start after a failed one, or before the stop completed, begins clean.
     releaseLibrary();
     m_queue.open();
-    m_producer = std::make_unique<GuiAppProducerConsumer>(
-        m_queue, static_cast<std::size_t>(Vorp::InputBounds::loudspeakerNodes()));
+    m_producer = std::make_unique<GuiAppProducerConsumer>(m_queue,
+        static_cast<std::size_t>(Vorp::InputBounds::loudspeakerNodes()),
+        static_cast<std::size_t>(Vorp::InputBounds::loudspeakerNodesPerAddress()));
     m_library = std::make_unique<CVexlink3DLL>(
         nullptr, m_commandInterfaces, this, nullptr, this, m_producer.get(),
         [](const char* text) { qInfo("%s", text); }, m_libraryOptions);
@@ -217,14 +221,12 @@ void Vexlink3GuiApplication::StopNetworkingHandler()
 void Vexlink3GuiApplication::UpdateMetersHandler()
 {
     if (m_queue.moveMeters())
-        emit NodeStateChanged();
+        m_drain.wake();
 }
 
 void Vexlink3GuiApplication::NodeStateSlot()
 {
-    MarshalItem item;
-    while (m_queue.take(item))
-        m_applier.apply(item);
+    m_drain.turn();
 }
 
 void Vexlink3GuiApplication::quitSlot()

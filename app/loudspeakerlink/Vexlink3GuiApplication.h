@@ -2,6 +2,7 @@
 
 #include "AppNodeIdentity.h"
 #include "LibraryRelease.h"
+#include "MarshalDrain.h"
 #include "MarshalQueue.h"
 #include "NodeStateApplier.h"
 #include "Vexlink3ConsoleExtension.h"
@@ -100,11 +101,13 @@ public:
     void setAdapterSource(vexlinklibrary::AdapterSource* source) { m_adapterSource = source; }
     void setLibraryOptions(CVexlink3DLL::Options options) { m_libraryOptions = std::move(options); }
     void setMetersInterval(int msec) { m_metersTimer.setInterval(msec); }
+    // The time one turn of the event loop spends applying events (10 ms).
+    void setTurnBudget(Vorp::TurnBudget budget) { m_drain.setBudget(std::move(budget)); }
     // Events waiting for the user-interface thread (tests).
     MarshalQueue& GetMarshalQueue() { return m_queue; }
 
 signals:
-    // An event was queued or meters were moved to the events; own NodeStateSlot.
+    // A turn to apply waiting events is due; own NodeStateSlot, always queued.
     void NodeStateChanged();
     // Networking stops; the application state goes offline.
     void closingNetworking();
@@ -163,6 +166,7 @@ private:
     MarshalQueue m_queue;
     NodeStateApplier m_applier;
     QTimer m_metersTimer;
+    MarshalDrain m_drain;
     // Forgotten when the entry function's models go before the application.
     QPointer<Vorp::NetworkLatencyReporter> m_latencyReporter;
     vexlinklibrary::AdapterSource* m_adapterSource;

@@ -139,9 +139,15 @@ TQ2::Device* WaypostInformation::findDeviceById(std::uint32_t deviceId) const
 
 int WaypostInformation::removeDevice(TQ2::Device* device)
 {
-    const int removed = static_cast<int>(m_devices.erase(device));
+    const auto found = m_devices.find(device);
+    if (found == m_devices.end())
+        return 0;
+    // Its properties mirror the device's values: kept, every loudspeaker
+    // ever found would stay in memory. Later, for a view that still shows it.
+    found->second->deleteLater();
+    m_devices.erase(found);
     refreshDeviceList();
-    return removed;
+    return 1;
 }
 
 void WaypostInformation::refreshDeviceList()

@@ -56,7 +56,8 @@ public:
     static TQ2::VexString designNameFor(const TQ2::VexString& productClass);
     TQ2::Device* findDeviceByNodeAddress(std::uint16_t nodeAddress) const;
     TQ2::Device* findDeviceById(std::uint32_t deviceId) const;
-    // Lets the device go without deleting anything; the count removed.
+    // Lets the device go, and its properties with it, without deleting the
+    // device; the count removed.
     int removeDevice(TQ2::Device* device);
 
     QQmlListProperty<WaypostDevice> devices();

@@ -2,24 +2,11 @@
 
 #include "MixerLineSink.h"
 
-#include <chrono>
-
 namespace Vorp {
 
-namespace {
-
-qint64 steadyNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
-
 MixerLineHandOver::MixerLineHandOver(int budgetMs, qint64 peerLimitBytes, Clock clock)
-    : m_budgetNs(qint64(budgetMs) * 1000000)
+    : m_budget(budgetMs, std::move(clock))
     , m_peerLimit(peerLimitBytes)
-    , m_clock(clock ? std::move(clock) : Clock(&steadyNow))
 { }
 
 bool MixerLineHandOver::post(QList<QByteArray> lines, quint64 peer)
@@ -81,7 +68,7 @@ void MixerLineHandOver::deliver()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_wakePending = false;
     }
-    const qint64 start = m_clock();
+    m_budget.begin();
     // At least one step a turn, so that any budget makes progress.
     do {
         if (m_next < m_current.size()) {
@@ -114,7 +101,7 @@ void MixerLineHandOver::deliver()
             m_current = std::move(item.lines);
             m_next = 0;
         }
-    } while (m_clock() - start < m_budgetNs);
+    } while (!m_budget.spent());
 
     const bool lineLeft = m_next < m_current.size();
     bool wakeNeeded = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TurnBudget.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -31,8 +33,7 @@ class MixerLineHandOver : public QObject
     Q_OBJECT
 
 public:
-    // A monotonic time in nanoseconds.
-    using Clock = std::function<qint64()>;
+    using Clock = TurnBudget::Clock;
 
     // The steady clock unless another is given.
     explicit MixerLineHandOver(int budgetMs, qint64 peerLimitBytes, Clock clock = Clock());
@@ -66,9 +67,8 @@ private:
     void deliver();
     void wake();
 
-    const qint64 m_budgetNs;
+    TurnBudget m_budget;
     const qint64 m_peerLimit;
-    const Clock m_clock;
     MixerLineSink* m_sink = nullptr;
 
     mutable std::mutex m_mutex;

@@ -187,6 +187,39 @@ TEST_F(GuiApplicationTest, StoppingWhileStoppedStillTellsTheListeners)
     EXPECT_EQ(libraries, 1);
 }
 
+// A node flooding values once held the event loop until the queue was empty,
+// for seconds. Each turn applies events for its budget; other work queued
+// meanwhile runs between the slices.
+TEST_F(GuiApplicationTest, AFloodOfEventsIsAppliedInSlicesBetweenOtherWork)
+{
+    qint64 now = 0;
+    // Each reading of the clock is a millisecond later: ten events a turn.
+    application->setTurnBudget(Vorp::TurnBudget(10, [&now] { return now += 1000000; }));
+    application->StartNetworking(0);
+    settle();
+    Vexlink3::MarshalQueue& queue = application->GetMarshalQueue();
+    const Vexlink3::ConnectionHandle flooding = Vexlink3::ConnectionHandle::Next();
+    for (int i = 0; i < 100; ++i) {
+        Vexlink3::MarshalItem item;
+        item.kind = Vexlink3::MarshalItem::Kind::Value;
+        item.connection = flooding;
+        queue.post(std::move(item));
+    }
+    const auto turn = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); };
+    turn();
+    EXPECT_EQ(queue.pendingEvents(), 90u);
+    std::size_t pendingWhenOtherWorkRan = 0;
+    QMetaObject::invokeMethod(
+        application.application.get(), [&] { pendingWhenOtherWorkRan = queue.pendingEvents(); }, Qt::QueuedConnection);
+    int turns = 1;
+    while (queue.pendingEvents() != 0 && turns < 100) {
+        turn();
+        ++turns;
+    }
+    EXPECT_EQ(pendingWhenOtherWorkRan, 80u);
+    EXPECT_EQ(turns, 10);
+}
+
 TEST_F(GuiApplicationTest, OwnDeviceAndDeviceNumbers)
 {
     EXPECT_EQ(application->OwnDeviceNumber(), 1u);

@@ -94,7 +94,8 @@ TEST_F(MarshallingTest, AConnectedLoudspeakerIsMirroredAndFound)
     EXPECT_EQ(record->guid, guidOf(1));
     EXPECT_EQ(record->deviceNumber, 2u);
     ASSERT_EQ(directory.calls.size(), 1u);
-    EXPECT_EQ(directory.calls[0], "addFound KWD312 " + guidText(1) + " KWD312 10.0.0.5 2.0.1 00:11:22:33:44:55");
+    EXPECT_EQ(
+        directory.calls[0], "addFound KWD312 " + guidText(1) + " KWD312 " + addressOf(1) + " 2.0.1 00:11:22:33:44:55");
     // The design was laid on: the device has the loudspeaker's variables.
     EXPECT_FALSE(svText(1, "Output Gain", "Channel_1_Gain").empty());
     TQ2::Device* device = directory.devices.begin()->second;
@@ -122,7 +123,8 @@ TEST_F(MarshallingTest, AMatchedVenueLoudspeakerIsRefoundUnderItsName)
     connectNode(1, "VKTKWD312", "Factory name");
     drain();
     ASSERT_EQ(directory.calls.size(), 1u);
-    EXPECT_EQ(directory.calls[0], "refound " + guidText(1) + " Front fill 10.0.0.5 2.0.1 00:11:22:33:44:55");
+    EXPECT_EQ(
+        directory.calls[0], "refound " + guidText(1) + " Front fill " + addressOf(1) + " 2.0.1 00:11:22:33:44:55");
 }
 
 TEST_F(MarshallingTest, AnAlreadyFoundKeyOrANonLoudspeakerClassIsNotListed)

@@ -49,12 +49,19 @@ protected:
         return guid;
     }
 
-    static Vexlink3::Disco disco(const std::string& guid, const char* classname, const char* name = nullptr)
+    // A host of its own for node n.
+    static std::string addressOf(int n)
+    {
+        return "10.0." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
+    }
+
+    static Vexlink3::Disco disco(const std::string& guid, const char* classname, const char* name = nullptr,
+        const std::string& address = "10.0.0.5")
     {
         Vexlink3::Disco disco;
         Vexlink3::Message& message = disco;
         message.SetValue("Guid", guid);
-        message.SetValue("IP", "10.0.0.5");
+        message.SetValue("IP", address);
         message.SetValue("Port", "3804");
         message.SetValue("MAC", "00:11:22:33:44:55");
         message.SetValue("FirmwareVersion", "2.0.1");
@@ -73,12 +80,14 @@ protected:
         producer.OnSignal(data);
     }
 
-    // A loudspeaker answers discovery and its connection opens.
-    ConnectionHandle connectNode(int n, const char* classname = "VKTKWD312", const char* name = nullptr)
+    // A loudspeaker answers discovery from its host (one of its own unless
+    // given) and its connection opens.
+    ConnectionHandle connectNode(
+        int n, const char* classname = "VKTKWD312", const char* name = nullptr, const std::string& address = "")
     {
         const ConnectionHandle connection = ConnectionHandle::Next();
         library.scriptConnectToNode(connection);
-        receive(disco(guidText(n), classname, name));
+        receive(disco(guidText(n), classname, name, address.empty() ? addressOf(n) : address));
         producer.OnNodeDiscovered(connection);
         return connection;
     }

@@ -88,6 +88,42 @@ TEST_F(NodeBoundsTest, NodesPastTheBoundAreNotConnectedAndGoneNodesLeaveNoDevice
     EXPECT_EQ(applier.deviceCount(), 1u);
 }
 
+// One host announcing 300 nodes once took every place: a loudspeaker on
+// another host, found later, was never connected.
+TEST_F(NodeBoundsTest, OneAddressTakesNoMoreThanItsShareOfThePlaces)
+{
+    CapturedWarnings warnings;
+    const std::string crowded = "10.0.9.9";
+    const auto served = [this](int n) {
+        const std::string added = "addFound KWD312 " + guidText(n);
+        return std::any_of(directory.calls.begin(), directory.calls.end(),
+            [&](const std::string& call) { return call.rfind(added, 0) == 0; });
+    };
+    std::vector<ConnectionHandle> crowd;
+    for (int n = 1; n <= 300; ++n)
+        crowd.push_back(connectNode(n, "VKTKWD312", nullptr, crowded));
+    drain();
+    EXPECT_EQ(producer.connectedNodes(), 4u);
+    EXPECT_EQ(
+        warnings.lines.filter(QStringLiteral("10.0.9.9 are connected, the most allowed from one address")).size(), 1);
+
+    connectNode(1000);
+    connectNode(1001);
+    drain();
+    EXPECT_TRUE(served(1000));
+    EXPECT_TRUE(served(1001));
+    EXPECT_EQ(producer.connectedNodes(), 6u);
+
+    // A node of the crowded host that goes leaves room for one more of it.
+    producer.OnConnectionClosed(crowd.front());
+    connectNode(301, "VKTKWD312", nullptr, crowded);
+    connectNode(302, "VKTKWD312", nullptr, crowded);
+    drain();
+    EXPECT_TRUE(served(301));
+    EXPECT_FALSE(served(302));
+    EXPECT_EQ(producer.connectedNodes(), 6u);
+}
+
 // The library connects to the port a discovery answer announces and reads
 // its text loosely: "12abc" reached port 12 of the announced host, whatever
 // service runs there. Any port number is the node's choice, 0 meaning the

@@ -1,11 +1,7 @@
 #pragma once
 
 #include "MainWindowScene.h"
-
-#include "FrameworkStartStop.h"
-#include "laws/TundraControlLaws.h"
-#include "laws/VantorControlLaws.h"
-#include "laws/vqmControlLaws.h"
+#include "StartedFramework.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
@@ -17,20 +13,6 @@
 #include <functional>
 
 namespace QuillonAppTest {
-
-// The framework as the application object starts it, for the loudspeakers'
-// own devices; it outlives the window.
-struct StartedFramework
-{
-    StartedFramework()
-    {
-        TQ2::initialize();
-        TQ2::registerTundraControlLaws();
-        TQ2::registerVantorControlLaws();
-        TQ2::registerVqmControlLaws();
-    }
-    ~StartedFramework() { TQ2::shutdown(); }
-};
 
 inline bool visible(QObject* object)
 {
