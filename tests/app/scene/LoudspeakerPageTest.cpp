@@ -540,7 +540,7 @@ TEST_F(LoudspeakerPageTest, RightColumnFollowsModeAndSelection)
 // The equaliser panel of a monitor over the placement area: a press on the
 // graph that adds no band stays in the panel (the placement area under it
 // would select the system and swap the equaliser); with no band selected the
-// read-outs are empty and the band buttons unavailable.
+// read-outs are empty and, switched off, its flat bands unavailable.
 TEST_F(LoudspeakerPageTest, EqualiserPanelKeepsItsClicks)
 {
     using State = Vorp::ApplicationState;
@@ -563,7 +563,8 @@ TEST_F(LoudspeakerPageTest, EqualiserPanelKeepsItsClicks)
 }
 
 // A band edited from the panel as a user does it: the band buttons follow the
-// loudspeaker shown at once, a band picked shows its values, the faders drag
+// loudspeaker shown at once and offer every band once it is switched on, a
+// band picked shows its values, the faders drag
 // it (without a binding warning, which fails the scene), the filter list
 // opens with its types and sets one, FLATTEN fits its button and flattening
 // leaves no value of the band behind.
@@ -574,7 +575,6 @@ TEST_F(LoudspeakerPageTest, EqualiserPanelEditsABand)
     first->eqModel()->setBandGain(0, 0.75);
     Vorp::EqModel& eq = *second->eqModel();
     eq.setBandGain(2, 0.25);
-    eq.setIsBypassed(false);
     QQuickItem* panel = openEqualiser(first);
     ASSERT_NE(panel, nullptr);
     const auto control = [&](const QByteArray& name) { return findItem(panel, name.constData()); };
@@ -590,6 +590,12 @@ TEST_F(LoudspeakerPageTest, EqualiserPanelEditsABand)
     EXPECT_TRUE(available(2));
     // Nothing of the first loudspeaker's band stays in the read-outs.
     EXPECT_NE(text("gainReadout"), QStringLiteral("12.0 dB"));
+    // Switched on, every band is there to pick, the flat ones too.
+    QuillonAppTest::click(quickWindow(), centreOf(control("onOffSwitch")));
+    ASSERT_FALSE(eq.getIsBypassed());
+    for (int band = 0; band < 8; ++band) {
+        EXPECT_TRUE(available(band)) << band;
+    }
 
     QuillonAppTest::click(quickWindow(), centreOf(control("bandButton2")));
     ASSERT_EQ(eq.selectedBand(), 2);
@@ -598,14 +604,8 @@ TEST_F(LoudspeakerPageTest, EqualiserPanelEditsABand)
 
     // Each fader by a finger on its handle (the faders are touch areas): the
     // gain up, the frequency to the right.
-    QTouchDevice* finger = QTest::createTouchDevice();
     const auto dragHandle = [&](const char* fader, QPoint by) {
-        QQuickItem* handle = qvariant_cast<QQuickItem*>(control(fader)->property("handle"));
-        const QPoint from = centreOf(handle).toPoint();
-        QTest::touchEvent(quickWindow(), finger).press(0, from, quickWindow());
-        for (int i = 1; i <= 10; ++i)
-            QTest::touchEvent(quickWindow(), finger).move(0, from + by * i / 10, quickWindow());
-        QTest::touchEvent(quickWindow(), finger).release(0, from + by, quickWindow());
+        QuillonAppTest::touchDrag(quickWindow(), qvariant_cast<QQuickItem*>(control(fader)->property("handle")), by);
         settle();
     };
     const double gain = eq.getBandGain(2);
