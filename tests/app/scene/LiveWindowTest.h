@@ -12,7 +12,6 @@
 
 #include "loudspeakers/SpeakerListModel.h"
 #include "loudspeakers/SpeakerModel.h"
-#include "shell/OnBoardingWizard.h"
 
 #include "vexlink3/support/LanTest.h"
 
@@ -105,10 +104,7 @@ protected:
     // button and the panel in place; null when it never came.
     QQuickItem* openFromStrip(const char* group, const char* button, const char* panelName)
     {
-        // The tour of live mode seen already: its tips would cover the strip.
-        for (const char* step :
-            { "OB_SPEAKER_GOLIVE", "OB_FULL_SYSTEM", "OB_MASTER_STRIP", "OB_MASTER_STRIP_EQ", "OB_SPEAKER_MAIN_GROUP" })
-            Vorp::OnBoardingWizard::instance()->setShown(QString::fromLatin1(step), true);
+        seeLiveLoudspeakerTour();
         click(quickWindow(), centreOf(item("goLiveToggleButton")));
         if (!waitUntil([&] { return objects().applicationState().appMode() == Vorp::ApplicationState::GoLiveMode; }))
             return nullptr;
