@@ -152,6 +152,14 @@ double DeviceSV::value() const
     return sv != nullptr ? sv->getPosition(TQ2::internalRequester, true) : 0.0;
 }
 
+double DeviceSV::displayValue() const
+{
+    if (m_path.empty())
+        return 0.0;
+    const TQ2::SVBase* sv = boundSV();
+    return sv != nullptr ? sv->getDisplayValue(TQ2::internalRequester, true) : 0.0;
+}
+
 double DeviceSV::defaultValue() const
 {
     const TQ2::SVBase* sv = svAtAddress();

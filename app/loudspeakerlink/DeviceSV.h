@@ -67,6 +67,8 @@ public:
     QString valueString() const;
     // The bound variable's position 0..1; 0 without one.
     double value() const;
+    // The bound variable's value in its own unit (dB, Hz…); 0 without one.
+    double displayValue() const;
     bool boolValue() const { return value() > 0.5; }
     // The position of the variable's default value; 0 without one.
     double defaultValue() const;

@@ -78,6 +78,9 @@ class SpeakerModel : public QObject, public Serializable, public FirmwareSpeaker
     Q_PROPERTY(double in2Gain READ in2Gain NOTIFY in2GainChanged STORED false)
     Q_PROPERTY(double inSubGain READ inSubGain NOTIFY xlrInputGainsChanged STORED false)
     Q_PROPERTY(QString in1GainDB READ in1GainDB NOTIFY in1GainChanged STORED false)
+    Q_PROPERTY(double in1GainDecibels READ in1GainDecibels NOTIFY in1GainChanged STORED false)
+    Q_PROPERTY(double in2GainDecibels READ in2GainDecibels NOTIFY in2GainChanged STORED false)
+    Q_PROPERTY(double inSubGainDecibels READ inSubGainDecibels NOTIFY xlrInputGainsChanged STORED false)
     Q_PROPERTY(double in1Meter READ in1Meter WRITE setIn1Meter NOTIFY in1MeterChanged)
     Q_PROPERTY(double in2Meter READ in2Meter WRITE setIn2Meter NOTIFY in2MeterChanged)
     Q_PROPERTY(double rcaMeter READ rcaMeter WRITE setRcaMeter NOTIFY rcaMeterChanged)
@@ -200,6 +203,11 @@ public:
     double in2Gain() const { return m_in2Gain.value(); }
     double inSubGain() const { return m_inSubGain.value(); }
     QString in1GainDB() const { return m_in1Gain.valueString(); }
+    // The back panel's input gains in dB, through their own law: the
+    // position is not linear in dB.
+    double in1GainDecibels() const { return m_in1Gain.displayValue(); }
+    double in2GainDecibels() const { return m_in2Gain.displayValue(); }
+    double inSubGainDecibels() const { return m_inSubGain.displayValue(); }
     double in1Meter() const { return m_in1Meter.value(); }
     double in2Meter() const { return m_in2Meter.value(); }
     double rcaMeter() const { return m_rcaMeter.value(); }

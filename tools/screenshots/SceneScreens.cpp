@@ -563,15 +563,21 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("appState.inMixerMode = true; ")
                 + hosted(QStringLiteral("SpeakerEdit { x: 800; width: 157; height: 740 }")),
             unhost + QStringLiteral("; appState.inMixerMode = false") },
+        // The equaliser of a monitor, switched on, beside its edit column:
+        // every band there to pick.
         { QStringLiteral("loudspeaker-eq-in-edit-column"),
-            hosted(QStringLiteral("Row { spacing: 3; PEQPanel { width: 780; height: 740 }"
-                                  " SpeakerEdit { width: 157; height: 740 } }")),
-            unhost },
+            selectMember("Monitor3") + QStringLiteral("; speakersModel.selectedSpeaker.eqModel.isBypassed = false; ")
+                + hosted(QStringLiteral("Row { spacing: 3; PEQPanel { width: 780; height: 740 }"
+                                        " SpeakerEdit { width: 157; height: 740 } }")),
+            unhost
+                + QStringLiteral("; speakersModel.findGroup(QmlEnums.Monitor3).speakers.deviceAt(0)"
+                                 ".eqModel.isBypassed = true") },
         { QStringLiteral("loudspeaker-device-menu"),
             selectMember("LeftMain") + QStringLiteral("; ")
                 + hosted(QStringLiteral("Rectangle { id: slot; x: 200; y: 300; width: 80; height: 120;"
                                         " color: '#192835' }"
                                         " DeviceMenu { id: menu; showMenu: true;"
+                                        " placementArea: mainPanel.createSpeakersPanel;"
                                         " Component.onCompleted: menu.set(slot, null) }")),
             unhost },
         { QStringLiteral("loudspeaker-settings-main"),
@@ -637,5 +643,30 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("foundSpeakers.count > 0"),
             QStringLiteral("(function() { var s = mainsLeftGroupModel.groupDeviceAt(0);"
                            " return s.isNodeOnline && s.deviceStatus && s.in1Meter !== 0 })()") },
+        // The matched loudspeaker live: its equaliser switched on with its
+        // second band picked, all of its bands there to pick, and its
+        // settings with the input gains its knobs stand at.
+        { QStringLiteral("loudspeaker-eq-found"),
+            QStringLiteral("appState.appMode = 1; speakersModel.editSpeakers = false;"
+                           " var s = mainsLeftGroupModel.groupDeviceAt(0); speakersModel.selectedSpeaker = s;"
+                           " s.eqModel.isBypassed = false; appState.setPageState(AppState.ChEQ);"
+                           " s.eqModel.selectedBand = 1"),
+            QStringLiteral("appState.setPageState(AppState.Speakers)"), QString(), QString(),
+            QStringLiteral("(function() { var m = mainsLeftGroupModel.groupDeviceAt(0).eqModel;"
+                           " return !m.isBypassed && m.selectedBand === 1 })()") },
+        { QStringLiteral("loudspeaker-settings-found"),
+            QStringLiteral("appState.appMode = 1; speakersModel.editSpeakers = false;"
+                           " speakersModel.selectedSpeaker = mainsLeftGroupModel.groupDeviceAt(0);"
+                           " appState.setPageState(AppState.SpeakerSetting)"),
+            QStringLiteral("appState.setPageState(AppState.Speakers); speakersModel.selectedSpeaker = null"), QString(),
+            QString(), QStringLiteral("mainsLeftGroupModel.groupDeviceAt(0).in1Gain !== 0") },
+        // The mains' delay after a drag of its fader: the strip stays on the
+        // mains, the handle where it went, the read-out on the delay set.
+        { QStringLiteral("loudspeaker-delay-dragged"),
+            QStringLiteral("appState.appMode = 1; speakersModel.selectedSpeaker = null;"
+                           " speakersModel.selectedGroupType = QmlEnums.MainsLR;"
+                           " appState.setPageState(AppState.GroupDelay); appState.delayModel.bypassed = false;"
+                           " appState.delayModel.delay = 0.3"),
+            QStringLiteral("appState.setPageState(AppState.Speakers); appState.appMode = 0") },
     };
 }

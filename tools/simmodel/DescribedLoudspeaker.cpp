@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace SimSpeaker {
@@ -29,6 +30,12 @@ namespace {
 // As the application shows and sends values: precision 6, the law's own
 // format with its units, trailing zeros dropped.
 const TQ2::ControlLawStringFormat valueFormat(6, 0x30001);
+
+// The input gain knobs on the back: the descriptions start them at the
+// bottom, where a loudspeaker would pass none of the signal its input meters
+// show; this one's stand a little below unity.
+const char* const inputGainKnobs[] = { "XLR1InputGain", "XLR2RCAInputGain", "XLRInputGains" };
+const char* const inputGainKnobPosition = "-6dB";
 
 } // namespace
 
@@ -62,7 +69,11 @@ ModelledTree TreeOf(TQ2::Device& device)
         object->getSVs(variables, TQ2::internalRequester);
         for (std::uint16_t svId : variables) {
             const TQ2::SVBase* sv = object->getSV(svId, TQ2::internalRequester);
-            folder.parameters.emplace_back(sv->getName(), sv->getText(TQ2::internalRequester, valueFormat, true));
+            const std::string name = sv->getName();
+            const bool knob = folder.name == "Back Panel"
+                && std::find(std::begin(inputGainKnobs), std::end(inputGainKnobs), name) != std::end(inputGainKnobs);
+            folder.parameters.emplace_back(
+                name, knob ? inputGainKnobPosition : sv->getText(TQ2::internalRequester, valueFormat, true));
         }
         if (!folder.parameters.empty())
             tree.push_back(std::move(folder));

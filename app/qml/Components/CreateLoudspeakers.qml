@@ -56,6 +56,15 @@ Item {
         return isSub ? leftSubs : leftMain
     }
 
+    // Whether the placement area shows a group of the type: only as many
+    // monitors as the mixer has.
+    function hasGroup(type) {
+        if (type >= QmlEnums.Monitor1 && type <= QmlEnums.Monitor8)
+            return type - QmlEnums.Monitor1 < modelCount
+        return type === QmlEnums.LeftMain || type === QmlEnums.RightMain || type === QmlEnums.LeftSubs
+            || type === QmlEnums.RightSubs
+    }
+
     function groupForType(type) {
         switch (type) {
         case QmlEnums.LeftMain:

@@ -58,6 +58,13 @@ Rectangle {
     }
 
     visible: showMenu
+    // Escape closes the menu, so it holds the keys while it is open.
+    focus: showMenu
+    onShowMenuChanged: {
+        if (showMenu)
+            forceActiveFocus()
+    }
+    Keys.onEscapePressed: showMenu = false
     color: "white"
     radius: 6 * scaleFactor
     width: Math.max(160 * scaleFactor, items.implicitWidth + 16 * scaleFactor)
@@ -97,7 +104,8 @@ Rectangle {
             delegate: VYDMenuItem {
                 objectName: "addItem"
                 text: modelData[0]
-                isCollapsed: !(root.canAdd && root.selectedSpeaker.allowedInGroup(modelData[1]))
+                isCollapsed: !(root.canAdd && root.selectedSpeaker.allowedInGroup(modelData[1])
+                               && (!root.placementArea || root.placementArea.hasGroup(modelData[1])))
                 onTriggered: root.addTo(modelData[1])
             }
         }

@@ -64,15 +64,30 @@ Item {
         return x >= 0 && x <= dest.width && y >= 0 && y <= dest.height
     }
 
+    // The device menu belongs to the page it was opened on: a panel sliding
+    // in covers its loudspeaker, and another mode, side or list moves the
+    // item it points at away.
     Connections {
         target: appState
         function onInMixerModeChanged() {
+            idDeviceMenu.showMenu = false
             appState.setPageState(AppState.Speakers)
         }
-        // A panel sliding in covers the loudspeaker the menu was opened for.
         function onPageStateChanged() {
             if (appState.pageState !== AppState.Speakers)
                 idDeviceMenu.showMenu = false
+        }
+        function onAppModeChanged() {
+            idDeviceMenu.showMenu = false
+        }
+        function onDevPanelStateChanged() {
+            idDeviceMenu.showMenu = false
+        }
+    }
+    Connections {
+        target: mixerModel
+        function onInDeviceViewChanged() {
+            idDeviceMenu.showMenu = false
         }
     }
 

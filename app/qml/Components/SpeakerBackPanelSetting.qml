@@ -62,6 +62,7 @@ SpeakerPanelFrame {
                 objectName: "inputGainControlLeft"
                 headerText: "INPUT CH 1"
                 gain: backPanelSettingRoot.speaker ? backPanelSettingRoot.speaker.in1Gain : 0
+                gainDecibels: backPanelSettingRoot.speaker ? backPanelSettingRoot.speaker.in1GainDecibels : -120
                 meterLevel: backPanelSettingRoot.speaker ? backPanelSettingRoot.speaker.in1Meter : 0
                 Binding on micLineInput {
                     value: backPanelSettingRoot.speaker ? backPanelSettingRoot.speaker.micLineInput1 : true
@@ -85,6 +86,7 @@ SpeakerPanelFrame {
                 objectName: "inputGainControlRight"
                 headerText: "INPUT CH 2"
                 gain: backPanelSettingRoot.speaker ? backPanelSettingRoot.speaker.in2Gain : 0
+                gainDecibels: backPanelSettingRoot.speaker ? backPanelSettingRoot.speaker.in2GainDecibels : -120
                 meterLevel: backPanelSettingRoot.speaker ? backPanelSettingRoot.speaker.in2Meter : 0
                 Binding on micLineInput {
                     value: backPanelSettingRoot.speaker ? backPanelSettingRoot.speaker.micLineInput2 : true
@@ -184,6 +186,8 @@ SpeakerPanelFrame {
             objectName: "subSpeakerInputGainControl"
             spacing: 8 * scaleFactor
             readonly property real gain: backPanelSettingRoot.speaker ? backPanelSettingRoot.speaker.inSubGain : 0
+            readonly property real gainDecibels: backPanelSettingRoot.speaker
+                                                 ? backPanelSettingRoot.speaker.inSubGainDecibels : -120
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -195,7 +199,7 @@ SpeakerPanelFrame {
             Text {
                 objectName: "subDbText"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: Utils.inputGainText(subSpeakerInputGainControl.gain)
+                text: Utils.inputGainText(subSpeakerInputGainControl.gainDecibels)
                 textFormat: Text.PlainText
                 color: "#32B5E4"
                 font.pointSize: 11 * fontFactor

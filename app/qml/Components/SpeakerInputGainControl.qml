@@ -12,7 +12,9 @@ Column {
     property bool micLineInput: true
     // Passed through between the panel's bindings; no control of its own.
     property bool speakerLineMode: false
+    // The gain as a position 0..1 for the slider, and in dB for the text.
     property real gain: 0
+    property real gainDecibels: -120
     property real meterLevel: 0
     property bool showLineMic: true
 
@@ -58,7 +60,7 @@ Column {
     Text {
         objectName: "dbText"
         anchors.horizontalCenter: parent.horizontalCenter
-        text: Utils.inputGainText(inputGainControlRoot.gain)
+        text: Utils.inputGainText(inputGainControlRoot.gainDecibels)
         textFormat: Text.PlainText
         color: "#32B5E4"
         font.pointSize: 11 * fontFactor

@@ -14,6 +14,15 @@ Rectangle {
     color: "#000000"
     radius: 10 * scaleFactor
 
+    // Clicks that nothing else takes stop here, also the click a fader's drag
+    // passes on: the placement area under the panel would select the whole
+    // system and take the panel's model away.
+    MouseArea {
+        objectName: "clickCatcher"
+        anchors.fill: parent
+        onClicked: mouse.accepted = true
+    }
+
     Text {
         id: titleText
         objectName: "panelTitle"

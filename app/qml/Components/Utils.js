@@ -107,8 +107,9 @@ function vtoDynRelease(a) {
     return 10 * Math.pow(200, desqr(a))
 }
 
-// A loudspeaker input's gain, -120 dB to 0 dB, to the nearest half dB.
-function inputGainText(g) {
-    var db = Math.round((-120 + 120 * g) * 2) / 2
+// A loudspeaker input's gain in dB, to the nearest half dB; the knob's
+// bottom (-120 dB, which the loudspeaker calls -inf) reads -120.0 dB.
+function inputGainText(decibels) {
+    var db = Math.round(Math.max(-120, decibels) * 2) / 2
     return (db === 0 ? 0 : db).toFixed(1) + " dB"
 }

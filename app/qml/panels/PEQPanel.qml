@@ -190,8 +190,12 @@ Rectangle {
                     width: 44 * scaleFactor
                     height: 44 * scaleFactor
                     buttonText: index + 1
-                    // A band is there to pick once the graph shows its knob.
-                    enabled: graphView.numKnobs >= 0 && graphView.knobIsVisible(index)
+                    // A shaped band is there to pick whenever the graph shows
+                    // its knob; with the equaliser on, every band the model
+                    // has, flat ones too, so a loudspeaker at its defaults can
+                    // be edited. A flattened equaliser rests until RESTORE.
+                    enabled: graphView.numKnobs >= 0 && index < panel.numKnobs && !panel.isEQFlattened
+                             && (!panel.grayed || graphView.knobIsVisible(index))
                     grayed: panel.grayed
                     buttonUp: panel.selectedBand !== index
                     onBtnClicked: panel.eqModel.selectedBand = index

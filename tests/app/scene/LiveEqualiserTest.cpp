@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 
 // The program's Qt leak checks are defined once, in LanBusEndToEndTest.cpp.
 
@@ -39,46 +41,6 @@ protected:
         startSpeaker();
     }
 
-    QQuickWindow* quickWindow() { return window->scene().window(); }
-    QQuickItem* item(const char* name) { return findItem(quickWindow()->contentItem(), name); }
-    // Waits for the next frame: the layouts and the drawn curves are current after it.
-    void settle()
-    {
-        QSignalSpy frame(quickWindow(), &QQuickWindow::frameSwapped);
-        quickWindow()->update();
-        ASSERT_TRUE(frame.wait(5000));
-    }
-
-    // The main window at its design size with the loudspeaker found, placed
-    // and connected.
-    SpeakerModel* placedSpeaker()
-    {
-        if (window->load() == nullptr)
-            return nullptr;
-        quickWindow()->setGeometry(0, 0, 1366, 768);
-        quickWindow()->showNormal();
-        if (QObject* lobby = window->find("lobbyOverlay"))
-            QMetaObject::invokeMethod(lobby, "close");
-        objects().applicationState().setInMixerMode(false);
-        (*application)->StartNetworking(0);
-        const bool found = waitUntil([&] {
-            const SpeakerModel* found = speakers().foundSpeakers()->deviceAt(0);
-            return found && objects().locator()->connectionHandle(found->device()).IsValid();
-        });
-        if (!found)
-            return nullptr;
-        SpeakerModel* placed = speakers().foundSpeakers()->deviceAt(0);
-        speakers().dropFoundSpeaker(placed, speakers().groupOfType(QmlEnums::LeftMain), 0);
-        // Asked whether it takes its group's settings: it keeps its own.
-        QObject* question = window->find("pushpullclear");
-        if (!waitUntil([&] { return QuillonAppTest::visible(question); }))
-            return nullptr;
-        QuillonAppTest::click(quickWindow(), centreOf(question->findChild<QQuickItem*>(QStringLiteral("leaveButton"))));
-        if (!waitUntil([&] { return !QuillonAppTest::visible(question); }))
-            return nullptr;
-        return placed;
-    }
-
     // The highest point of the curve the graph last drew, in dB.
     static float curvePeak(const Vorp::PEQGraph& graph)
     {
@@ -97,7 +59,7 @@ protected:
 // panel and its curve show what the loudspeaker reports back.
 TEST_F(LiveEqualiserTest, FlattenAndRestoreGoThroughTheLoudspeaker)
 {
-    SpeakerModel* found = placedSpeaker();
+    SpeakerModel* found = placedSpeaker(QmlEnums::LeftMain);
     ASSERT_NE(found, nullptr) << "the loudspeaker was never found";
     Vorp::EqModel& eq = *found->eqModel();
     speakers().setEditSpeakers(false);
@@ -173,4 +135,116 @@ TEST_F(LiveEqualiserTest, FlattenAndRestoreGoThroughTheLoudspeaker)
     EXPECT_TRUE(graph->knobIsVisible(0));
     EXPECT_TRUE(bandButton->isEnabled());
     EXPECT_NEAR(curvePeak(*graph), shapedPeak, 0.01);
+}
+
+// A loudspeaker found at its defaults, every band flat at 1 kHz, as a monitor
+// edited live from the strip's EQ button: switched on, each of its bands is
+// there to pick and shows its values, and the type list, the faders, the Q
+// slider and FLATTEN each reach the loudspeaker.
+TEST_F(LiveEqualiserTest, AFoundMonitorShowsItsBandsAndEveryControlReachesIt)
+{
+    SpeakerModel* found = placedSpeaker(QmlEnums::Monitor2);
+    ASSERT_NE(found, nullptr) << "the loudspeaker was never found";
+    QQuickItem* panel = openFromStrip("monitor2", "speakerEQButton", "eqPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(objects().applicationState().pageState(), Vorp::ApplicationState::GroupEQ);
+    Vorp::EqModel& eq = *found->eqModel();
+    ASSERT_EQ(objects().applicationState().eqModel(), &eq);
+    const auto control = [&](const QByteArray& name) { return findItem(panel, name.constData()); };
+    const auto bandButton = [&](int band) { return control("bandButton" + QByteArray::number(band)); };
+    const auto text = [&](const char* name) { return control(name)->property("text").toString(); };
+    const auto onSpeaker = [&](const std::string& name) { return speaker->GetValue("/Node/Peq/" + name); };
+    ASSERT_EQ(onSpeaker("B_2_Gain"), "0.0dB");
+    for (int band = 0; band < 8; ++band) {
+        EXPECT_FALSE(bandButton(band)->isEnabled()) << "a flat band of a switched-off equaliser, " << band;
+    }
+
+    QuillonAppTest::click(quickWindow(), centreOf(control("onOffSwitch")));
+    ASSERT_TRUE(waitUntil([&] { return !eq.getIsBypassed(); })) << onSpeaker("Bypass");
+    EXPECT_EQ(onSpeaker("Bypass"), "Off");
+    settle();
+    for (int band = 0; band < 8; ++band) {
+        EXPECT_TRUE(bandButton(band)->isEnabled()) << band;
+    }
+
+    QuillonAppTest::click(quickWindow(), centreOf(bandButton(1)));
+    ASSERT_EQ(eq.selectedBand(), 1);
+    settle();
+    auto* graph = qobject_cast<Vorp::PEQGraph*>(control("peqGraph"));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->knobIsVisible(1));
+    EXPECT_EQ(text("gainReadout"), QStringLiteral("0.0 dB"));
+    EXPECT_FALSE(text("freqReadout").isEmpty());
+    EXPECT_EQ(text("qReadout"), eq.selectedQString());
+    EXPECT_FALSE(text("qReadout").isEmpty());
+    QQuickItem* filterType = control("filterType");
+    EXPECT_EQ(filterType->property("selectedItem").toString(), QStringLiteral("PARAMETRIC EQ"));
+    EXPECT_TRUE(filterType->isEnabled());
+    EXPECT_NEAR(curvePeak(*graph), 0, 0.01);
+
+    // The faders by a finger on their handles, the Q slider by the mouse.
+    const auto touchDrag = [&](QQuickItem* handle, QPoint by) {
+        QuillonAppTest::touchDrag(quickWindow(), handle, by);
+        settle();
+    };
+    const auto faderHandle
+        = [&](const char* fader) { return qvariant_cast<QQuickItem*>(control(fader)->property("handle")); };
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        const char* parameter;
+    } edits[] = {
+        { "gain up", [&] { touchDrag(faderHandle("gainFader"), QPoint(0, -40)); }, "B_2_Gain" },
+        { "frequency to the right", [&] { touchDrag(faderHandle("freqFader"), QPoint(60, 0)); }, "B_2_Freq" },
+        { "Q narrower",
+            [&] {
+                QQuickItem* handle = findItem(control("qSlider"), "leftHandle");
+                QuillonAppTest::dragIn(quickWindow(), centreOf(handle), centreOf(handle) + QPointF(40, 0));
+            },
+            "B_2_Q" },
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const std::string before = onSpeaker(edit.parameter);
+        edit.act();
+        EXPECT_TRUE(waitUntil([&] { return onSpeaker(edit.parameter) != before; })) << before;
+    }
+    EXPECT_GT(eq.getBandGain(1), 0.5);
+    EXPECT_NE(text("gainReadout"), QStringLiteral("0.0 dB"));
+    settle();
+    EXPECT_GT(curvePeak(*graph), 1) << "the curve shows no boost";
+    EXPECT_EQ(onSpeaker("B_1_Gain"), "0.0dB") << "another band moved";
+
+    // The type list, opened and a type clicked.
+    QuillonAppTest::click(quickWindow(), centreOf(filterType));
+    QQuickItem* list = findItem(filterType, "dropDown");
+    ASSERT_NE(list, nullptr);
+    QQuickItem* lowShelf = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        lowShelf = QuillonAppTest::itemShowing(list, QStringLiteral("LO SHELF"));
+        return lowShelf != nullptr && list->height() + 0.5 >= 3 * lowShelf->parentItem()->height();
+    }));
+    settle();
+    QuillonAppTest::click(quickWindow(), centreOf(lowShelf));
+    EXPECT_TRUE(waitUntil([&] { return onSpeaker("B_2_Type") == "Low Shelf"; })) << onSpeaker("B_2_Type");
+    EXPECT_EQ(filterType->property("selectedItem").toString(), QStringLiteral("LO SHELF"));
+
+    // FLATTEN flattens the loudspeaker and says RESTORE; RESTORE brings the band back.
+    const std::string shapedGain = onSpeaker("B_2_Gain");
+    QQuickItem* flatten = control("flattenButton");
+    QuillonAppTest::click(quickWindow(), centreOf(flatten));
+    ASSERT_TRUE(waitUntil([&] { return onSpeaker("Flatten") == "Flat" && onSpeaker("B_2_Gain") == "0.0dB"; }))
+        << onSpeaker("Flatten") << " " << onSpeaker("B_2_Gain");
+    ASSERT_TRUE(waitUntil([&] { return eq.property("isFlattened").toBool(); }));
+    settle();
+    EXPECT_EQ(flatten->property("text").toString(), QStringLiteral("RESTORE"));
+    EXPECT_FALSE(bandButton(1)->isEnabled());
+    QuillonAppTest::click(quickWindow(), centreOf(flatten));
+    ASSERT_TRUE(waitUntil([&] { return onSpeaker("Flatten") == "Restore" && onSpeaker("B_2_Gain") == shapedGain; }))
+        << onSpeaker("Flatten") << " " << onSpeaker("B_2_Gain");
+    ASSERT_TRUE(waitUntil([&] { return !eq.property("isFlattened").toBool(); }));
+    settle();
+    EXPECT_EQ(flatten->property("text").toString(), QStringLiteral("FLATTEN"));
+    EXPECT_TRUE(bandButton(1)->isEnabled());
 }

@@ -12,12 +12,14 @@
 #include "shell/OnBoardingWizard.h"
 #include "shell/ServiceLocator.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -443,6 +445,126 @@ TEST_F(LoudspeakerPageTest, PanelsCloseTheDeviceMenu)
     }
 }
 
+// The device menu of a found loudspeaker offers only the monitor groups the
+// mixer has, and closes on Escape and on every change of page under it.
+TEST_F(LoudspeakerPageTest, DeviceMenuOffersTheGroupsThereAreAndClosesWithItsPage)
+{
+    plan(QStringLiteral("KWD315"), QmlEnums::RightMain);
+    SpeakerModel* discovered = discover("KWD312");
+    ASSERT_NE(discovered, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.objects().applicationState().devPanelState() == Vorp::ApplicationState::Found; }));
+    QQuickItem* menu = item("deviceMenu");
+    const auto open = [&] {
+        speakers().setSelectedSpeaker(nullptr);
+        settle();
+        QuillonAppTest::click(quickWindow(), centreOf(listEntry(0)));
+        return speakers().selectedSpeaker() == discovered && visible(menu);
+    };
+    const auto addItems = [&] {
+        // An item and its label carry the same text.
+        QStringList shown = QuillonAppTest::shownTexts(menu).filter(QRegularExpression(QStringLiteral("^Add to")));
+        shown.removeDuplicates();
+        return shown.join(QLatin1Char('|'));
+    };
+
+    const struct
+    {
+        const char* mixer;
+        int monitors;
+    } mixers[] = { { "wm12", 2 }, { "wm16", 4 }, { "wm24", 8 } };
+    for (const auto& mixer : mixers) {
+        SCOPED_TRACE(mixer.mixer);
+        window.objects().mixerModel().setWmModelString(QString::fromLatin1(mixer.mixer));
+        ASSERT_TRUE(open());
+        QStringList expected { QStringLiteral("Add to Left Main"), QStringLiteral("Add to Right Main"),
+            QStringLiteral("Add to Monitors") };
+        for (int n = 2; n <= mixer.monitors; ++n)
+            expected << QStringLiteral("Add to Monitor %1").arg(n);
+        EXPECT_EQ(addItems(), expected.join(QLatin1Char('|')));
+        QuillonAppTest::pressKey(quickWindow(), Qt::Key_Escape);
+        EXPECT_FALSE(visible(menu));
+        EXPECT_EQ(speakers().selectedSpeaker(), discovered);
+    }
+
+    using State = Vorp::ApplicationState;
+    State& state = window.objects().applicationState();
+    QuillonAppTest::seeLiveLoudspeakerTour();
+    // The device view's tip would stay up for the cases after this one.
+    Vorp::OnBoardingWizard::instance()->setShown(QStringLiteral("OB_DEVICE_VIEW"), true);
+    const struct
+    {
+        const char* change;
+        std::function<void()> act;
+        std::function<void()> undo;
+    } changes[] = {
+        { "Go Live", [&] { QuillonAppTest::click(quickWindow(), centreOf(item("goLiveToggleButton"))); },
+            [&] { state.setAppMode(State::SetupMode); } },
+        { "the mixer side", [&] { state.setInMixerMode(true); }, [&] { state.setInMixerMode(false); } },
+        { "the product list", [&] { state.setDevPanelState(State::Products); },
+            [&] { state.setDevPanelState(State::Found); } },
+        { "the device view", [&] { window.objects().mixerModel().setInDeviceView(true); },
+            [&] { window.objects().mixerModel().setInDeviceView(false); } },
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        ASSERT_TRUE(open());
+        change.act();
+        EXPECT_FALSE(visible(menu));
+        change.undo();
+    }
+    EXPECT_EQ(state.appMode(), State::SetupMode);
+}
+
+// Live, the mains' delay dragged from its panel: the strip stays on the mains
+// (a drag's click must not reach the placement area under the panel and
+// select the whole system), the handle stays where it went and the read-out
+// shows the delay every member got.
+TEST_F(LoudspeakerPageTest, DelayDragStaysOnTheGroupItEdits)
+{
+    SpeakerModel* left = plan(QStringLiteral("KWD312"), QmlEnums::LeftMain);
+    SpeakerModel* right = plan(QStringLiteral("KWD312"), QmlEnums::RightMain);
+    QuillonAppTest::seeLiveLoudspeakerTour();
+    QuillonAppTest::click(quickWindow(), centreOf(item("goLiveToggleButton")));
+    using State = Vorp::ApplicationState;
+    State& state = window.objects().applicationState();
+    ASSERT_EQ(state.appMode(), State::GoLiveMode);
+    settle();
+    QuillonAppTest::click(quickWindow(), centreOf(findItem(item("leftMain"), "groupLabel")));
+    ASSERT_EQ(speakers().selectedGroupType(), QmlEnums::MainsLR);
+    QQuickItem* title = findItem(item("speakerMasterStrip"), "typeTxt");
+    ASSERT_EQ(title->property("text").toString(), QStringLiteral("L/R MAINS"));
+    QuillonAppTest::click(quickWindow(), centreOf(item("delayBtn")));
+    QQuickItem* panel = item("delayPanel");
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* slider = findItem(item("centralArea"), "delayPanelSlider");
+        return state.pageState() == State::GroupDelay && panel->isVisible() && slider
+            && !slider->property("sliding").toBool();
+    }));
+    settle();
+    QObject* delay = state.property("delayModel").value<QObject*>();
+    ASSERT_NE(delay, nullptr);
+    QuillonAppTest::click(quickWindow(), centreOf(findItem(panel, "bypass")));
+    ASSERT_FALSE(delay->property("bypassed").toBool());
+
+    QQuickItem* handle = findItem(panel, "faderHandle");
+    const qreal start = handle->x();
+    dragIn(quickWindow(), centreOf(handle), centreOf(handle) + QPointF(200, 0));
+    settle();
+    EXPECT_EQ(speakers().selectedGroupType(), QmlEnums::MainsLR);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("L/R MAINS"));
+    EXPECT_EQ(state.pageState(), State::GroupDelay);
+    EXPECT_EQ(state.property("delayModel").value<QObject*>(), delay);
+    const double set = delay->property("delay").toDouble();
+    EXPECT_GT(set, 0);
+    EXPECT_DOUBLE_EQ(left->delayAmount(), set);
+    EXPECT_DOUBLE_EQ(right->delayAmount(), set);
+    EXPECT_GT(handle->x(), start + 150);
+    const QString readout = findItem(panel, "readoutText")->property("text").toString();
+    EXPECT_FALSE(readout.isEmpty());
+    EXPECT_EQ(readout, delay->property("delayString").toString());
+}
+
 // Rounding for read-outs never shows a negative zero.
 TEST_F(LoudspeakerPageTest, ToFixedRoundsWithoutNegativeZero)
 {
@@ -540,7 +662,7 @@ TEST_F(LoudspeakerPageTest, RightColumnFollowsModeAndSelection)
 // The equaliser panel of a monitor over the placement area: a press on the
 // graph that adds no band stays in the panel (the placement area under it
 // would select the system and swap the equaliser); with no band selected the
-// read-outs are empty and the band buttons unavailable.
+// read-outs are empty and, switched off, its flat bands unavailable.
 TEST_F(LoudspeakerPageTest, EqualiserPanelKeepsItsClicks)
 {
     using State = Vorp::ApplicationState;
@@ -563,7 +685,8 @@ TEST_F(LoudspeakerPageTest, EqualiserPanelKeepsItsClicks)
 }
 
 // A band edited from the panel as a user does it: the band buttons follow the
-// loudspeaker shown at once, a band picked shows its values, the faders drag
+// loudspeaker shown at once and offer every band once it is switched on, a
+// band picked shows its values, the faders drag
 // it (without a binding warning, which fails the scene), the filter list
 // opens with its types and sets one, FLATTEN fits its button and flattening
 // leaves no value of the band behind.
@@ -574,7 +697,6 @@ TEST_F(LoudspeakerPageTest, EqualiserPanelEditsABand)
     first->eqModel()->setBandGain(0, 0.75);
     Vorp::EqModel& eq = *second->eqModel();
     eq.setBandGain(2, 0.25);
-    eq.setIsBypassed(false);
     QQuickItem* panel = openEqualiser(first);
     ASSERT_NE(panel, nullptr);
     const auto control = [&](const QByteArray& name) { return findItem(panel, name.constData()); };
@@ -590,6 +712,12 @@ TEST_F(LoudspeakerPageTest, EqualiserPanelEditsABand)
     EXPECT_TRUE(available(2));
     // Nothing of the first loudspeaker's band stays in the read-outs.
     EXPECT_NE(text("gainReadout"), QStringLiteral("12.0 dB"));
+    // Switched on, every band is there to pick, the flat ones too.
+    QuillonAppTest::click(quickWindow(), centreOf(control("onOffSwitch")));
+    ASSERT_FALSE(eq.getIsBypassed());
+    for (int band = 0; band < 8; ++band) {
+        EXPECT_TRUE(available(band)) << band;
+    }
 
     QuillonAppTest::click(quickWindow(), centreOf(control("bandButton2")));
     ASSERT_EQ(eq.selectedBand(), 2);
@@ -598,14 +726,8 @@ TEST_F(LoudspeakerPageTest, EqualiserPanelEditsABand)
 
     // Each fader by a finger on its handle (the faders are touch areas): the
     // gain up, the frequency to the right.
-    QTouchDevice* finger = QTest::createTouchDevice();
     const auto dragHandle = [&](const char* fader, QPoint by) {
-        QQuickItem* handle = qvariant_cast<QQuickItem*>(control(fader)->property("handle"));
-        const QPoint from = centreOf(handle).toPoint();
-        QTest::touchEvent(quickWindow(), finger).press(0, from, quickWindow());
-        for (int i = 1; i <= 10; ++i)
-            QTest::touchEvent(quickWindow(), finger).move(0, from + by * i / 10, quickWindow());
-        QTest::touchEvent(quickWindow(), finger).release(0, from + by, quickWindow());
+        QuillonAppTest::touchDrag(quickWindow(), qvariant_cast<QQuickItem*>(control(fader)->property("handle")), by);
         settle();
     };
     const double gain = eq.getBandGain(2);

@@ -2,6 +2,7 @@
 
 #include "MainWindowScene.h"
 #include "StartedFramework.h"
+#include "shell/OnBoardingWizard.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
@@ -69,6 +70,24 @@ inline void typeInto(MainWindowScene& window, QObject* field, const QString& tex
         QCoreApplication::sendEvent(window.scene().window(), &press);
         QCoreApplication::sendEvent(window.scene().window(), &release);
     }
+}
+
+// A key pressed and released on the window, delivered to its focus item.
+inline void pressKey(QWindow* window, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+// The loudspeaker tour of live mode seen already: its tips would cover the
+// strip a test presses.
+inline void seeLiveLoudspeakerTour()
+{
+    for (const char* step :
+        { "OB_SPEAKER_GOLIVE", "OB_FULL_SYSTEM", "OB_MASTER_STRIP", "OB_MASTER_STRIP_EQ", "OB_SPEAKER_MAIN_GROUP" })
+        Vorp::OnBoardingWizard::instance()->setShown(QString::fromLatin1(step), true);
 }
 
 template <typename T> T* contextObject(MainWindowScene& window, const char* name)

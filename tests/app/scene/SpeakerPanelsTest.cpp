@@ -100,8 +100,8 @@ TEST_F(SpeakerPanelsTest, GainReadOutBeforeAnyValue)
 {
     ASSERT_NE(load("SpeakerInputGainControl { headerText: 'INPUT CH 1' }"), nullptr);
     EXPECT_EQ(text(object("dbText")), QStringLiteral("-120.0 dB"));
-    window.scene().root()->setProperty("gain", 0.7);
-    EXPECT_EQ(text(object("dbText")), QStringLiteral("-36.0 dB"));
+    window.scene().root()->setProperty("gainDecibels", -20.0);
+    EXPECT_EQ(text(object("dbText")), QStringLiteral("-20.0 dB"));
 }
 
 class DelayPanelTest : public SpeakerPanelsTest

@@ -2,6 +2,8 @@
 
 #include <QtCore/QVariant>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using QuillonAppTest::QmlScene;
@@ -34,11 +36,12 @@ TEST(UtilsScriptTest, ValueToTextConversions)
         const char* text;
     } rows[] = {
         { "formatFreq", 999.9, "999" },
-        { "inputGainText", 0.7, "-36.0 dB" },
-        { "inputGainText", 0.001, "-120.0 dB" },
-        { "inputGainText", 0.5, "-60.0 dB" },
-        { "inputGainText", 0.998, "0.0 dB" },
-        { "inputGainText", 0.504, "-59.5 dB" },
+        { "inputGainText", -36.1, "-36.0 dB" },
+        { "inputGainText", -119.9, "-120.0 dB" },
+        { "inputGainText", -std::numeric_limits<double>::infinity(), "-120.0 dB" },
+        { "inputGainText", -60, "-60.0 dB" },
+        { "inputGainText", -0.2, "0.0 dB" },
+        { "inputGainText", -59.6, "-59.5 dB" },
         { "formatFreq", 1234.5, "1.23k" },
         { "formatFreq", 1999.99, "1.99k" },
         { "formatFreq", 12345, "12.3k" },

@@ -7,6 +7,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
 #include <QtQuick/QQuickItem>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -30,6 +31,18 @@ inline void dragIn(QWindow* window, QPointF from, QPointF to, bool release = tru
         send(window, QEvent::MouseMove, from + (to - from) * i / steps);
     if (release)
         send(window, QEvent::MouseButtonRelease, to);
+}
+
+// A finger pressed on an item, moved by a distance in small steps and lifted.
+inline void touchDrag(QWindow* window, const QQuickItem* item, QPoint by)
+{
+    static QTouchDevice* const finger = QTest::createTouchDevice();
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::touchEvent(window, finger).press(0, from, window);
+    const int steps = 10;
+    for (int i = 1; i <= steps; ++i)
+        QTest::touchEvent(window, finger).move(0, from + by * i / steps, window);
+    QTest::touchEvent(window, finger).release(0, from + by, window);
 }
 
 inline void click(QWindow* window, QPointF at)
