@@ -170,11 +170,12 @@ Popup {
             border.width: 2
             border.color: "#50E3C2"
         }
+        // Opaque: the labels of the screen behind showed through the text.
         Rectangle {
             id: panel
+            objectName: "tipPanel"
             anchors.fill: parent
             color: "black"
-            opacity: 0.5
             radius: 15
         }
         DropShadow {
