@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import ChannelInfo 1.0
 import "../CustomControls"
+import "../CustomControls/NameRefusal.js" as NameRefusal
 
 // The top of a strip: instrument, names and the buttons acting on the strip.
 // Collapsed it is a compact column; expanded it offers the name for editing.
@@ -183,9 +184,10 @@ Item {
             // The validator drops any other character without a word: say
             // why, as a name holding "^" or a line break cannot reach the mixer.
             Keys.onPressed: {
-                if (/^[^\x00-\x1f\x7f]$/.test(event.text) && !/^[a-zA-Z0-9 ']$/.test(event.text)) {
-                    nameRefusal.text = "\"" + event.text + "\" cannot be part of a channel name:"
-                            + " letters, figures, spaces and ' only"
+                var refusal = NameRefusal.forCharacter(event.text, /^[a-zA-Z0-9 ']$/, "a channel name",
+                                                       "letters, figures, spaces and ' only")
+                if (refusal.length > 0) {
+                    nameRefusal.text = refusal
                     nameRefusalTimer.restart()
                 }
             }

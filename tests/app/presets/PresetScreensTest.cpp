@@ -144,23 +144,32 @@ TEST_F(PresetScreensTest, TheSaveWindowTakesOnlyShortNamesOfLettersFiguresAndSpa
     QObject* save = find("savePresetButton");
     ASSERT_TRUE(field && save);
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("activeFocus").toBool(); }));
+    QObject* problem = find("saveProblem");
+    ASSERT_NE(problem, nullptr);
+    // A dropped character says why until the next edit.
+    const QString rule = QStringLiteral(" cannot be part of a preset name: letters, figures and spaces only");
     const struct
     {
         const char* typed;
         QString text;
         bool canSave;
+        QString problem;
     } cases[] = {
-        { "My Preset 1", QStringLiteral("My Preset 1"), true },
-        { "a-b", QStringLiteral("ab"), true },
-        { "abcdefghijklmnopqrstu", QStringLiteral("abcdefghijklmnopqrst"), true },
-        { "   ", QStringLiteral("   "), false },
-        { "", QString(), false },
+        { "My Preset 1", QStringLiteral("My Preset 1"), true, QString() },
+        { "a-b", QStringLiteral("ab"), true, QString() },
+        { "Vox^", QStringLiteral("Vox"), true, QStringLiteral("\"^\"") + rule },
+        { "Vox/", QStringLiteral("Vox"), true, QStringLiteral("\"/\"") + rule },
+        { "abcdefghijklmnopqrstu", QStringLiteral("abcdefghijklmnopqrst"), true, QString() },
+        { "   ", QStringLiteral("   "), false, QString() },
+        { "", QString(), false, QString() },
     };
     for (const auto& c : cases) {
         field->setProperty("text", QString());
         type(c.typed);
         EXPECT_EQ(field->property("text").toString(), c.text) << c.typed;
         EXPECT_EQ(save->property("enabled").toBool(), c.canSave) << c.typed;
+        EXPECT_EQ(problem->property("text").toString(), c.problem) << c.typed;
+        EXPECT_EQ(problem->property("visible").toBool(), !c.problem.isEmpty()) << c.typed;
     }
     // Cancel closes and the name goes.
     field->setProperty("text", QStringLiteral("Kept"));

@@ -76,6 +76,12 @@ protected:
     }
 
     bool enabled(QObject* object) const { return object->property("enabled").toBool(); }
+    // What the page says by its commit button; empty when it says nothing.
+    QString refusal() const
+    {
+        QObject* text = child(lobby, "lobbyCommitRefusal");
+        return visible(text) ? text->property("text").toString() : QString();
+    }
     QString message(const char* popup) const
     {
         return visible(window.find(popup)) ? window.find(popup)->property("titleString").toString() : QString();
@@ -356,9 +362,13 @@ TEST_F(LobbyScreensTest, PrimaryComponentUnderAConnectedMixer)
     choose("componentSelector", 1);
     EXPECT_FALSE(enabled(commit));
     EXPECT_FALSE(visible(window.find("lobbyMessagePopup")));
+    EXPECT_EQ(refusal(),
+        QStringLiteral("The connected mixer is a TESSALY Wm16: the current system's primary component "
+                       "must match it."));
 
     mixer().setIsDisconnected(true);
     EXPECT_TRUE(enabled(commit));
+    EXPECT_EQ(refusal(), QString());
     choose("componentSelector", 3);
     EXPECT_TRUE(waitUntil([&] {
         return message("lobbyMessagePopup")
@@ -371,6 +381,27 @@ TEST_F(LobbyScreensTest, PrimaryComponentUnderAConnectedMixer)
     systems->createNewSystem(QStringLiteral("Other"));
     choose("componentSelector", 1);
     EXPECT_TRUE(enabled(commit));
+}
+
+// Editing the current system on the mixer's offline simulation keeps its
+// model, and says so by the disabled button; going back to it allows saving.
+TEST_F(LobbyScreensTest, PrimaryComponentOfTheSystemOpenOffline)
+{
+    addMixerSystem(QStringLiteral("Stage"), "wm12");
+    const int bar = addMixerSystem(QStringLiteral("Bar"), "wm16");
+    load();
+    ASSERT_TRUE(waitUntil([&] { return mixer().inOfflineMode() && systems->currentSystemIndex() == bar; }));
+    editRow(bar);
+    EXPECT_TRUE(enabled(commit));
+    EXPECT_EQ(refusal(), QString());
+    choose("componentSelector", 1);
+    EXPECT_FALSE(enabled(commit));
+    EXPECT_EQ(refusal(),
+        QStringLiteral("The current system is open offline on a simulated TESSALY Wm16: load another "
+                       "system to change its primary component."));
+    choose("componentSelector", 2);
+    EXPECT_TRUE(enabled(commit));
+    EXPECT_EQ(refusal(), QString());
 }
 
 // The page reads the editing item again on every change of it and whenever
