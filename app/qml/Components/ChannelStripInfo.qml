@@ -83,9 +83,10 @@ Item {
             color: "white"
             opacity: 0.4
             font.pointSize: 16 * fontFactor
-            // On smaller screens the line is lower than the font: shrink the text
-            // rather than let it run into the user name below.
-            fontSizeMode: Text.VerticalFit
+            // On smaller screens the line is lower than the font, and a long
+            // name wider than the strip: shrink the text rather than cut it
+            // or let it run into the user name below.
+            fontSizeMode: Text.Fit
             minimumPointSize: 8
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
@@ -113,6 +114,9 @@ Item {
                         textFormat: Text.PlainText
                         color: "#9B9B9B"
                         font.pointSize: 16 * fontFactor
+                        // A long name shrinks before it is cut.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPointSize: 9
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter

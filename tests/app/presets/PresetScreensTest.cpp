@@ -241,6 +241,37 @@ TEST_F(PresetScreensTest, ThePopupNamesNoPresetWithoutASelectionAndLoadsTheSelec
     EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
 }
 
+// The strip's preset list is narrow: names that differ only at their end
+// are shown whole, not cut to the same label.
+TEST_F(PresetScreensTest, ThePopupShowsLongNamesWhole)
+{
+    ASSERT_TRUE(
+        load("Item { width: 300; height: 600\n"
+             "  PresetPopup { objectName: 'popup'; width: 250; height: 500;"
+             "    presetListModel: ['Female Vocal 1', 'Female Vocal 2', 'Male Vocal 1', 'Acoustic Guitar Bright'] }\n"
+             "}"));
+    QMetaObject::invokeMethod(find("popup"), "open");
+    QList<QQuickItem*> rows;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        rows.clear();
+        QList<QQuickItem*> items { qobject_cast<QQuickItem*>(find("chPresetListView")) };
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            if (item && item->objectName() == QLatin1String("rowText") && item->isVisible())
+                rows << item;
+            if (item)
+                items += item->childItems();
+        }
+        return rows.size() == 4;
+    }));
+    for (QQuickItem* row : rows) {
+        const QString name = row->property("text").toString();
+        EXPECT_FALSE(row->property("truncated").toBool()) << name.toStdString();
+        EXPECT_LE(row->property("paintedWidth").toDouble(), row->width() + 1) << name.toStdString();
+        EXPECT_LE(row->property("paintedHeight").toDouble(), row->height() + 1) << name.toStdString();
+    }
+}
+
 TEST_F(PresetScreensTest, TheSelectionRecallsTheHighlightedPresetAlsoAtTheTop)
 {
     ASSERT_TRUE(load("Item { width: 137; height: 600; property var mixerChannel: channel\n"
