@@ -116,18 +116,6 @@ ChannelStripBase {
         }
     }
 
-    // The selection tips point at this strip's selection button from below
-    // the row: beside it they would cover the next strips' buttons they ask
-    // the user to press.
-    function pointTipBelowSelection() {
-        if (!onboardingBase.visible)
-            return
-        var button = info.groupSelectButton
-        onboardingBase.offsetY = (onboardingBase.height + button.height) / 2 + 10 * scaleFactor
-        onboardingBase.hilitItem = button
-        onboardingBase.placeNow()
-    }
-
     onChannelViewChanged: {
         if (channelView !== ChannelInfo.EmptyView)
             return
@@ -439,7 +427,6 @@ ChannelStripBase {
                 if (!onBoardingWizard.isStepShown("OB_GROUPING_BUTTON")) {
                     onBoardingWizard.show("OB_GROUPING_BUTTON")
                     cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex
-                    cStripRootItem.pointTipBelowSelection()
                 }
             }
             onPairClicked: {
@@ -453,7 +440,6 @@ ChannelStripBase {
                 if (!onBoardingWizard.isStepShown("OB_PAIRING_BUTTON")) {
                     onBoardingWizard.show("OB_PAIRING_BUTTON")
                     cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex
-                    cStripRootItem.pointTipBelowSelection()
                 }
             }
             onDynamicsClicked: {

@@ -116,7 +116,7 @@ Item {
                         font.pointSize: 16 * fontFactor
                         // A long name shrinks before it is cut.
                         fontSizeMode: Text.HorizontalFit
-                        minimumPointSize: 9
+                        minimumPointSize: 7
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter

@@ -89,6 +89,10 @@ Popup {
         opacity = 1
         if (!hilitItem)
             hilitItem = findTarget()
+        // A selection tip sits below the row of selection buttons: beside
+        // the first it would cover the next ones it asks the user to press.
+        if (hilitItem && hilitItem.objectName === "groupSelectButton")
+            offsetY = (height + hilitItem.height) / 2 + 10 * scaleFactor
         placeNow()
     }
     onClosed: {
