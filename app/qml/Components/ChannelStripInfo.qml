@@ -37,6 +37,9 @@ Item {
     width: 136 * scaleFactor
     height: 186 * scaleFactor
     clip: true
+    // A strip fades in when it is given an instrument, but an emptied one
+    // goes at once: its names faded out over the empty slot.
+    visible: channelView !== ChannelInfo.EmptyView
     opacity: channelView === ChannelInfo.EmptyView ? 0 : 1
     Behavior on opacity { NumberAnimation { duration: 1000 } }
 
