@@ -90,13 +90,10 @@ ApplicationWindow {
         }
     }
 
-    // The mixer onboarding tells the user to join the mixer's Wi-Fi: with the
-    // mixer connected already, it ends at once with the first mixer tip.
+    // The mixer onboarding tells the user to join the mixer's Wi-Fi; the
+    // first mixer tip waits for its OK, so one prompt shows at a time.
     function offerMixerOnBoarding() {
-        if (mixerModel.isDisconnected)
-            mixerOnBoardingOverlay.open()
-        else
-            endMixerOnBoarding()
+        mixerOnBoardingOverlay.open()
     }
 
     function endMixerOnBoarding() {
@@ -619,7 +616,8 @@ ApplicationWindow {
         objectName: "mySystemOverlay"
         onVisibleChanged: {
             topMenubar.showOrHideDevicesFoundPopup()
-            if (!visible && mixerModel.isDisconnected && appState.inMixerMode)
+            // The mixer onboarding's OK offers that tip itself, after its dialog.
+            if (!visible && mixerModel.isDisconnected && appState.inMixerMode && !mixerOnBoardingOverlay.visible)
                 onBoardingWizard.show("OB_DEVICE_DISCOVERY")
         }
         MySystem {

@@ -345,6 +345,14 @@ QVector<SceneScreen> sceneScreens()
                 " mixerModel.addInstrumentAtChannelSlot(0, 10, 1);"
                 " mixerModel.addInstrumentAtChannelSlot(1, 2, 4); mixerModel.channelAt(1).userName = 'Lead'"),
             QString() },
+        // Ten strips, the list scrolled to its end by the wheel's way.
+        { QStringLiteral("mixer-strips-scrolled"),
+            findItem
+                + QStringLiteral("for (var i = 2; i < 10; ++i) mixerModel.addInstrumentAtChannelSlot(i, 10, 1);"
+                                 " find(contentItem, 'chList').positionViewAtEnd()"),
+            findItem
+                + QStringLiteral("for (var i = 9; i >= 2; --i) mixerModel.removeAt(i);"
+                                 " find(contentItem, 'chList').positionViewAtBeginning()") },
         // The mixer tour's tips at their items, and the advanced tabs' tips.
         { QStringLiteral("tip-channel-strip"), tip("OB_CHANNEL_STRIP"), QString() },
         { QStringLiteral("tip-channel-menu"), tip("OB_CHANNEL_MENU"), QString() },
@@ -388,7 +396,10 @@ QVector<SceneScreen> sceneScreens()
                            " onBoardingWizard.show('OB_ADD_INSTRUMENT'); onboardingBase.close()") },
         { QStringLiteral("mixer-strip-expanded"), QStringLiteral("mixerModel.channelAt(1).channelView = 3"),
             QStringLiteral("mixerModel.channelAt(1).channelView = 1") },
-        { QStringLiteral("mixer-strip-dynamics"), QStringLiteral("mixerModel.channelAt(0).channelView = 8"),
+        { QStringLiteral("mixer-strip-dynamics"),
+            findItem
+                + QStringLiteral("mixerModel.channelAt(0).channelView = 8;"
+                                 " find(contentItem, 'dynamicsTabs').currentIndex = 1"),
             QStringLiteral("mixerModel.channelAt(0).channelView = 1") },
         // The effect page of the same strip, the mixer's slots holding a
         // reverb, a delay, a chorus and a room: as it opens, then with the

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import ChannelInfo 1.0
 import "../CustomControls"
+import "../CustomControls/NameRefusal.js" as NameRefusal
 
 // The top of a strip: instrument, names and the buttons acting on the strip.
 // Collapsed it is a compact column; expanded it offers the name for editing.
@@ -36,6 +37,9 @@ Item {
     width: 136 * scaleFactor
     height: 186 * scaleFactor
     clip: true
+    // A strip fades in when it is given an instrument, but an emptied one
+    // goes at once: its names faded out over the empty slot.
+    visible: channelView !== ChannelInfo.EmptyView
     opacity: channelView === ChannelInfo.EmptyView ? 0 : 1
     Behavior on opacity { NumberAnimation { duration: 1000 } }
 
@@ -82,9 +86,10 @@ Item {
             color: "white"
             opacity: 0.4
             font.pointSize: 16 * fontFactor
-            // On smaller screens the line is lower than the font: shrink the text
-            // rather than let it run into the user name below.
-            fontSizeMode: Text.VerticalFit
+            // On smaller screens the line is lower than the font, and a long
+            // name wider than the strip: shrink the text rather than cut it
+            // or let it run into the user name below.
+            fontSizeMode: Text.Fit
             minimumPointSize: 8
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
@@ -112,6 +117,9 @@ Item {
                         textFormat: Text.PlainText
                         color: "#9B9B9B"
                         font.pointSize: 16 * fontFactor
+                        // A long name shrinks before it is cut.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPointSize: 7
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -183,9 +191,10 @@ Item {
             // The validator drops any other character without a word: say
             // why, as a name holding "^" or a line break cannot reach the mixer.
             Keys.onPressed: {
-                if (/^[^\x00-\x1f\x7f]$/.test(event.text) && !/^[a-zA-Z0-9 ']$/.test(event.text)) {
-                    nameRefusal.text = "\"" + event.text + "\" cannot be part of a channel name:"
-                            + " letters, figures, spaces and ' only"
+                var refusal = NameRefusal.forCharacter(event.text, /^[a-zA-Z0-9 ']$/, "a channel name",
+                                                       "letters, figures, spaces and ' only")
+                if (refusal.length > 0) {
+                    nameRefusal.text = refusal
                     nameRefusalTimer.restart()
                 }
             }

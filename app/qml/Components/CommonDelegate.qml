@@ -35,11 +35,17 @@ Item {
     height: shown && ListView.view ? ListView.view.height - 20 * scaleFactor : 0
     width: shown && loader.item ? loader.item.width + 20 * scaleFactor : 0
 
-    // A strip opening its dynamics view near the right edge scrolls the
-    // list so that the view is on screen.
+    // A strip opening its settings or its advanced settings near an edge
+    // scrolls the list so that the whole panel is on screen, once the list
+    // has laid out the new width.
     onWidthChanged: {
-        if (mixerChannel && mixerChannel.channelView === ChannelInfo.DynamicView && ListView.view)
-            ListView.view.positionViewAtIndex(index, ListView.Contain)
+        if (mixerChannel && mixerChannel.channelView > ChannelInfo.NormalView)
+            Qt.callLater(reveal)
+    }
+    function reveal() {
+        var list = delegateRoot.ListView.view
+        if (list && mixerChannel && mixerChannel.channelView > ChannelInfo.NormalView)
+            list.positionViewAtIndex(index, ListView.Contain)
     }
 
     Loader {

@@ -84,6 +84,7 @@ Item {
             // Only a list model is shown: the aux-send list may not be one yet.
             model: visible && auxSendModel && auxSendModel.rowCount !== undefined ? auxSendModel : null
             delegate: CommonDelegate {}
+            StripWheelScroll { list: chList1 }
         }
 
         ListView {
@@ -96,6 +97,7 @@ Item {
             interactive: mixerModel.pressedSlidersCount === 0
             model: mixerModel
             delegate: CommonDelegate {}
+            StripWheelScroll { list: chListView }
         }
     }
 }

@@ -151,6 +151,9 @@ Rectangle {
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 16 * fontFactor
+                        // "KWD318SBW Loudspeaker" is wider than its column.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 10
                         elide: Text.ElideRight
                     }
                 }

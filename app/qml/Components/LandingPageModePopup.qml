@@ -70,7 +70,12 @@ Popup {
         if (!onBoardingWizard.isStepShown("OB_LANDING_POPUP"))
             onBoardingWizard.show("OB_LANDING_POPUP", true)
     }
-    onClosed: isOpened = false
+    onClosed: {
+        isOpened = false
+        // Its tip points into the popup: left up, it would point at nothing.
+        if (onBoardingWizard.stepID === "OB_LANDING_POPUP" && onboardingBase.visible)
+            onboardingBase.close()
+    }
 
     Connections {
         target: onBoardingWizard

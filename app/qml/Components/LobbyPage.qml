@@ -29,9 +29,19 @@ Item {
     readonly property bool editingCurrent: editingLobbySystem === currentLobbySystem
     // A name of blanks alone would be an invisible tile. A connected mixer of
     // one model cannot be given a system of another.
-    readonly property bool canCommit: nameField.text.trim().length > 0
-                                      && (!editingCurrent || mixerModel.isDisconnected
-                                          || mixerModel.wmModel === componentColumn.currentIndex)
+    readonly property bool modelRefused: editingCurrent && !mixerModel.isDisconnected
+                                         && mixerModel.wmModel !== componentColumn.currentIndex
+    readonly property bool canCommit: nameField.text.trim().length > 0 && !modelRefused
+    // Why the current system keeps its mixer model, said by the button it disables.
+    readonly property string modelRefusal: {
+        if (!modelRefused)
+            return ""
+        var model = lobbyDeviceListModel.getIndexData(mixerModel.wmModel)
+        if (mixerModel.inOfflineMode)
+            return "The current system is open offline on a simulated " + model
+                + ": load another system to change its primary component."
+        return "The connected mixer is a " + model + ": the current system's primary component must match it."
+    }
 
     function reload() {
         nameField.text = ""
@@ -350,7 +360,23 @@ Item {
             }
         }
 
+        Text {
+            objectName: "lobbyCommitRefusal"
+            anchors.right: commitRow.right
+            anchors.bottom: commitRow.top
+            anchors.bottomMargin: 10 * scaleFactor
+            width: Math.min(parent.width - 60 * scaleFactor, 560 * scaleFactor)
+            visible: text.length > 0
+            text: page.modelRefusal
+            textFormat: Text.PlainText
+            color: "#ed8c84"
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignRight
+            font.pixelSize: 14 * fontFactor
+        }
+
         Row {
+            id: commitRow
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 30 * scaleFactor

@@ -59,6 +59,8 @@ Item {
             channel: mixerChannel
             levelL: auxSendMode ? mixerChannel.auxSendVuPostL : mixerChannel.vuPostFaderL
             levelR: mixerChannel.vuPostFaderR
+            colorCoding.color: mixerChannel.colorCoding
+            channelInfoImgSrc.source: mixerChannel.imageSource
             channelNumber.text: "FX " + (mixerChannel.fxChannelIndex + 1)
             vuMeterR.visible: !auxSendMode
         }

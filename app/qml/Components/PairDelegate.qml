@@ -38,10 +38,11 @@ ChannelStripBase {
         }
     }
 
+    // Outside the strip, in the gap to the next: inside it covered the
+    // channel labels at the strip's right edge.
     Image {
         visible: pairStrip.channelView === ChannelInfo.NormalView
         anchors.left: parent.right
-        anchors.leftMargin: -10 * scaleFactor
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: 10 * scaleFactor

@@ -114,6 +114,8 @@ Item {
 
     component Caption: Text {
         width: parent.width
+        // The column is narrow: a caption wraps rather than run over the divider.
+        wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
         color: "white"
         font.pixelSize: 16 * fontFactor

@@ -28,6 +28,7 @@ ListView {
         }
 
         Text {
+            objectName: "rowText"
             anchors.fill: parent
             anchors.leftMargin: 8 * scaleFactor
             anchors.rightMargin: 8 * scaleFactor
@@ -37,7 +38,14 @@ ListView {
             textFormat: Text.PlainText
             color: "white"
             opacity: row.current ? 1.0 : 0.4
+            // A long name takes a second line and then a smaller size before
+            // it is cut: names that differ only at their end ("Female
+            // Vocal 1", "Female Vocal 2") must not read the same.
             font.pointSize: 16 * fontFactor
+            fontSizeMode: Text.Fit
+            minimumPointSize: 9 * fontFactor
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
 

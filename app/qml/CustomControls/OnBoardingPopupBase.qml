@@ -89,6 +89,10 @@ Popup {
         opacity = 1
         if (!hilitItem)
             hilitItem = findTarget()
+        // A selection tip sits below the row of selection buttons: beside
+        // the first it would cover the next ones it asks the user to press.
+        if (hilitItem && hilitItem.objectName === "groupSelectButton")
+            offsetY = (height + hilitItem.height) / 2 + 10 * scaleFactor
         placeNow()
     }
     onClosed: {
@@ -170,11 +174,12 @@ Popup {
             border.width: 2
             border.color: "#50E3C2"
         }
+        // Opaque: the labels of the screen behind showed through the text.
         Rectangle {
             id: panel
+            objectName: "tipPanel"
             anchors.fill: parent
             color: "black"
-            opacity: 0.5
             radius: 15
         }
         DropShadow {

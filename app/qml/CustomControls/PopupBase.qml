@@ -18,11 +18,11 @@ Popup {
     padding: 40 * scaleFactor
 
     background: Item {
+        // Opaque: the labels of the screen behind showed through the text.
         Rectangle {
             id: panel
             anchors.fill: parent
             color: "black"
-            opacity: 0.5
             radius: 15
         }
         DropShadow {

@@ -21,7 +21,6 @@ Popup {
     closePolicy: Popup.NoAutoClose
     dim: false
     padding: 0
-    opacity: 0.8
 
     background: Rectangle {
         color: "black"

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../CustomControls/NameRefusal.js" as NameRefusal
 
 // Asks for a preset name. The embedding screen handles the Save button's
 // click, saving through save(); Cancel closes. Names are letters, figures and
@@ -63,6 +64,15 @@ Popup {
             }
             onVisibleChanged: if (visible) forceActiveFocus()
             onTextChanged: window.problem = ""
+            // The validator drops a character without a word: say why where
+            // it is typed ("^" and "/" would break the mixer's line and the
+            // preset's file name).
+            Keys.onPressed: {
+                var refusal = NameRefusal.forCharacter(event.text, /^[a-zA-Z0-9 ]$/, "a preset name",
+                                                       "letters, figures and spaces only")
+                if (refusal.length > 0)
+                    window.problem = refusal
+            }
         }
 
         Text {

@@ -16,7 +16,6 @@ Popup {
     modal: true
     dim: false
     closePolicy: Popup.NoAutoClose
-    opacity: 0.8
     padding: 0
 
     background: Rectangle {

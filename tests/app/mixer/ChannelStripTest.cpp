@@ -273,6 +273,13 @@ TEST_F(ChannelStripTest, ADropActsByWhatIsDroppedAndWhere)
     call(strip(3), "dropped", source(1, -1, -1));
     EXPECT_EQ(input(3)->instrument(), InstrumentBase::Female);
     EXPECT_EQ(input(1)->channelView(), ChannelInfo::EmptyView);
+    // The emptied slot shows none of the names it held, not even fading.
+    const QStringList left = QuillonAppTest::shownTexts(strip(1));
+    for (const char* name : { "typeName", "presetName", "inputName" }) {
+        const QString gone = input(3)->property(name).toString();
+        ASSERT_FALSE(gone.isEmpty()) << name;
+        EXPECT_FALSE(left.contains(gone)) << gone.toStdString();
+    }
 
     // A channel on another channel offers grouping, pairing or replacing.
     call(strip(2), "dropped", source(0, -1, -1));

@@ -127,6 +127,12 @@ TEST_F(MiniModeViewTest, AuxSendModeSwapsTheFlowAndTheMarkers)
                 tilePart(t.row, "miniMeterL")->property("level").toDouble(), c.auxSendMode ? t.sendMeter : 0.4);
         }
         EXPECT_EQ(tilePart(fx, "miniMeterR")->isVisible(), c.fxRightMeter);
+        // An effect return's tile shows its picture, as its strip does.
+        auto* fxTile = tileOf(fx)->property("tile").value<QQuickItem*>();
+        const QString picture = fx->property("imageSource").toString();
+        EXPECT_FALSE(picture.isEmpty());
+        EXPECT_EQ(
+            fxTile->property("channelInfoImgSrc").value<QObject*>()->property("source").toUrl().toString(), picture);
     }
 
     // Offline the meters rest.

@@ -144,23 +144,32 @@ TEST_F(PresetScreensTest, TheSaveWindowTakesOnlyShortNamesOfLettersFiguresAndSpa
     QObject* save = find("savePresetButton");
     ASSERT_TRUE(field && save);
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("activeFocus").toBool(); }));
+    QObject* problem = find("saveProblem");
+    ASSERT_NE(problem, nullptr);
+    // A dropped character says why until the next edit.
+    const QString rule = QStringLiteral(" cannot be part of a preset name: letters, figures and spaces only");
     const struct
     {
         const char* typed;
         QString text;
         bool canSave;
+        QString problem;
     } cases[] = {
-        { "My Preset 1", QStringLiteral("My Preset 1"), true },
-        { "a-b", QStringLiteral("ab"), true },
-        { "abcdefghijklmnopqrstu", QStringLiteral("abcdefghijklmnopqrst"), true },
-        { "   ", QStringLiteral("   "), false },
-        { "", QString(), false },
+        { "My Preset 1", QStringLiteral("My Preset 1"), true, QString() },
+        { "a-b", QStringLiteral("ab"), true, QString() },
+        { "Vox^", QStringLiteral("Vox"), true, QStringLiteral("\"^\"") + rule },
+        { "Vox/", QStringLiteral("Vox"), true, QStringLiteral("\"/\"") + rule },
+        { "abcdefghijklmnopqrstu", QStringLiteral("abcdefghijklmnopqrst"), true, QString() },
+        { "   ", QStringLiteral("   "), false, QString() },
+        { "", QString(), false, QString() },
     };
     for (const auto& c : cases) {
         field->setProperty("text", QString());
         type(c.typed);
         EXPECT_EQ(field->property("text").toString(), c.text) << c.typed;
         EXPECT_EQ(save->property("enabled").toBool(), c.canSave) << c.typed;
+        EXPECT_EQ(problem->property("text").toString(), c.problem) << c.typed;
+        EXPECT_EQ(problem->property("visible").toBool(), !c.problem.isEmpty()) << c.typed;
     }
     // Cancel closes and the name goes.
     field->setProperty("text", QStringLiteral("Kept"));
@@ -230,6 +239,37 @@ TEST_F(PresetScreensTest, ThePopupNamesNoPresetWithoutASelectionAndLoadsTheSelec
     press("loadButton");
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
+}
+
+// The strip's preset list is narrow: names that differ only at their end
+// are shown whole, not cut to the same label.
+TEST_F(PresetScreensTest, ThePopupShowsLongNamesWhole)
+{
+    ASSERT_TRUE(
+        load("Item { width: 300; height: 600\n"
+             "  PresetPopup { objectName: 'popup'; width: 250; height: 500;"
+             "    presetListModel: ['Female Vocal 1', 'Female Vocal 2', 'Male Vocal 1', 'Acoustic Guitar Bright'] }\n"
+             "}"));
+    QMetaObject::invokeMethod(find("popup"), "open");
+    QList<QQuickItem*> rows;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        rows.clear();
+        QList<QQuickItem*> items { qobject_cast<QQuickItem*>(find("chPresetListView")) };
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            if (item && item->objectName() == QLatin1String("rowText") && item->isVisible())
+                rows << item;
+            if (item)
+                items += item->childItems();
+        }
+        return rows.size() == 4;
+    }));
+    for (QQuickItem* row : rows) {
+        const QString name = row->property("text").toString();
+        EXPECT_FALSE(row->property("truncated").toBool()) << name.toStdString();
+        EXPECT_LE(row->property("paintedWidth").toDouble(), row->width() + 1) << name.toStdString();
+        EXPECT_LE(row->property("paintedHeight").toDouble(), row->height() + 1) << name.toStdString();
+    }
 }
 
 TEST_F(PresetScreensTest, TheSelectionRecallsTheHighlightedPresetAlsoAtTheTop)

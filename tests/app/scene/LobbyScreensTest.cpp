@@ -79,6 +79,12 @@ protected:
     }
 
     bool enabled(QObject* object) const { return object->property("enabled").toBool(); }
+    // What the page says by its commit button; empty when it says nothing.
+    QString refusal() const
+    {
+        QObject* text = child(lobby, "lobbyCommitRefusal");
+        return visible(text) ? text->property("text").toString() : QString();
+    }
     QString message(const char* popup) const
     {
         return visible(window.find(popup)) ? window.find(popup)->property("titleString").toString() : QString();
@@ -172,35 +178,81 @@ TEST_F(LobbyScreensTest, ComponentNamesFitTheirRows)
     EXPECT_GE(names, 4);
 }
 
-// A new mixer system asks the user to join the mixer's Wi-Fi only while no
-// mixer is connected; with one connected the tour starts at the instruments.
-TEST_F(LobbyScreensTest, ANewMixerSystemAsksForTheMixersWifiOnlyWithoutAMixer)
+// A new mixer system asks the user to join the mixer's Wi-Fi whatever the
+// mixer does, and no tip comes up over that dialog: its OK gives the first
+// tip, discovery without a mixer, the instruments with one (or its
+// simulation).
+TEST(NewMixerSystemTest, AsksForTheMixersWifiFirstThenOneTip)
 {
+    const struct
+    {
+        const char* name;
+        bool offline;
+        bool disconnected;
+        const char* tip;
+    } cases[] = {
+        { "connected", false, false, "OB_ADD_INSTRUMENT" },
+        { "no mixer", false, true, "OB_DEVICE_DISCOVERY" },
+        { "offline", true, false, "OB_ADD_INSTRUMENT" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A first session each: the window of a start, the tips unseen.
+        MainWindowScene first;
+        first.objects().appSettings().setShowSystemOnBoarding(false);
+        first.objects().appSettings().setShowMixerOnBoarding(true);
+        Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
+        wizard->reset();
+        ASSERT_NE(first.load(), nullptr);
+        Vorp::MixerModel& model = first.objects().mixerModel();
+        model.simulateWmType(c.offline ? Vorp::MixerConnect::SIMULATE_WM16 : Vorp::MixerConnect::SIMULATE_NONE);
+        ASSERT_TRUE(waitUntil([&] { return model.inOfflineMode() == c.offline; }));
+        QObject* tip = first.find("onboardingBase");
+        tip->setProperty("fadeDuration", 1);
+        // The lobby on a new system, as the first start or "New" opens it.
+        QObject* page = first.find("lobbyPage");
+        if (!visible(page)) {
+            contextObject<LobbySystemListModel>(first, "lobbySystemListModel")
+                ->createNewSystem(QString::fromLatin1(c.name));
+            QMetaObject::invokeMethod(first.find("lobbyOverlay"), "open");
+        }
+        ASSERT_TRUE(waitUntil([&] { return visible(page); }));
+        QSignalSpy tipsShown(wizard, &Vorp::OnBoardingWizard::showOnBoarding);
+        QMetaObject::invokeMethod(child(page, "componentSelector"), "choose", Q_ARG(QVariant, 2));
+        press(child(page, "lobbyCommitButton"));
+
+        QObject* dialog = first.find("mixerOnBoardingOverlay");
+        ASSERT_TRUE(waitUntil([&] {
+            return !visible(first.find("lobbyOverlay")) && visible(dialog) && !visible(first.find("loadingOverlay"));
+        }));
+        EXPECT_EQ(tipsShown.count(), 0) << wizard->stepID().toStdString();
+        EXPECT_TRUE(first.objects().appSettings().showMixerOnBoarding());
+        model.setIsDisconnected(c.disconnected);
+        press(child(first.find("mixerOnBoardingDiag1"), "okButton"));
+        EXPECT_TRUE(waitUntil([&] { return !visible(dialog) && visible(tip); }));
+        EXPECT_EQ(tipsShown.count(), 1);
+        EXPECT_EQ(wizard->stepID(), QString::fromLatin1(c.tip));
+        EXPECT_FALSE(first.objects().appSettings().showMixerOnBoarding());
+        wizard->reset();
+    }
+}
+
+// A saved mixer system opened while the mixer onboarding is pending asks for
+// the mixer's Wi-Fi too, also on the mixer's offline simulation.
+TEST_F(LobbyScreensTest, ASavedMixerSystemOpenedOfflineAsksForTheMixersWifi)
+{
+    addMixerSystem(QStringLiteral("Stage"), "wm16");
+    addMixerSystem(QStringLiteral("Bar"), "wm16");
+    settings().setShowMixerOnBoarding(true);
+    Vorp::OnBoardingWizard::instance()->reset();
     load();
     QObject* mixerOnBoarding = window.find("mixerOnBoardingOverlay");
-    Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
-    for (const bool connected : { true, false }) {
-        SCOPED_TRACE(connected ? "connected" : "no mixer");
-        wizard->reset();
-        settings().setShowMixerOnBoarding(true);
-        mixer().setIsDisconnected(!connected);
-        systems->createNewSystem(connected ? QStringLiteral("Gig") : QStringLiteral("Rehearsal"));
-        QMetaObject::invokeMethod(lobbyOverlay, "open");
-        ASSERT_TRUE(waitUntil([&] { return visible(lobby); }));
-        choose("componentSelector", 1);
-        press(commit);
-        ASSERT_TRUE(waitUntil([&] { return !visible(lobbyOverlay); }));
-        if (connected) {
-            EXPECT_FALSE(visible(mixerOnBoarding));
-            EXPECT_FALSE(settings().showMixerOnBoarding());
-            EXPECT_EQ(wizard->stepID(), QStringLiteral("OB_ADD_INSTRUMENT"));
-        } else {
-            EXPECT_TRUE(waitUntil([&] { return visible(mixerOnBoarding); }));
-            EXPECT_TRUE(settings().showMixerOnBoarding());
-            QMetaObject::invokeMethod(mixerOnBoarding, "close");
-        }
-    }
-    wizard->reset();
+    ASSERT_TRUE(waitUntil([&] {
+        return mixer().inOfflineMode() && visible(mixerOnBoarding) && !visible(window.find("loadingOverlay"));
+    }));
+    EXPECT_FALSE(visible(window.find("onboardingBase")));
+    EXPECT_FALSE(settings().showSystemOnBoarding());
+    Vorp::OnBoardingWizard::instance()->reset();
 }
 
 // "'name' already exits." when creating, saving or renaming onto a name in use.
@@ -313,9 +365,13 @@ TEST_F(LobbyScreensTest, PrimaryComponentUnderAConnectedMixer)
     choose("componentSelector", 1);
     EXPECT_FALSE(enabled(commit));
     EXPECT_FALSE(visible(window.find("lobbyMessagePopup")));
+    EXPECT_EQ(refusal(),
+        QStringLiteral("The connected mixer is a TESSALY Wm16: the current system's primary component "
+                       "must match it."));
 
     mixer().setIsDisconnected(true);
     EXPECT_TRUE(enabled(commit));
+    EXPECT_EQ(refusal(), QString());
     choose("componentSelector", 3);
     EXPECT_TRUE(waitUntil([&] {
         return message("lobbyMessagePopup")
@@ -328,6 +384,27 @@ TEST_F(LobbyScreensTest, PrimaryComponentUnderAConnectedMixer)
     systems->createNewSystem(QStringLiteral("Other"));
     choose("componentSelector", 1);
     EXPECT_TRUE(enabled(commit));
+}
+
+// Editing the current system on the mixer's offline simulation keeps its
+// model, and says so by the disabled button; going back to it allows saving.
+TEST_F(LobbyScreensTest, PrimaryComponentOfTheSystemOpenOffline)
+{
+    addMixerSystem(QStringLiteral("Stage"), "wm12");
+    const int bar = addMixerSystem(QStringLiteral("Bar"), "wm16");
+    load();
+    ASSERT_TRUE(waitUntil([&] { return mixer().inOfflineMode() && systems->currentSystemIndex() == bar; }));
+    editRow(bar);
+    EXPECT_TRUE(enabled(commit));
+    EXPECT_EQ(refusal(), QString());
+    choose("componentSelector", 1);
+    EXPECT_FALSE(enabled(commit));
+    EXPECT_EQ(refusal(),
+        QStringLiteral("The current system is open offline on a simulated TESSALY Wm16: load another "
+                       "system to change its primary component."));
+    choose("componentSelector", 2);
+    EXPECT_TRUE(enabled(commit));
+    EXPECT_EQ(refusal(), QString());
 }
 
 // The page reads the editing item again on every change of it and whenever

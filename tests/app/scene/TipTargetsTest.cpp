@@ -204,18 +204,60 @@ TEST_F(TipTargetsTest, TheDynamicsViewExplainsItsTabs)
     EXPECT_EQ(tipPart("tipNextButton")->property("text").toString(), QStringLiteral("Done"));
 }
 
-// Grouping from the channel menu: the tip points at a strip's selection
-// button, then at the bar's group button.
-TEST_F(TipTargetsTest, GroupingPointsAtTheSelectionThenAtTheGroupButton)
+// Grouping and pairing from the channel menu: the tip points at a strip's
+// selection button from below the row, so the buttons of the next strips
+// stay free to press, then at the bar's button.
+TEST_F(TipTargetsTest, SelectionTipsPointAtTheSelectionThenAtTheBarButton)
+{
+    const struct
+    {
+        const char* action;
+        const char* step;
+        const char* done;
+        const char* doneTarget;
+    } cases[] = {
+        { "groupActionBtn2", "OB_GROUPING_BUTTON", "OB_GROUPING_DONE", "multiGroupButton" },
+        { "pairActionBtn2", "OB_PAIRING_BUTTON", "OB_PAIRING_DONE", "multiPairButton" },
+    };
+    seenTheChannelTour();
+    for (int slot = 0; slot < 4; ++slot)
+        mixer().addInstrumentAtChannelSlot(slot, 10, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        clickOn("btnChannelActions2");
+        clickOn(c.action);
+        expectAt(c.step, "groupSelectButton");
+        QList<QQuickItem*> buttons;
+        for (int strip = 1; strip <= 4; ++strip) {
+            QQuickItem* delegate = QuillonAppTest::findItem(
+                window.scene().window()->contentItem(), qPrintable(QStringLiteral("channelStrip%1").arg(strip)));
+            ASSERT_NE(delegate, nullptr);
+            buttons << QuillonAppTest::findItem(delegate, "groupSelectButton");
+            ASSERT_TRUE(visible(buttons.last()));
+            EXPECT_FALSE(tipRect().intersects(sceneRect(buttons.last()))) << "CH" << strip;
+        }
+        // The user presses CH3's button through the place the tip kept free.
+        QuillonAppTest::click(window.scene().window(), centreOf(buttons.at(2)));
+        EXPECT_TRUE(waitUntil([&] { return mixer().channelAt(2)->property("selectedforGrouping").toBool(); }));
+        next();
+        expectAt(c.done, c.doneTarget);
+        press(tipPart("tipNextButton"));
+        ASSERT_TRUE(waitUntil([&] { return !visible(tip); }));
+        press(shown("multiCancelButton"));
+        ASSERT_TRUE(waitUntil([&] { return !mixer().multiSelectMode(); }));
+    }
+}
+
+// The mode popup's tip goes with the popup once the user has chosen a mode.
+TEST_F(TipTargetsTest, TheModeTipLeavesWithItsPopup)
 {
     seenTheChannelTour();
-    mixer().addInstrumentAtChannelSlot(0, 10, 1);
-    mixer().addInstrumentAtChannelSlot(1, 10, 1);
-    clickOn("btnChannelActions2");
-    clickOn("groupActionBtn2");
-    expectAt("OB_GROUPING_BUTTON", "groupSelectButton");
-    next();
-    expectAt("OB_GROUPING_DONE", "multiGroupButton");
+    clickOn("modeSwitch");
+    ASSERT_TRUE(waitUntil([&] { return visible(tip) && wizard()->stepID() == QLatin1String("OB_LANDING_POPUP"); }));
+    clickOn("speakerModeButton");
+    EXPECT_FALSE(window.objects().applicationState().inMixerMode());
+    EXPECT_TRUE(waitUntil([&] { return !visible(tip); }));
+    EXPECT_TRUE(wizard()->isStepShown(QStringLiteral("OB_LANDING_POPUP")));
 }
 
 // The discovery icon's first click shows its tip below it, the pointer
