@@ -2,16 +2,18 @@
 // made and edited as the screens would edit it, the program is ended by its
 // window's close button, by SIGTERM or by kill -9 once the autosave has run,
 // and a second start of the program on the same home shows every value as
-// it was set.
+// it was set. Offline, and on the demo LAN with the loudspeakers found there.
 #include "NetworkSandbox.h"
 #include "RunningProgram.h"
 #include "UserFolders.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileSystemWatcher>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtNetwork/QNetworkInterface>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -50,11 +52,14 @@ struct SystemKind
     const char* name;
     const char* type; // the mixer's model word, empty for loudspeakers only
     // Each script returns true; the program's events run between them, as
-    // between a user's clicks.
-    QStringList edits;
+    // between a user's clicks. Each way out (its number given) sets values
+    // of its own, so that devices which outlive the program see a change.
+    std::function<QStringList(int way)> edits;
     QString snapshot;
     // The autosave has written the edits into the system's folder.
     std::function<bool(const QString& folder)> saved;
+    // True once the system's devices are there, after it is open.
+    QString devicesReady = QStringLiteral("true");
 };
 
 // Loudspeakers in several groups, each with its own settings.
@@ -96,8 +101,8 @@ bool loudspeakersSaved(const QString& folder)
     return savedObject(folder, "speakers.json").value(QStringLiteral("Speakers")).toArray().size() == 5;
 }
 
-const SystemKind loudspeakersOnly { "loudspeakers only", "", { placeLoudspeakers }, loudspeakerSnapshot,
-    loudspeakersSaved };
+const SystemKind loudspeakersOnly { "loudspeakers only", "", [](int) { return QStringList { placeLoudspeakers }; },
+    loudspeakerSnapshot, loudspeakersSaved };
 
 // Two instruments from the menu, then a fader, a mute, a pan, an EQ band and
 // the dynamics of the first strip, a group, a pair, a channel preset on the
@@ -128,11 +133,52 @@ bool mixerSaved(const QString& folder)
     return savedObject(folder, "auxAndMaster").value(QStringLiteral("masterChannelGain")).toDouble() == 0.625;
 }
 
-const SystemKind mixerOnly { "mixer only", "wm16", mixerEdits, mixerSnapshot, mixerSaved };
+const SystemKind mixerOnly { "mixer only", "wm16", [](int) { return mixerEdits; }, mixerSnapshot, mixerSaved };
 
 const SystemKind mixerWithLoudspeakers { "mixer with loudspeakers", "wm16",
-    mixerEdits + QStringList { placeLoudspeakers }, QStringLiteral("[%1, %2]").arg(mixerSnapshot, loudspeakerSnapshot),
+    [](int) { return mixerEdits + QStringList { placeLoudspeakers }; },
+    QStringLiteral("[%1, %2]").arg(mixerSnapshot, loudspeakerSnapshot),
     [](const QString& folder) { return mixerSaved(folder) && loudspeakersSaved(folder); } };
+
+// On the demo LAN: the three loudspeakers found there, placed in three
+// groups and tuned live, beside the mixer's edits. A found loudspeaker shows
+// what the device reports, so there the placements are compared, and the
+// values are those of the files written (offline above).
+QStringList placeFoundLoudspeakers(int way)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    return {
+        QStringLiteral("(function() { var found = [];"
+                       " for (var i = 0; i < foundSpeakers.count; ++i) found.push(foundSpeakers.deviceAt(i));"
+                       " found.sort(function(a, b) { return a.modelName < b.modelName ? -1 : 1 });"
+                       " speakersModel.dropFoundSpeaker(found[0], mainsLeftGroupModel, -1);"
+                       " speakersModel.dropFoundSpeaker(found[1], mainsRightGroupModel, -1);"
+                       " speakersModel.dropFoundSpeaker(found[2], subsLeftGroupModel, -1);"
+                       " return found.length === 3 })()"),
+        QStringLiteral(
+            "(function() { var left = mainsLeftGroupModel.groupDeviceAt(0); left.gain = %1;"
+            " left.delayBypass = false; left.delayAmount = %2; left.tuning = %3;"
+            " mainsRightGroupModel.groupDeviceAt(0).mute = %4; left.eqModel.setIsBypassed(false);"
+            " left.eqModel.setBandGain(2, %5); subsLeftGroupModel.groupDeviceAt(0).gain = %6; return true })()")
+            .arg(0.3 + 0.1 * way)
+            .arg(0.2 + 0.05 * way)
+            .arg(flag(way % 2 == 0), flag(way % 2 == 1))
+            .arg(0.6 + 0.05 * way)
+            .arg(0.5 - 0.1 * way),
+    };
+}
+
+const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found", "wm16",
+    [](int way) { return mixerEdits + placeFoundLoudspeakers(way); },
+    QStringLiteral("[%1, [mainsLeftGroupModel, mainsRightGroupModel, subsLeftGroupModel].map(function(g) {"
+                   " return g.count === 1 ? g.groupDeviceAt(0).modelName : g.count })]")
+        .arg(mixerSnapshot),
+    [](const QString& folder) {
+        return mixerSaved(folder)
+            && savedObject(folder, "speakers.json").value(QStringLiteral("Speakers")).toArray().size() == 3;
+    },
+    QStringLiteral("[mainsLeftGroupModel, mainsRightGroupModel, subsLeftGroupModel].every(function(g) {"
+                   " return g.count === 1 && g.groupDeviceAt(0).isNodeOnline })") };
 
 std::string compact(const QJsonValue& value)
 {
@@ -158,14 +204,14 @@ std::string difference(const QJsonValue& a, const QJsonValue& b, const std::stri
     return found;
 }
 
-class RoundTripTest : public QuillonTest::NetworkTest
+template <class Base> class RoundTrips : public Base
 {
 protected:
     // Makes a system of the kind, edits it and ends the program that way;
     // returns the values read back before the end.
     QJsonValue editAndEnd(const SystemKind& kind, WayOut way)
     {
-        RunningProgram program(autosaveDelayMs);
+        RunningProgram program(autosaveDelayMs, m_adapter);
         if (!program.ready())
             return QJsonValue();
         const QString name = QStringLiteral("Round Trip");
@@ -178,8 +224,10 @@ protected:
         program.await(QStringLiteral("lobbySystemListModel.currentSystemName === '%1'").arg(name));
         if (*kind.type != '\0')
             program.await(QStringLiteral("mixerModel.inOfflineMode && mixerModel.count > 0"));
+        if (!m_adapter.isEmpty())
+            program.await(QStringLiteral("foundSpeakers.count === 3"));
         const QJsonValue untouched = program.eval(kind.snapshot);
-        for (const QString& edit : kind.edits)
+        for (const QString& edit : kind.edits(static_cast<int>(way)))
             EXPECT_EQ(program.eval(edit), QJsonValue(true)) << edit.toStdString();
         const QJsonValue set = settled(program, kind);
         EXPECT_NE(difference(untouched, set), "") << "the edits changed nothing";
@@ -201,21 +249,26 @@ protected:
         return set;
     }
 
-    // The values the next start shows once its system is open.
-    QJsonValue reopened(const SystemKind& kind)
+    // The values the next start shows once its system is open. Values its
+    // devices report may come later than the files': they are awaited a
+    // while before what it shows counts.
+    QJsonValue reopened(const SystemKind& kind, const QJsonValue& set)
     {
-        RunningProgram program(autosaveDelayMs);
+        RunningProgram program(autosaveDelayMs, m_adapter);
         if (!program.ready())
             return QJsonValue();
         awaitOpen(program, kind);
-        const QJsonValue shown = settled(program, kind);
+        program.await(kind.devicesReady);
+        QJsonValue shown = settled(program, kind);
+        for (QDeadlineTimer deadline(30000); shown != set && !deadline.hasExpired();)
+            shown = settled(program, kind);
         program.closeWindow();
         return shown;
     }
 
     void quitWhileOpening(const SystemKind& kind)
     {
-        RunningProgram program(autosaveDelayMs);
+        RunningProgram program(autosaveDelayMs, m_adapter);
         if (!program.ready())
             return;
         awaitOpen(program, kind);
@@ -253,15 +306,36 @@ protected:
             SCOPED_TRACE(describe(way));
             const QJsonValue set = editAndEnd(kind, way);
             ASSERT_FALSE(set.isNull());
-            EXPECT_EQ(difference(set, reopened(kind)), "");
+            EXPECT_EQ(difference(set, reopened(kind, set)), "");
             // Closed while it is still opening the system, it keeps them too.
             quitWhileOpening(kind);
-            EXPECT_EQ(difference(set, reopened(kind)), "");
+            EXPECT_EQ(difference(set, reopened(kind, set)), "");
             QuillonAppTest::emptyUserFolders();
         }
     }
 
     static constexpr int autosaveDelayMs = 300;
+    // The network adapter the program is started on; none offline.
+    QString m_adapter;
+};
+
+class RoundTripTest : public RoundTrips<QuillonTest::NetworkTest>
+{
+};
+
+// Runs inside scripts/demo-lan (a ctest entry of its own starts this
+// program there): the simulated mixer and loudspeakers are on the LAN of
+// the bridge qlan0 and outlive each start of the program, as devices do.
+class RoundTripLanTest : public RoundTrips<::testing::Test>
+{
+protected:
+    void SetUp() override
+    {
+        if (!QNetworkInterface::interfaceFromName(QStringLiteral("qlan0")).isValid())
+            GTEST_SKIP() << "runs on the demo LAN, in the entry app_RoundTripTest.OnTheDemoLan";
+        ASSERT_TRUE(QuillonTest::insideNetworkSandbox());
+        m_adapter = QStringLiteral("qlan0");
+    }
 };
 
 } // namespace
@@ -279,4 +353,9 @@ TEST_F(RoundTripTest, MixerOnly)
 TEST_F(RoundTripTest, MixerWithLoudspeakers)
 {
     roundTrip(mixerWithLoudspeakers);
+}
+
+TEST_F(RoundTripLanTest, MixerWithTheLoudspeakersFound)
+{
+    roundTrip(mixerWithFoundLoudspeakers);
 }

@@ -15,10 +15,13 @@ constexpr int patienceMs = 120000;
 
 } // namespace
 
-RunningProgram::RunningProgram(int autosaveDelayMs)
+RunningProgram::RunningProgram(int autosaveDelayMs, const QString& adapter)
 {
     m_process.setProcessEnvironment(childEnvironment());
-    m_process.start(QStringLiteral(QUILLON_ROUND_TRIP_PROBE), { QString::number(autosaveDelayMs) });
+    QStringList arguments { QString::number(autosaveDelayMs) };
+    if (!adapter.isEmpty())
+        arguments << adapter;
+    m_process.start(QStringLiteral(QUILLON_ROUND_TRIP_PROBE), arguments);
     m_ready = m_process.waitForStarted() && answer() == QLatin1String("event ready");
     if (!m_ready)
         ADD_FAILURE() << "the program did not come up (" << m_process.errorString().toStdString() << "):\n"

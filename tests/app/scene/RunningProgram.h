@@ -14,8 +14,9 @@ class RunningProgram
 {
 public:
     // Starts the program on the test's home (HOME and the XDG folders of
-    // this process) with that autosave delay, and waits for its scene.
-    explicit RunningProgram(int autosaveDelayMs);
+    // this process) with that autosave delay and network adapter (none:
+    // the program's default), and waits for its scene.
+    explicit RunningProgram(int autosaveDelayMs, const QString& adapter = QString());
     ~RunningProgram();
 
     bool ready() const { return m_ready; }
