@@ -1,6 +1,7 @@
 #include "ProcessWideState.h"
 
 #include "FileService.h"
+#include "core/FileProblems.h"
 #include "core/SecretStore.h"
 #include "presets/Preset.h"
 #include "updates/AppAnalytics.h"
@@ -11,6 +12,7 @@ void ProcessWideState::forget()
 {
     FileService::forgetMadeFolders();
     SecretStore::forgetShared();
+    FileProblems::forgetShared();
     Preset::forgetReportedLists();
     AppAnalytics::forgetShared();
 }
