@@ -8,7 +8,8 @@ import QvControls 1.0
 Popup {
     id: fileNotices
 
-    readonly property var notices: FileProblems.notices
+    // Each {file, message}; the application's own list unless told otherwise.
+    property var notices: FileProblems.notices
     property real unit: 1
 
     visible: notices.length > 0

@@ -1,3 +1,4 @@
+#include "SmallFileSystem.h"
 #include "TestFiles.h"
 
 #include "core/FileProblems.h"
@@ -195,15 +196,11 @@ TEST(JsonFileSave, FailuresAreNoticedOncePerFileUntilTheFileIsWritten)
         if (!disk.mounted())
             GTEST_SKIP() << "no tmpfs can be mounted here: run the tests through scripts/netns-run";
         const QString file = disk.path() + QStringLiteral("/speakers.json");
-        const QString filler = disk.path() + QStringLiteral("/filler");
         if (QByteArray(c.name).startsWith("folder")) {
             ASSERT_TRUE(QDir().mkpath(file));
         }
-        if (QByteArray(c.name).startsWith("full")) {
-            QFile fill(filler);
-            ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
-            while (fill.write(QByteArray(4096, 'f')) == 4096 && fill.flush()) { }
-        }
+        if (QByteArray(c.name).startsWith("full"))
+            disk.fill();
         Vorp::FileProblems::forgetShared();
         QCoreApplication::processEvents();
         QSignalSpy changed(problems, &Vorp::FileProblems::noticesChanged);
@@ -214,11 +211,12 @@ TEST(JsonFileSave, FailuresAreNoticedOncePerFileUntilTheFileIsWritten)
         EXPECT_TRUE(message.startsWith(QStringLiteral("Could not write ") + file)) << message.toStdString();
         EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
         EXPECT_EQ(changed.size(), 1);
+        // No temporary file is left behind.
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
-            QFile::exists(filler) ? QStringList { "filler" } : QStringList {});
+            QFile::exists(disk.fillerPath()) ? QStringList { "filler" } : QStringList {});
 
         QDir(file).removeRecursively();
-        QFile::remove(filler);
+        disk.free();
         if (c.readOnly) {
             ASSERT_TRUE(disk.remount(false));
         }

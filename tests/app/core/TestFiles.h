@@ -5,12 +5,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
-#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace QuillonAppTest {
@@ -54,45 +52,6 @@ public:
 private:
     rlimit m_previous {};
     void (*m_previousHandler)(int) = SIG_DFL;
-};
-
-// A file system of its own in a fresh folder for its lifetime (a tmpfs of
-// that many bytes, read-only on request), so a save meets a full or a
-// read-only disk as the system reports it. Mounting needs the sandbox's own
-// mount namespace (scripts/netns-run); mounted() says whether it was made.
-class SmallFileSystem
-{
-public:
-    explicit SmallFileSystem(qint64 bytes, bool readOnly = false)
-        : m_options(QStringLiteral("size=%1").arg(bytes).toLatin1())
-    {
-        m_mounted = m_folder.isValid()
-            && ::mount("quillon-test", QFile::encodeName(path()).constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
-                   m_options.constData())
-                == 0;
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    QString path() const { return m_folder.path(); }
-    // Makes it writable (or read-only) again.
-    bool remount(bool readOnly)
-    {
-        return ::mount("quillon-test", QFile::encodeName(path()).constData(), "tmpfs",
-                   MS_REMOUNT | (readOnly ? MS_RDONLY : 0), m_options.constData())
-            == 0;
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QByteArray m_options;
-    bool m_mounted = false;
 };
 
 } // namespace QuillonAppTest
