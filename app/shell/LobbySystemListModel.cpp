@@ -856,6 +856,8 @@ void LobbySystemListModel::loadLobbySystems()
         rowOfFileRow.push_back(m_systems.size());
         m_systems.append(LobbySystemDataModel::fromJsonObject(value.toObject()));
     }
+    // No folder is made here: a system's folder is made when the system is
+    // first opened, so the start costs nothing on disk per system.
     setSystemCount();
 
     const auto rememberedRow = [&](const QString& key, int type) {
@@ -873,12 +875,10 @@ void LobbySystemListModel::loadLobbySystems()
     m_lastLobbySystemWm16 = rememberedRow(lastWm16Key, 2);
     m_lastLobbySystemWm24 = rememberedRow(lastWm24Key, 3);
 
-    // A system's folder is made when the system is first opened: making one
-    // for each entry here would cost the start a folder per system.
     if (!damage.isEmpty() && m_systems.size() > 1) {
         FileProblems::shared()->report(indexPath() + QStringLiteral(" (read)"),
-            QStringLiteral("The list of saved systems was damaged (%1). The %2 systems that could still be read are "
-                           "listed; the damaged list was kept as \"%3\".")
+            QStringLiteral("The list of saved systems was damaged (%1). What could still be read of it is listed "
+                           "(%2 systems); the damaged list was kept as \"%3\".")
                 .arg(damage)
                 .arg(m_systems.size() - 1)
                 .arg(QFileInfo(m_damagedIndex).fileName()));

@@ -446,7 +446,7 @@ TEST_F(SavedSystemsTest, DamagedIndexIsSaidAndWhatCanBeReadIsOffered)
         const char* said;
     } cases[] = {
         { "one byte that is no UTF-8", badByteIndex, 0, { "Create New System", "A", QStringLiteral("B\uFFFD"), "C" },
-            "The 3 systems that could still be read" },
+            "What could still be read of it is listed (3 systems)" },
         { "200,000-deep nesting", deepIndex, 0, { "Create New System" }, "no system could be read" },
         { "100 MB", "{}", 100 * 1024 * 1024, { "Create New System" }, "no system could be read" },
         { "a named pipe", {}, -1, { "Create New System" }, "not a regular file" },
