@@ -38,6 +38,11 @@ int InputBounds::loudspeakerEventsPerNode()
     return count(QStringLiteral("LoudspeakerEventsPerNode"), 4096);
 }
 
+int InputBounds::savedSystems()
+{
+    return count(QStringLiteral("SavedSystems"), 20000);
+}
+
 int InputBounds::lanBusDeviceIds()
 {
     return count(QStringLiteral("LanBusDeviceIds"), 256);

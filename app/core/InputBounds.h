@@ -30,6 +30,9 @@ public:
     // user-interface thread; past it the connection is dropped
     // ("MixerLineBytesWaiting", 16 MiB).
     static qint64 mixerLineBytesWaiting();
+    // Saved systems read from their index at start; the rest are kept aside
+    // in a copy of the index ("SavedSystems", 20000).
+    static int savedSystems();
     // The largest application installer downloaded ("InstallerBytes", 512 MiB).
     static qint64 installerBytes();
 

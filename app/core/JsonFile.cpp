@@ -1,5 +1,9 @@
 #include "JsonFile.h"
 
+#include "FileProblems.h"
+#include "RegularFile.h"
+
+#include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
@@ -9,30 +13,62 @@
 
 namespace Vorp {
 
+namespace {
+
+// path, or path numbered ".1", ".2" ... when taken: nothing kept is overwritten.
+QString freePath(const QString& path)
+{
+    QString target = path;
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".%1").arg(n);
+    return target;
+}
+
+} // namespace
+
 JsonFile::ReadResult JsonFile::read(const QString& path)
 {
+    return read(path, Text::Strict);
+}
+
+JsonFile::ReadResult JsonFile::readLenient(const QString& path)
+{
+    return read(path, Text::Repaired);
+}
+
+JsonFile::ReadResult JsonFile::read(const QString& path, Text text)
+{
     ReadResult result;
-    QFile file(path);
-    // Asked only when it does not open: loading a system reads many files.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        if (!file.exists())
-            return result;
-        result.status = ReadStatus::Unreadable;
-        result.error = file.errorString();
+    QFile file;
+    switch (openRegularFile(file, path, &result.error)) {
+    case RegularFileOpen::Missing:
         return result;
+    case RegularFileOpen::Refused:
+        result.status = ReadStatus::Unreadable;
+        return result;
+    case RegularFileOpen::Opened:
+        break;
     }
-    const QByteArray text = readAtMost(file, largestFile);
-    if (text.size() > largestFile) {
+    if (file.size() > largestFile) {
         result.status = ReadStatus::TooLarge;
         result.error = QStringLiteral("file larger than 16 MiB");
         return result;
     }
-    if (text.isEmpty()) {
+    QByteArray bytes = readAtMost(file, largestFile);
+    if (bytes.size() > largestFile) {
+        result.status = ReadStatus::TooLarge;
+        result.error = QStringLiteral("file larger than 16 MiB");
+        return result;
+    }
+    if (bytes.isEmpty()) {
         result.status = ReadStatus::Empty;
         return result;
     }
+    // A byte that is no UTF-8 becomes U+FFFD, as a text viewer shows it.
+    if (text == Text::Repaired)
+        bytes = QString::fromUtf8(bytes).toUtf8();
     QJsonParseError error;
-    result.document = QJsonDocument::fromJson(text, &error);
+    result.document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         result.status = ReadStatus::Damaged;
         result.error = error.errorString();
@@ -62,10 +98,28 @@ QByteArray JsonFile::readAtMost(QIODevice& device, qint64 limit)
 
 QString JsonFile::setAside(const QString& path)
 {
-    QString target = path + QStringLiteral(".damaged");
-    for (int n = 1; QFileInfo::exists(target); ++n)
-        target = path + QStringLiteral(".damaged.%1").arg(n);
+    const QString target = freePath(path + QStringLiteral(".damaged"));
     return QFile::rename(path, target) ? target : QString();
+}
+
+QString JsonFile::keepCopy(const QString& path, const QString& suffix)
+{
+    const QString target = freePath(path + suffix);
+    return QFile::copy(path, target) ? target : QString();
+}
+
+JsonFile::WriteStatus JsonFile::save(
+    const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
+{
+    QString reason;
+    const WriteStatus status = write(path, document, format, &reason);
+    if (status == WriteStatus::Written) {
+        FileProblems::shared()->resolve(path);
+        return status;
+    }
+    qWarning() << "Could not write" << path << reason;
+    FileProblems::shared()->report(path, QStringLiteral("Could not write %1: %2").arg(path, reason));
+    return status;
 }
 
 JsonFile::WriteStatus JsonFile::write(

@@ -8,8 +8,8 @@ QT_FORWARD_DECLARE_CLASS(QIODevice)
 
 namespace Vorp {
 
-// The application's own JSON files: read whole up to a size limit, so a
-// damaged or foreign file is refused instead of filling memory, and written
+// The application's own JSON files: read whole up to a size limit and only
+// from a regular file, so a damaged or foreign file is refused instead of filling memory, and written
 // atomically, so a failed save leaves the previous file whole.
 class JsonFile
 {
@@ -33,6 +33,9 @@ public:
         QString error;
     };
     static ReadResult read(const QString& path);
+    // read() of a damaged file, to offer what it still holds: bytes that are
+    // no UTF-8 are read as U+FFFD instead of failing the whole document.
+    static ReadResult readLenient(const QString& path);
     // At most limit + 1 bytes of device, so a caller sees a text past the
     // limit without holding more. Read in pieces: asking for the whole limit
     // at once reserves it, which costs more than reading a small file.
@@ -42,6 +45,10 @@ public:
     // overwrite what it still holds: to path + ".damaged", numbered when that
     // is taken. The new path; empty when the file could not be moved.
     static QString setAside(const QString& path);
+
+    // Copies path to path + suffix (numbered when taken): the whole file is
+    // kept while only a part of it is used. The copy's path; empty on failure.
+    static QString keepCopy(const QString& path, const QString& suffix);
 
     enum class WriteStatus
     {
@@ -53,6 +60,19 @@ public:
     // whole text is written. A failure's reason goes to error when given.
     static WriteStatus write(const QString& path, const QJsonDocument& document,
         QJsonDocument::JsonFormat format = QJsonDocument::Indented, QString* error = nullptr);
+    // write() for a file the user keeps their work in: a failure is logged
+    // and noticed for the user with the system's reason, until a later
+    // write of the same file succeeds.
+    static WriteStatus save(
+        const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
+
+private:
+    enum class Text
+    {
+        Strict,
+        Repaired
+    };
+    static ReadResult read(const QString& path, Text text);
 };
 
 } // namespace Vorp

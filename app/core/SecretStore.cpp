@@ -1,5 +1,7 @@
 #include "SecretStore.h"
 
+#include "RegularFile.h"
+
 #include <qt5keychain/keychain.h>
 
 #include <QtCore/QCoreApplication>
@@ -256,15 +258,19 @@ bool SecretStore::writeFile(const QString& value)
 
 std::optional<QString> SecretStore::readFile() const
 {
-    QFile file(filePath());
-    if (!file.exists())
+    QFile file;
+    QString error;
+    switch (openRegularFile(file, filePath(), &error)) {
+    case RegularFileOpen::Missing:
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "Could not read the Wi-Fi pass phrase file" << file.fileName();
+    case RegularFileOpen::Refused:
+        qWarning() << "Could not read the Wi-Fi pass phrase file" << filePath() << error;
         return std::nullopt;
+    case RegularFileOpen::Opened:
+        break;
     }
     if (file.size() > largestFile) {
-        qWarning() << "The Wi-Fi pass phrase file" << file.fileName() << "is larger than 1 MiB and is not used";
+        qWarning() << "The Wi-Fi pass phrase file" << filePath() << "is larger than 1 MiB and is not used";
         return std::nullopt;
     }
     return QString::fromUtf8(file.readAll());

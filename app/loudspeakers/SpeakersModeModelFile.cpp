@@ -81,8 +81,7 @@ void SpeakersModeModel::saveSystemData()
     if (m_systemPath.isEmpty() || m_speakerFileBlocked || SystemFilesGate::shut())
         return;
     const QString path = speakersFilePath(m_systemPath);
-    if (JsonFile::write(path, QJsonDocument::fromVariant(toVariant())) != JsonFile::WriteStatus::Written)
-        qWarning() << "Could not write" << path;
+    JsonFile::save(path, QJsonDocument::fromVariant(toVariant()));
 }
 
 void SpeakersModeModel::saveSystemData(const QString& systemPath)

@@ -97,9 +97,9 @@ void writeObject(const QString& path, const QJsonObject& object, QJsonDocument::
 {
     if (SystemFilesGate::shut() || !admits(path))
         return;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())
-        || JsonFile::write(path, QJsonDocument(object), format) != JsonFile::WriteStatus::Written)
-        qWarning() << "Couldn't open file:" << path;
+    // A folder that cannot be made fails the save with the system's reason.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    JsonFile::save(path, QJsonDocument(object), format);
 }
 
 void writeRecord(MixerChModel& channel, const QString& path)

@@ -6,6 +6,7 @@
 #include "core/JsonFile.h"
 #include "core/Presets.h"
 #include "core/PropertyConventions.h"
+#include "core/RegularFile.h"
 #include "mixer/ChorusFxModel.h"
 #include "mixer/DelayFxModel.h"
 #include "mixer/GlobalFXModel.h"
@@ -785,8 +786,8 @@ void MixerModel::writeOfflinePresetsToMixer(const QString& presetDirectory)
             qWarning() << "Preset file too large, not written to the mixer:" << info.filePath();
             continue;
         }
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (openRegularFile(file, info.filePath()) != RegularFileOpen::Opened)
             continue;
         const QJsonDocument document = QJsonDocument::fromJson(file.read(maxPresetFileBytes + 1));
         if (document.isNull())

@@ -1,7 +1,9 @@
 #include "MixerSystemFiles.h"
 
 #include "MixerModel.h"
+#include "core/FileProblems.h"
 #include "core/JsonFile.h"
+#include "core/RegularFile.h"
 #include "core/SystemFilesGate.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/FxModel.h"
@@ -16,6 +18,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QMutex>
@@ -67,20 +70,33 @@ MixerSystemFiles::Read MixerSystemFiles::read(const QString& name, QJsonObject& 
             object = result.document.object();
             return Read::Object;
         }
-        qWarning() << "Mixer file is no JSON object, kept unread:" << path(name);
+        setAside(name, QStringLiteral("no object"));
         return Read::Refused;
     default:
-        qWarning() << "Mixer file not read, kept as it is:" << path(name) << result.error;
+        setAside(name, result.error.isEmpty() ? QStringLiteral("empty") : result.error);
         return Read::Refused;
     }
+}
+
+void MixerSystemFiles::setAside(const QString& name, const QString& damage) const
+{
+    // Moved away, so the next save cannot overwrite what it still holds.
+    const QString damaged = path(name);
+    const QString keptAs = JsonFile::setAside(damaged);
+    qWarning() << "Mixer file not read:" << damaged << damage << "kept as" << keptAs;
+    FileProblems::shared()->report(damaged + QStringLiteral(" (read)"),
+        keptAs.isEmpty()
+            ? QStringLiteral("The mixer file \"%1\" of this system is damaged (%2) and was not read.").arg(name, damage)
+            : QStringLiteral("The mixer file \"%1\" of this system is damaged (%2) and was not read. "
+                             "It was kept as \"%3\".")
+                  .arg(name, damage, QFileInfo(keptAs).fileName()));
 }
 
 void MixerSystemFiles::write(const QString& name, const QJsonObject& object) const
 {
     if (SystemFilesGate::shut())
         return;
-    if (JsonFile::write(path(name), QJsonDocument(object)) != JsonFile::WriteStatus::Written)
-        qWarning() << "Mixer file not written, the old one stays:" << path(name);
+    JsonFile::save(path(name), QJsonDocument(object));
 }
 
 void MixerSystemFiles::remove(const QString& name) const
@@ -251,9 +267,10 @@ bool MixerSystemFiles::moveChannelFile(int source, int destination)
     QMutexLocker locker(&systemFilesLock);
     const QString from = path(key("ch", source));
     const QString to = path(key("ch", destination));
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qWarning() << "Mixer file not moved, the source does not open:" << from << in.errorString();
+    QFile in;
+    QString refusal;
+    if (openRegularFile(in, from, &refusal) != RegularFileOpen::Opened) {
+        qWarning() << "Mixer file not moved, the source does not open:" << from << refusal;
         return false;
     }
     const QByteArray text = JsonFile::readAtMost(in, JsonFile::largestFile);

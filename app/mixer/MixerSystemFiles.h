@@ -57,6 +57,8 @@ private:
     bool savingAllowed() const;
     QString path(const QString& name) const;
     Read read(const QString& name, QJsonObject& object) const;
+    // A file that cannot be read is moved aside and the user told.
+    void setAside(const QString& name, const QString& damage) const;
     void write(const QString& name, const QJsonObject& object) const;
     void remove(const QString& name) const;
 

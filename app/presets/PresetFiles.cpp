@@ -3,6 +3,7 @@
 #include "core/ApplicationFolders.h"
 #include "core/FlatName.h"
 #include "core/JsonFile.h"
+#include "core/RegularFile.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -35,8 +36,8 @@ QString PresetFiles::filePath(const QString& folder, const QString& presetName)
 
 std::optional<QByteArray> PresetFiles::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (openRegularFile(file, path) != RegularFileOpen::Opened)
         return std::nullopt;
     if (file.size() > maxFileBytes) {
         qWarning() << "Preset file too large, not read:" << path;

@@ -510,6 +510,14 @@ ApplicationWindow {
         }
     }
 
+    FileNotices {
+        objectName: "fileNotices"
+        unit: scaleFactor
+        width: 640 * scaleFactor
+        x: (rootWindow.width - width) / 2
+        y: rootWindow.height - height - 24 * scaleFactor
+    }
+
     FirmwareVersionWarningPopup {
         id: firmwareWarningPopup
         width: 850 * scaleFactor

@@ -277,13 +277,11 @@ bool FileService::writeVenue(const QString& path)
 {
     if (SystemFilesGate::shut())
         return true;
-    switch (JsonFile::write(path, QJsonDocument::fromVariant(m_speakers->toVariant()))) {
+    switch (JsonFile::save(path, QJsonDocument::fromVariant(m_speakers->toVariant()))) {
     case JsonFile::WriteStatus::NotOpened:
-        qWarning() << "Could not open for writing" << path;
         emit NotifyStatusMessage(QStringLiteral("Could not open for writing: ") + path);
         return false;
     case JsonFile::WriteStatus::NotCommitted:
-        qWarning() << "Could not write" << path;
         emit NotifyStatusMessage(QStringLiteral("Could not write: ") + path);
         return false;
     case JsonFile::WriteStatus::Written:

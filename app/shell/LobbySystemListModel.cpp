@@ -6,7 +6,9 @@
 #include "LobbySystemModelsAdapter.h"
 #include "ServiceLocator.h"
 #include "core/ApplicationFolders.h"
+#include "core/FileProblems.h"
 #include "core/FlatName.h"
+#include "core/InputBounds.h"
 #include "core/JsonFile.h"
 #include "core/PropertyConventions.h"
 #include "core/SystemFilesGate.h"
@@ -245,10 +247,14 @@ QString LobbySystemListModel::systemFolder(const QString& systemName)
 
 QString LobbySystemListModel::lobbySystemDefaultName()
 {
+    QSet<QString> taken;
+    taken.reserve(m_systems.size());
+    for (const LobbySystemDataModel* item : qAsConst(m_systems))
+        taken.insert(item->systemName());
     QString name;
     for (int n = 1;; ++n) {
         name = QStringLiteral("New System %1").arg(n);
-        if (!lobbySystemExists(name))
+        if (!taken.contains(name))
             break;
     }
     compareAndStore(this, m_lobbySystemDefaultName, name, &LobbySystemListModel::lobbySystemDefaultNameChanged);
@@ -666,6 +672,8 @@ void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* sys
 {
     if (system != nullptr) {
         const QString path = systemPath();
+        // Made on first opening; the models save into it.
+        QDir().mkpath(path);
         const int type = system->systemTypeIndex();
         if (m_models->mixerIsDisconnected() || m_models->mixerInOfflineMode()) {
             if (type != 0) {
@@ -834,34 +842,51 @@ void LobbySystemListModel::afterEdit(int row, bool typeChanged, int oldTypeIndex
 void LobbySystemListModel::loadLobbySystems()
 {
     QDir().mkpath(mySystemsFolder());
-    const JsonFile::ReadResult result = JsonFile::read(indexPath());
+    JsonFile::ReadResult result = JsonFile::read(indexPath());
     if (result.status == JsonFile::ReadStatus::Missing)
         return;
-    if (result.status != JsonFile::ReadStatus::Read) {
-        setAsideDamagedIndex(result.error.isEmpty() ? QStringLiteral("empty") : result.error);
-        return;
-    }
-    if (!result.document.isObject()) {
-        setAsideDamagedIndex(QStringLiteral("no object"));
-        return;
+    QString damage = result.error;
+    if (result.status == JsonFile::ReadStatus::Read && !result.document.isObject())
+        damage = QStringLiteral("no object");
+    else if (result.status != JsonFile::ReadStatus::Read && damage.isEmpty())
+        damage = QStringLiteral("empty");
+    if (!damage.isEmpty()) {
+        const QString keptAs = setAsideDamagedIndex(damage);
+        if (keptAs.isEmpty())
+            return;
+        result = JsonFile::readLenient(keptAs);
+        if (result.status != JsonFile::ReadStatus::Read || !result.document.isObject())
+            return;
     }
     const QJsonObject root = result.document.object();
     if (root.isEmpty())
         return;
 
+    const QJsonArray entries = root.value(systemsKey).toArray();
+    const int bound = InputBounds::savedSystems();
+    const bool pastBound = entries.size() > bound;
+    if (pastBound && !keepIndexPastBound(entries.size(), bound))
+        m_indexBlocked = true;
     // Rows of the file (row 0 being the placeholder) to rows of the list, so
     // a skipped entry moves no remembered row onto another system.
     std::vector<int> rowOfFileRow { 0 };
-    for (const QJsonValue& value : root.value(systemsKey).toArray()) {
+    rowOfFileRow.reserve(static_cast<std::size_t>(qMin(entries.size(), bound)) + 1);
+    QSet<QString> names { placeholderName };
+    for (const QJsonValue& value : entries) {
+        if (rowOfFileRow.size() > static_cast<std::size_t>(bound))
+            break;
         const QJsonValue name = value.toObject().value(QStringLiteral("systemName"));
-        if (!name.isString() || systemFolder(name.toString()).isEmpty() || lobbySystemExists(name.toString())) {
+        if (!name.isString() || systemFolder(name.toString()).isEmpty() || names.contains(name.toString())) {
             qWarning() << "Skipped a saved system of invalid, missing or repeated name" << name;
             rowOfFileRow.push_back(-1);
             continue;
         }
+        names.insert(name.toString());
         rowOfFileRow.push_back(m_systems.size());
         m_systems.append(LobbySystemDataModel::fromJsonObject(value.toObject()));
     }
+    // No folder is made here: a system's folder is made when the system is
+    // first opened, so the start costs nothing on disk per system.
     setSystemCount();
 
     const auto rememberedRow = [&](const QString& key, int type) {
@@ -879,21 +904,60 @@ void LobbySystemListModel::loadLobbySystems()
     m_lastLobbySystemWm16 = rememberedRow(lastWm16Key, 2);
     m_lastLobbySystemWm24 = rememberedRow(lastWm24Key, 3);
 
-    for (int row = 1; row < m_systems.size(); ++row)
-        QDir().mkpath(folderOf(m_systems.at(row)));
+    if (!damage.isEmpty() && m_systems.size() > 1) {
+        FileProblems::shared()->report(indexPath() + QStringLiteral(" (read)"),
+            QStringLiteral("The list of saved systems was damaged (%1). What could still be read of it is listed "
+                           "(%2 systems); the damaged list was kept as \"%3\".")
+                .arg(damage)
+                .arg(m_systems.size() - 1)
+                .arg(QFileInfo(m_damagedIndex).fileName()));
+    }
+    // The index now says what is listed; what it held before is kept aside.
+    if (pastBound || !damage.isEmpty())
+        saveLobbySystems();
 }
 
-void LobbySystemListModel::setAsideDamagedIndex(const QString& reason)
+QString LobbySystemListModel::setAsideDamagedIndex(const QString& reason)
 {
     const QString path = indexPath();
-    const QString target = JsonFile::setAside(path);
-    if (!target.isEmpty()) {
-        qWarning() << "Damaged saved-systems index" << path << "(" << reason << ") set aside as" << target;
-        return;
+    m_damagedIndex = JsonFile::setAside(path);
+    if (!m_damagedIndex.isEmpty()) {
+        qWarning() << "Damaged saved-systems index" << path << "(" << reason << ") set aside as" << m_damagedIndex;
+        FileProblems::shared()->report(path + QStringLiteral(" (read)"),
+            QStringLiteral("The list of saved systems was damaged (%1) and no system could be read from it. It was "
+                           "kept as \"%2\".")
+                .arg(reason, QFileInfo(m_damagedIndex).fileName()));
+        return m_damagedIndex;
     }
     qWarning() << "Damaged saved-systems index" << path << "(" << reason
                << ") cannot be set aside; it is left as it is";
     m_indexBlocked = true;
+    FileProblems::shared()->report(path + QStringLiteral(" (read)"),
+        QStringLiteral("The list of saved systems is damaged (%1) and could not be set aside. No system is listed, and "
+                       "changes to the list are not saved.")
+            .arg(reason));
+    return {};
+}
+
+bool LobbySystemListModel::keepIndexPastBound(int entries, int bound)
+{
+    // The damaged index, when there was one, already holds every entry.
+    const QString copy
+        = m_damagedIndex.isEmpty() ? JsonFile::keepCopy(indexPath(), QStringLiteral(".all")) : m_damagedIndex;
+    qWarning() << "The saved-systems index holds" << entries << "systems; the first" << bound
+               << "are read, the whole index is kept as" << copy;
+    FileProblems::shared()->report(indexPath() + QStringLiteral(" (bound)"),
+        copy.isEmpty()
+            ? QStringLiteral("The list of saved systems holds %1 systems; only the first %2 are listed. The list "
+                             "could not be copied aside, so changes to it are not saved.")
+                  .arg(entries)
+                  .arg(bound)
+            : QStringLiteral("The list of saved systems holds %1 systems; only the first %2 are listed. The whole "
+                             "list was kept as \"%3\".")
+                  .arg(entries)
+                  .arg(bound)
+                  .arg(QFileInfo(copy).fileName()));
+    return !copy.isEmpty();
 }
 
 void LobbySystemListModel::saveLobbySystems()
@@ -912,8 +976,7 @@ void LobbySystemListModel::saveLobbySystems()
         { lastWm16Key, m_lastLobbySystemWm16 },
         { lastWm24Key, m_lastLobbySystemWm24 },
     };
-    if (JsonFile::write(indexPath(), QJsonDocument(root)) != JsonFile::WriteStatus::Written)
-        qWarning() << "Could not write the saved-systems index" << indexPath();
+    JsonFile::save(indexPath(), QJsonDocument(root));
 }
 
 void LobbySystemListModel::saveData(const LobbySystemDataModel* system)

@@ -190,7 +190,11 @@ private:
     QString folderOf(const LobbySystemDataModel* item) const;
 
     void loadLobbySystems();
-    void setAsideDamagedIndex(const QString& reason);
+    // The path the damaged index was moved to; empty when it could not be moved.
+    QString setAsideDamagedIndex(const QString& reason);
+    // The index holds more entries than are read: a copy keeps them all.
+    // Whether the copy was made.
+    bool keepIndexPastBound(int entries, int bound);
     void saveLobbySystems();
 
     bool renameSystem(LobbySystemDataModel* item, const QString& systemName);
@@ -237,6 +241,8 @@ private:
     QString m_lobbySystemDefaultName;
     // A damaged index that could not be set aside is never overwritten.
     bool m_indexBlocked = false;
+    // Where the damaged index read at start was set aside.
+    QString m_damagedIndex;
     int m_removalWait = 100;
 };
 

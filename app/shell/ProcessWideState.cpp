@@ -1,6 +1,7 @@
 #include "ProcessWideState.h"
 
 #include "FileService.h"
+#include "core/FileProblems.h"
 #include "core/SecretStore.h"
 #include "core/SystemFilesGate.h"
 #include "presets/Preset.h"
@@ -12,6 +13,7 @@ void ProcessWideState::forget()
 {
     FileService::forgetMadeFolders();
     SecretStore::forgetShared();
+    FileProblems::forgetShared();
     Preset::forgetReportedLists();
     AppAnalytics::forgetShared();
     SystemFilesGate::reopen();

@@ -5,6 +5,7 @@
 #include "LobbySystemDataModel.h"
 #include "LobbySystemListModel.h"
 #include "core/CompressorGraphItem.h"
+#include "core/FileProblems.h"
 #include "core/QmlColors.h"
 #include "core/QmlEnums.h"
 #include "core/ScreenInfo.h"
@@ -78,6 +79,11 @@ void registerQmlTypes()
     qmlRegisterUncreatableType<ScreenInfo>(
         "ScreenInfo", 1, 0, "ScreenInfo", QStringLiteral("Cannot create instance in QML"));
     qmlRegisterSingletonType<QmlColors>(shared, 1, 0, "QmlColors", qmlColorsProvider);
+    // The process's one list: every scene shows the same notices.
+    qmlRegisterSingletonType<FileProblems>(shared, 1, 0, "FileProblems", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        QQmlEngine::setObjectOwnership(FileProblems::shared(), QQmlEngine::CppOwnership);
+        return FileProblems::shared();
+    });
     qmlRegisterUncreatableType<QmlEnums>(shared, 1, 0, "QmlEnums", QStringLiteral("used for referencing enums in qml"));
     qmlRegisterUncreatableType<ChannelInfo>("ChannelInfo", 1, 0, "ChannelInfo", QStringLiteral("Err"));
     registerCreatable<FXChannel>("FXChannel", "FXChannel");

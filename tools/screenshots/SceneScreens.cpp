@@ -154,6 +154,14 @@ const QString devicePanel = QStringLiteral("Loader { active: false; Component.on
                                            " sourceComponent: Component { Unplaced.MixerDevicePanel {"
                                            " objectName: 'devicePanel' } } }");
 
+// Two saves that failed, as the main window shows them.
+const QString fileNotices
+    = QStringLiteral("FileNotices { width: 640; x: 363; y: 560; notices: ["
+                     "{ file: 'a', message: 'Could not write /home/user/.local/share/Quillon/MySystems/Gig/"
+                     "speakers.json: No space left on device' },"
+                     " { file: 'b', message: 'The mixer file ch3 of this system is damaged (unterminated"
+                     " object) and was not read. It was kept as ch3.damaged.' }] }");
+
 const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
                                       " if (contentItem.children[i].objectName === 'screenshotHost')"
                                       " contentItem.children[i].destroy()");
@@ -198,6 +206,7 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("kwd300FirmwareInstructionOverlay.close()") },
         { QStringLiteral("lobby"), QStringLiteral("lobbyOverlay.open()"), QStringLiteral("lobbyOverlay.close()") },
         { QStringLiteral("mixer-work-area"), QString(), QString() },
+        { QStringLiteral("file-notices"), hosted(fileNotices), unhost },
         { QStringLiteral("master-mix"),
             QStringLiteral("masterPanel.expandAnimation = false; masterPanel.showContent = true;"
                            " masterPanel.expanded = true"),

@@ -11,6 +11,7 @@
 #include "SharedImageStream.h"
 
 #include "core/Endpoints.h"
+#include "core/RegularFile.h"
 #include "shell/FileService.h"
 
 #include <QtCore/QCryptographicHash>
@@ -163,8 +164,8 @@ QString KWDFirmware::serverFile(const QString& name) const
 
 QByteArray KWDFirmware::readFile(const QString& path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (Vorp::openRegularFile(file, path) != Vorp::RegularFileOpen::Opened)
         return QByteArray();
     if (file.size() > MaxImageBytes) {
         qWarning().noquote() << "Firmware image" << path << "is larger than" << MaxImageBytes << "bytes; not used";

@@ -1,19 +1,25 @@
+#include "SmallFileSystem.h"
 #include "TestFiles.h"
 
+#include "core/FileProblems.h"
 #include "core/JsonFile.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +60,9 @@ TEST_F(JsonFileTest, FilesThatCannotBeUsedAreRefusedWithTheirReason)
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         ASSERT_TRUE(big.resize(JsonFile::largestFile + 1));
     }
+    // A pipe would hold open() until a writer comes, a device read() for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.json")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("device.json")));
     // Exactly at the limit: whitespace after the object.
     writeRaw("full.json", "{}" + QByteArray(JsonFile::largestFile - 2, ' '));
     const struct
@@ -66,6 +75,8 @@ TEST_F(JsonFileTest, FilesThatCannotBeUsedAreRefusedWithTheirReason)
         { "empty.json", JsonFile::ReadStatus::Empty, false },
         { "damaged.json", JsonFile::ReadStatus::Damaged, true },
         { "folder.json", JsonFile::ReadStatus::Unreadable, true },
+        { "pipe.json", JsonFile::ReadStatus::Unreadable, true },
+        { "device.json", JsonFile::ReadStatus::Unreadable, true },
         { "big.json", JsonFile::ReadStatus::TooLarge, true },
         { "full.json", JsonFile::ReadStatus::Read, false },
         // Not an object is for the reader to judge: the document is whole.
@@ -159,4 +170,78 @@ TEST_F(JsonFileTest, FolderThatCannotHoldTheFileIsReported)
 {
     writeRaw("plain", "x");
     EXPECT_EQ(JsonFile::write(path("plain/a.json"), QJsonDocument(QJsonObject {})), JsonFile::WriteStatus::NotOpened);
+}
+
+// What a failed save tells the user, on file systems that really fail: one
+// notice per file with the system's reason, however often the save is tried
+// again, gone once the file is written.
+TEST(JsonFileSave, FailuresAreNoticedOncePerFileUntilTheFileIsWritten)
+{
+    using QuillonAppTest::SmallFileSystem;
+    Vorp::FileProblems* problems = Vorp::FileProblems::shared();
+    const QJsonDocument document(QJsonObject { { "rows", QJsonArray { QString(2000, QLatin1Char('x')) } } });
+    const struct
+    {
+        const char* name;
+        bool readOnly;
+        const char* reason;
+    } cases[] = {
+        { "folder where the file should be", false, "directory" },
+        { "read-only file system", true, "Read-only file system" },
+        { "full file system", false, "No space left on device" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallFileSystem disk(64 * 1024, c.readOnly);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here: run the tests through scripts/netns-run";
+        const QString file = disk.path() + QStringLiteral("/speakers.json");
+        if (QByteArray(c.name).startsWith("folder")) {
+            ASSERT_TRUE(QDir().mkpath(file));
+        }
+        if (QByteArray(c.name).startsWith("full"))
+            disk.fill();
+        Vorp::FileProblems::forgetShared();
+        QCoreApplication::processEvents();
+        QSignalSpy changed(problems, &Vorp::FileProblems::noticesChanged);
+        for (int attempt = 0; attempt < 3; ++attempt)
+            EXPECT_NE(JsonFile::save(file, document), JsonFile::WriteStatus::Written);
+        ASSERT_EQ(problems->notices().size(), 1);
+        const QString message = problems->message(file);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Could not write ") + file)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+        EXPECT_EQ(changed.size(), 1);
+        // No temporary file is left behind.
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+            QFile::exists(disk.fillerPath()) ? QStringList { "filler" } : QStringList {});
+
+        QDir(file).removeRecursively();
+        disk.free();
+        if (c.readOnly) {
+            ASSERT_TRUE(disk.remount(false));
+        }
+        EXPECT_EQ(JsonFile::save(file, document), JsonFile::WriteStatus::Written);
+        EXPECT_TRUE(problems->notices().isEmpty());
+        EXPECT_EQ(changed.size(), 2);
+    }
+}
+
+// A notice the user has closed stays closed while the file keeps failing,
+// and comes back only for a failure after the file was written again.
+TEST(JsonFileSave, AClosedNoticeStaysClosedUntilTheFileFailsAfresh)
+{
+    Vorp::FileProblems problems;
+    problems.report("a", "Could not write a: No space left on device");
+    problems.report("b", "Could not write b: Permission denied");
+    problems.dismiss("a");
+    problems.report("a", "Could not write a: No space left on device");
+    ASSERT_EQ(problems.notices().size(), 1);
+    EXPECT_EQ(problems.message("b"), "Could not write b: Permission denied");
+    problems.resolve("a");
+    problems.report("a", "Could not write a: Read-only file system");
+    EXPECT_EQ(problems.message("a"), "Could not write a: Read-only file system");
+    // A new reason for the same file replaces its notice.
+    problems.report("b", "Could not write b: No space left on device");
+    EXPECT_EQ(problems.notices().size(), 2);
+    EXPECT_EQ(problems.message("b"), "Could not write b: No space left on device");
 }

@@ -421,7 +421,10 @@ TEST_F(GroupsAndPairsTest, ADamagedGroupFileIsKeptAndAnUnpairableRecordChangesNo
         file.close();
         CapturedLog log;
         model->loadGroupAndPairData();
-        EXPECT_EQ(file.exists(), c.kept);
+        // A file that does not parse is kept aside, where no save overwrites it.
+        const QString damaged = file.fileName() + QStringLiteral(".damaged");
+        EXPECT_EQ(file.exists() || QFile::exists(damaged), c.kept);
+        QFile::remove(damaged);
         EXPECT_EQ(log.contains(QStringLiteral("Channel Pairing Error")) || log.contains(QStringLiteral("groupAndPair")),
             c.logged);
         EXPECT_EQ(strips(), plain(0, 19));

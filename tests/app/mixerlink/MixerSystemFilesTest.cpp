@@ -1,6 +1,7 @@
 #include "CapturedLog.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/FileProblems.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/GlobalFXModel.h"
 #include "mixer/InstrumentCluster.h"
@@ -186,6 +187,8 @@ TEST_F(MixerSystemFilesTest, NothingIsSavedWhileBusyOrWithoutASystemFolder)
     EXPECT_TRUE(files(systemA()).isEmpty());
 }
 
+// A damaged file is moved aside, where no save can overwrite it, and the user
+// is told once; an empty record is simply dropped.
 TEST_F(MixerSystemFilesTest, ADamagedOrOversizedInputFileIsKeptAndTheInputLeftAsItWas)
 {
     const struct
@@ -204,13 +207,22 @@ TEST_F(MixerSystemFilesTest, ADamagedOrOversizedInputFileIsKeptAndTheInputLeftAs
         const QString path = systemA() + QStringLiteral("/ch3");
         writeFile(path, c.text);
         CapturedLog log;
+        FileProblems::forgetShared();
         model->loadSystemData(systemA());
-        EXPECT_EQ(QFile::exists(path), c.kept) << c.name;
+        EXPECT_FALSE(QFile::exists(path)) << c.name;
         EXPECT_EQ(model->channelModelAt(3)->instrument(), InstrumentBase::UnKnown) << c.name;
+        const QVariantList notices = FileProblems::shared()->notices();
         if (c.kept) {
             EXPECT_TRUE(log.contains(path)) << c.name;
+            EXPECT_EQ(contents(path + ".damaged"), c.text) << c.name;
+            ASSERT_EQ(notices.size(), 1) << c.name;
+            EXPECT_TRUE(notices.at(0).toMap().value("message").toString().contains("\"ch3\" of this system is damaged"))
+                << notices.at(0).toMap().value("message").toString().toStdString();
+            EXPECT_TRUE(notices.at(0).toMap().value("message").toString().contains("kept as \"ch3.damaged\""));
+        } else {
+            EXPECT_TRUE(notices.isEmpty()) << c.name;
         }
-        QFile::remove(path);
+        QFile::remove(path + ".damaged");
     }
 }
 

@@ -2,16 +2,22 @@
 #include "NetworkSandbox.h"
 #include "QmlScene.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
 #include <QtQml/QQmlComponent>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -202,6 +208,54 @@ TEST_F(EntryTest, ASecondStartBringsTheRunningOneForwardAndEnds)
     QByteArray nextReport;
     ASSERT_TRUE(runUntilReady(next, nextReport)) << "the stale lock was not taken over:\n" << nextReport.toStdString();
     secondStart(next, nextReport);
+}
+
+// What the user's folders hold does not hold up the start: a named pipe in
+// the index's place is refused instead of waited on, and a large index makes
+// no folder per system (a system's folder is made when it is first opened).
+TEST_F(EntryTest, TheStartIsNotHeldByWhatTheUserFoldersHold)
+{
+    const QString systems
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillon/MySystems");
+    const QString index = systems + QStringLiteral("/mySystems.json");
+    const struct
+    {
+        const char* name;
+        int entries;
+    } cases[] = { { "a named pipe for the index", -1 }, { "20,000 saved systems", 20000 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(systems).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(systems));
+        if (c.entries < 0) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(index).constData(), 0600), 0);
+        } else {
+            QJsonArray entries;
+            for (int n = 1; n <= c.entries; ++n)
+                entries.append(QJsonObject { { "systemName", QStringLiteral("New System %1").arg(n) } });
+            QFile file(index);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(QJsonObject { { "lobbySystems", entries } }).toJson());
+        }
+        int exitCode = -1;
+        // The context is reported once the main window's scene has loaded.
+        // (Under the sanitizers, freeing 20,000 systems may outlast the
+        // shutdown's limit, which ends the process with 0 before "result".)
+        const QStringList report = runProbe(QStringLiteral("context"), &exitCode);
+        EXPECT_TRUE(report.contains(QStringLiteral("context lobbySystemListModel=Vorp::LobbySystemListModel")))
+            << report.join('\n').toStdString();
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(QDir(systems).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList { "default" });
+        if (c.entries < 0) {
+            EXPECT_TRUE(QFileInfo(index + QStringLiteral(".damaged")).exists());
+        } else {
+            QFile file(index);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(
+                QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("lobbySystems")).toArray().size(),
+                c.entries);
+        }
+    }
 }
 
 // A scene that does not load ends the start with 0, before networking.

@@ -1,10 +1,13 @@
 #include "SceneChecks.h"
+#include "SmallFileSystem.h"
 
 #include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
 #include "shell/LobbySystemDataModel.h"
 #include "shell/LobbySystemListModel.h"
 #include "shell/OnBoardingWizard.h"
+#include "shell/SceneObjects.h"
+#include "shell/SystemAutosave.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -14,6 +17,8 @@
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using QuillonAppTest::child;
 using QuillonAppTest::contextObject;
@@ -93,6 +98,33 @@ protected:
     void choose(const char* selector, int row)
     {
         QMetaObject::invokeMethod(child(lobby, selector), "choose", Q_ARG(QVariant, row));
+    }
+
+    // The texts of the file notices the main window shows.
+    QStringList fileNotices() const
+    {
+        QObject* notices = window.find("fileNotices");
+        QStringList texts;
+        if (!visible(notices))
+            return texts;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            for (QQuickItem* below : item->childItems()) {
+                if (below->objectName() == QLatin1String("fileNoticeText"))
+                    texts.append(below->property("text").toString());
+                walk(below);
+            }
+        };
+        walk(notices->property("contentItem").value<QQuickItem*>());
+        return texts;
+    }
+
+    // Has the autosave write the open system, as it does after each change.
+    void autosave()
+    {
+        Vorp::SystemAutosave& autosave = window.objects().autosave();
+        autosave.setDelay(0);
+        autosave.changed();
+        ASSERT_TRUE(waitUntil([&] { return !autosave.pending(); }));
     }
 
     MainWindowScene window;
@@ -746,4 +778,58 @@ TEST_F(LobbyScreensTest, ModePopupLoudspeakerOnboarding)
     press(child(popup, "speakerModeButton"));
     EXPECT_EQ(wizard->stepID(), QStringLiteral("OB_DISCOVERED_SPEAKERS"));
     EXPECT_FALSE(settings().showSpeakerOnBoarding());
+}
+
+// The open system's loudspeaker file cannot be written: the main window says
+// so once, with the system's reason, however often the autosave tries again;
+// the save that succeeds takes the notice away.
+TEST_F(LobbyScreensTest, ASaveThatFailsIsShownUntilTheFileIsWritten)
+{
+    load();
+    const struct
+    {
+        const char* name;
+        bool mounted;
+        bool readOnly;
+        const char* reason;
+    } cases[] = {
+        { "a folder where the file should be", false, false, "directory" },
+        { "a read-only file system", true, true, "Read-only file system" },
+        { "a full file system", true, false, "No space left on device" },
+    };
+    int systemNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addSpeakersOnly(QStringLiteral("Gig %1").arg(++systemNumber));
+        const QString folder = systems->systemPath();
+        const QString file = folder + QStringLiteral("/speakers.json");
+        std::unique_ptr<QuillonAppTest::SmallFileSystem> disk;
+        if (c.mounted) {
+            disk = std::make_unique<QuillonAppTest::SmallFileSystem>(64 * 1024, c.readOnly, folder);
+            if (!disk->mounted())
+                GTEST_SKIP() << "no tmpfs can be mounted here: run the tests through scripts/netns-run";
+            if (!c.readOnly)
+                disk->fill();
+        } else {
+            QFile::remove(file);
+            ASSERT_TRUE(QDir().mkpath(file));
+        }
+        for (int attempt = 0; attempt < 3; ++attempt)
+            autosave();
+        ASSERT_TRUE(waitUntil([&] { return !fileNotices().isEmpty(); }));
+        const QStringList shown = fileNotices();
+        ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+        EXPECT_TRUE(shown.at(0).startsWith(QStringLiteral("Could not write ") + file)) << shown.at(0).toStdString();
+        EXPECT_TRUE(shown.at(0).contains(QLatin1String(c.reason))) << shown.at(0).toStdString();
+
+        if (!c.mounted)
+            QDir(file).removeRecursively();
+        else if (c.readOnly)
+            ASSERT_TRUE(disk->remount(false));
+        else
+            disk->free();
+        autosave();
+        EXPECT_TRUE(waitUntil([&] { return fileNotices().isEmpty(); }));
+        EXPECT_TRUE(QFileInfo(file).isFile());
+    }
 }

@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 #include "TestFiles.h"
 
+#include "core/FileProblems.h"
 #include "loudspeakers/SpeakerModel.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "shell/ApplicationState.h"
@@ -240,6 +241,12 @@ TEST_F(FileServiceTest, FailedWriteLeavesTheOldShowFileWhole)
     ASSERT_EQ(message.size(), 1);
     EXPECT_EQ(message.at(0).at(0).toString(), QStringLiteral("Could not write: ") + show("Gig.js"));
     EXPECT_TRUE(state.modelDirty());
+    // The main window's notice names the file and the system's reason, until
+    // the show is saved again.
+    EXPECT_EQ(Vorp::FileProblems::shared()->message(show("Gig.js")),
+        QStringLiteral("Could not write %1: File too large").arg(show("Gig.js")));
+    files.save();
+    EXPECT_TRUE(Vorp::FileProblems::shared()->message(show("Gig.js")).isEmpty());
 }
 
 TEST_F(FileServiceTest, NamesOutsideTheVenueFolderAreRefused)

@@ -1,8 +1,13 @@
 #include "LogCapture.h"
 #include "SavedSystemsFixture.h"
 
+#include "core/FileProblems.h"
+
 #include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
 #include <QtTest/QSignalSpy>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -442,6 +447,93 @@ TEST_F(SavedSystemsTest, OversizedIndexIsRefusedLikeADamagedOne)
     EXPECT_EQ(list->systemCount(), 1);
     EXPECT_EQ(readFile(indexPath() + ".damaged"), "earlier");
     EXPECT_EQ(QFileInfo(indexPath() + ".damaged.1").size(), 16 * 1024 * 1024 + 1);
+}
+
+// An index that cannot be read whole is kept aside and the user told, once;
+// what can still be read of it is listed and becomes the index.
+TEST_F(SavedSystemsTest, DamagedIndexIsSaidAndWhatCanBeReadIsOffered)
+{
+    const QByteArray badByteIndex = "{\"lobbySystems\": [{\"systemName\": \"A\"}, {\"systemName\": \"B\xff\"}, "
+                                    "{\"systemName\": \"C\"}], \"lastLobbySystem\": 3}";
+    const QByteArray deepIndex = QByteArray(200000, '[') + QByteArray(200000, ']');
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        qint64 size;
+        QStringList listed;
+        const char* said;
+    } cases[] = {
+        { "one byte that is no UTF-8", badByteIndex, 0, { "Create New System", "A", QStringLiteral("B\uFFFD"), "C" },
+            "What could still be read of it is listed (3 systems)" },
+        { "200,000-deep nesting", deepIndex, 0, { "Create New System" }, "no system could be read" },
+        { "100 MB", "{}", 100 * 1024 * 1024, { "Create New System" }, "no system could be read" },
+        { "a named pipe", {}, -1, { "Create New System" }, "not a regular file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(systemsFolder()).removeRecursively();
+        QDir().mkpath(systemsFolder());
+        if (c.size < 0) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(indexPath()).constData(), 0600), 0);
+        } else {
+            writeFile(indexPath(), c.text);
+            if (c.size > 0) {
+                ASSERT_TRUE(QFile::resize(indexPath(), c.size));
+            }
+        }
+        Vorp::FileProblems::forgetShared();
+        LogCapture log;
+        auto list = makeList();
+        EXPECT_EQ(names(*list), c.listed);
+        const QVariantList notices = Vorp::FileProblems::shared()->notices();
+        ASSERT_EQ(notices.size(), 1);
+        const QString said = notices.at(0).toMap().value("message").toString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.said))) << said.toStdString();
+        EXPECT_TRUE(said.contains("kept as \"mySystems.json.damaged\"")) << said.toStdString();
+        if (c.size == 0) {
+            EXPECT_EQ(readFile(indexPath() + ".damaged"), c.text);
+        } else if (c.size > 0) {
+            EXPECT_EQ(QFileInfo(indexPath() + ".damaged").size(), c.size);
+        }
+        // What was offered is the index now; nothing else was written.
+        EXPECT_EQ(indexNames(), c.listed.mid(1));
+        if (c.listed.size() > 1) {
+            EXPECT_EQ(list->lastLobbySystem(), 3);
+        }
+    }
+}
+
+// Past the bound of the setting the rest of the index is kept aside whole,
+// the user told, and the index holds what is listed; no folder is made for
+// a system before it is first opened.
+TEST_F(SavedSystemsTest, EntriesPastTheBoundAreKeptAsideAndNoFolderIsMadeAtStart)
+{
+    QJsonArray systems;
+    for (int n = 1; n <= 5; ++n)
+        systems.append(QJsonObject { { "systemName", QStringLiteral("S%1").arg(n) } });
+    const QByteArray whole = QJsonDocument(QJsonObject { { "lobbySystems", systems } }).toJson();
+    writeFile(indexPath(), whole);
+    QSettings().setValue("Bounds/SavedSystems", 3);
+    Vorp::FileProblems::forgetShared();
+    auto list = makeList();
+    QSettings().remove("Bounds/SavedSystems");
+    EXPECT_EQ(names(*list), (QStringList { "Create New System", "S1", "S2", "S3" }));
+    EXPECT_EQ(indexNames(), (QStringList { "S1", "S2", "S3" }));
+    EXPECT_EQ(readFile(indexPath() + ".all"), whole);
+    const QVariantList notices = Vorp::FileProblems::shared()->notices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.at(0).toMap().value("message").toString(),
+        "The list of saved systems holds 5 systems; only the first 3 are listed. The whole list was kept as "
+        "\"mySystems.json.all\".");
+    EXPECT_EQ(folders(), QStringList {});
+    // The next start reads the shortened index as it is.
+    list.reset();
+    Vorp::FileProblems::forgetShared();
+    list = makeList();
+    EXPECT_EQ(list->systemCount(), 4);
+    EXPECT_TRUE(Vorp::FileProblems::shared()->notices().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(indexPath() + ".all.1"));
 }
 
 TEST_F(SavedSystemsTest, FailedRenameKeepsTheName)
