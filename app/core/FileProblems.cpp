@@ -8,13 +8,15 @@ namespace Vorp {
 
 FileProblems* FileProblems::shared()
 {
+    // Never destroyed: saves run from destructors of other process-wide
+    // objects too, in whatever order the process ends.
     static FileProblems* const problems = [] {
-        static FileProblems made;
+        auto* made = new FileProblems;
         // Its announcements belong to the user-interface thread, whichever
         // thread first failed a save.
         if (QCoreApplication* application = QCoreApplication::instance())
-            made.moveToThread(application->thread());
-        return &made;
+            made->moveToThread(application->thread());
+        return made;
     }();
     return problems;
 }
