@@ -29,6 +29,15 @@ protected:
         settings.watchdogMs = 24 * 3600 * 1000;
     }
 
+    // Bytes for the link's own receive slot, as its socket thread hands them
+    // over. The copy the queued call carries is made inside Qt, whose queue's
+    // lock ThreadSanitizer cannot see: a copy made in a closure of ours would
+    // be reported as racing with its use on the link's thread.
+    void handToLink(const QByteArray& chunk)
+    {
+        QMetaObject::invokeMethod(link.get(), "parseData", Qt::QueuedConnection, Q_ARG(QByteArray, chunk));
+    }
+
     // Sends a marker line and waits for its echo: everything the link handed
     // over before it has arrived.
     void settle()
@@ -73,8 +82,7 @@ TEST_F(MixerLinkTestCase, AConnectionOutrunningTheUserInterfaceIsDroppedAndKeeps
 
     // Straight to the link's thread while this thread applies nothing.
     for (const QByteArray& chunk : { line('a', 1), line('b', 2), line('c', 3), line('d', 4) })
-        QMetaObject::invokeMethod(
-            link.get(), [l = link.get(), chunk] { l->parseData(chunk + '\n'); }, Qt::QueuedConnection);
+        handToLink(chunk + '\n');
     QMetaObject::invokeMethod(
         link.get(), [] {}, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(closed.wait(5000));
@@ -106,10 +114,8 @@ TEST_F(MixerLinkTestCase, HeaderCutAtEveryByteIsNeverDispatched)
         link->connectToMixer(localhost, QStringLiteral("wm16"));
         ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
         // Chunks exactly as cut, through the link's own receive slot.
-        for (const QByteArray& chunk : { stream.left(cut), stream.mid(cut) }) {
-            QMetaObject::invokeMethod(
-                link.get(), [l = link.get(), chunk] { l->parseData(chunk); }, Qt::QueuedConnection);
-        }
+        for (const QByteArray& chunk : { stream.left(cut), stream.mid(cut) })
+            handToLink(chunk);
         fire(QStringLiteral("handshake delay"));
         ASSERT_TRUE(recorder.waitForLine("SETD^i.0.mix^0.5")) << cut;
         EXPECT_EQ(recorder.lines, QList<QByteArray>({ "SETS^model^wm16", "SETD^i.0.mix^0.5" })) << cut;
@@ -184,10 +190,7 @@ TEST_F(MixerLinkTestCase, ALineLongerThanTheLimitIsRefusedInOneReadAsInPieces)
         ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
         QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
         // Reads exactly as cut, through the link's own receive slot.
-        const auto read = [this](const QByteArray& chunk) {
-            QMetaObject::invokeMethod(
-                link.get(), [l = link.get(), chunk] { l->parseData(chunk); }, Qt::QueuedConnection);
-        };
+        const auto read = [this](const QByteArray& chunk) { handToLink(chunk); };
         read("HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\n");
         fire(QStringLiteral("handshake delay"));
         for (int at = 0; at < rest.size(); at += piece)
