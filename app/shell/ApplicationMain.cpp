@@ -109,6 +109,7 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
 
     objects.applicationState().readWapSettings();
     objects.applicationState().readSystemSettings();
+    objects.applicationState().resumeCurrentFile();
     context->setContextProperty(QStringLiteral("splash"), &splash);
 
     QThread::msleep(static_cast<unsigned long>(options.splashPauseMs));

@@ -447,9 +447,10 @@ void ApplicationState::setDirty(bool dirty)
 
 void ApplicationState::setAppOffline()
 {
-    setCurrentFile();
+    // Saved first: an unnamed show gets its name from the save.
     if (m_fileService != nullptr)
         m_fileService->save();
+    setCurrentFile();
     setOnlineState(Offline);
 }
 
@@ -575,6 +576,12 @@ void ApplicationState::setCurrentFile()
     if (m_fileService == nullptr)
         return;
     loudspeakerSettings().setValue(QStringLiteral("Venue/Filename"), m_fileService->fileName());
+}
+
+void ApplicationState::resumeCurrentFile()
+{
+    if (m_fileService != nullptr)
+        m_fileService->resumeShow(loudspeakerSettings().value(QStringLiteral("Venue/Filename")).toString());
 }
 
 void ApplicationState::readCurrentFile()

@@ -228,6 +228,10 @@ public slots:
     void readSystemSettings();
     void setCurrentFile();
     void readCurrentFile();
+    // The show of the last run stays the current one, without being read
+    // (the open system's loudspeakers come from its own file): its file is
+    // written again instead of a new one each run.
+    void resumeCurrentFile();
     bool showHelpVal() const { return m_showHelp; }
     void setSelectedGroupDelayModel();
     void setEqModel();

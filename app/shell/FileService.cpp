@@ -141,6 +141,17 @@ void FileService::setFileName(const QString& name)
     emit fileNameChanged();
 }
 
+void FileService::resumeShow(const QString& name)
+{
+    if (name.isEmpty() || name == m_fileName)
+        return;
+    const QString path = showFilePath(name);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    m_fileName = name;
+    emit fileNameChanged();
+}
+
 void FileService::save()
 {
     if (!venueNeedsSaving())

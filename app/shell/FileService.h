@@ -55,6 +55,9 @@ public slots:
     // Renames the current show; an empty or invalid name, or one whose file
     // exists, is refused.
     void setFileName(const QString& name);
+    // Makes the named show, whose file exists, the current one without
+    // reading it; anything else is ignored.
+    void resumeShow(const QString& name);
     // Writes a changed venue with loudspeakers into the current show's file.
     void save();
     // Keeps a copy of a changed venue, then starts an empty, unnamed one.

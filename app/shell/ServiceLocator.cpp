@@ -137,10 +137,11 @@ void ServiceLocator::saveSystem()
     SpeakersModeModel* speakers = speakersModel();
     if (speakers != nullptr)
         speakers->saveSystemData();
-    if (m_applicationState != nullptr)
-        m_applicationState->setCurrentFile();
+    // Saved first: an unnamed show gets its name from the save.
     if (m_fileService != nullptr)
         m_fileService->save();
+    if (m_applicationState != nullptr)
+        m_applicationState->setCurrentFile();
     if (m_mixerModel != nullptr)
         m_mixerModel->saveSystemData();
 }

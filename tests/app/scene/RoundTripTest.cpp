@@ -8,11 +8,13 @@
 #include "UserFolders.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileSystemWatcher>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QStandardPaths>
 #include <QtNetwork/QNetworkInterface>
 #include <QtTest/QSignalSpy>
 
@@ -291,6 +293,12 @@ protected:
         return program.eval(kind.snapshot);
     }
 
+    static QStringList showFiles()
+    {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/KWD"))
+            .entryList(QDir::Files);
+    }
+
     // Each file is renamed into place whole, which changes the folder.
     static void awaitSaved(const QString& folder, const SystemKind& kind)
     {
@@ -310,6 +318,9 @@ protected:
             // Closed while it is still opening the system, it keeps them too.
             quitWhileOpening(kind);
             EXPECT_EQ(difference(set, reopened(kind, set)), "");
+            // The show kept beside the system is one file however often the
+            // program starts and quits.
+            EXPECT_LE(showFiles().size(), 1) << showFiles().join(QStringLiteral(", ")).toStdString();
             QuillonAppTest::emptyUserFolders();
         }
     }

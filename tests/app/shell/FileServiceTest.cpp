@@ -372,6 +372,36 @@ TEST_F(FileServiceTest, CurrentShowIsRememberedOfflineAndOpenedAgain)
     EXPECT_EQ(files.fileName(), QStringLiteral("New Show"));
 }
 
+// Each run that changes the venue saves its show on quitting: the next run
+// goes on with the same show instead of starting "New Show 1", "New Show 2"...
+TEST_F(FileServiceTest, TheNextRunWritesTheSameShowAgain)
+{
+    changedVenue();
+    locator.saveSystem();
+    EXPECT_EQ(QSettings("CorvanePro", "KWDConnect").value("Venue/Filename").toString(), QStringLiteral("New Show"));
+
+    FileService nextFiles { &speakers };
+    Vorp::ApplicationState nextState { &speakers, &nextFiles };
+    nextState.resumeCurrentFile();
+    EXPECT_EQ(nextFiles.fileName(), QStringLiteral("New Show"));
+    // (The file service reaches the application state through the locator.)
+    changedVenue();
+    nextFiles.save();
+    EXPECT_EQ(readFile(show("New Show.js")), venueText());
+    EXPECT_EQ(listed(*nextFiles.savedVenueNames()), QStringList { "New Show" });
+
+    // A stored name whose file has gone starts an unnamed show.
+    QFile::remove(show("New Show.js"));
+    FileService afterFiles { &speakers };
+    Vorp::ApplicationState afterState { &speakers, &afterFiles };
+    afterState.resumeCurrentFile();
+    writeFile(show("New Show.js"), "{}");
+    EXPECT_EQ(afterFiles.fileName(), QStringLiteral("New Show"));
+    changedVenue();
+    afterFiles.save();
+    EXPECT_TRUE(QFileInfo::exists(show("New Show 1.js")));
+}
+
 TEST_F(FileServiceTest, TheStatesVenueNameIsTheShowNameAndAlwaysAnnounced)
 {
     QSignalSpy changed(&state, &Vorp::ApplicationState::venueNameChanged);
