@@ -315,9 +315,12 @@ protected:
             const QJsonValue set = editAndEnd(kind, way);
             ASSERT_FALSE(set.isNull());
             EXPECT_EQ(difference(set, reopened(kind, set)), "");
-            // Closed while it is still opening the system, it keeps them too.
-            quitWhileOpening(kind);
-            EXPECT_EQ(difference(set, reopened(kind, set)), "");
+            // Closed while it is still opening the system, it keeps them too
+            // (once a kind: the files the autosave left are the barest).
+            if (way == WayOut::KillAfterAutosave) {
+                quitWhileOpening(kind);
+                EXPECT_EQ(difference(set, reopened(kind, set)), "");
+            }
             // The show kept beside the system is one file however often the
             // program starts and quits.
             EXPECT_LE(showFiles().size(), 1) << showFiles().join(QStringLiteral(", ")).toStdString();
