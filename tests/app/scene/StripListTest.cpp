@@ -13,15 +13,11 @@
 using QuillonAppTest::centreOf;
 using QuillonAppTest::findItem;
 using QuillonAppTest::MainWindowScene;
+using QuillonAppTest::sceneRectOf;
 using QuillonAppTest::visible;
 using QuillonAppTest::waitUntil;
 
 namespace {
-
-QRectF windowRect(const QQuickItem* item)
-{
-    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
-}
 
 // A connected wm16 in set-up mode with an instrument on its first ten
 // inputs, the tips seen, in the window the screenshots take.
@@ -95,7 +91,7 @@ protected:
     unsigned long clock = 1000;
 
     // The user's view of the list: the part of the window it shows.
-    QRectF shownArea() const { return windowRect(list); }
+    QRectF shownArea() const { return sceneRectOf(list); }
 
     MainWindowScene window;
     QQuickItem* list = nullptr;
@@ -155,7 +151,7 @@ TEST_F(StripListTest, StripPanelsOpenOnScreen)
             QQuickItem* menu = nullptr;
             ASSERT_TRUE(waitUntil([&] {
                 menu = findItem(list, menuName.constData());
-                return menu != nullptr && shownArea().contains(windowRect(menu));
+                return menu != nullptr && shownArea().contains(sceneRectOf(menu));
             }));
             QuillonAppTest::click(quickWindow(), centreOf(menu));
             QQuickItem* action = nullptr;
@@ -170,10 +166,10 @@ TEST_F(StripListTest, StripPanelsOpenOnScreen)
             QQuickItem* collapse = nullptr;
             ASSERT_TRUE(waitUntil([&] {
                 collapse = findItem(opened, panel.collapse);
-                return visible(collapse) && shownArea().contains(windowRect(opened).adjusted(1, 1, -1, -1))
-                    && shownArea().contains(windowRect(collapse));
+                return visible(collapse) && shownArea().contains(sceneRectOf(opened).adjusted(1, 1, -1, -1))
+                    && shownArea().contains(sceneRectOf(collapse));
             })) << "strip "
-                << windowRect(opened).left() << "-" << windowRect(opened).right() << " shown " << shownArea().left()
+                << sceneRectOf(opened).left() << "-" << sceneRectOf(opened).right() << " shown " << shownArea().left()
                 << "-" << shownArea().right();
             QuillonAppTest::click(quickWindow(), centreOf(collapse));
             ASSERT_TRUE(waitUntil([&] { return !visible(findItem(opened, panel.collapse)); }));

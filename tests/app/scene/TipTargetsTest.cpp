@@ -14,15 +14,11 @@ using QuillonAppTest::centreOf;
 using QuillonAppTest::child;
 using QuillonAppTest::MainWindowScene;
 using QuillonAppTest::press;
+using QuillonAppTest::sceneRectOf;
 using QuillonAppTest::visible;
 using QuillonAppTest::waitUntil;
 
 namespace {
-
-QRectF sceneRect(const QQuickItem* item)
-{
-    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
-}
 
 // How far apart two rectangles are; 0 when they touch or overlap.
 double gap(const QRectF& a, const QRectF& b)
@@ -83,17 +79,17 @@ protected:
         SCOPED_TRACE(step);
         ASSERT_TRUE(waitUntil([&] {
             return visible(tip) && wizard()->stepID() == QLatin1String(step) && targetName() == QLatin1String(name)
-                && sceneRect(target()).intersects(QRectF(0, 0, 1366, 768));
+                && sceneRectOf(target()).intersects(QRectF(0, 0, 1366, 768));
         })) << "shown "
             << visible(tip) << " at " << wizard()->stepID().toStdString() << " on " << targetName().toStdString();
-        ASSERT_TRUE(waitUntil([&] { return gap(tipRect(), sceneRect(target())) <= 20; }))
-            << "tip " << tipRect().x() << "," << tipRect().y() << " target " << sceneRect(target()).x() << ","
-            << sceneRect(target()).y();
+        ASSERT_TRUE(waitUntil([&] { return gap(tipRect(), sceneRectOf(target())) <= 20; }))
+            << "tip " << tipRect().x() << "," << tipRect().y() << " target " << sceneRectOf(target()).x() << ","
+            << sceneRectOf(target()).y();
         QQuickItem* frame = tipPart("tipHighlight");
         ASSERT_NE(frame, nullptr);
         // The frame follows a target that is still sliding in.
-        EXPECT_TRUE(
-            waitUntil([&] { return frame->isVisible() && sceneRect(frame).contains(sceneRect(target()).center()); }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return frame->isVisible() && sceneRectOf(frame).contains(sceneRectOf(target()).center()); }));
         QQuickItem* text = tipPart("tipText");
         EXPECT_LE(text->property("paintedHeight").toDouble(), text->height() + 1);
         EXPECT_LE(text->property("paintedWidth").toDouble(), text->width() + 1);
@@ -234,7 +230,7 @@ TEST_F(TipTargetsTest, SelectionTipsPointAtTheSelectionThenAtTheBarButton)
             ASSERT_NE(delegate, nullptr);
             buttons << QuillonAppTest::findItem(delegate, "groupSelectButton");
             ASSERT_TRUE(visible(buttons.last()));
-            EXPECT_FALSE(tipRect().intersects(sceneRect(buttons.last()))) << "CH" << strip;
+            EXPECT_FALSE(tipRect().intersects(sceneRectOf(buttons.last()))) << "CH" << strip;
         }
         // The user presses CH3's button through the place the tip kept free.
         QuillonAppTest::click(window.scene().window(), centreOf(buttons.at(2)));
@@ -268,9 +264,9 @@ TEST_F(TipTargetsTest, TheTopBarTipsPointAtTheirItems)
     ASSERT_NE(icon, nullptr);
     clickOn("discoImage");
     expectAt("OB_DEVICE_DISCOVERY", "discoImage");
-    const QRectF pointer = sceneRect(tipPart("tipIcon"));
-    EXPECT_GE(pointer.top(), sceneRect(icon).bottom());
-    EXPECT_NEAR(pointer.center().x(), sceneRect(icon).center().x(), sceneRect(icon).width());
+    const QRectF pointer = sceneRectOf(tipPart("tipIcon"));
+    EXPECT_GE(pointer.top(), sceneRectOf(icon).bottom());
+    EXPECT_NEAR(pointer.center().x(), sceneRectOf(icon).center().x(), sceneRectOf(icon).width());
     press(tipPart("tipNextButton"));
     ASSERT_TRUE(waitUntil([&] { return visible(window.find("devicesDiscoveredListPopup")); }));
     QMetaObject::invokeMethod(window.find("devicesDiscoveredListPopup"), "close");
@@ -279,8 +275,8 @@ TEST_F(TipTargetsTest, TheTopBarTipsPointAtTheirItems)
     ASSERT_NE(goLive, nullptr);
     clickOn("goLiveToggleButton");
     expectAt("OB_SETUP_GOLIVE", "goLiveToggleButton");
-    const QRectF hand = sceneRect(tipPart("tipIcon"));
-    EXPECT_GE(hand.center().x(), sceneRect(goLive).left());
-    EXPECT_LE(hand.center().x(), sceneRect(goLive).right());
-    EXPECT_GE(hand.top(), sceneRect(goLive).bottom());
+    const QRectF hand = sceneRectOf(tipPart("tipIcon"));
+    EXPECT_GE(hand.center().x(), sceneRectOf(goLive).left());
+    EXPECT_LE(hand.center().x(), sceneRectOf(goLive).right());
+    EXPECT_GE(hand.top(), sceneRectOf(goLive).bottom());
 }

@@ -91,6 +91,12 @@ inline QQuickItem* itemShowing(QQuickItem* top, const QString& text)
     return nullptr;
 }
 
+// Where the item lies in its window; empty for none.
+inline QRectF sceneRectOf(const QQuickItem* item)
+{
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+}
+
 inline QPointF centreOf(const QQuickItem* item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
