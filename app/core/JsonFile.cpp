@@ -49,13 +49,11 @@ JsonFile::ReadResult JsonFile::read(const QString& path, Text text)
     case RegularFileOpen::Opened:
         break;
     }
-    if (file.size() > largestFile) {
-        result.status = ReadStatus::TooLarge;
-        result.error = QStringLiteral("file larger than 16 MiB");
-        return result;
-    }
-    QByteArray bytes = readAtMost(file, largestFile);
-    if (bytes.size() > largestFile) {
+    // A file larger than the limit is refused unread; one that grows while
+    // it is read, once past the limit.
+    const bool largerThanLimit = file.size() > largestFile;
+    QByteArray bytes = largerThanLimit ? QByteArray() : readAtMost(file, largestFile);
+    if (largerThanLimit || bytes.size() > largestFile) {
         result.status = ReadStatus::TooLarge;
         result.error = QStringLiteral("file larger than 16 MiB");
         return result;

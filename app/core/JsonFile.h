@@ -9,8 +9,9 @@ QT_FORWARD_DECLARE_CLASS(QIODevice)
 namespace Vorp {
 
 // The application's own JSON files: read whole up to a size limit and only
-// from a regular file, so a damaged or foreign file is refused instead of filling memory, and written
-// atomically, so a failed save leaves the previous file whole.
+// from a regular file, so a damaged or foreign file is refused instead of
+// filling memory or holding the reader, and written atomically, so a failed
+// save leaves the previous file whole.
 class JsonFile
 {
 public:

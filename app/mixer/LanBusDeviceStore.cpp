@@ -67,9 +67,12 @@ Stored readObject(const QString& path, QJsonObject& object)
 // always; a new one only while the store holds fewer devices than the
 // setting allows. A mixer reporting ever new ids cannot fill the disk, nor
 // push out the settings of the user's own devices: nothing is ever dropped to
-// make room. The first refusal of a run is logged, the rest are not.
+// make room. The first refusal of a run is logged, the rest are not. After
+// the quit save it takes nothing.
 bool admits(const QString& path)
 {
+    if (SystemFilesGate::shut())
+        return false;
     const QFileInfo file(path);
     const QString id = file.completeBaseName();
     const QDir folder = file.absoluteDir();
@@ -95,7 +98,7 @@ bool admits(const QString& path)
 
 void writeObject(const QString& path, const QJsonObject& object, QJsonDocument::JsonFormat format)
 {
-    if (SystemFilesGate::shut() || !admits(path))
+    if (!admits(path))
         return;
     // A folder that cannot be made fails the save with the system's reason.
     QDir().mkpath(QFileInfo(path).absolutePath());
