@@ -38,6 +38,9 @@ QSettings loudspeakerSettings()
     return QSettings(QStringLiteral("CorvanePro"), QStringLiteral("KWDConnect"));
 }
 
+// The show current when the application last went offline or quit.
+const QString currentFileKey = QStringLiteral("Venue/Filename");
+
 int intervalValue(const QString& text)
 {
     return text.toInt();
@@ -575,20 +578,20 @@ void ApplicationState::setCurrentFile()
 {
     if (m_fileService == nullptr)
         return;
-    loudspeakerSettings().setValue(QStringLiteral("Venue/Filename"), m_fileService->fileName());
+    loudspeakerSettings().setValue(currentFileKey, m_fileService->fileName());
 }
 
 void ApplicationState::resumeCurrentFile()
 {
     if (m_fileService != nullptr)
-        m_fileService->resumeShow(loudspeakerSettings().value(QStringLiteral("Venue/Filename")).toString());
+        m_fileService->resumeShow(loudspeakerSettings().value(currentFileKey).toString());
 }
 
 void ApplicationState::readCurrentFile()
 {
     if (m_fileService == nullptr)
         return;
-    const QString name = loudspeakerSettings().value(QStringLiteral("Venue/Filename")).toString();
+    const QString name = loudspeakerSettings().value(currentFileKey).toString();
     if (!name.isEmpty() && QFileInfo::exists(FileService::showFilePath(name)))
         m_fileService->readVenue(name);
 }
