@@ -44,8 +44,13 @@ Item {
     }
     function reveal() {
         var list = delegateRoot.ListView.view
-        if (list && mixerChannel && mixerChannel.channelView > ChannelInfo.NormalView)
-            list.positionViewAtIndex(index, ListView.Contain)
+        if (!list || !mixerChannel || mixerChannel.channelView <= ChannelInfo.NormalView)
+            return
+        // The list's end moves with the wider strip only once it has laid
+        // out again: at the end of the list (the effect returns) the view
+        // could not go far enough without it.
+        list.forceLayout()
+        list.positionViewAtIndex(index, ListView.Contain)
     }
 
     Loader {

@@ -1,6 +1,7 @@
 #include "SceneChecks.h"
 #include "SceneInput.h"
 
+#include "mixer/GlobalFXModel.h"
 #include "mixer/MixerModel.h"
 #include "shell/OnBoardingWizard.h"
 
@@ -9,6 +10,8 @@
 #include <QtQuick/QQuickItem>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using QuillonAppTest::centreOf;
 using QuillonAppTest::findItem;
@@ -90,6 +93,28 @@ protected:
     }
     unsigned long clock = 1000;
 
+    // The action of a strip's menu chosen as the user does: the list
+    // scrolled (by scroll) until the menu button is in reach, a click on it,
+    // then on the action.
+    void chooseFromMenu(int number, const char* action, const std::function<void()>& scroll)
+    {
+        const QByteArray menuName = QStringLiteral("btnChannelActions%1").arg(number).toLatin1();
+        QQuickItem* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            scroll();
+            menu = findItem(list, menuName.constData());
+            return menu != nullptr && shownArea().contains(sceneRectOf(menu));
+        }));
+        QuillonAppTest::click(quickWindow(), centreOf(menu));
+        QQuickItem* choice = nullptr;
+        const QByteArray actionName = QStringLiteral("%1%2").arg(QLatin1String(action)).arg(number).toLatin1();
+        ASSERT_TRUE(waitUntil([&] {
+            choice = findItem(quickWindow()->contentItem(), actionName.constData());
+            return visible(choice);
+        }));
+        QuillonAppTest::click(quickWindow(), centreOf(choice));
+    }
+
     // The user's view of the list: the part of the window it shows.
     QRectF shownArea() const { return sceneRectOf(list); }
 
@@ -147,21 +172,7 @@ TEST_F(StripListTest, StripPanelsOpenOnScreen)
             // edge when it is past it.
             QMetaObject::invokeMethod(list, "positionViewAtBeginning");
             QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, number - 1), Q_ARG(int, 4));
-            const QByteArray menuName = QStringLiteral("btnChannelActions%1").arg(number).toLatin1();
-            QQuickItem* menu = nullptr;
-            ASSERT_TRUE(waitUntil([&] {
-                menu = findItem(list, menuName.constData());
-                return menu != nullptr && shownArea().contains(sceneRectOf(menu));
-            }));
-            QuillonAppTest::click(quickWindow(), centreOf(menu));
-            QQuickItem* action = nullptr;
-            const QByteArray actionName
-                = QStringLiteral("%1%2").arg(QLatin1String(panel.action)).arg(number).toLatin1();
-            ASSERT_TRUE(waitUntil([&] {
-                action = findItem(quickWindow()->contentItem(), actionName.constData());
-                return visible(action);
-            }));
-            QuillonAppTest::click(quickWindow(), centreOf(action));
+            ASSERT_NO_FATAL_FAILURE(chooseFromMenu(number, panel.action, [] {}));
             QQuickItem* opened = strip(number);
             QQuickItem* collapse = nullptr;
             ASSERT_TRUE(waitUntil([&] {
@@ -174,5 +185,42 @@ TEST_F(StripListTest, StripPanelsOpenOnScreen)
             QuillonAppTest::click(quickWindow(), centreOf(collapse));
             ASSERT_TRUE(waitUntil([&] { return !visible(findItem(opened, panel.collapse)); }));
         }
+    }
+}
+
+// An effect return's settings, opened from its menu with the list scrolled
+// to its end, open inside the list: on a wm12 offline, and on a connected
+// wm16 with the output panel open beside the list.
+TEST_F(StripListTest, AnEffectReturnsSettingsOpenOnScreen)
+{
+    const struct
+    {
+        Vorp::MixerModel::WMModel model;
+        bool offline;
+        bool outputsOpen;
+    } cases[] = { { Vorp::MixerModel::WM12, true, false }, { Vorp::MixerModel::WM16, false, true } };
+    QObject* master = window.find("masterPanel");
+    ASSERT_NE(master, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model << (c.offline ? " offline" : "")
+                                        << (c.outputsOpen ? " outputs open" : ""));
+        mixer().finishLoading(QString(), c.model);
+        mixer().setInOfflineMode(c.offline);
+        master->setProperty("expandAnimation", false);
+        master->setProperty("showContent", c.outputsOpen);
+        master->setProperty("expanded", c.outputsOpen);
+        const int number = mixer().fxChannelAt(1)->property("channelIndex").toInt() + 1;
+        ASSERT_NO_FATAL_FAILURE(
+            chooseFromMenu(number, "dynamicsActionBtn", [&] { QMetaObject::invokeMethod(list, "positionViewAtEnd"); }));
+        QQuickItem* opened = strip(number);
+        QQuickItem* settings = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            settings = findItem(opened, "fxSettingsLoader");
+            return visible(settings) && shownArea().contains(sceneRectOf(opened).adjusted(1, 1, -1, -1));
+        })) << "strip "
+            << sceneRectOf(opened).left() << "-" << sceneRectOf(opened).right() << " shown " << shownArea().left()
+            << "-" << shownArea().right();
+        QuillonAppTest::click(quickWindow(), centreOf(findItem(opened, "collapseButton")));
+        ASSERT_TRUE(waitUntil([&] { return !visible(findItem(opened, "collapseButton")); }));
     }
 }
