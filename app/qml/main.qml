@@ -374,6 +374,7 @@ ApplicationWindow {
 
     OnBoardingPopupBase {
         id: onboardingBase
+        heldBack: mainPanel ? mainPanel.asking : false
         onVisibleChanged: topMenubar.showOrHideDevicesFoundPopup()
     }
 

@@ -23,7 +23,9 @@ ChannelStripBase {
     readonly property Item groupActionButton: channelActionPopup ? channelActionPopup.groupButton : null
     readonly property Item pairActionButton: channelActionPopup ? channelActionPopup.pairButton : null
     readonly property Item dynamicsActionButton: channelActionPopup ? channelActionPopup.dynamicsButton : null
-    property int chCurrentIndex: 0
+    // The strip whose menu started grouping or pairing: its selection
+    // button is the one the tip points at.
+    property int chCurrentIndex: -1
     // The preamp writes at most once in this period while it turns, the
     // held fader once in its own.
     property int preampInterval: 50
@@ -113,6 +115,7 @@ ChannelStripBase {
             }
         } else if (channelIndex === chCurrentIndex && (step === "OB_PAIRING_BUTTON" || step === "OB_GROUPING_BUTTON")) {
             channelActionPopupItem.close()
+            onboardingBase.hilitItem = info.groupSelectButton
         }
     }
 
@@ -425,8 +428,8 @@ ChannelStripBase {
                 mixerModel.groupingMode = true
                 mixerModel.multiSelectMode = true
                 if (!onBoardingWizard.isStepShown("OB_GROUPING_BUTTON")) {
-                    onBoardingWizard.show("OB_GROUPING_BUTTON")
                     cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex
+                    onBoardingWizard.show("OB_GROUPING_BUTTON")
                 }
             }
             onPairClicked: {
@@ -438,8 +441,8 @@ ChannelStripBase {
                 mixerModel.groupingMode = false
                 mixerModel.multiSelectMode = true
                 if (!onBoardingWizard.isStepShown("OB_PAIRING_BUTTON")) {
-                    onBoardingWizard.show("OB_PAIRING_BUTTON")
                     cStripRootItem.chCurrentIndex = cStripRootItem.channelIndex
+                    onBoardingWizard.show("OB_PAIRING_BUTTON")
                 }
             }
             onDynamicsClicked: {

@@ -109,8 +109,7 @@ Item {
                     speakersModel.selectedSpeaker = null
                     speakersModel.selectedGroupType = QmlEnums.SystemGroup
                 }
-            } else if (currentStep === "OB_SPEAKER_IN_SYSTEM" || currentStep === "OB_SPEAKER_MAIN_GROUP"
-                       || currentStep === "OB_SPEAKER_PLACED") {
+            } else if (currentStep === "OB_SPEAKER_IN_SYSTEM" || currentStep === "OB_SPEAKER_MAIN_GROUP") {
                 onboardingBase.hilitItem = leftMain
             } else if (currentStep === "OB_SPEAKER_IN_MONITOR" || currentStep === "OB_MONITOR_AREA") {
                 onboardingBase.hilitItem = monitorRow

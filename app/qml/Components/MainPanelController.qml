@@ -15,6 +15,8 @@ Item {
     readonly property bool isMonitor: speaker ? speaker.isMonitor() : false
     readonly property int fullSysDeviceCount: speakersModel.fullSystemDevicesCount
     readonly property bool onLandingScreen: true
+    // One of the page's matching or settings questions is open.
+    readonly property bool asking: speakerPrompts.anyOpen
     readonly property real columnWidth: 157 * scaleFactor
     readonly property real delBtnSize: 0.029 * createSpeakersPanel.width
     readonly property real defBtnWidth: 84 * scaleFactor

@@ -27,7 +27,8 @@ Item {
     }
 
     // The onboarding's own placement: the first entry into the main or sub
-    // group, while that group is empty.
+    // group, while that group is empty. The tip then points at the group the
+    // entry went to (a subwoofer's, not the mains').
     function placeFirstEntry() {
         var first = shownList.deviceAt(0)
         if (!first)
@@ -35,6 +36,7 @@ Item {
         var group = createSpeakersPanel.findValidGroup(first.isSub())
         if (group.model && group.model.count === 0)
             group.dropSpeaker(first.idString, shownList, 0, 0)
+        onboardingBase.hilitItem = group
     }
 
     Connections {

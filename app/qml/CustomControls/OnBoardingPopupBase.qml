@@ -25,8 +25,21 @@ Popup {
     property alias backButton: backButtonItem
     // The fade in and out; tests shorten it.
     property int fadeDuration: 200
+    // Held back while the screen under the tip asks a question (a placed
+    // loudspeaker's "Update Speaker Settings"): the tip stays out of the way,
+    // below it, until the question is answered, then shows again.
+    property bool heldBack: false
+    property bool shown: false
 
     property bool flipped: false
+    // The side the tip is drawn on, which turns its icon: the step's, unless
+    // the window has no room there. A selection tip goes below the row of
+    // selection buttons: beside the first it would cover the next ones it
+    // asks the user to press.
+    property int side: onBoardingWizard.displayDirection
+    // How far the icon moves into the padding towards an item near the
+    // window's edge, where the tip itself can go no further.
+    property real iconShift: 0
     // The target's frame in window coordinates, for the highlight.
     property rect targetRect: Qt.rect(0, 0, 0, 0)
 
@@ -50,18 +63,28 @@ Popup {
             x = Math.round((window.width - width) / 2)
             y = Math.round((window.height - height) / 2)
             flipped = false
+            side = onBoardingWizard.displayDirection
+            iconShift = 0
             return
         }
         var at = hilitItem.mapToItem(window, 0, 0)
         targetRect = Qt.rect(at.x, at.y, hilitItem.width, hilitItem.height)
+        var direction = hilitItem.objectName === "groupSelectButton" ? 0 : onBoardingWizard.displayDirection
         var placed = TipPlacement.place({ x: at.x, y: at.y, width: hilitItem.width, height: hilitItem.height },
-                                        { width: width, height: height },
-                                        { width: window.width, height: window.height },
-                                        onBoardingWizard.displayDirection, onBoardingWizard.alignment,
+                                        { width: width, height: height, pointer: padding + iconItem.width / 2 },
+                                        { width: window.width, height: window.height }, direction,
                                         { x: offsetX, y: offsetY })
         x = placed.x
         y = placed.y
         flipped = placed.flipped
+        side = placed.direction
+        iconShift = 0
+        if (side === 0 || side === 180) {
+            var pointer = padding + iconItem.width / 2
+            var middle = Math.abs(at.x + offsetX) + hilitItem.width / 2 - x
+            var wanted = middle - (flipped ? width - pointer : pointer)
+            iconShift = Math.max(-leftPadding, Math.min(rightPadding, wanted))
+        }
     }
 
     function resetOffsets() {
@@ -78,7 +101,8 @@ Popup {
     focus: true
     dim: false
     closePolicy: Popup.NoAutoClose
-    opacity: 0
+    opacity: shown && !heldBack ? 1 : 0
+    z: heldBack ? -1 : 0
 
     Behavior on opacity {
         NumberAnimation { duration: tip.fadeDuration }
@@ -86,18 +110,14 @@ Popup {
 
     onHilitItemChanged: placeNow()
     onAboutToShow: {
-        opacity = 1
+        shown = true
         if (!hilitItem)
             hilitItem = findTarget()
-        // A selection tip sits below the row of selection buttons: beside
-        // the first it would cover the next ones it asks the user to press.
-        if (hilitItem && hilitItem.objectName === "groupSelectButton")
-            offsetY = (height + hilitItem.height) / 2 + 10 * scaleFactor
         placeNow()
     }
     onClosed: {
         resetOffsets()
-        opacity = 0
+        shown = false
         onBoardingWizard.hide()
     }
 
@@ -199,13 +219,13 @@ Popup {
             // Placed by x, not by switching anchors: a flip that set the new
             // side's anchor before clearing the old one stretched the icon
             // over the whole tip and left the text no width.
-            x: tip.flipped ? parent.width - width : 0
+            x: (tip.flipped ? parent.width - width : 0) + tip.iconShift
             anchors.verticalCenter: parent.verticalCenter
             width: 100 * scaleFactor
             height: 100 * scaleFactor
             source: onBoardingWizard.icon
             fillMode: Image.PreserveAspectFit
-            rotation: onBoardingWizard.displayDirection
+            rotation: tip.side
         }
 
         Text {

@@ -1,57 +1,57 @@
 .pragma library
 
-// Where the tip popup goes beside the item it points at: placed by the
-// step's direction (-90 right of it, 90 left, 180 above, 0 below), aligned on
-// it, then kept inside the window. A tip in the right half is flipped so that
-// it reads towards the item; a tip drawn above or below is moved 15 pixels
-// so that the turned icon points at the item. Positions are whole pixels, as
-// the popup keeps them.
+// Where the tip popup goes beside the item it points at: on the side the
+// direction names (-90 right of it, 90 left, 180 above, 0 below), or on the
+// opposite side when the window has no room there and room on that one,
+// with its turned icon level with the item's middle; then kept inside the
+// window. Above or below, a tip whose item lies in the right half is flipped
+// (icon at its right) so that it reads towards the item; to the left of the
+// item it is flipped too, so that the icon is next to the item. The step's
+// alignment does not move the tip: centring a tip above or below on the item
+// laid it over the item, and aligning it by an edge left a small item's icon
+// pointing past it. Positions are whole pixels, as the popup keeps them.
 //
-// target: {x, y, width, height} in window coordinates; popup and window:
-// {width, height}; offset: {x, y}. Returns {x, y, flipped}.
-function place(target, popup, window, direction, alignment, offset) {
+// target: {x, y, width, height} in window coordinates; popup: {width,
+// height, pointer}, pointer being how far the icon's middle lies from the
+// popup's nearer side (half the width when not given); window: {width,
+// height}; offset: {x, y}. Returns {x, y, flipped, direction}, direction
+// being the side taken, which turns the icon.
+function place(target, popup, window, direction, offset) {
     var tw = target.width
     var th = target.height
     var w = popup.width
     var h = popup.height
-    var x = Math.abs(target.x + offset.x) | 0
-    var y = Math.abs(target.y + offset.y) | 0
+    var pointer = popup.pointer !== undefined ? popup.pointer : w / 2
+    var tx = Math.abs(target.x + offset.x)
+    var ty = Math.abs(target.y + offset.y)
 
-    if (direction === -90)
-        x = (x + tw) | 0
-    else if (direction === 90)
-        x = (x - w) | 0
-    else if (direction === 180)
-        y = (y - h) | 0
-    else if (direction === 0)
-        y = (y + th) | 0
+    var side = direction
+    if (side === 0 && ty + th + h > window.height && ty - h >= 0)
+        side = 180
+    else if (side === 180 && ty - h < 0 && ty + th + h <= window.height)
+        side = 0
+    else if (side === -90 && tx + tw + w > window.width && tx - w >= 0)
+        side = 90
+    else if (side === 90 && tx - w < 0 && tx + tw + w <= window.width)
+        side = -90
 
-    if (alignment === Qt.AlignHCenter)
-        x = (x + tw / 2 - w / 2) | 0
-    else if (alignment === Qt.AlignVCenter)
-        y = (y + th / 2 - h / 2) | 0
-
-    var flipped = x > window.width / 2 || direction === 90
-    var outside = false
-    if (x + w > window.width) {
-        if (flipped) {
-            // Flipped, the icon sits at the right: the tip ends where the
-            // item ends, whatever the alignment.
-            x = (Math.abs(target.x + offset.x) + tw - w) | 0
-        } else {
-            outside = true
-            x = (window.width - w) | 0
-        }
+    var x, y, flipped
+    if (side === 0 || side === 180) {
+        y = side === 0 ? ty + th : ty - h
+        var middle = tx + tw / 2
+        flipped = middle > window.width / 2
+        x = flipped ? middle + pointer - w : middle - pointer
+    } else {
+        x = side === 90 ? tx - w : tx + tw
+        y = ty + th / 2 - h / 2
+        flipped = side === 90
     }
-    if (y + h > window.height)
-        y = (window.height - h) | 0
 
-    if (!outside && (direction === 0 || direction === 180))
-        x = flipped ? x + 15 : x - 15
-    // The shift never pushes a tip past the right edge (an item at the edge).
-    if (x + w > window.width)
-        x = (window.width - w) | 0
-    return { x: x, y: y, flipped: flipped }
+    // Whole pixels, rounded away from the item so that the tip never laps
+    // over it.
+    x = Math.max(0, Math.min(side === -90 ? Math.ceil(x) : Math.floor(x), Math.floor(window.width - w)))
+    y = Math.max(0, Math.min(side === 0 ? Math.ceil(y) : Math.floor(y), Math.floor(window.height - h)))
+    return { x: x, y: y, flipped: flipped, direction: side }
 }
 
 // Whether an item can be seen: visible, of some size, and not scrolled out

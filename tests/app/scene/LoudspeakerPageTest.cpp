@@ -117,6 +117,18 @@ protected:
         return speakers().addFoundSpeaker(devices.back().get(), productClass, &key);
     }
 
+    // A discovered loudspeaker as the Found panel, which its discovery
+    // opens, lists it.
+    SpeakerModel* discoverOnTheFoundPanel(const char* productClass)
+    {
+        SpeakerModel* found = discover(productClass);
+        const bool listed = waitUntil(
+            [&] { return window.objects().applicationState().devPanelState() == Vorp::ApplicationState::Found; });
+        EXPECT_TRUE(listed);
+        settle();
+        return listed ? found : nullptr;
+    }
+
     void drop(QQuickItem* target, SpeakerModel* speaker, QObject* source, QPointF at = QPointF(1, 1))
     {
         QMetaObject::invokeMethod(target, "dropSpeaker", Q_ARG(QVariant, speaker->idString()),
@@ -382,11 +394,8 @@ TEST_F(LoudspeakerPageTest, GroupDragStartsPastTenPixels)
 // panel marks matched loudspeakers.
 TEST_F(LoudspeakerPageTest, ClickedLoudspeakerOpensTheMenuWhichMovesToTheList)
 {
-    SpeakerModel* discovered = discover("KWD312");
+    SpeakerModel* discovered = discoverOnTheFoundPanel("KWD312");
     ASSERT_NE(discovered, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] { return window.objects().applicationState().devPanelState() == Vorp::ApplicationState::Found; }));
-    settle();
     QQuickItem* entry = listEntry(0);
     ASSERT_NE(entry, nullptr);
     QQuickItem* leftMain = item("leftMain");
@@ -881,4 +890,33 @@ TEST_F(LoudspeakerPageTest, OnboardingPlacesTheFirstEntryIntoAnEmptyGroup)
     wizard->reset();
     wizard->show(QStringLiteral("OB_SPEAKER_PLACED"), true);
     EXPECT_EQ(group(QmlEnums::LeftMain)->count(), 1);
+}
+
+// The placing step with a discovered subwoofer first in the Found list: it
+// goes to the left subs, where the tip points, not to the mains. The tip
+// stays back, under the question whether the placed loudspeaker takes its
+// group's settings, until it is answered.
+TEST_F(LoudspeakerPageTest, OnboardingPointsAtTheGroupThePlacedLoudspeakerWentTo)
+{
+    ASSERT_NE(discoverOnTheFoundPanel("KWD318SBW"), nullptr);
+    QObject* tip = window.find("onboardingBase");
+    ASSERT_NE(tip, nullptr);
+    tip->setProperty("fadeDuration", 1);
+    Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
+    wizard->reset();
+    wizard->show(QStringLiteral("OB_SPEAKER_PLACED"), true);
+    ASSERT_EQ(group(QmlEnums::LeftSubs)->count(), 1);
+    EXPECT_EQ(group(QmlEnums::LeftMain)->count(), 0);
+    ASSERT_TRUE(waitUntil([&] { return visible(tip); }));
+    auto* target = tip->property("hilitItem").value<QQuickItem*>();
+    EXPECT_EQ(target, item("leftSubs"));
+
+    QObject* question = window.find("pushpullclear");
+    ASSERT_TRUE(waitUntil([&] { return visible(question); }));
+    EXPECT_TRUE(waitUntil([&] { return tip->property("opacity").toDouble() == 0; }));
+    EXPECT_LT(tip->property("z").toDouble(), question->property("z").toDouble());
+    keepOwnSettings();
+    EXPECT_TRUE(waitUntil([&] { return tip->property("opacity").toDouble() == 1; }));
+    EXPECT_TRUE(visible(tip));
+    wizard->reset();
 }

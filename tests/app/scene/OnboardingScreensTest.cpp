@@ -21,12 +21,18 @@ struct Placed
     int x;
     int y;
     bool flipped;
-    bool operator==(const Placed& other) const { return x == other.x && y == other.y && flipped == other.flipped; }
+    // The side taken, which turns the icon.
+    int direction;
+    bool operator==(const Placed& other) const
+    {
+        return x == other.x && y == other.y && flipped == other.flipped && direction == other.direction;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Placed& placed)
 {
-    return out << "(" << placed.x << ", " << placed.y << (placed.flipped ? ", flipped)" : ")");
+    return out << "(" << placed.x << ", " << placed.y << (placed.flipped ? ", flipped" : "") << ", side "
+               << placed.direction << ")";
 }
 
 struct Rect
@@ -35,7 +41,8 @@ struct Rect
 };
 
 // The tip's placement as the popup asks for it, in a window of 1000 by 800
-// unless given, for a popup of 500 by 150.
+// unless given, for a popup of 500 by 150 whose icon's middle lies 70 from
+// its side.
 class TipPlacementTest : public testing::Test
 {
 protected:
@@ -45,27 +52,26 @@ protected:
             "import QtQuick 2.15\n"
             "import \"CustomControls/TipPlacement.js\" as TipPlacement\n"
             "Item {\n"
-            "  function place(t, w, d, a, ox, oy) {\n"
-            "    var p = TipPlacement.place(t, { width: 500, height: 150 }, w, d, a, { x: ox, y: oy })\n"
-            "    return [p.x, p.y, p.flipped]\n"
+            "  function place(t, w, d, ox, oy) {\n"
+            "    var p = TipPlacement.place(t, { width: 500, height: 150, pointer: 70 }, w, d, { x: ox, y: oy })\n"
+            "    return [p.x, p.y, p.flipped, p.direction]\n"
             "  }\n"
             "}");
         ASSERT_NE(root, nullptr);
     }
 
-    Placed place(
-        Rect target, int direction, int alignment, QSizeF window = QSizeF(1000, 800), int offsetX = 0, int offsetY = 0)
+    Placed place(Rect target, int direction, QSizeF window = QSizeF(1000, 800), int offsetX = 0, int offsetY = 0)
     {
         const QVariantMap t { { "x", target.x }, { "y", target.y }, { "width", target.width },
             { "height", target.height } };
         const QVariantMap w { { "width", window.width() }, { "height", window.height() } };
         QVariant result;
         QMetaObject::invokeMethod(root, "place", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, t), Q_ARG(QVariant, w),
-            Q_ARG(QVariant, direction), Q_ARG(QVariant, alignment), Q_ARG(QVariant, offsetX), Q_ARG(QVariant, offsetY));
+            Q_ARG(QVariant, direction), Q_ARG(QVariant, offsetX), Q_ARG(QVariant, offsetY));
         const QVariantList list = result.toList();
-        if (list.size() != 3)
-            return { -1, -1, false };
-        return { list.at(0).toInt(), list.at(1).toInt(), list.at(2).toBool() };
+        if (list.size() != 4)
+            return { -1, -1, false, -1 };
+        return { list.at(0).toInt(), list.at(1).toInt(), list.at(2).toBool(), list.at(3).toInt() };
     }
 
     QuillonAppTest::QmlScene scene;
@@ -74,52 +80,51 @@ protected:
 
 } // namespace
 
-// A target in the left half, 80 by 40 at (100, 300): below and above move
-// 15 pixels left so the turned icon points at it; to the left is always
-// flipped.
-TEST_F(TipPlacementTest, EveryDirectionAndAlignment)
+// A target in the left half, 80 by 40 at (100, 300): the tip lies on the
+// direction's side, clear of the target, its icon level with the target's
+// middle (140 across, 320 down); to the left it is flipped, the icon next to
+// the target, and kept in the window.
+TEST_F(TipPlacementTest, EachDirectionPointsTheIconAtTheTargetsMiddle)
 {
     const Rect target { 100, 300, 80, 40 };
     const struct
     {
         int direction;
-        int alignment;
         Placed placed;
     } rows[] = {
-        { 0, Qt::AlignLeft, { 85, 340, false } },
-        { 0, Qt::AlignHCenter, { -125, 340, false } },
-        { 0, Qt::AlignVCenter, { 85, 285, false } },
-        { 180, Qt::AlignLeft, { 85, 150, false } },
-        { 180, Qt::AlignHCenter, { -125, 150, false } },
-        { 180, Qt::AlignVCenter, { 85, 95, false } },
-        { -90, Qt::AlignLeft, { 180, 300, false } },
-        { -90, Qt::AlignHCenter, { -30, 300, false } },
-        { -90, Qt::AlignVCenter, { 180, 245, false } },
-        { 90, Qt::AlignLeft, { -400, 300, true } },
-        { 90, Qt::AlignHCenter, { -610, 300, true } },
-        { 90, Qt::AlignVCenter, { -400, 245, true } },
+        { 0, { 70, 340, false, 0 } },
+        { 180, { 70, 150, false, 180 } },
+        { -90, { 180, 245, false, -90 } },
+        // No room at the left (it would start at -400): on the right instead.
+        { 90, { 180, 245, false, -90 } },
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << "direction " << row.direction << " alignment " << row.alignment);
-        EXPECT_EQ(place(target, row.direction, row.alignment), row.placed);
+        SCOPED_TRACE(testing::Message() << "direction " << row.direction);
+        EXPECT_EQ(place(target, row.direction), row.placed);
     }
+    EXPECT_EQ(place({ 700, 300, 80, 40 }, 90), (Placed { 200, 245, true, 90 }));
 }
 
 TEST_F(TipPlacementTest, KeptInsideTheWindow)
 {
-    // Right half: flipped, drawn back over the target, then 15 right.
-    EXPECT_EQ(place({ 700, 300, 80, 40 }, 0, Qt::AlignLeft), (Placed { 295, 340, true }));
-    // Flipped and centred on an item at the right edge (the go-live switch):
-    // the tip ends where the item ends, so its icon sits under the item.
-    EXPECT_EQ(place({ 1250, 10, 100, 40 }, 0, Qt::AlignHCenter, QSizeF(1366, 768)), (Placed { 865, 50, true }));
-    // Near the bottom: pushed up to the lower edge.
-    EXPECT_EQ(place({ 100, 700, 80, 40 }, 0, Qt::AlignLeft), (Placed { 85, 650, false }));
-    // Past the right edge without a flip: against the edge, no shift.
-    EXPECT_EQ(place({ 350, 100, 80, 40 }, 0, Qt::AlignLeft, QSizeF(800, 600)), (Placed { 300, 140, false }));
+    // Right half: flipped, the icon at the tip's right under the target.
+    EXPECT_EQ(place({ 700, 300, 80, 40 }, 0), (Placed { 310, 340, true, 0 }));
+    // An item at the right edge (the go-live switch): against the edge,
+    // its icon still under the item.
+    EXPECT_EQ(place({ 1250, 10, 100, 40 }, 0, QSizeF(1366, 768)), (Placed { 866, 50, true, 0 }));
+    // A small item near the left edge: against the edge.
+    EXPECT_EQ(place({ 10, 300, 40, 40 }, 180), (Placed { 0, 150, false, 180 }));
+    // Near the bottom: above the item, not pushed up over it.
+    EXPECT_EQ(place({ 100, 700, 80, 40 }, 0), (Placed { 70, 550, false, 180 }));
+    // At the top: below the item.
+    EXPECT_EQ(place({ 100, 50, 80, 40 }, 180), (Placed { 70, 90, false, 0 }));
+    // No room at the right: at its left, flipped.
+    EXPECT_EQ(place({ 900, 300, 80, 40 }, -90), (Placed { 400, 245, true, 90 }));
+    // An area with no room on any side (the compact view): inside the window.
+    EXPECT_EQ(place({ 0, 60, 1000, 700 }, 180), (Placed { 430, 0, false, 180 }));
     // Offsets add to the target's position, which counts as positive.
-    EXPECT_EQ(
-        place({ 100, 300, 80, 40 }, -90, Qt::AlignLeft, QSizeF(1000, 800), 20, -10), (Placed { 200, 290, false }));
-    EXPECT_EQ(place({ -30, 300, 80, 40 }, -90, Qt::AlignLeft), (Placed { 110, 300, false }));
+    EXPECT_EQ(place({ 100, 300, 80, 40 }, -90, QSizeF(1000, 800), 20, -10), (Placed { 200, 235, false, -90 }));
+    EXPECT_EQ(place({ -30, 300, 80, 40 }, -90), (Placed { 110, 245, false, -90 }));
 }
 
 namespace {

@@ -94,6 +94,31 @@ protected:
         EXPECT_LE(text->property("paintedHeight").toDouble(), text->height() + 1);
         EXPECT_LE(text->property("paintedWidth").toDouble(), text->width() + 1);
         EXPECT_TRUE(QRectF(0, 0, 1366, 768).contains(tipRect()));
+        expectPointingAt(sceneRectOf(target()));
+    }
+
+    // The tip's icon, turned towards the target, lies level with it across
+    // the turn, and the tip leaves the target free where the window has room
+    // beside it (whole pixels may touch it by up to two).
+    void expectPointingAt(const QRectF& aim)
+    {
+        const QRectF tipArea = tipRect();
+        const QRectF icon = sceneRectOf(tipPart("tipIcon"));
+        const int turn = qRound(tipPart("tipIcon")->rotation());
+        if (turn == 0 || turn == 180 || turn == -180) {
+            EXPECT_GE(icon.center().x(), aim.left() - 1) << "icon " << icon.center().x() << " target " << aim.left();
+            EXPECT_LE(icon.center().x(), aim.right() + 1) << "icon " << icon.center().x() << " target " << aim.right();
+        } else {
+            EXPECT_GE(icon.center().y(), aim.top() - 1) << "icon " << icon.center().y() << " target " << aim.top();
+            EXPECT_LE(icon.center().y(), aim.bottom() + 1)
+                << "icon " << icon.center().y() << " target " << aim.bottom();
+        }
+        const bool room = aim.width() + tipArea.width() <= 1366 || aim.height() + tipArea.height() <= 768;
+        if (room) {
+            EXPECT_FALSE(tipArea.adjusted(2, 2, -2, -2).intersects(aim))
+                << "tip " << tipArea.x() << "," << tipArea.y() << " " << tipArea.width() << "x" << tipArea.height()
+                << " target " << aim.x() << "," << aim.y() << " " << aim.width() << "x" << aim.height();
+        }
     }
 
     void next() { press(tipPart("tipNextButton")); }
@@ -232,6 +257,8 @@ TEST_F(TipTargetsTest, SelectionTipsPointAtTheSelectionThenAtTheBarButton)
             ASSERT_TRUE(visible(buttons.last()));
             EXPECT_FALSE(tipRect().intersects(sceneRectOf(buttons.last()))) << "CH" << strip;
         }
+        // The button of the strip whose menu was used, not the first strip's.
+        EXPECT_EQ(target(), buttons.at(1));
         // The user presses CH3's button through the place the tip kept free.
         QuillonAppTest::click(window.scene().window(), centreOf(buttons.at(2)));
         EXPECT_TRUE(waitUntil([&] { return mixer().channelAt(2)->property("selectedforGrouping").toBool(); }));
