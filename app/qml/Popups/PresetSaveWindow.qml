@@ -50,7 +50,10 @@ Popup {
         TextField {
             id: nameField
             objectName: "presetTextField"
+            // Centred, raised by half the reason when one shows, so that
+            // the reason sits between the field and the buttons.
             anchors.centerIn: parent
+            anchors.verticalCenterOffset: saveProblem.visible ? -(saveProblem.height + saveProblem.anchors.topMargin) / 2 : 0
             width: parent.width / 2
             height: 50 * scaleFactor
             color: "#FFFFFF"
@@ -76,6 +79,7 @@ Popup {
         }
 
         Text {
+            id: saveProblem
             objectName: "saveProblem"
             anchors.top: nameField.bottom
             anchors.topMargin: 6 * scaleFactor

@@ -341,6 +341,11 @@ Rectangle {
                     textFormat: Text.PlainText
                     color: "#32B5E4"
                     font.pointSize: 16 * fontFactor
+                    // A long value ("-14.8 dB") shrinks to its box rather than spill out.
+                    width: parent.width - 6 * scaleFactor
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: 8
                 }
             }
             CustomSlider {
@@ -430,6 +435,10 @@ Rectangle {
                         textFormat: Text.PlainText
                         color: "#32B5E4"
                         font.pointSize: 16 * fontFactor
+                        width: parent.width - 6 * scaleFactor
+                        horizontalAlignment: Text.AlignHCenter
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPointSize: 8
                     }
                 }
             }
@@ -472,6 +481,10 @@ Rectangle {
                         text: panel.selectedBand < 0 ? "" : graphView.curQString
                         color: "#32B5E4"
                         font.pointSize: 16 * fontFactor
+                        width: parent.width - 6 * scaleFactor
+                        horizontalAlignment: Text.AlignHCenter
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPointSize: 8
                     }
                 }
             }

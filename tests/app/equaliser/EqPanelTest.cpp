@@ -14,6 +14,7 @@
 #include <QtQml/qqml.h>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,25 @@ TEST_F(EqPanelTest, ReadoutTexts)
     for (const auto& c : gains)
         EXPECT_EQ(call(panel, "gainReadoutText", c.v).toString(), QString::fromUtf8(c.text)) << c.v;
     EXPECT_EQ(call(panel, "ratioReadoutText", 0.01).toString(), QStringLiteral("100:1"));
+}
+
+// The widest values stay inside their boxes: a readout that spills past its
+// box runs into the fader beside it.
+TEST_F(EqPanelTest, TheWidestReadoutsFitTheirBoxes)
+{
+    model.setIsBypassed(false);
+    ASSERT_NE(loadPanel(), nullptr);
+    click(scene.window(), centreOf("bandButton0"));
+    ASSERT_EQ(model.selectedBand(), 0);
+    model.setBandGain(0, 0.01);
+    model.setBandFreq(0, 0.99);
+    for (const char* name : { "gainReadout", "freqReadout", "qReadout" }) {
+        QQuickItem* readout = item(name);
+        ASSERT_NE(readout, nullptr) << name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !readout->property("text").toString().isEmpty(); })) << name;
+        EXPECT_LE(readout->property("contentWidth").toDouble(), readout->parentItem()->width())
+            << name << " " << readout->property("text").toString().toStdString();
+    }
 }
 
 TEST_F(EqPanelTest, BandControlsWaitForABand)

@@ -1,4 +1,5 @@
 #include "QmlScene.h"
+#include "SceneInput.h"
 
 #include "presets/Preset.h"
 
@@ -106,6 +107,7 @@ protected:
 
     QObject* find(const char* name) const { return scene.root()->findChild<QObject*>(QString::fromLatin1(name)); }
     static void click(QObject* target) { QMetaObject::invokeMethod(target, "clicked"); }
+    static QRectF sceneRect(QObject* object) { return QuillonAppTest::sceneRectOf(qobject_cast<QQuickItem*>(object)); }
     // Keys as typed into the focused item. (QTest's own keys expect a widget application.)
     void type(const char* keys) const
     {
@@ -170,6 +172,14 @@ TEST_F(PresetScreensTest, TheSaveWindowTakesOnlyShortNamesOfLettersFiguresAndSpa
         EXPECT_EQ(save->property("enabled").toBool(), c.canSave) << c.typed;
         EXPECT_EQ(problem->property("text").toString(), c.problem) << c.typed;
         EXPECT_EQ(problem->property("visible").toBool(), !c.problem.isEmpty()) << c.typed;
+        if (!c.problem.isEmpty()) {
+            // Every line of the reason shows between the field and the
+            // buttons, none behind them.
+            const QRectF reason = sceneRect(problem);
+            EXPECT_GE(reason.top(), sceneRect(field).bottom()) << c.typed;
+            EXPECT_LE(reason.bottom(), sceneRect(save).top()) << c.typed;
+            EXPECT_LE(problem->property("contentHeight").toDouble(), reason.height() + 1) << c.typed;
+        }
     }
     // Cancel closes and the name goes.
     field->setProperty("text", QStringLiteral("Kept"));
