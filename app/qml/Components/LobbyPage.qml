@@ -206,6 +206,21 @@ Item {
             height: 1
             color: "#272E37"
         }
+        Text {
+            objectName: "nameProblem"
+            anchors.top: nameField.bottom
+            anchors.topMargin: 10 * scaleFactor
+            anchors.left: nameField.left
+            anchors.right: parent.right
+            anchors.rightMargin: 30 * scaleFactor
+            visible: text.length > 0
+            text: nameField.problem
+            textFormat: Text.PlainText
+            color: "#ed8c84"
+            elide: Text.ElideRight
+            font.family: "Helvetica"
+            font.pixelSize: 14 * fontFactor
+        }
 
         Rectangle {
             id: selectorArea

@@ -68,6 +68,22 @@ Popup {
             color: "white"
         }
 
+        Text {
+            objectName: "nameProblem"
+            anchors.top: nameInput.bottom
+            anchors.topMargin: 12 * scaleFactor
+            anchors.left: nameInput.left
+            anchors.right: nameInput.right
+            visible: text.length > 0
+            text: nameInput.problem
+            textFormat: Text.PlainText
+            color: "#ed8c84"
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            font.family: "Helvetica"
+            font.pixelSize: 14 * fontFactor
+        }
+
         DialogButton {
             id: actionButton
             objectName: "actionButton"

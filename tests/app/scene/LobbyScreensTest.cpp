@@ -118,6 +118,33 @@ protected:
         return texts;
     }
 
+    // A system name field drops "/" and "^" (a folder of its own, a broken
+    // mixer line) saying why in the text beside it; the next edit clears it.
+    void expectRefusalsShown(QObject* field, QObject* problem)
+    {
+        ASSERT_TRUE(field && problem);
+        const QString rule
+            = QStringLiteral(" cannot be part of a system name: letters, figures, underscores and spaces only");
+        const struct
+        {
+            const char* typed;
+            QString text;
+            QString problem;
+        } cases[] = {
+            { "Main/Stage", QStringLiteral("MainStage"), QString() },
+            { "Gig/", QStringLiteral("Gig"), QStringLiteral("\"/\"") + rule },
+            { "Gig^", QStringLiteral("Gig"), QStringLiteral("\"^\"") + rule },
+            { "Gig 2", QStringLiteral("Gig 2"), QString() },
+        };
+        for (const auto& c : cases) {
+            field->setProperty("text", QString());
+            typeInto(window, field, QString::fromLatin1(c.typed));
+            EXPECT_EQ(field->property("text").toString(), c.text) << c.typed;
+            EXPECT_EQ(problem->property("text").toString(), c.problem) << c.typed;
+            EXPECT_EQ(visible(problem), !c.problem.isEmpty()) << c.typed;
+        }
+    }
+
     // Has the autosave write the open system, as it does after each change.
     void autosave()
     {
@@ -161,6 +188,24 @@ TEST_F(LobbyScreensTest, FirstStartAndTheNameRule)
     typeInto(window, nameField, QStringLiteral("   "));
     EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("   "));
     EXPECT_FALSE(enabled(commit));
+
+    // A dropped character says why under the field, until the next edit.
+    expectRefusalsShown(nameField, child(lobby, "nameProblem"));
+}
+
+// The create prompt's name field says why it drops a character, as the
+// lobby's does.
+TEST_F(LobbyScreensTest, TheCreatePromptSaysWhyItDropsACharacter)
+{
+    load();
+    ASSERT_TRUE(waitUntil([&] { return visible(lobbyOverlay); }));
+    QMetaObject::invokeMethod(lobbyOverlay, "close");
+    QMetaObject::invokeMethod(window.find("mySystemOverlay"), "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(mySystem); }));
+    QObject* create = window.find("createPrompt");
+    QMetaObject::invokeMethod(mySystem, "clickTile", Q_ARG(QVariant, 0));
+    ASSERT_TRUE(waitUntil([&] { return visible(create); }));
+    expectRefusalsShown(child(create, "systemNameInput"), child(create, "nameProblem"));
 }
 
 // Creating fills the new row from the selections and closes the lobby.
