@@ -339,18 +339,22 @@ Item {
     }
 
     // Under the discovery icon, right-aligned with it.
+    function placeUnderDiscoveryIcon(popup) {
+        var at = discoImage.mapToItem(bar, discoImage.width, discoImage.height)
+        popup.x = Math.round(at.x - popup.width)
+        popup.y = Math.round(at.y + 4 * scaleFactor)
+    }
+
     NewDevicesFoundPopup {
         id: newDevicesPopup
         objectName: "newDevicesFoundPopup"
-        onAboutToShow: {
-            var at = discoImage.mapToItem(bar, discoImage.width, discoImage.height)
-            x = Math.round(at.x - width)
-            y = Math.round(at.y + 4 * scaleFactor)
-        }
+        onAboutToShow: bar.placeUnderDiscoveryIcon(newDevicesPopup)
     }
 
+    // At the new-devices notice's place, not over the menu button.
     DevicesDiscoveredPopup {
         id: devicesDiscoveredPopup
+        onAboutToShow: bar.placeUnderDiscoveryIcon(devicesDiscoveredPopup)
     }
 
     LANBUSDiscoveryPopup {

@@ -1,5 +1,6 @@
 #include "NetworkSandbox.h"
 #include "SceneChecks.h"
+#include "SceneInput.h"
 #include "SimulatedMixer.h"
 
 #include "mixer/FxModel.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 
@@ -285,10 +287,25 @@ TEST_F(ConnectionScreensTest, SendConnectsWithTheApplicationsSettings)
 TEST_F(ConnectionScreensTest, TheShortListConnectsToTheMixerClicked)
 {
     ASSERT_NE(window->load(), nullptr);
+    window->scene().window()->resize(1366, 768);
+    auto* icon = qobject_cast<QQuickItem*>(window->find("discoImage"));
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return QuillonAppTest::sceneRectOf(icon).left() > 683; }));
     QObject* list = window->find("devicesDiscoveredPopup");
     ASSERT_NE(list, nullptr);
     QMetaObject::invokeMethod(list, "open");
     EXPECT_EQ(child(list, "discoveredHeader")->property("text").toString(), QStringLiteral("No devices to connect"));
+    // Where the new-devices notice opens: under the discovery icon and
+    // right-aligned with it, not over the menu button.
+    auto* box = qobject_cast<QQuickItem*>(list->property("background").value<QObject*>());
+    ASSERT_NE(box, nullptr);
+    const QRectF under = QuillonAppTest::sceneRectOf(icon);
+    EXPECT_TRUE(waitUntil([&] {
+        const QRectF at = QuillonAppTest::sceneRectOf(box);
+        return std::abs(at.right() - under.right()) <= 2 && at.top() >= under.bottom()
+            && at.top() < under.bottom() + 30;
+    })) << QuillonAppTest::sceneRectOf(box).x()
+        << "," << QuillonAppTest::sceneRectOf(box).y() << " icon " << under.right() << "," << under.bottom();
     discover({ { QStringLiteral("127.0.0.2"), QStringLiteral("wm12") } });
     QObject* header = child(list, "discoveredHeader");
     EXPECT_TRUE(waitUntil([&] { return header->property("text").toString() == QStringLiteral("Connect to device"); }));
