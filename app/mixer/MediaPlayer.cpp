@@ -191,7 +191,19 @@ void MediaPlayer::setIsRecordingActive(bool isRecordingActive)
 
 void MediaPlayer::setIsUSBPresent(bool isUSBPresent)
 {
+    if (!isUSBPresent)
+        forgetStick();
     compareAndStore(this, m_isUSBPresent, isUSBPresent, &MediaPlayer::isUSBPresentChanged);
+}
+
+// Without a stick there is nothing to list or to play: a strip showing "USB
+// Not Present" names no playlist or track either.
+void MediaPlayer::forgetStick()
+{
+    setPlayList({});
+    setTracks({});
+    setCurrentPlayList(QString());
+    setCurrentTrack(QString());
 }
 
 void MediaPlayer::setPlayerState(int playerState)
@@ -229,11 +241,7 @@ void MediaPlayer::handleUSBCommands(const QByteArray& line)
     if (!line.startsWith("USBMOUNTS"))
         return;
     if (fields.size() < 2) {
-        // The stick is gone.
-        setPlayList({});
-        setTracks({});
-        setCurrentPlayList(QString());
-        setCurrentTrack(QString());
+        forgetStick();
         m_isUSBPresent = false;
         emit isUSBPresentChanged(false);
         return;

@@ -160,6 +160,7 @@ private:
     // The same parameter line to p.0, then p.1.
     void sendBoth(const QByteArray& suffix, const QByteArray& value) const;
     double sendLevel(double vuPost) const;
+    void forgetStick();
 
     QPointer<MixerConnect> m_link;
     QStringList m_playList;

@@ -119,6 +119,16 @@ TEST_F(MediaPlayerTest, TheStickFollowsMountsAndTheirAnswers)
     EXPECT_TRUE(player->currentPlayList().isEmpty());
     EXPECT_TRUE(player->currentTrack().isEmpty());
 
+    // The stick marked gone by hand drops what it held all the same.
+    fromMixer({ "PLISTS^Gig", "PLIST_TRACKS^Gig^Song" });
+    player->switchTrack(QStringLiteral("Gig"), QStringLiteral("Song"));
+    sent();
+    player->setIsUSBPresent(false);
+    EXPECT_TRUE(player->playList().isEmpty());
+    EXPECT_TRUE(player->tracks().isEmpty());
+    EXPECT_TRUE(player->currentPlayList().isEmpty());
+    EXPECT_TRUE(player->currentTrack().isEmpty());
+
     player->reQueryMediaStatus(true);
     EXPECT_TRUE(sent().isEmpty());
     player->reQueryMediaStatus(false);
