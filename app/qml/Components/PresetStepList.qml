@@ -56,20 +56,29 @@ Column {
     ListView {
         id: list
         objectName: "presetStepList"
+        readonly property real rowHeight: 30 * scaleFactor
         width: parent.width
-        height: 250 * scaleFactor
+        // Whole rows only: a row cut at the bottom reads as another name.
+        height: Math.floor(250 * scaleFactor / rowHeight) * rowHeight
         clip: true
         model: pane.names
         currentIndex: pane.current
         delegate: Text {
             objectName: "presetRow" + index
             width: list.width
-            height: 30 * scaleFactor
-            // Names come from the mixer.
+            height: list.rowHeight
+            // Names come from the mixer. A long one takes two lines and
+            // shrinks before it is cut: "Medium Hall" and "Medium Room" cut
+            // alike read as one.
             textFormat: Text.PlainText
             text: modelData
             color: ListView.isCurrentItem ? "white" : "#9B9B9B"
             font.pointSize: 14 * fontFactor
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            fontSizeMode: Text.Fit
+            minimumPointSize: 7
+            verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             MouseArea {
                 anchors.fill: parent
