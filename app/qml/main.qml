@@ -610,6 +610,7 @@ ApplicationWindow {
 
     DevicesDiscoveredListPopup {
         id: devicesDiscoveredListPopup
+        onVisibleChanged: topMenubar.showOrHideDevicesFoundPopup()
         width: 900 * scaleFactor
         height: 600 * scaleFactor
         x: (rootWindow.width - width) / 2

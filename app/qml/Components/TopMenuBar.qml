@@ -51,6 +51,8 @@ Item {
             || lobbyOverlay.visible || onboardingBase.visible || kwd300FirmwareInstructionOverlay.visible
             || (wapDialog !== null && wapDialog.visible) || (wapDialog3 !== null && wapDialog3.visible)
             || applicationUpdaterPrompt.visible || sendReceivePrompt.visible
+            // The connection popup lists the devices the notice would announce.
+            || devicesDiscoveredListPopup.visible
     }
 
     Rectangle {
