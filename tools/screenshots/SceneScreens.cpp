@@ -146,6 +146,25 @@ const QString firstReturn = stripWhere("s.channel && s.channel.channelType === 4
 const QString showReturns
     = QStringLiteral("var list = find(contentItem, 'chList'); list.forceLayout(); list.positionViewAtEnd()");
 
+// The simulated mixer's discovery answer listed.
+const QString mixerFound = QStringLiteral("discoveredDeviceListModel.rowCount() > 0");
+
+// The connection popup on a page, the first mixer found chosen on its first.
+QString openConnectPage(int page)
+{
+    return findItem
+        + QStringLiteral("devicesDiscoveredListPopup.open();"
+                         " find(devicesDiscoveredListPopup.contentItem, 'mixerCell0').clicked();"
+                         " devicesDiscoveredListPopup.stack.currentIndex = %1")
+              .arg(page);
+}
+
+QString connectPageShown(int page)
+{
+    return QStringLiteral("devicesDiscoveredListPopup.visible && devicesDiscoveredListPopup.stack.currentIndex === %1")
+        .arg(page);
+}
+
 // Hidden at once: the walk's own event loops never run the deferred deletion.
 // Centred on the screen, whatever the host's own margin; made once the host
 // has switched the mixer type, since the panel reads the type's counts once.
@@ -183,6 +202,14 @@ QString tip(const char* step, const char* before = "")
               .arg(QLatin1String(step));
 }
 
+// A tip's screen: the tip on show as the tour would have it, and the walk
+// fails unless that step's tip is up.
+SceneScreen tipScreen(const char* name, const char* step, const QString& hide = QString(), const char* before = "")
+{
+    return { QString::fromLatin1(name), tip(step, before), hide, QString(), QString(),
+        QStringLiteral("onboardingBase.visible && onBoardingWizard.stepID === '%1'").arg(QLatin1String(step)) };
+}
+
 } // namespace
 
 QString sceneBusy()
@@ -216,21 +243,26 @@ QVector<SceneScreen> sceneScreens()
                 "masterAux.updateAuxes('wm16'); masterPanel.expandAnimation = false;"
                 " masterPanel.showContent = true; masterPanel.expanded = true; mixerModel.auxSendMode = true"),
             QStringLiteral("mixerModel.auxSendMode = false; masterPanel.expanded = false") },
+        // The connection screens over the simulated wm16 the walk's LAN
+        // answers discovery with: listed, chosen, and its short list under
+        // the discovery icon.
         { QStringLiteral("connect-select"), QStringLiteral("devicesDiscoveredListPopup.open()"),
-            QStringLiteral("devicesDiscoveredListPopup.close()") },
-        { QStringLiteral("connect-connect"),
-            QStringLiteral("devicesDiscoveredListPopup.open(); devicesDiscoveredListPopup.stack.currentIndex = 1"),
-            QStringLiteral("devicesDiscoveredListPopup.close()") },
-        { QStringLiteral("connect-confirm"),
-            QStringLiteral("devicesDiscoveredListPopup.open(); devicesDiscoveredListPopup.stack.currentIndex = 2"),
-            QStringLiteral("devicesDiscoveredListPopup.close()") },
+            QStringLiteral("devicesDiscoveredListPopup.close()"), QString(), mixerFound,
+            QStringLiteral("(function() { ") + findItem
+                + QStringLiteral("return find(devicesDiscoveredListPopup.contentItem, 'mixerCell0') !== null })()"),
+            QStringLiteral("mixer") },
+        { QStringLiteral("connect-connect"), openConnectPage(1), QStringLiteral("devicesDiscoveredListPopup.close()"),
+            QString(), QString(), connectPageShown(1) },
+        { QStringLiteral("connect-confirm"), openConnectPage(2), QStringLiteral("devicesDiscoveredListPopup.close()"),
+            QString(), QString(), connectPageShown(2) },
         { QStringLiteral("connect-name"),
-            QStringLiteral("devicesDiscoveredListPopup.open(); devicesDiscoveredListPopup.stack.currentIndex = 2;"
-                           " devicesDiscoveredListPopup.confirmPage.createSystemPropmt.open()"),
+            openConnectPage(2) + QStringLiteral("; devicesDiscoveredListPopup.confirmPage.createSystemPropmt.open()"),
             QStringLiteral("devicesDiscoveredListPopup.confirmPage.createSystemPropmt.close();"
-                           " devicesDiscoveredListPopup.close()") },
+                           " devicesDiscoveredListPopup.close()"),
+            QString(), QString(), QStringLiteral("devicesDiscoveredListPopup.confirmPage.createSystemPropmt.visible") },
         { QStringLiteral("connect-short-list"), QStringLiteral("topMenubar.devicesDiscoveredPopup.open()"),
-            QStringLiteral("topMenubar.devicesDiscoveredPopup.close()") },
+            QStringLiteral("topMenubar.devicesDiscoveredPopup.close()"), QString(), QString(),
+            QStringLiteral("topMenubar.devicesDiscoveredPopup.visible && discoveredDeviceListModel.rowCount() > 0") },
         { QStringLiteral("side-menu"), QStringLiteral("hmDrawer.open()"), QStringLiteral("hmDrawer.close()") },
         { QStringLiteral("settings"), QStringLiteral("settingsPopup.open()"), QStringLiteral("settingsPopup.close()") },
         { QStringLiteral("channel-removal"),
@@ -315,15 +347,25 @@ QVector<SceneScreen> sceneScreens()
                            " return applicationUpdater.progress }); applicationUpdaterPrompt.close()") },
         // The device view of a connected wm16: idle, discovering, with what
         // discovery found, and the details of an input and of an output.
+        // The wm16 system opened first: the device view and the strips
+        // after it are of a wm16 throughout, its buses and returns as the
+        // system's own.
         { QStringLiteral("device-view"),
-            QStringLiteral("masterAux.updateAuxes('wm16'); mixerModel.finishLoading('', 2);"
-                           " mixerModel.isDisconnected = false; onBoardingWizard.setShown('OB_DEVICE_VIEW', true);"
+            QStringLiteral("mixerModel.finishLoading('', 2); mixerModel.isDisconnected = false;"
+                           " mixerModel.setInOfflineMode(false); onBoardingWizard.setShown('OB_DEVICE_VIEW', true);"
                            " mixerModel.inDeviceView = true"),
-            QString() },
+            QString(),
+            QStringLiteral("for (var i = 0; i < lobbySystemListModel.rowCount(); ++i)"
+                           " if (lobbySystemListModel.getIndexData(i) === 'Main Stage')"
+                           " lobbySystemListModel.setCurrentLobbySystem(i)"),
+            QStringLiteral(
+                "lobbySystemListModel.currentSystemName === 'Main Stage' && mixerModel.wmModelString === 'wm16'"
+                " && masterAux.auxNameList.length === 4") },
         { QStringLiteral("device-view-discovering"),
             QStringLiteral("topMenubar.showLanbusPopup = false; appSettings.ssid = 'Stage';"
                            " onBoardingWizard.setShown('OB_LANBUS', true); deviceView.pressDiscovery()"),
-            QStringLiteral("deviceView.pressDiscovery()") },
+            QStringLiteral("deviceView.pressDiscovery()"), QString(), QString(),
+            QStringLiteral("deviceView.animating") },
         // What Check Connections finds of the demo's devices (scripts/demo-lan):
         // the KWD312 on aux 2, the KWD315 and the KWD318SBW on the mains, the
         // LanBus microphone on input 4, beside two cabled instruments.
@@ -348,7 +390,7 @@ QVector<SceneScreen> sceneScreens()
         // each strip view, aux-send mode and go-live, and its prompts.
         { QStringLiteral("mixer-strips"),
             QStringLiteral(
-                "masterAux.updateAuxes('wm16'); mixerModel.finishLoading('', 2);"
+                "mixerModel.finishLoading('', 2);"
                 " mixerModel.isDisconnected = false; onBoardingWizard.setShown('OB_CHANNEL_STRIP', true);"
                 " onBoardingWizard.setShown('OB_SETUP_GOLIVE', true);"
                 " mixerModel.addInstrumentAtChannelSlot(0, 10, 1);"
@@ -363,35 +405,33 @@ QVector<SceneScreen> sceneScreens()
                 + QStringLiteral("for (var i = 9; i >= 2; --i) mixerModel.removeAt(i);"
                                  " find(contentItem, 'chList').positionViewAtBeginning()") },
         // The mixer tour's tips at their items, and the advanced tabs' tips.
-        { QStringLiteral("tip-channel-strip"), tip("OB_CHANNEL_STRIP"), QString() },
-        { QStringLiteral("tip-channel-menu"), tip("OB_CHANNEL_MENU"), QString() },
-        { QStringLiteral("tip-edit-action"), tip("OB_EDIT_ACTION"), QString() },
-        { QStringLiteral("tip-dynamics-action"), tip("OB_DYNAMICS_ACTION"), QString() },
-        { QStringLiteral("tip-master-button"), tip("OB_MASTER_BUTTON"), QString() },
-        { QStringLiteral("tip-master-channel"), tip("OB_MASTER_CHANNEL"), QStringLiteral("masterPanel.collapse()") },
-        { QStringLiteral("tip-grouping"),
-            tip("OB_GROUPING_BUTTON", "mixerModel.groupingMode = true; mixerModel.multiSelectMode = true; "),
-            QString() },
-        { QStringLiteral("tip-grouping-done"),
-            tip("OB_GROUPING_DONE",
-                "mixerModel.groupingMode = true; mixerModel.multiSelectMode = true;"
-                " mixerModel.channelAt(0).selectedforGrouping = true; "),
+        tipScreen("tip-channel-strip", "OB_CHANNEL_STRIP"),
+        tipScreen("tip-channel-menu", "OB_CHANNEL_MENU"),
+        tipScreen("tip-edit-action", "OB_EDIT_ACTION"),
+        tipScreen("tip-dynamics-action", "OB_DYNAMICS_ACTION"),
+        tipScreen("tip-master-button", "OB_MASTER_BUTTON"),
+        tipScreen("tip-master-channel", "OB_MASTER_CHANNEL", QStringLiteral("masterPanel.collapse()")),
+        tipScreen("tip-grouping", "OB_GROUPING_BUTTON", QString(),
+            "mixerModel.groupingMode = true; mixerModel.multiSelectMode = true; "),
+        tipScreen("tip-grouping-done", "OB_GROUPING_DONE",
             QStringLiteral("mixerModel.unSelectAllChannels(); mixerModel.multiSelectMode = false;"
-                           " mixerModel.groupingMode = false") },
-        { QStringLiteral("tip-device-view-button"), tip("OB_DEVICE_VIEW_BUTTON"), QString() },
-        { QStringLiteral("tip-device-view"), tip("OB_DEVICE_VIEW"), QString() },
-        { QStringLiteral("tip-lanbus"), tip("OB_LANBUS"), QString() },
-        { QStringLiteral("tip-go-live"), tip("OB_SETUP_GOLIVE"), QString() },
-        { QStringLiteral("tip-compact-view-button"), tip("OB_MINI_CHANNEL_BUTTON"), QString() },
-        { QStringLiteral("tip-compact-view"), tip("OB_MINI_CHANNEL"), QString() },
-        { QStringLiteral("tip-mode-button"), tip("OB_LANDING_PAGE_BUTTON"), QString() },
-        { QStringLiteral("tip-mode-popup"), tip("OB_LANDING_POPUP"), QString() },
-        { QStringLiteral("tip-eq-tab"), tip("OB_EQ"), QString() },
-        { QStringLiteral("tip-dynamics-tab"), tip("OB_DYN"), QString() },
-        { QStringLiteral("tip-fx-tab"), tip("OB_FX"),
+                           " mixerModel.groupingMode = false"),
+            "mixerModel.groupingMode = true; mixerModel.multiSelectMode = true;"
+            " mixerModel.channelAt(0).selectedforGrouping = true; "),
+        tipScreen("tip-device-view-button", "OB_DEVICE_VIEW_BUTTON"),
+        tipScreen("tip-device-view", "OB_DEVICE_VIEW"),
+        tipScreen("tip-lanbus", "OB_LANBUS"),
+        tipScreen("tip-go-live", "OB_SETUP_GOLIVE"),
+        tipScreen("tip-compact-view-button", "OB_MINI_CHANNEL_BUTTON"),
+        tipScreen("tip-compact-view", "OB_MINI_CHANNEL"),
+        tipScreen("tip-mode-button", "OB_LANDING_PAGE_BUTTON"),
+        tipScreen("tip-mode-popup", "OB_LANDING_POPUP"),
+        tipScreen("tip-eq-tab", "OB_EQ"),
+        tipScreen("tip-dynamics-tab", "OB_DYN"),
+        tipScreen("tip-fx-tab", "OB_FX",
             QStringLiteral("onBoardingWizard.setShown('OB_ADD_INSTRUMENT', true);"
                            " onBoardingWizard.show('OB_ADD_INSTRUMENT'); mixerModel.channelAt(0).channelView = 1;"
-                           " appState.appMode = 0") },
+                           " appState.appMode = 0")),
         // The instrument chooser: the types as the tour opens them (Drums
         // chosen, its tip up), then the drums; back to its add button.
         { QStringLiteral("instrument-types-tour"),
@@ -454,7 +494,12 @@ QVector<SceneScreen> sceneScreens()
         { QStringLiteral("fx-returns"), findItem + showReturns, QString() },
         { QStringLiteral("fx-return-expanded"),
             findItem + firstReturn + QStringLiteral(".channelView = 3; ") + showReturns,
-            findItem + firstReturn + QStringLiteral(".channelView = 1") },
+            findItem + firstReturn + QStringLiteral(".channelView = 1"), QString(), QString(),
+            QStringLiteral("(function() { ") + findItem
+                + QStringLiteral("var list = find(contentItem, 'fxReturnPresetList'); if (!list || list.count === 0)"
+                                 " return false; var rows = list.contentItem.children;"
+                                 " for (var i = 0; i < rows.length; ++i) if (rows[i].truncated) return false;"
+                                 " return true })()") },
         { QStringLiteral("fx-return-reverb"),
             findItem + firstReturn + QStringLiteral(".channelView = 8; ") + showReturns, QString() },
         { QStringLiteral("fx-return-delay"), findItem + firstReturn + QStringLiteral(".fxType = 1"), QString() },
@@ -495,7 +540,8 @@ QVector<SceneScreen> sceneScreens()
         // levels, in the main mix and in aux-send mode.
         { QStringLiteral("mixer-compact-view"),
             QStringLiteral(
-                "mixerModel.isDisconnected = false; onBoardingWizard.setShown('OB_MINI_CHANNEL', true);"
+                "mixerModel.finishLoading('', 2); mixerModel.isDisconnected = false;"
+                " onBoardingWizard.setShown('OB_MINI_CHANNEL', true);"
                 " for (var i = 0; i < 7; ++i) mixerModel.addInstrumentAtChannelSlot(i, 2, 4);"
                 " for (var k = 0; k < 7; ++k) { mixerModel.channelAt(k).vuPostFader = 0.3 + k * 0.08;"
                 " mixerModel.channelAt(k).gain = 0.5 + k * 0.05 }"
@@ -551,11 +597,14 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("appState.setPageState(AppState.Speakers); speakersModel.selectedSpeaker = null;"
                            " speakersModel.editSpeakers = true") },
         // The loudspeaker tour's tips at their areas.
-        { QStringLiteral("tip-full-system"), tip("OB_FULL_SYSTEM_NOACTION"), QString() },
-        { QStringLiteral("tip-monitor-area"), tip("OB_MONITOR_AREA"), QString() },
-        { QStringLiteral("tip-discovered-loudspeakers"), tip("OB_DISCOVERED_SPEAKERS"), QString() },
-        { QStringLiteral("tip-loudspeaker-in-system"), tip("OB_SPEAKER_IN_SYSTEM"),
-            QStringLiteral("appState.appMode = 0; speakersModel.selectedGroupType = QmlEnums.None") },
+        tipScreen("tip-full-system", "OB_FULL_SYSTEM_NOACTION"),
+        tipScreen("tip-monitor-area", "OB_MONITOR_AREA"),
+        tipScreen("tip-discovered-loudspeakers", "OB_DISCOVERED_SPEAKERS"),
+        // The tour reaches this step in go-live, past the go-live switch's
+        // own tip: without it seen, the switch's tip would take its place.
+        tipScreen("tip-loudspeaker-in-system", "OB_SPEAKER_IN_SYSTEM",
+            QStringLiteral("appState.appMode = 0; speakersModel.selectedGroupType = QmlEnums.None"),
+            "onBoardingWizard.setShown('OB_SPEAKER_GOLIVE', true); "),
         { QStringLiteral("loudspeaker-page-refusal"),
             QStringLiteral("mainPanel.createSpeakersPanel.messageDialog.show("
                            "'A subwoofer cannot be added to a full-range group')"),
@@ -662,7 +711,8 @@ QVector<SceneScreen> sceneScreens()
                 " speakersModel.editSpeakers = false"),
             QStringLiteral("foundSpeakers.count > 0"),
             QStringLiteral("(function() { var s = mainsLeftGroupModel.groupDeviceAt(0);"
-                           " return s.isNodeOnline && s.deviceStatus && s.in1Meter !== 0 })()") },
+                           " return s.isNodeOnline && s.deviceStatus && s.in1Meter !== 0 })()"),
+            QStringLiteral("loudspeaker") },
         // The matched loudspeaker live: its equaliser switched on with its
         // second band picked, all of its bands there to pick, and its
         // settings with the input gains its knobs stand at.

@@ -19,9 +19,9 @@ namespace {
 // How long the scene may stay busy (a system loading, a send) before the
 // walk gives up.
 constexpr int busyLimitMs = 15000;
-// How long a started loudspeaker may take to be found, and a match to go
-// online with its meters.
-constexpr int loudspeakerLimitMs = 30000;
+// How long a started device may take to be found, and a screen to show what
+// it waits for (a match going online with its meters).
+constexpr int foundLimitMs = 30000;
 // Closing a popup can open another (the firmware instruction opens the lobby).
 constexpr int closeRounds = 5;
 
@@ -86,34 +86,38 @@ bool waitForSettledFrame(QQuickWindow* window)
 
 } // namespace
 
-SceneWalk::SceneWalk(QQmlApplicationEngine& engine, const QString& folder, const QStringList& loudspeaker)
+SceneWalk::SceneWalk(QQmlApplicationEngine& engine, const QString& folder, const QMap<QString, QStringList>& peers)
     : m_engine(engine)
     , m_folder(folder)
-    , m_loudspeakerCommand(loudspeaker)
+    , m_peerCommands(peers)
 { }
 
-// The loudspeaker ends with the walk, before the application stops networking.
+// The devices end with the walk, before the application stops networking.
 SceneWalk::~SceneWalk()
 {
-    if (m_loudspeaker && m_loudspeaker->state() != QProcess::NotRunning) {
-        m_loudspeaker->kill();
-        m_loudspeaker->waitForFinished();
+    for (auto& [name, process] : m_peers) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+        }
     }
 }
 
-bool SceneWalk::startLoudspeaker(QString* error)
+bool SceneWalk::startPeer(const QString& name, QString* error)
 {
-    if (m_loudspeaker)
+    if (m_peers.count(name) > 0)
         return true;
-    if (m_loudspeakerCommand.isEmpty()) {
-        *error = QStringLiteral("no simulated loudspeaker to find: run the walk through scripts/screenshots");
+    const QStringList command = m_peerCommands.value(name);
+    if (command.isEmpty()) {
+        *error = QStringLiteral("no simulated %1 to find: run the walk through scripts/screenshots").arg(name);
         return false;
     }
-    m_loudspeaker = std::make_unique<QProcess>();
-    m_loudspeaker->setProcessChannelMode(QProcess::ForwardedChannels);
-    m_loudspeaker->start(m_loudspeakerCommand.first(), m_loudspeakerCommand.mid(1));
-    if (!m_loudspeaker->waitForStarted()) {
-        *error = QStringLiteral("the simulated loudspeaker did not start: ") + m_loudspeaker->errorString();
+    auto& process = m_peers[name];
+    process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(command.first(), command.mid(1));
+    if (!process->waitForStarted()) {
+        *error = QStringLiteral("the simulated %1 did not start: %2").arg(name, process->errorString());
         return false;
     }
     return true;
@@ -213,13 +217,16 @@ bool SceneWalk::run(QString* error)
         const bool shown = (number++ == 1 || settle(window, error))
             && (screen.setUp.isEmpty() || (evaluate(screen.setUp, error) && settle(window, error)))
             && (screen.foundWhen.isEmpty()
-                || (startLoudspeaker(error)
-                    && waitUntil(screen.foundWhen, loudspeakerLimitMs,
-                        QStringLiteral("the simulated loudspeaker was never found"), error)))
+                || ((screen.peer.isEmpty() || startPeer(screen.peer, error))
+                    && waitUntil(screen.foundWhen, foundLimitMs,
+                        screen.peer.isEmpty() ? QStringLiteral("the set-up never ended (%1)").arg(screen.foundWhen)
+                                              : QStringLiteral("the simulated %1 was never found").arg(screen.peer),
+                        error)
+                    && settle(window, error)))
             && evaluate(screen.show, error)
             && (screen.shownWhen.isEmpty()
-                || waitUntil(screen.shownWhen, loudspeakerLimitMs,
-                    QStringLiteral("the screen never showed what it waits for"), error))
+                || waitUntil(screen.shownWhen, foundLimitMs,
+                    QStringLiteral("the screen never showed what its name says (%1)").arg(screen.shownWhen), error))
             && take(window, file, error) && evaluate(screen.hide, error);
         if (!shown) {
             *error = screen.name + QStringLiteral(": ") + *error;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVector>
 
+#include <map>
 #include <memory>
 
 class QObject;
@@ -25,13 +27,18 @@ struct SceneScreen
     QString show;
     QString hide;
     QString setUp = {};
-    // Set for a screen that needs the simulated loudspeaker on the walk's
-    // LAN: the walk starts it after setUp and waits, bounded, until this
-    // script is true.
+    // Set for a screen whose set-up ends later (a system opening) or that
+    // needs a simulated device (peer) on the walk's LAN: after setUp the
+    // walk starts the peer, when one is named, waits, bounded, until this
+    // script is true, and settles the scene again (a device found opens
+    // notices of its own).
     QString foundWhen = {};
-    // Set when show starts something that takes a moment (a match going
-    // online): the walk waits, bounded, until this script is true.
+    // What the screen must show before it is taken, or the walk fails: the
+    // walk waits, bounded, until this script is true (a match going online,
+    // a list filled, the tip of the screen's name up).
     QString shownWhen = {};
+    // The simulated device foundWhen waits for: "loudspeaker" or "mixer".
+    QString peer = {};
 };
 
 // The screens, in the order they are taken; each part of the application
@@ -47,9 +54,9 @@ QString sceneReset();
 class SceneWalk
 {
 public:
-    // loudspeaker is the command that starts a simulated loudspeaker on the
-    // LAN the application runs on; empty when there is none.
-    SceneWalk(QQmlApplicationEngine& engine, const QString& folder, const QStringList& loudspeaker = {});
+    // peers: by name ("loudspeaker", "mixer"), the command that starts a
+    // simulated device on the LAN the application runs on.
+    SceneWalk(QQmlApplicationEngine& engine, const QString& folder, const QMap<QString, QStringList>& peers = {});
     ~SceneWalk();
 
     // False with a message when a screen could not be shown or taken.
@@ -61,12 +68,12 @@ private:
     bool settle(QQuickWindow* window, QString* error);
     bool waitWhileBusy(QString* error);
     bool waitUntil(const QString& script, int limitMs, const QString& failure, QString* error);
-    bool startLoudspeaker(QString* error);
+    bool startPeer(const QString& name, QString* error);
     bool closePopups(QQuickWindow* window, QString* error);
     void writeIndex(const QStringList& files) const;
 
     QQmlApplicationEngine& m_engine;
     QString m_folder;
-    QStringList m_loudspeakerCommand;
-    std::unique_ptr<QProcess> m_loudspeaker;
+    QMap<QString, QStringList> m_peerCommands;
+    std::map<QString, std::unique_ptr<QProcess>> m_peers;
 };

@@ -1,15 +1,18 @@
 // Runs the application under a real display (Xvfb in scripts/screenshots),
 // walks the screens of the scene and writes a browsable folder of
 // screenshots. Any QML warning, or a screen that cannot be taken, fails it.
-// Usage: quillon-screenshots [FOLDER [LOUDSPEAKER-COMMAND...]]
-// LOUDSPEAKER-COMMAND starts a simulated loudspeaker on the LAN the
-// application runs on, for the screens of a found loudspeaker.
+// Usage: quillon-screenshots [FOLDER [--peer NAME COMMAND...]...]
+// Each --peer names the command that starts a simulated device on the LAN
+// the application runs on ("loudspeaker" for the screens of a found
+// loudspeaker, "mixer" for those of a found mixer); a command without a
+// name is the loudspeaker's.
 #include "QmlWarningCount.h"
 #include "QuillonResources.h"
 #include "SceneWalk.h"
 #include "shell/ApplicationMain.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMap>
 #include <QtCore/QTimer>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickWindow>
@@ -19,9 +22,15 @@
 int main(int argc, char* argv[])
 {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
-    QStringList loudspeaker;
-    for (int i = 2; i < argc; ++i)
-        loudspeaker.append(QString::fromLocal8Bit(argv[i]));
+    QMap<QString, QStringList> peers;
+    QString peer = QStringLiteral("loudspeaker");
+    for (int i = 2; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--peer") && i + 1 < argc)
+            peer = QString::fromLocal8Bit(argv[++i]);
+        else
+            peers[peer].append(argument);
+    }
     // The application takes its first argument as a network adapter: it gets none.
     int appArgc = 1;
     Vorp::initResources();
@@ -38,7 +47,7 @@ int main(int argc, char* argv[])
         // Walk once the event loop runs.
         QTimer::singleShot(0, &engine, [&] {
             QString error;
-            if (!SceneWalk(engine, folder, loudspeaker).run(&error)) {
+            if (!SceneWalk(engine, folder, peers).run(&error)) {
                 std::fprintf(stderr, "quillon-screenshots: %s\n", qPrintable(error));
                 status = 1;
             }
