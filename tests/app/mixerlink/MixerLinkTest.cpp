@@ -134,6 +134,7 @@ TEST_F(MixerLinkTestCase, AnotherModelIsDroppedAndRetriedWhileTheExpectedModelIs
     EXPECT_TRUE(recorder.inOrder({ "connecting 0", "simulate 2", "offline 1", "model wm16" }));
     EXPECT_EQ(recorder.count(QStringLiteral("model wm24")), 0);
     mixer.clearLines();
+    recorder.clear();
     QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
     fire(QStringLiteral("reconnect delay"));
     EXPECT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));

@@ -62,7 +62,7 @@ protected:
     // equaliser panel wires the graph to the strip.
     void dragCorner(MixerChModel* channel, int band, PEQGraphItem::FilterType type)
     {
-        PEQCurvePlotter plotter;
+        PEQCurvePlotter plotter { nullptr, 10 };
         plotter.setBoundRectangle(QRectF(0, 0, 750, 350));
         plotter.initBands(band + 1);
         plotter.onValueChanged(band, QStringLiteral("type"), type, true);
@@ -147,9 +147,8 @@ TEST_P(WirePathsTest, AnEveningSendsOnlyPathsOfTheProtocol)
     strip(2)->channelPreset()->loadPreset(QStringLiteral("Kick Drum"));
 
     // Effect returns, the line input, the master.
-    for (GlobalFXModel* fx : model->fxChannels()) {
-        if (fx->fxChannelIndex() < 0)
-            continue;
+    // The returns the model's strips show: three on a wm12.
+    for (GlobalFXModel* fx : model->fxChannels().mid(0, word == "wm12" ? 3 : 4)) {
         fx->setGain(0.6);
         fx->setMute(true);
         fx->setUserName(QStringLiteral("Verb"));
