@@ -302,6 +302,8 @@ TEST_F(EntryTest, ASettingsFileThatIsNoRegularFileIsSetAsideAndTheStartGoesOn)
         { config + QStringLiteral("/Corvane/Quillon.conf"), config + QStringLiteral("/CorvanePro/KWDConnect.conf") }) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        // The start before may have written the store.
+        QFile::remove(file);
         ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         int exitCode = -1;
         const QStringList report = runProbe(QStringLiteral("context"), &exitCode);
