@@ -770,6 +770,11 @@ void SpeakerModel::pushSettings(TQ2::Device* target)
         m_systemModel->sendOnRunShow(this);
         return;
     }
+    sendSettings(target);
+}
+
+void SpeakerModel::sendSettings(TQ2::Device* target)
+{
     const Line line = lineTo(target);
     if (!line)
         return;
