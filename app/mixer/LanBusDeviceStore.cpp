@@ -5,7 +5,7 @@
 #include "core/ApplicationFolders.h"
 #include "core/InputBounds.h"
 #include "core/JsonFile.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
 #include "presets/PresetCh.h"
 
@@ -15,6 +15,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QSet>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -27,6 +28,7 @@ std::recursive_mutex storeLock;
 QSet<QString> refusedIds;
 // The store folder that refused a new device since it last took one.
 QString fullFolder;
+std::atomic<const SystemFileWriter*> storeFiles { nullptr };
 
 const QString jsonExtension = QStringLiteral(".json");
 const QString presetExtension = QStringLiteral(".preset");
@@ -71,7 +73,7 @@ Stored readObject(const QString& path, QJsonObject& object)
 // the quit save it takes nothing.
 bool admits(const QString& path)
 {
-    if (SystemFilesGate::shut())
+    if (!SystemFileWriter::takes(storeFiles.load()))
         return false;
     const QFileInfo file(path);
     const QString id = file.completeBaseName();
@@ -224,6 +226,11 @@ void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
     if (!QDir().mkpath(file.absolutePath()))
         return;
     preset->savePresetToFileLocation(file.absolutePath() + QLatin1Char('/'), file.fileName());
+}
+
+void LanBusDeviceStore::setFileWriter(const SystemFileWriter* files)
+{
+    storeFiles.store(files);
 }
 
 QMap<QString, QJsonObject> LanBusDeviceStore::readDeviceFiles()

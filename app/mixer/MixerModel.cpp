@@ -1,5 +1,6 @@
 #include "MixerModel.h"
 
+#include "LanBusDeviceStore.h"
 #include "MixerLineDispatcher.h"
 #include "MixerSystemFiles.h"
 #include "core/ApplicationFolders.h"
@@ -134,6 +135,9 @@ MixerModel::~MixerModel()
     // Its destructor ends the protocol thread and sends what is still queued.
     delete m_mixerLink;
     m_mixerLink = nullptr;
+    // No thread writes the store any more; the writer may go after this model.
+    if (m_fileWriter != nullptr)
+        LanBusDeviceStore::setFileWriter(nullptr);
     // The ticks were on this model's strips: a model made after starts with none.
     MixerChModel::forgetSelectedChannels();
 }
@@ -1119,6 +1123,12 @@ void MixerModel::handleOnboardingStep(const QString& stepID)
 void MixerModel::setSystemPath(const QString& systemPath)
 {
     m_systemPath = systemPath;
+}
+
+void MixerModel::setFileWriter(SystemFileWriter* files)
+{
+    m_fileWriter = files;
+    LanBusDeviceStore::setFileWriter(files);
 }
 
 // Connection lifecycle ----------------------------------------------------------

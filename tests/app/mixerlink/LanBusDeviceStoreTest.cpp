@@ -1,6 +1,7 @@
 #include "CapturedLog.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 #include "mixer/MixerSystemFiles.h"
@@ -243,4 +244,31 @@ TEST_F(LanBusDeviceStoreTest, DeviceFilesAreReadByDeviceId)
     const QMap<QString, QJsonObject> cache = model->deviceFileCache();
     EXPECT_EQ(cache.keys(), (QStringList { QStringLiteral("T9-001"), QStringLiteral("VQM_DI-4") }));
     EXPECT_EQ(cache.value(QStringLiteral("T9-001")).value(QStringLiteral("gain")).toDouble(), 0.5);
+}
+
+// The store is one of the system's files: once the save on quitting has run
+// nothing reaches it, whatever the strips report.
+TEST_F(LanBusDeviceStoreTest, TheStoreWritesUntilTheSaveOnQuitting)
+{
+    SystemFileWriter files;
+    model->setFileWriter(&files);
+    const QString presetFile = storeFolder() + QStringLiteral("/T7-2.preset");
+    input->setDeviceId(QStringLiteral("T7-2"));
+    input->channelPreset()->loadPresetFromJsonData(
+        QStringLiteral("Mine"), QStringLiteral("{\".eq.b1.gain\": 0.4}"), false);
+    model->writeChannelPresetData(3);
+    EXPECT_EQ(object(presetFile), input->channelPreset()->presetJson());
+
+    files.quitSave();
+    const QStringList stored = everyFile();
+    input->channelPreset()->loadPresetFromJsonData(
+        QStringLiteral("Other"), QStringLiteral("{\".eq.b1.gain\": 0.1}"), false);
+    model->writeChannelPresetData(3);
+    model->writeChannelProperty(3, QStringLiteral("gain"), 0.1);
+    input->setDeviceId(QStringLiteral("T9-9"));
+    model->writeChannelData(3);
+    model->readAndSetChannelPresetData(3);
+    EXPECT_EQ(everyFile(), stored);
+    // The writer goes first here; the model must not outlive it holding it.
+    model.reset();
 }

@@ -364,6 +364,9 @@ TEST_F(CurrentSystemTest, VenueEffectIsAppliedOncePerMixerSystem)
     emit models.fxModelChanged();
     emit models.fxModelChanged();
     EXPECT_EQ(models.calls, QStringList { "mixer.setFxVenueType(2)" });
+    // On the disk at once: after a crash the venue's effect is not recalled
+    // over the user's.
+    EXPECT_EQ(index().value("lobbySystems").toArray().at(0).toObject().value("venueLoaded"), QJsonValue(true));
 
     // A venue change of the current system applies its effect at once.
     models.calls.clear();

@@ -1,0 +1,68 @@
+#include "SystemFileWriter.h"
+
+#include "FileProblems.h"
+#include "JsonFile.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QFile>
+
+namespace Vorp {
+
+SystemFileWriter::SystemFileWriter(QObject* parent)
+    : QObject(parent)
+{ }
+
+bool SystemFileWriter::save(const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
+{
+    return open() && JsonFile::save(path, document, format) == JsonFile::WriteStatus::Written;
+}
+
+bool SystemFileWriter::remove(const QString& path)
+{
+    return open() && removeFile(path);
+}
+
+bool SystemFileWriter::removeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (file.remove()) {
+        FileProblems::shared()->resolve(path);
+        return true;
+    }
+    qWarning() << "Could not remove" << path << file.errorString();
+    FileProblems::shared()->report(path, QStringLiteral("Could not remove %1: %2").arg(path, file.errorString()));
+    return false;
+}
+
+bool SystemFileWriter::save(
+    SystemFileWriter* owner, const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
+{
+    if (owner != nullptr)
+        return owner->save(path, document, format);
+    return JsonFile::save(path, document, format) == JsonFile::WriteStatus::Written;
+}
+
+bool SystemFileWriter::remove(SystemFileWriter* owner, const QString& path)
+{
+    return owner != nullptr ? owner->remove(path) : removeFile(path);
+}
+
+void SystemFileWriter::saveSystem()
+{
+    if (open())
+        emit saving();
+}
+
+void SystemFileWriter::quitSave()
+{
+    if (m_quitSaveDone)
+        return;
+    saveSystem();
+    m_quitSaveDone = true;
+    m_shut.store(true);
+    emit shut();
+}
+
+} // namespace Vorp
