@@ -791,8 +791,11 @@ void MixerModel::writeOfflinePresetsToMixer(const QString& presetDirectory)
             continue;
         }
         QFile file;
-        if (openRegularFile(file, info.filePath()) != RegularFileOpen::Opened)
+        QString reason;
+        if (openRegularFile(file, info.filePath(), &reason) != RegularFileOpen::Opened) {
+            qWarning() << "Preset file not read, not written to the mixer:" << info.filePath() << reason;
             continue;
+        }
         const QJsonDocument document = QJsonDocument::fromJson(file.read(maxPresetFileBytes + 1));
         if (document.isNull())
             continue;

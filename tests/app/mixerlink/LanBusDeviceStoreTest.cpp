@@ -1,6 +1,8 @@
+#include "../core/TestFiles.h"
 #include "CapturedLog.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/FileProblems.h"
 #include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
@@ -246,9 +248,10 @@ TEST_F(LanBusDeviceStoreTest, DeviceFilesAreReadByDeviceId)
     EXPECT_EQ(cache.value(QStringLiteral("T9-001")).value(QStringLiteral("gain")).toDouble(), 0.5);
 }
 
-// The store is one of the system's files: once the save on quitting has run
-// nothing reaches it, whatever the strips report.
-TEST_F(LanBusDeviceStoreTest, TheStoreWritesUntilTheSaveOnQuitting)
+// The store is one of the system's files: a preset copy that fails is noticed
+// with the system's reason until it is written, and once the save on quitting
+// has run nothing reaches the store, whatever the strips report.
+TEST_F(LanBusDeviceStoreTest, TheStoreWritesUntilTheSaveOnQuittingAndSaysWhenItFails)
 {
     SystemFileWriter files;
     model->setFileWriter(&files);
@@ -256,8 +259,16 @@ TEST_F(LanBusDeviceStoreTest, TheStoreWritesUntilTheSaveOnQuitting)
     input->setDeviceId(QStringLiteral("T7-2"));
     input->channelPreset()->loadPresetFromJsonData(
         QStringLiteral("Mine"), QStringLiteral("{\".eq.b1.gain\": 0.4}"), false);
+    {
+        QuillonAppTest::FileSizeLimit limit(8);
+        model->writeChannelPresetData(3);
+    }
+    EXPECT_FALSE(QFile::exists(presetFile));
+    const QString notice = FileProblems::shared()->message(presetFile);
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("Could not write ") + presetFile)) << notice.toStdString();
     model->writeChannelPresetData(3);
     EXPECT_EQ(object(presetFile), input->channelPreset()->presetJson());
+    EXPECT_TRUE(FileProblems::shared()->message(presetFile).isEmpty());
 
     files.quitSave();
     const QStringList stored = everyFile();
