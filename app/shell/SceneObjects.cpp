@@ -40,7 +40,7 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     , m_kwdFirmware(m_speakersModel.firmwareSpeakerList(), application)
     , m_lobbyDeviceListModel(&m_discoveredDeviceListModel)
     , m_appAnalytics(AppAnalytics::instance(singleInstanceParent(application)))
-    , m_autosave(m_locator.get(), m_appSettings.autosaveDelayMs())
+    , m_autosave(m_locator.get(), m_appSettings.autosaveDelayMs(), m_appSettings.autosaveCeilingMs())
     , m_application(application)
 {
     // Every writer of the system's files writes through the one writer,
