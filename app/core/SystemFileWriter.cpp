@@ -4,7 +4,9 @@
 #include "JsonFile.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 
 namespace Vorp {
 
@@ -49,6 +51,17 @@ bool SystemFileWriter::remove(SystemFileWriter* owner, const QString& path)
     return owner != nullptr ? owner->remove(path) : removeFile(path);
 }
 
+void SystemFileWriter::removeStaleTemporaries(SystemFileWriter* owner, const QString& folder)
+{
+    static const QRegularExpression temporary(QStringLiteral("^.+\\.[A-Za-z0-9]{6}$"));
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks)) {
+        if (!temporary.match(entry.fileName()).hasMatch())
+            continue;
+        qWarning() << "Removing what a save that did not finish left:" << entry.filePath();
+        remove(owner, entry.filePath());
+    }
+}
+
 void SystemFileWriter::saveSystem()
 {
     if (open())
@@ -62,7 +75,6 @@ void SystemFileWriter::quitSave()
     saveSystem();
     m_quitSaveDone = true;
     m_shut.store(true);
-    emit shut();
 }
 
 } // namespace Vorp

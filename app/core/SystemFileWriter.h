@@ -45,6 +45,10 @@ public:
     static bool save(SystemFileWriter* owner, const QString& path, const QJsonDocument& document,
         QJsonDocument::JsonFormat format = QJsonDocument::Indented);
     static bool remove(SystemFileWriter* owner, const QString& path);
+    // A save killed mid-write leaves its temporary ("name.XXXXXX": six
+    // letters or digits) beside the file, which is still whole. Removes those
+    // of a system's folder, which holds the application's files alone.
+    static void removeStaleTemporaries(SystemFileWriter* owner, const QString& folder);
 
 public slots:
     // Every holder of the system's state writes it (saving()); nothing once
@@ -56,8 +60,6 @@ public slots:
 signals:
     // For every holder of a system's state: write it now through this.
     void saving();
-    // The save on quitting is done and nothing is written any more.
-    void shut();
 
 private:
     static bool removeFile(const QString& path);

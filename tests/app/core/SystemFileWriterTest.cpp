@@ -5,7 +5,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
-#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +48,6 @@ TEST_F(SystemFileWriterTest, TheSaveOnQuittingIsTheLastWrite)
         EXPECT_TRUE(files.open());
         EXPECT_TRUE(files.save(path("system"), documentWith(saves)));
     });
-    QSignalSpy shut(&files, &SystemFileWriter::shut);
 
     files.saveSystem();
     EXPECT_EQ(valueIn(path("system")), 1);
@@ -57,12 +55,10 @@ TEST_F(SystemFileWriterTest, TheSaveOnQuittingIsTheLastWrite)
     EXPECT_EQ(valueIn(path("system")), 2);
     EXPECT_FALSE(files.open());
     EXPECT_TRUE(files.quitSaveDone());
-    EXPECT_EQ(shut.size(), 1);
 
     files.saveSystem();
     files.quitSave();
     EXPECT_EQ(saves, 2);
-    EXPECT_EQ(shut.size(), 1);
     EXPECT_FALSE(files.save(path("system"), documentWith(7)));
     EXPECT_FALSE(SystemFileWriter::save(&files, path("other"), documentWith(7)));
     EXPECT_FALSE(files.remove(path("system")));
