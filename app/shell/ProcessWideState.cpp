@@ -3,6 +3,7 @@
 #include "FileService.h"
 #include "core/FileProblems.h"
 #include "core/SecretStore.h"
+#include "mixer/LanBusDeviceStore.h"
 #include "presets/Preset.h"
 #include "updates/AppAnalytics.h"
 
@@ -15,6 +16,7 @@ void ProcessWideState::forget()
     FileProblems::forgetShared();
     Preset::forgetReportedLists();
     AppAnalytics::forgetShared();
+    LanBusDeviceStore::forgetCensus();
 }
 
 } // namespace Vorp
