@@ -4,7 +4,7 @@
 #include "core/FileProblems.h"
 #include "core/JsonFile.h"
 #include "core/RegularFile.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
@@ -94,17 +94,13 @@ void MixerSystemFiles::setAside(const QString& name, const QString& damage) cons
 
 void MixerSystemFiles::write(const QString& name, const QJsonObject& object) const
 {
-    if (SystemFilesGate::shut())
-        return;
-    JsonFile::save(path(name), QJsonDocument(object));
+    SystemFileWriter::save(m_model.fileWriter(), path(name), QJsonDocument(object));
 }
 
 void MixerSystemFiles::remove(const QString& name) const
 {
-    if (SystemFilesGate::shut())
-        return;
-    if (!m_model.systemPath().isEmpty() && QFile::exists(path(name)) && !QFile::remove(path(name)))
-        qWarning() << "Mixer file not removed:" << path(name);
+    if (!m_model.systemPath().isEmpty())
+        SystemFileWriter::remove(m_model.fileWriter(), path(name));
 }
 
 void MixerSystemFiles::save()
