@@ -8,6 +8,12 @@
 
 namespace Vorp {
 
+namespace {
+
+const QString dynamicsSwitch = QStringLiteral(".dyn.bypass");
+
+} // namespace
+
 PresetCh::PresetCh(MixerModel* mixerModel, QObject* parent)
     : Preset(mixerModel, QStringLiteral("ch"), parent)
 {
@@ -68,13 +74,20 @@ void PresetCh::takePresetData(const QString& presetName, const Data& data, bool 
 {
     if (!takeAwaitedData(presetName))
         return;
+    // A preset that holds the dynamics switch sets it with its other values;
+    // one saved before the switch was kept clears it, as recalls always did.
+    const QJsonValue dynamics = data.object().value(dynamicsSwitch);
+    const bool holdsDynamics = !dynamics.isUndefined() && !dynamics.isNull();
     if (MixerChModel* channel = strip()) {
         if (channel->eqBypass())
             channel->setEqBypass(false, false, false);
-        if (channel->dynBypass())
+        if (!holdsDynamics && channel->dynBypass())
             channel->setDynBypass(false, false, false);
     }
     Preset::takePresetData(presetName, data, factory);
+    // The switch the working object followed would undo the clearing above.
+    if (const auto slot = m_presetJson.find(dynamicsSwitch); !holdsDynamics && slot != m_presetJson.end())
+        *slot = QJsonValue::Null;
     if (selectedLineIn() >= 1)
         applyWorkingObject({ "l.0", "l.1" });
     else if (fxChannelIndex() >= 0 && fxChannelIndex() <= 3)

@@ -23,8 +23,9 @@ public slots:
     void onLoadOfflineUserPresets();
 
 protected:
-    // When this is the recall awaited: the strip's EQ and dynamics on, then
-    // every value to the mixer, whose echo sets the strip.
+    // When this is the recall awaited: the strip's EQ switch cleared, and its
+    // dynamics switch unless the preset holds it, then every value to the
+    // mixer, whose echo sets the strip.
     void takePresetData(const QString& presetName, const Data& data, bool factory) override;
 
 private:
