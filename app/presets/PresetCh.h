@@ -27,6 +27,8 @@ protected:
     // dynamics switch unless the preset holds it, then every value to the
     // mixer, whose echo sets the strip.
     void takePresetData(const QString& presetName, const Data& data, bool factory) override;
+    // The strip shows the preset it had before the refused recall.
+    void awaitedDataRefused(const QString& presetName) override;
 
 private:
     // The strip that owns the preset; without one, the strip its numbers name.
@@ -34,6 +36,10 @@ private:
     // The line input and the media player share their channel number with
     // the first effect return.
     bool sharesChannelNumber() const;
+
+    // What the strip showed before the recall on its way.
+    QString m_nameBeforeRecall;
+    bool m_factoryBeforeRecall = false;
 };
 
 } // namespace Vorp
