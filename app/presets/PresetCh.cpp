@@ -24,6 +24,18 @@ PresetCh::PresetCh(MixerModel* mixerModel, QObject* parent)
         connect(mixerLink, &MixerConnect::eqParamChanged, this, &PresetCh::onParamChanged);
         connect(mixerLink, &MixerConnect::loadOfflineUserPresetList, this, &PresetCh::onLoadOfflineUserPresets);
     }
+    // The switch is the strip's whoever set it (a restore, the user offline,
+    // the mixer's echo), so a saved preset or system file holds it as shown.
+    if (auto* owner = qobject_cast<MixerChModel*>(parent)) {
+        followDynamicsSwitch(owner->dynBypass());
+        connect(owner, &ChModel::dynBypassChanged, this, &PresetCh::followDynamicsSwitch);
+    }
+}
+
+void PresetCh::followDynamicsSwitch(bool on)
+{
+    if (const auto slot = m_presetJson.find(dynamicsSwitch); slot != m_presetJson.end())
+        *slot = on ? 1 : 0;
 }
 
 MixerChModel* PresetCh::strip() const
@@ -99,9 +111,6 @@ void PresetCh::takePresetData(const QString& presetName, const Data& data, bool 
             channel->setDynBypass(false, false, false);
     }
     Preset::takePresetData(presetName, data, factory);
-    // The switch the working object followed would undo the clearing above.
-    if (const auto slot = m_presetJson.find(dynamicsSwitch); !holdsDynamics && slot != m_presetJson.end())
-        *slot = QJsonValue::Null;
     if (selectedLineIn() >= 1)
         applyWorkingObject({ "l.0", "l.1" });
     else if (fxChannelIndex() >= 0 && fxChannelIndex() <= 3)

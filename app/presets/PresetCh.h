@@ -21,6 +21,8 @@ public slots:
     void loadPreset(const QString& presetName, bool fromCache = false) override;
     void onParamChanged(int chIndex, const QString& param, const QString& val) override;
     void onLoadOfflineUserPresets();
+    // The working object takes the strip's dynamics switch.
+    void followDynamicsSwitch(bool on);
 
 protected:
     // When this is the recall awaited: the strip's EQ switch cleared, and its

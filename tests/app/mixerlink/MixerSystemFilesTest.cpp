@@ -142,6 +142,9 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
              << QStringLiteral("groupAndPair") << QStringLiteral("fxPreset");
     expected.sort();
     ASSERT_EQ(files(systemA()), expected);
+    // The channel preset holds the switch the strip shows, with no mixer to echo it.
+    const QJsonObject ch5 = QJsonDocument::fromJson(contents(systemA() + QStringLiteral("/ch5"))).object();
+    EXPECT_EQ(ch5.value(QStringLiteral("preset")).toObject().value(QStringLiteral(".dyn.bypass")), QJsonValue(1));
 
     auto second = wm24Model(QString());
     second->onUpdateFxModel(FXChannel::FXReverb, 0);

@@ -90,8 +90,8 @@ TEST_F(PresetRecallTest, AChannelPresetSavedWithDynamicsOnTurnsItOn)
 }
 
 // A preset that holds the switch sets it once; one saved before the switch
-// was kept clears it, as a recall always did, and the switch the working
-// object followed is not sent back after that.
+// was kept clears it, as a recall always did, and the working object then
+// holds the switch as the strip has it, which the recall sends with the rest.
 TEST_F(PresetRecallTest, TheDynamicsSwitchFollowsThePresetOrIsClearedWithoutIt)
 {
     const struct
@@ -105,8 +105,9 @@ TEST_F(PresetRecallTest, TheDynamicsSwitchFollowsThePresetOrIsClearedWithoutIt)
         { "on", R"({".dyn.bypass":1,".dyn.ratio":0.5})", false, { "SETD^i.4.dyn.bypass^1" }, true },
         { "on as a switch", R"({".dyn.bypass":true})", false, { "SETD^i.4.dyn.bypass^1" }, true },
         { "off", R"({".dyn.bypass":0,".dyn.ratio":0.5})", true, { "SETD^i.4.dyn.bypass^0" }, false },
-        { "older, on before", R"({".dyn.ratio":0.5})", true, { "SETD^i.4.dyn.bypass^0" }, false },
-        { "older, off before", R"({".dyn.ratio":0.5})", false, {}, false },
+        { "older, on before", R"({".dyn.ratio":0.5})", true, { "SETD^i.4.dyn.bypass^0", "SETD^i.4.dyn.bypass^0" },
+            false },
+        { "older, off before", R"({".dyn.ratio":0.5})", false, { "SETD^i.4.dyn.bypass^0" }, false },
         { "no value", R"({".dyn.bypass":null,".dyn.ratio":0.5})", true, { "SETD^i.4.dyn.bypass^0" }, false },
     };
     Preset* preset = input(4)->preset();
@@ -116,6 +117,7 @@ TEST_F(PresetRecallTest, TheDynamicsSwitchFollowsThePresetOrIsClearedWithoutIt)
         preset->loadPresetFromJsonData(QStringLiteral("Mine"), QString::fromLatin1(c.json), false);
         EXPECT_EQ(linesWith(sent(), "dyn.bypass"), c.lines) << c.name;
         EXPECT_EQ(input(4)->dynBypass(), c.after) << c.name;
+        EXPECT_EQ(preset->presetJson().value(QStringLiteral(".dyn.bypass")), QJsonValue(c.after ? 1 : 0)) << c.name;
     }
 }
 
