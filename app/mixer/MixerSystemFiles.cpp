@@ -147,6 +147,7 @@ QJsonObject MixerSystemFiles::channelRecord(const MixerChModel& channel)
         { QStringLiteral("fxDelayMute"), channel.fxDelayMute() },
         { QStringLiteral("fxChorusMute"), channel.fxChorusMute() },
         { QStringLiteral("fxRoomMute"), channel.fxRoomMute() },
+        { QStringLiteral("dynBypass"), channel.dynBypass() },
     };
 }
 
@@ -174,6 +175,9 @@ void MixerSystemFiles::applyChannelRecord(MixerChModel& channel, const QJsonObje
     channel.setFxChorusMute(flag("fxChorusMute"), false, true);
     channel.setFxRoom(number("fxRoom"), false, true);
     channel.setFxRoomMute(flag("fxRoomMute"), false, true);
+    // Files saved before the dynamics switch was kept leave it as it is.
+    if (const QJsonValue dynamics = record.value(QLatin1String("dynBypass")); dynamics.isBool())
+        channel.setDynBypass(dynamics.toBool(), false, true);
 }
 
 void MixerSystemFiles::saveChannel(int channelNumber)

@@ -132,6 +132,9 @@ TEST_F(LanBusDeviceStoreTest, APropertyChangeKeepsTheRecordWhole)
     input->setPan(0.2);
     stored.insert(QStringLiteral("pan"), 0.2);
     EXPECT_EQ(object(record(QStringLiteral("T9-001"))), stored);
+    input->setDynBypass(true);
+    stored.insert(QStringLiteral("dynBypass"), true);
+    EXPECT_EQ(object(record(QStringLiteral("T9-001"))), stored);
 }
 
 TEST_F(LanBusDeviceStoreTest, ADeviceTakesItsStoredSettingsAndANewOneIsStored)
@@ -147,12 +150,14 @@ TEST_F(LanBusDeviceStoreTest, ADeviceTakesItsStoredSettingsAndANewOneIsStored)
     stored.insert(QStringLiteral("gain"), 0.7);
     stored.insert(QStringLiteral("userName"), QStringLiteral("Lead"));
     stored.insert(QStringLiteral("phantom"), true);
+    stored.insert(QStringLiteral("dynBypass"), true);
     const QByteArray text = QJsonDocument(stored).toJson(QJsonDocument::Indented);
     writeFile(record(QStringLiteral("RVBi-7")), text);
     model->readAndSetChannelData(3);
     EXPECT_DOUBLE_EQ(input->gain(), 0.7);
     EXPECT_EQ(input->userName(), QStringLiteral("Lead"));
     EXPECT_TRUE(input->phantom());
+    EXPECT_TRUE(input->dynBypass());
     EXPECT_EQ(contents(record(QStringLiteral("RVBi-7"))), text);
 
     // The same record again is not rewritten (the indented text stays).

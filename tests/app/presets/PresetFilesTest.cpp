@@ -66,7 +66,8 @@ TEST_F(PresetFilesTest, OfflineASavedPresetIsWrittenListedAndReadBackAtOnce)
     input(2)->preset()->savePreset(QStringLiteral("My Preset"));
     const QString path = presetFolder(QStringLiteral("ch")) + QStringLiteral("/My Preset.json");
     const QJsonObject saved = readObject(path);
-    EXPECT_EQ(saved.size(), 36);
+    EXPECT_EQ(saved.size(), 37);
+    EXPECT_TRUE(saved.contains(QStringLiteral(".dyn.bypass")));
     EXPECT_EQ(saved.value(QStringLiteral(".eq.bass")).toDouble(), 0.25);
 
     PresetFx* fx = model->fxChannelAt(1)->fxReturnsPreset();
