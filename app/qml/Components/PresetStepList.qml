@@ -67,17 +67,15 @@ Column {
             objectName: "presetRow" + index
             width: list.width
             height: list.rowHeight
-            // Names come from the mixer. A long one takes two lines and
-            // shrinks before it is cut: "Medium Hall" and "Medium Room" cut
-            // alike read as one.
+            // Names come from the mixer, shown on one line as they are. A
+            // long one shrinks before it is cut: "Medium Hall" and "Medium
+            // Room" cut alike read as one.
             textFormat: Text.PlainText
             text: modelData
             color: ListView.isCurrentItem ? "white" : "#9B9B9B"
             font.pointSize: 14 * fontFactor
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            fontSizeMode: Text.Fit
-            minimumPointSize: 7
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 6
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             MouseArea {
