@@ -733,22 +733,44 @@ void MixerModel::onUpdateFxModel(int modelType, int index)
     // Kept as a child so a model still waiting for deleteLater goes with this one.
     model->setParent(this);
     model->setIndex(index);
+    // The mixer's state is taken: what the opened system saved gives way.
+    if (m_takingMixerState)
+        m_fxSlotRestore.clear();
+    const std::optional<FxSlotRestore::Slot> saved = m_fxSlotRestore.take(index, modelType);
     // The slot's model recalls the type's default, once for the slot; the
     // return's preset follows the values that recall sends. While the
-    // mixer's state is taken, its effect keeps its parameters: nothing is
-    // recalled, the presets only name the default.
-    if (m_takingMixerState)
+    // mixer's state is taken, its effect keeps its parameters, and while a
+    // saved system opens, its saved effect is restored: then nothing is
+    // recalled, the presets only name the default until restored.
+    if (m_takingMixerState || saved)
         model->followType(modelType);
     else
         model->setType(modelType);
     model->setName(name);
     if (GlobalFXModel* fxReturn = fxChannelAt(index))
         fxReturn->followFxType(static_cast<FXChannel::FXChType>(modelType));
-    if (!setFxModel(index, model))
-        return;
-    const QMap<QString, double> cache = m_fxParamCache[index];
-    for (auto it = cache.constBegin(); it != cache.constEnd(); ++it)
-        onUpdateFxParam(it.key(), index, it.value());
+    if (setFxModel(index, model)) {
+        const QMap<QString, double> cache = m_fxParamCache[index];
+        for (auto it = cache.constBegin(); it != cache.constEnd(); ++it)
+            onUpdateFxParam(it.key(), index, it.value());
+    }
+    // Last, so the replayed reports of the slot's earlier effect do not
+    // stand in the presets for the system's values.
+    if (saved)
+        restoreFxSlot(index, model, *saved);
+}
+
+void MixerModel::restoreFxSlot(int slot, FxModel* model, const FxSlotRestore::Slot& saved)
+{
+    const auto recall = [](PresetFx* preset, const FxSlotRestore::Recall& kept) {
+        if (preset != nullptr)
+            preset->loadPresetFromJsonObject(kept.name, kept.values, kept.factory);
+    };
+    // The return first: when both were kept, the slot's values, sent last, stand.
+    if (GlobalFXModel* fxReturn = fxChannelAt(slot); fxReturn != nullptr && saved.returnPreset)
+        recall(fxReturn->fxReturnsPreset(), *saved.returnPreset);
+    if (const std::optional<FxSlotRestore::Recall>& kept = saved.slotPreset ? saved.slotPreset : saved.returnPreset)
+        recall(model->presetFx(), *kept);
 }
 
 void MixerModel::onUpdateFxParam(const QString& paramName, int index, double value)
@@ -1201,6 +1223,7 @@ void MixerModel::loadSystemData(const QString& systemPath)
     m_busy = true;
     emit loadingSystem(true);
     m_systemPath = systemPath;
+    m_systemWmModel = m_wmModel;
     loadSystemDataAsync();
 }
 
@@ -1218,6 +1241,7 @@ void MixerModel::sendSystemData(const QString& systemPath)
     m_busy = true;
     emit sendingToMixer(true);
     m_systemPath = systemPath;
+    m_systemWmModel = m_wmModel;
     applySystemToModels();
     m_finishSendingTimer.start();
 }
@@ -1252,6 +1276,9 @@ void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool rese
 {
     m_systemPath = systemPath;
     m_wmModel = wmModel >= WMNone && wmModel <= WM24 ? static_cast<WMModel>(wmModel) : WMNone;
+    m_systemWmModel = m_wmModel;
+    // Nothing of an earlier system waits for its effect slots.
+    m_fxSlotRestore.clear();
     rebuildChannelList();
     if (resetAllChannels)
         resetAllChannelParams();

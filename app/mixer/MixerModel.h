@@ -2,6 +2,7 @@
 
 #include "core/Serializable.h"
 #include "mixer/FxModel.h"
+#include "mixer/FxSlotRestore.h"
 #include "mixer/MasterChModel.h"
 #include "mixer/StripRows.h"
 #include "mixerlink/MixerLinkSettings.h"
@@ -199,6 +200,14 @@ public:
     bool systemValuesInFlight() const { return m_systemValuesMark != 0; }
     // The saved system's folder the data files are read from and saved into.
     QString systemPath() const { return m_systemPath; }
+    // The strips are the open system's: the mixer type is still the one the
+    // system was opened with. After a switch to another type (or to no
+    // mixer) they hold another system's values, which must not be saved over
+    // this one's files.
+    bool holdsSystem() const { return m_wmModel != WMNone && m_wmModel == m_systemWmModel; }
+    // The saved effects of the open system that wait for their slot's type.
+    FxSlotRestore& fxSlotRestore() { return m_fxSlotRestore; }
+    const FxSlotRestore& fxSlotRestore() const { return m_fxSlotRestore; }
     // A system is being loaded or sent: the system files are not saved meanwhile.
     bool busy() const { return m_busy; }
     // The mixer asked for last, as the caller named it.
@@ -515,6 +524,8 @@ private:
     void setFxPresetName(int slot, const QString& name);
     // False when model already is the slot's.
     bool setFxModel(int slot, FxModel* model);
+    // The slot's new model and its return take the system's saved effect.
+    void restoreFxSlot(int slot, FxModel* model, const FxSlotRestore::Slot& saved);
     void resetChannel(MixerChModel* channel);
     // Takes the row out of the list, with its own remove notification.
     void takeRow(MixerChModel* channel);
@@ -592,6 +603,9 @@ private:
     FxModel* m_fxModels[fxSlotCount] = {};
     // Only the names an effect type has: a mixer cannot grow it.
     QMap<QString, double> m_fxParamCache[fxSlotCount];
+    FxSlotRestore m_fxSlotRestore;
+    // The mixer type the open system was loaded, sent or made with.
+    WMModel m_systemWmModel = WMNone;
     const int m_presetNameLimit;
     // The mixer's state is the one taken (received, or the mixer came back in
     // time), not the application's pushed.
