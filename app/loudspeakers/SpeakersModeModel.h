@@ -300,6 +300,8 @@ private:
     void registerFoundSpeaker(SpeakerModel* speaker);
     SpeakerModel* findKnownMatch(SpeakerModel* speaker, SpeakerListModel* list);
     void adoptFoundSpeaker(SpeakerModel* planned, SpeakerModel* found);
+    // The found loudspeaker takes the mixer output of the place it adopts.
+    void keepSavedConnection(const SpeakerModel* planned, SpeakerModel* found);
     void adoptPlannedPlace(SpeakerModel* found);
     void placeInGroup(SpeakerModel* speaker, GroupModel* group, int targSlot, bool fromSerialization);
     SpeakerModel* makePlannedCopy(SpeakerModel* speaker);
