@@ -164,6 +164,11 @@ void MixerModel::connectLink()
     connect(this, &MixerModel::syncSend, link, &MixerConnect::setSyncSend);
     connect(this, &MixerModel::disconnectTimeElapsed, link, &MixerConnect::onOfflineTimerTimeout);
     connect(link, &MixerConnect::allCommandsReceived, this, &MixerModel::allCommandsReceived);
+    // The mixer's whole state, taken: the system is the mixer's now.
+    connect(link, &MixerConnect::allCommandsReceived, this, [this] {
+        if (m_takingMixerState)
+            setChangedSinceMixer(false);
+    });
     connect(link, &MixerConnect::syncSendWaitTimerStarted, this, &MixerModel::loadingSystem);
     connect(link, &MixerConnect::receiveFromMixer, this, &MixerModel::receiveFromMixer);
     // The direction the link decided or the saved-systems list chose.
@@ -1224,6 +1229,8 @@ void MixerModel::loadSystemData(const QString& systemPath)
     emit loadingSystem(true);
     m_systemPath = systemPath;
     m_systemWmModel = m_wmModel;
+    m_changedSinceMixer = m_files->changedSinceMixer();
+    emit changedSinceMixerChanged(m_changedSinceMixer);
     loadSystemDataAsync();
 }
 
@@ -1252,6 +1259,16 @@ void MixerModel::finishSending()
     emit sendingToMixer(false);
     emit dataSent();
     m_busy = false;
+    setChangedSinceMixer(false);
+}
+
+void MixerModel::setChangedSinceMixer(bool changed)
+{
+    if (changed == m_changedSinceMixer)
+        return;
+    m_changedSinceMixer = changed;
+    m_files->saveChangedSinceMixer(changed);
+    emit changedSinceMixerChanged(changed);
 }
 
 void MixerModel::applySystemToModels()
@@ -1279,6 +1296,9 @@ void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool rese
     m_systemWmModel = m_wmModel;
     // Nothing of an earlier system waits for its effect slots.
     m_fxSlotRestore.clear();
+    // A new system starts as the mixer's; an existing one says what it kept.
+    m_changedSinceMixer = !resetAllChannels && m_files->changedSinceMixer();
+    emit changedSinceMixerChanged(m_changedSinceMixer);
     rebuildChannelList();
     if (resetAllChannels)
         resetAllChannelParams();

@@ -80,6 +80,7 @@ class MixerModel : public QAbstractListModel, public Serializable
         int pressedSlidersCount READ pressedSlidersCount WRITE setPressedSlidersCount NOTIFY pressedSlidersCountChanged)
     Q_PROPERTY(bool enableMultiTouch READ enableMultiTouch WRITE setEnableMultiTouch NOTIFY enableMultiTouchChanged)
     Q_PROPERTY(bool inLanBusMode READ inLanBusMode WRITE setInLanBusMode NOTIFY inLanBusModeChanged)
+    Q_PROPERTY(bool changedSinceMixer READ changedSinceMixer NOTIFY changedSinceMixerChanged)
 
 public:
     enum MasterModes
@@ -205,6 +206,11 @@ public:
     // mixer) they hold another system's values, which must not be saved over
     // this one's files.
     bool holdsSystem() const { return m_wmModel != WMNone && m_wmModel == m_systemWmModel; }
+    // The open system was changed while no mixer was connected (offline or
+    // without one), and no send or receive has made it and a mixer agree
+    // since. Kept in the system's folder, so it outlives the run.
+    bool changedSinceMixer() const { return m_changedSinceMixer; }
+    void setChangedSinceMixer(bool changed);
     // The saved effects of the open system that wait for their slot's type.
     FxSlotRestore& fxSlotRestore() { return m_fxSlotRestore; }
     const FxSlotRestore& fxSlotRestore() const { return m_fxSlotRestore; }
@@ -481,6 +487,7 @@ signals:
     void enableMultiTouchChanged(bool enableMultiTouch);
     void inOfflineModeChanged(bool inOfflineMode);
     void inLanBusModeChanged(bool inLanBusMode);
+    void changedSinceMixerChanged(bool changed);
     void connectingToMixer(bool connecting);
     void showFirmwareVersionWarningPopup(const QString& firmwareVersion);
     // The mixer chosen reported another model; the main window shows the text.
@@ -606,6 +613,7 @@ private:
     FxSlotRestore m_fxSlotRestore;
     // The mixer type the open system was loaded, sent or made with.
     WMModel m_systemWmModel = WMNone;
+    bool m_changedSinceMixer = false;
     const int m_presetNameLimit;
     // The mixer's state is the one taken (received, or the mixer came back in
     // time), not the application's pushed.

@@ -34,6 +34,7 @@ namespace Vorp {
 namespace {
 
 const QString appVersion = QStringLiteral("1.1.3");
+const QString syncFile = QStringLiteral("mixerSync");
 
 // Serialises the system files between saving and loading.
 QMutex systemFilesLock;
@@ -105,6 +106,7 @@ void MixerSystemFiles::write(const QString& name, const QJsonObject& object) con
 {
     if (SystemFilesGate::shut())
         return;
+    noteChange(name, &object);
     JsonFile::save(path(name), QJsonDocument(object));
 }
 
@@ -112,8 +114,36 @@ void MixerSystemFiles::remove(const QString& name) const
 {
     if (SystemFilesGate::shut())
         return;
-    if (!m_model.systemPath().isEmpty() && QFile::exists(path(name)) && !QFile::remove(path(name)))
+    if (m_model.systemPath().isEmpty() || !QFile::exists(path(name)))
+        return;
+    noteChange(name, nullptr);
+    if (!QFile::remove(path(name)))
         qWarning() << "Mixer file not removed:" << path(name);
+}
+
+void MixerSystemFiles::noteChange(const QString& name, const QJsonObject* object) const
+{
+    const bool live = !m_model.isDisconnected() && !m_model.inOfflineMode();
+    if (live || m_model.changedSinceMixer() || name == syncFile)
+        return;
+    if (object != nullptr && JsonFile::read(path(name)).document == QJsonDocument(*object))
+        return;
+    m_model.setChangedSinceMixer(true);
+}
+
+bool MixerSystemFiles::changedSinceMixer() const
+{
+    if (m_model.systemPath().isEmpty())
+        return false;
+    return JsonFile::read(path(syncFile)).document.object().value(QStringLiteral("changedOffline")).toBool();
+}
+
+void MixerSystemFiles::saveChangedSinceMixer(bool changed)
+{
+    // Not under the files' lock: it is set from within their writes, which hold it.
+    if (m_model.systemPath().isEmpty())
+        return;
+    write(syncFile, { { QStringLiteral("changedOffline"), changed }, { QStringLiteral("appVersion"), appVersion } });
 }
 
 void MixerSystemFiles::save()
@@ -129,7 +159,7 @@ void MixerSystemFiles::save()
 QStringList MixerSystemFiles::fileNames()
 {
     QStringList names { QStringLiteral("lineInData"), QStringLiteral("groupAndPair"), QStringLiteral("auxAndMaster"),
-        QStringLiteral("fxPreset"), QStringLiteral("fxChannelData") };
+        QStringLiteral("fxPreset"), QStringLiteral("fxChannelData"), syncFile };
     for (int i = 0; i < MixerModel::storedInputCount; ++i)
         names.append(key("ch", i));
     return names;

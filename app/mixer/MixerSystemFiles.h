@@ -45,6 +45,10 @@ public:
     void loadAuxAndMaster();
     void saveFxChannels();
     void loadFxChannels();
+    // "mixerSync": whether the system was changed while no mixer was
+    // connected. Read as false when missing.
+    bool changedSinceMixer() const;
+    void saveChangedSinceMixer(bool changed);
 
     // The names of the files in the system folder.
     static QStringList fileNames();
@@ -67,6 +71,9 @@ private:
     void setAside(const QString& name, const QString& damage) const;
     void write(const QString& name, const QJsonObject& object) const;
     void remove(const QString& name) const;
+    // A file of the system is about to change: without a live mixer, the
+    // system now holds what no mixer has.
+    void noteChange(const QString& name, const QJsonObject* object) const;
 
     MixerModel& m_model;
     const QList<MixerChModel*>& m_auxMasters;

@@ -142,7 +142,11 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
     expected << QStringLiteral("auxAndMaster") << QStringLiteral("fxChannelData") << QStringLiteral("lineInData")
              << QStringLiteral("groupAndPair") << QStringLiteral("fxPreset");
     expected.sort();
-    ASSERT_EQ(files(systemA()), expected);
+    // Made without a mixer, the system says it holds what no mixer has.
+    QStringList madeOffline = expected;
+    madeOffline << QStringLiteral("mixerSync");
+    madeOffline.sort();
+    ASSERT_EQ(files(systemA()), madeOffline);
 
     auto second = wm24Model(QString());
     second->onUpdateFxModel(FXChannel::FXReverb, 0);

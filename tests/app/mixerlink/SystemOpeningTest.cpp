@@ -246,3 +246,37 @@ TEST_F(SystemOpeningTest, SendingTheSystemSendsItsSavedAuxMasters)
     m.saveSystemData();
     EXPECT_DOUBLE_EQ(readJson(file("auxAndMaster")).value("auxMasterGain0").toDouble(), 0.5658);
 }
+
+TEST_F(SystemOpeningTest, ChangesMadeWithoutAMixerAreRememberedUntilASendOrAReceive)
+{
+    // The system as this program writes it, last in agreement with a mixer.
+    writeSystem();
+    makeModel();
+    openOffline(*model);
+    model->saveSystemData();
+    model.reset();
+    QFile::remove(file("mixerSync"));
+
+    MixerModel& m = makeModel();
+    openOffline(m);
+    m.saveSystemData();
+    // Opened and saved unchanged: nothing the mixer lacks.
+    EXPECT_FALSE(m.changedSinceMixer());
+    EXPECT_FALSE(QFile::exists(file("mixerSync")));
+
+    auxes->auxChannelAt(1)->setGain(0.3, true);
+    m.saveSystemData();
+    EXPECT_TRUE(m.changedSinceMixer());
+    EXPECT_TRUE(readJson(file("mixerSync")).value("changedOffline").toBool());
+
+    // The next start knows it, whichever way the system opens.
+    model.reset();
+    MixerModel& next = makeModel();
+    next.finishLoading(system(), MixerModel::WM24);
+    EXPECT_TRUE(next.changedSinceMixer());
+    next.setFinishSendingInterval(0);
+    next.sendSystemData(system());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !next.busy(); }));
+    EXPECT_FALSE(next.changedSinceMixer());
+    EXPECT_FALSE(readJson(file("mixerSync")).value("changedOffline").toBool());
+}
