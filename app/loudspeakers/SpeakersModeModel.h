@@ -172,7 +172,8 @@ public:
     SpeakerModel* addFoundSpeaker(TQ2::Device* device, const char* className, const QUuid* key);
     void refoundSpeaker(SpeakerModel* speaker, TQ2::Device* device);
     void lostSpeaker(SpeakerModel* speaker);
-    // Discovered loudspeakers take the places of restored ones with their keys.
+    // Discovered loudspeakers take the places of restored ones with their
+    // keys once the user has answered which settings they keep.
     void adoptKnownSpeakers();
     // Takes an entry off the firmware list; an offline copy that no other
     // list holds is disposed of.
@@ -303,6 +304,9 @@ private:
     // The found loudspeaker takes the mixer output of the place it adopts.
     void keepSavedConnection(const SpeakerModel* planned, SpeakerModel* found);
     void adoptPlannedPlace(SpeakerModel* found);
+    // Matches a saved place with its unit the way the user answered for this
+    // venue; false while no answer is given.
+    bool settleKnownPlace(SpeakerModel* planned, SpeakerModel* found);
     void placeInGroup(SpeakerModel* speaker, GroupModel* group, int targSlot, bool fromSerialization);
     SpeakerModel* makePlannedCopy(SpeakerModel* speaker);
     void swapInVenue(SpeakerModel* speaker, SpeakerModel* replacement);

@@ -590,7 +590,9 @@ void MixerModel::resetChannel(MixerChModel* channel)
     channel->setPan(0.5, false, true);
     channel->setMute(false, false, true);
     channel->setSolo(false, false, true);
-    channel->setUserName(QString(), false, false);
+    // An empty strip's name is the one the mixer reported, not the user's.
+    if (channel->channelView() != ChannelInfo::EmptyView)
+        channel->setUserName(QString(), false, false);
     channel->setPhantom(false, false, true);
     for (int aux = 0; aux < numAux(); ++aux) {
         channel->setAuxSendGain(aux, 0, false, true);
@@ -927,15 +929,16 @@ void MixerModel::removeAt(int channelIndex, bool removeChannelPreset, bool remov
     removeChannel(channelModelAt(channelIndex), removeChannelPreset, removeChannelInstrument);
 }
 
-void MixerModel::removeChannel(MixerChModel* channel, bool removeChannelPreset, bool removeChannelInstrument)
+void MixerModel::removeChannel(
+    MixerChModel* channel, bool removeChannelPreset, bool removeChannelInstrument, bool fromDevice)
 {
     if (channel == nullptr)
         return;
     if (channel->isInGroup())
         unGroup(channel->channelIndex(), false);
     else if (channel->isPaired())
-        unPair(channel->getPairId(), false, false);
-    channel->clearChannel(removeChannelPreset, removeChannelInstrument);
+        unPair(channel->getPairId(), fromDevice, false);
+    channel->clearChannel(removeChannelPreset, removeChannelInstrument, fromDevice);
 }
 
 void MixerModel::remove(MixerChModel* pmodel)

@@ -319,10 +319,12 @@ public slots:
     // The mixer's preset lists, split into factory and user names.
     void onPresetNameList(const QString& dir, const QStringList& presetNameList);
 
-    // Takes the input of that number off its strip, out of its group or pair first.
+    // Takes the input of that number off its strip, out of its group or pair
+    // first. fromDevice: the mixer reported the input empty, so nothing is
+    // sent back and the name the mixer holds stays.
     void removeAt(int channelIndex, bool removeChannelPreset = true, bool removeChannelInstrument = true);
-    void removeChannel(
-        Vorp::MixerChModel* channel, bool removeChannelPreset = true, bool removeChannelInstrument = true);
+    void removeChannel(Vorp::MixerChModel* channel, bool removeChannelPreset = true,
+        bool removeChannelInstrument = true, bool fromDevice = false);
     // Takes the strip and its drum-kit children out of the list.
     void remove(Vorp::MixerChModel* pmodel);
     void expand(Vorp::MixerChModel*) { }

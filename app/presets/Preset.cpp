@@ -513,8 +513,10 @@ void Preset::onPresetData(const QString& presetName, const QString& presetJsonDa
 
 void Preset::refuseData(const QString& presetName)
 {
-    if (presetName == m_presetName)
+    if (presetName == m_presetName && m_loadPending) {
         m_loadPending = false;
+        awaitedDataRefused(presetName);
+    }
     qWarning() << "Preset of type" << m_type << "refused, its data are no preset:" << presetName;
     emit presetRefused(QStringLiteral("The preset \"%1\" is damaged and was not loaded.").arg(presetName));
 }

@@ -192,6 +192,8 @@ protected:
     bool takeAwaitedData(const QString& presetName);
     // Ends the awaited recall of data that are no preset, telling the user.
     void refuseData(const QString& presetName);
+    // The awaited recall of that name was refused.
+    virtual void awaitedDataRefused(const QString&) { }
 
     // The working object: exactly the template's keys, whatever is stored.
     QJsonObject m_presetJson;

@@ -47,14 +47,28 @@ bool PresetCh::sharesChannelNumber() const
 
 void PresetCh::loadPreset(const QString& presetName, bool fromCache)
 {
-    Preset::loadPreset(presetName, fromCache);
     MixerChModel* channel = strip();
+    if (channel != nullptr) {
+        m_nameBeforeRecall = channel->presetName();
+        m_factoryBeforeRecall = channel->isFactoryPreset();
+    }
+    Preset::loadPreset(presetName, fromCache);
     // A refused preset file leaves the strip as it was.
     if (channel == nullptr || Preset::presetName() != presetName)
         return;
     channel->setIsFactoryPreset(isFactoryPreset(presetName), fromCache);
     channel->setPresetName(presetName, fromCache);
     channel->setSelectedPresetIndex(userPresetIndex(presetName), fromCache);
+}
+
+void PresetCh::awaitedDataRefused(const QString& presetName)
+{
+    MixerChModel* channel = strip();
+    if (channel == nullptr || channel->presetName() != presetName)
+        return;
+    channel->setIsFactoryPreset(m_factoryBeforeRecall, false);
+    channel->setPresetName(m_nameBeforeRecall, false);
+    channel->setSelectedPresetIndex(userPresetIndex(m_nameBeforeRecall), false);
 }
 
 void PresetCh::onParamChanged(int chIndex, const QString& param, const QString& val)

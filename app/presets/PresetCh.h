@@ -26,6 +26,8 @@ protected:
     // When this is the recall awaited: the strip's EQ and dynamics on, then
     // every value to the mixer, whose echo sets the strip.
     void takePresetData(const QString& presetName, const Data& data, bool factory) override;
+    // The strip shows the preset it had before the refused recall.
+    void awaitedDataRefused(const QString& presetName) override;
 
 private:
     // The strip that owns the preset; without one, the strip its numbers name.
@@ -33,6 +35,10 @@ private:
     // The line input and the media player share their channel number with
     // the first effect return.
     bool sharesChannelNumber() const;
+
+    // What the strip showed before the recall on its way.
+    QString m_nameBeforeRecall;
+    bool m_factoryBeforeRecall = false;
 };
 
 } // namespace Vorp

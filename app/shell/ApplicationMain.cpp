@@ -11,6 +11,7 @@
 #include "core/NotificationReceiver.h"
 #include "core/QDebugStream.h"
 #include "core/QuitOnSignals.h"
+#include "core/SettingsFiles.h"
 #include "core/ShutdownDeadline.h"
 #include "core/SingleInstance.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
@@ -61,10 +62,14 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
     ShutdownDeadline deadline { std::chrono::milliseconds(options.shutdownLimitMs) };
     Vexlink3::Vexlink3GuiApplication application(argc, argv, printShuttingDown);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setOrganizationDomain(Endpoints::organizationDomain());
     QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
+    // Before the first settings object, which reads (and later writes) the
+    // stores' files whatever they are; the domain is a setting already.
+    SettingsFiles::setAsideUnusable({ { QCoreApplication::organizationName(), QCoreApplication::applicationName() },
+        { QStringLiteral("CorvanePro"), QStringLiteral("KWDConnect") } });
+    QCoreApplication::setOrganizationDomain(Endpoints::organizationDomain());
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.3"));
-    // One instance per user: a later start brings this one forward and ends.
+    // One instance per data folder: a later start brings this one forward and ends.
     SingleInstance singleInstance;
     if (!singleInstance.claim()) {
         TQ2::shutdown();

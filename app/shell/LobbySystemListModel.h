@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LobbySystemDataModel.h"
+#include "core/FileStamp.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QList>
@@ -187,6 +188,8 @@ signals:
 
 private:
     LobbySystemDataModel* itemAt(int row) const;
+    // Whether something on disk already has the folder name of systemName.
+    static bool takenOnDisk(const QString& systemName);
     QString folderOf(const LobbySystemDataModel* item) const;
 
     void loadLobbySystems();
@@ -195,6 +198,13 @@ private:
     // The index holds more entries than are read: a copy keeps them all.
     // Whether the copy was made.
     bool keepIndexPastBound(int entries, int bound);
+    // The index is larger than is read: it is moved aside whole, its entries
+    // counted for the user. False when it names no system at all, which is
+    // then damage.
+    bool setAsideIndexTooLarge();
+    // Lists the entries another writer added to the index since it was last
+    // read or written here, so that the next write keeps them.
+    void adoptEntriesAddedElsewhere();
     void saveLobbySystems();
 
     bool renameSystem(LobbySystemDataModel* item, const QString& systemName);
@@ -243,6 +253,10 @@ private:
     bool m_indexBlocked = false;
     // Where the damaged index read at start was set aside.
     QString m_damagedIndex;
+    // The index as last read or written here, and every name it has held
+    // since: an entry of another name on disk was added by another writer.
+    FileStamp m_indexStamp;
+    QSet<QString> m_indexNames;
     int m_removalWait = 100;
 };
 

@@ -4,6 +4,7 @@
 #include "core/FileProblems.h"
 #include "core/SecretStore.h"
 #include "core/SystemFilesGate.h"
+#include "mixer/LanBusDeviceStore.h"
 #include "presets/Preset.h"
 #include "updates/AppAnalytics.h"
 
@@ -17,6 +18,7 @@ void ProcessWideState::forget()
     Preset::forgetReportedLists();
     AppAnalytics::forgetShared();
     SystemFilesGate::reopen();
+    LanBusDeviceStore::forgetCensus();
 }
 
 } // namespace Vorp

@@ -223,6 +223,8 @@ TEST_F(PresetRecallTest, APresetFromTheMixerHoldingMoreThanFlatValuesIsRefusedWh
         EXPECT_EQ(refused.at(0).at(0).toString(),
             QStringLiteral("The preset \"%1\" is damaged and was not loaded.").arg(name));
         EXPECT_EQ(preset->presetJson(), before) << c.name;
+        // The strip shows the preset it holds, not the refused one.
+        EXPECT_EQ(input(3)->presetName(), QStringLiteral("Kick Drum")) << c.name;
     }
     // What a user saves next holds only values the mixer reported as such.
     EXPECT_EQ(preset->savePreset(QStringLiteral("Mine")), QString());

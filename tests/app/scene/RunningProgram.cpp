@@ -79,6 +79,16 @@ bool RunningProgram::settle()
     return command("settle");
 }
 
+bool RunningProgram::save()
+{
+    return command("save");
+}
+
+bool RunningProgram::mixer(const QString& line)
+{
+    return command("mixer " + line.toUtf8());
+}
+
 bool RunningProgram::command(const QByteArray& line)
 {
     m_process.write(line + '\n');

@@ -27,6 +27,11 @@ public:
     // Waits until the mixer link has handled everything handed to it so far
     // and the echoes of it are in the models.
     bool settle();
+    // Writes the open system now, as the autosave would.
+    bool save();
+    // Hands a line to the mixer or its simulation, as an edit on the
+    // screens does; the echo reaches the models.
+    bool mixer(const QString& line);
 
     // The ways out; each waits for the process to end and reports its end.
     void closeWindow();

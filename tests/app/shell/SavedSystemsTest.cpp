@@ -598,3 +598,86 @@ TEST_F(SavedSystemsTest, CancelledSystemIsDroppedAndAddedOneLoads)
     EXPECT_EQ(list->lastLobbySystemWm16(), 1);
     EXPECT_EQ(list->editingLobbySystem(), nullptr);
 }
+
+// A folder left in My Systems that no entry names holds someone's files: a
+// new system of its name opened with the old loudspeakers placed. It is kept
+// as it is, and its name is not given to a new system or a copy.
+TEST_F(SavedSystemsTest, AFolderNoEntryNamesIsNeverTakenOver)
+{
+    auto list = makeList();
+    addSystem(*list, "A");
+    for (const char* leftover : { "New System 1", "A - Copy" })
+        writeFile(folder(leftover) + "/speakers.json", "{\"kept\": true}");
+
+    EXPECT_EQ(list->lobbySystemDefaultName(), QStringLiteral("New System 2"));
+    EXPECT_TRUE(list->systemNameProblem("New System 1").contains("a folder named 'New System 1'"))
+        << list->systemNameProblem("New System 1").toStdString();
+    EXPECT_TRUE(list->systemNameProblem("New System 1", 1).contains("a folder named")) << "a rename to it";
+    list->createNewSystem("New System 1");
+    EXPECT_FALSE(list->addSystemToExistingList());
+    list->cancelCreatedSystem();
+    EXPECT_FALSE(list->createNewSystemAndSync("New System 1", "speakers"));
+    EXPECT_EQ(list->duplicateSystem(1), QString());
+
+    EXPECT_EQ(names(*list), (QStringList { "Create New System", "A", "A - Copy (1)" }));
+    EXPECT_EQ(indexNames(), (QStringList { "A", "A - Copy (1)" }));
+    for (const char* leftover : { "New System 1", "A - Copy" })
+        EXPECT_EQ(readFile(folder(leftover) + "/speakers.json"), "{\"kept\": true}") << leftover;
+}
+
+// Two writers of one index: the one writing last dropped what the other had
+// added since it read the index.
+TEST_F(SavedSystemsTest, AnIndexWriteKeepsWhatAnotherWriterAdded)
+{
+    auto first = makeList();
+    addSystem(*first, "A");
+    auto second = makeList();
+    addSystem(*second, "B");
+    addSystem(*first, "C");
+    EXPECT_EQ(indexNames(), (QStringList { "A", "C", "B" }));
+    EXPECT_EQ(names(*first), (QStringList { "Create New System", "A", "C", "B" }));
+
+    // What this writer removed or renamed stays so.
+    first->setIndexData(2, "D", List::NameRole);
+    first->removeSystemFromExistingList(1);
+    settle();
+    second.reset();
+    first->setIndexData(2, "JAZZ", List::GenreRole);
+    first->setIndexData(1, "E", List::NameRole);
+    EXPECT_EQ(indexNames(), (QStringList { "E", "B" }));
+    EXPECT_EQ(names(*first), (QStringList { "Create New System", "E", "B" }));
+}
+
+// 60,000 saved systems (a 20 MB index) were listed as none and called
+// damaged: the index is past the read limit before the bound on systems.
+TEST_F(SavedSystemsTest, AnIndexPastTheReadLimitIsKeptWholeAndItsSystemsCounted)
+{
+    QByteArray text = "{\n    \"lastLobbySystem\": 1,\n    \"lobbySystems\": [\n";
+    const QByteArray padding(260, 'x');
+    const int systems = 60000;
+    for (int n = 1; n <= systems; ++n) {
+        // A name that holds the key's text is one system, not two.
+        const QByteArray name = n == 7 ? "{\\\"systemName\\\": \\\"y\\\"}" : "System " + QByteArray::number(n);
+        text += "        { \"date\": \"" + padding + "\", \"genre\": \"POP\", \"systemName\": \"" + name
+            + "\", \"systemTypeIndex\": 0 }" + (n < systems ? ",\n" : "\n");
+    }
+    text += "    ]\n}\n";
+    ASSERT_GT(text.size(), 19 * 1000 * 1000);
+    writeFile(indexPath(), text);
+    Vorp::FileProblems::forgetShared();
+    auto list = makeList();
+    EXPECT_EQ(list->systemCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(indexPath() + ".damaged"));
+    EXPECT_EQ(readFile(indexPath() + ".all"), text);
+    const QVariantList notices = Vorp::FileProblems::shared()->notices();
+    ASSERT_EQ(notices.size(), 1);
+    const QString said = notices.at(0).toMap().value("message").toString();
+    EXPECT_TRUE(said.contains("holds 60000 saved systems")) << said.toStdString();
+    EXPECT_TRUE(said.contains("kept as \"mySystems.json.all\"")) << said.toStdString();
+    EXPECT_FALSE(said.contains("damaged")) << said.toStdString();
+
+    // A new system starts a new index; the one kept aside stays whole.
+    addSystem(*list, "New");
+    EXPECT_EQ(indexNames(), QStringList { "New" });
+    EXPECT_EQ(QFileInfo(indexPath() + ".all").size(), text.size());
+}
