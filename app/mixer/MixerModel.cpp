@@ -400,6 +400,9 @@ void MixerModel::setWmModelString(const QString& text)
 {
     m_channelDataReady = false;
     m_wmModel = wmModelFromString(text);
+    // A system opened while no mixer type was known is of the first one announced.
+    if (m_systemWmModel == WMNone)
+        m_systemWmModel = m_wmModel;
     if (m_lastConnectedMixerAddr != m_ipAddress)
         m_lastConnectedMixerAddr = m_ipAddress;
     if (m_previousWmModel != m_wmModel)
