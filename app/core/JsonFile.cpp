@@ -4,10 +4,8 @@
 #include "RegularFile.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 
 #include <cerrno>
@@ -141,27 +139,6 @@ QString JsonFile::keepCopy(const QString& path, const QString& suffix)
 {
     const QString target = freePath(path + suffix);
     return QFile::copy(path, target) ? target : QString();
-}
-
-QStringList JsonFile::removeStaleTemporaries(const QString& folder, const QStringList& names)
-{
-    // QSaveFile's temporary file is its target's name with QTemporaryFile's
-    // six random letters and digits appended.
-    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
-    QStringList removed;
-    if (folder.isEmpty())
-        return removed;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& entry : entries) {
-        const QRegularExpressionMatch match = temporary.match(entry.fileName());
-        if (!match.hasMatch() || !names.contains(match.captured(1)))
-            continue;
-        if (QFile::remove(entry.filePath()))
-            removed.append(entry.filePath());
-        else
-            qWarning() << "Temporary file of an unfinished save not removed:" << entry.filePath();
-    }
-    return removed;
 }
 
 JsonFile::WriteStatus JsonFile::save(

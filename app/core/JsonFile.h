@@ -3,7 +3,6 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 
 QT_FORWARD_DECLARE_CLASS(QIODevice)
 
@@ -57,11 +56,6 @@ public:
     // Copies path to path + suffix (numbered when taken): the whole file is
     // kept while only a part of it is used. The copy's path; empty on failure.
     static QString keepCopy(const QString& path, const QString& suffix);
-
-    // Removes what killed saves of the named files in folder left behind:
-    // the atomic write's temporary copies, name + "." + six letters or
-    // digits. The files removed.
-    static QStringList removeStaleTemporaries(const QString& folder, const QStringList& names);
 
     enum class WriteStatus
     {

@@ -5,7 +5,7 @@
 #include "core/ApplicationFolders.h"
 #include "core/InputBounds.h"
 #include "core/JsonFile.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
 #include "presets/PresetCh.h"
 
@@ -15,6 +15,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QSet>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -40,6 +41,7 @@ struct Census
     bool told = false;
 };
 Census census;
+std::atomic<const SystemFileWriter*> storeFiles { nullptr };
 
 const QString jsonExtension = QStringLiteral(".json");
 const QString presetExtension = QStringLiteral(".preset");
@@ -98,7 +100,7 @@ QSet<QString> listDevices(const QDir& folder)
 // reports of a refused device cost a lookup.
 bool admits(const QString& path)
 {
-    if (SystemFilesGate::shut())
+    if (!SystemFileWriter::takes(storeFiles.load()))
         return false;
     const QFileInfo file(path);
     const QString id = file.completeBaseName();
@@ -268,6 +270,11 @@ void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
     if (!QDir().mkpath(file.absolutePath()))
         return;
     preset->savePresetToFileLocation(file.absolutePath() + QLatin1Char('/'), file.fileName());
+}
+
+void LanBusDeviceStore::setFileWriter(const SystemFileWriter* files)
+{
+    storeFiles.store(files);
 }
 
 QMap<QString, QJsonObject> LanBusDeviceStore::readDeviceFiles()

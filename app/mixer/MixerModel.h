@@ -28,6 +28,7 @@ class MixerChModel;
 class MixerConnect;
 class MixerLineDispatcher;
 class MixerSystemFiles;
+class SystemFileWriter;
 class PairModel;
 class ViewGroupModel;
 
@@ -214,6 +215,10 @@ public:
     // The saved effects of the open system that wait for their slot's type.
     FxSlotRestore& fxSlotRestore() { return m_fxSlotRestore; }
     const FxSlotRestore& fxSlotRestore() const { return m_fxSlotRestore; }
+    // Through which the system files and the LanBus store are written; null
+    // writes straight through (tests).
+    SystemFileWriter* fileWriter() const { return m_fileWriter; }
+    void setFileWriter(SystemFileWriter* files);
     // A system is being loaded or sent: the system files are not saved meanwhile.
     bool busy() const { return m_busy; }
     // The mixer asked for last, as the caller named it.
@@ -577,6 +582,7 @@ private:
     bool m_inLanBusMode = false;
     QString m_systemName;
     QString m_systemPath;
+    SystemFileWriter* m_fileWriter = nullptr;
     bool m_busy = false;
     // simulateWmType announced a load that no loadingSystem(false) ended yet.
     bool m_simulationLoadOpen = false;

@@ -4,7 +4,7 @@
 #include "core/FileProblems.h"
 #include "core/JsonFile.h"
 #include "core/RegularFile.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
@@ -104,21 +104,19 @@ void MixerSystemFiles::setAside(const QString& name, const QString& damage) cons
 
 void MixerSystemFiles::write(const QString& name, const QJsonObject& object) const
 {
-    if (SystemFilesGate::shut())
+    if (!SystemFileWriter::takes(m_model.fileWriter()))
         return;
     noteChange(name, &object);
-    JsonFile::save(path(name), QJsonDocument(object));
+    SystemFileWriter::save(m_model.fileWriter(), path(name), QJsonDocument(object));
 }
 
 void MixerSystemFiles::remove(const QString& name) const
 {
-    if (SystemFilesGate::shut())
+    if (m_model.systemPath().isEmpty() || !SystemFileWriter::takes(m_model.fileWriter()))
         return;
-    if (m_model.systemPath().isEmpty() || !QFile::exists(path(name)))
-        return;
-    noteChange(name, nullptr);
-    if (!QFile::remove(path(name)))
-        qWarning() << "Mixer file not removed:" << path(name);
+    if (QFile::exists(path(name)))
+        noteChange(name, nullptr);
+    SystemFileWriter::remove(m_model.fileWriter(), path(name));
 }
 
 void MixerSystemFiles::noteChange(const QString& name, const QJsonObject* object) const
@@ -156,20 +154,8 @@ void MixerSystemFiles::save()
     saveFxChannels();
 }
 
-QStringList MixerSystemFiles::fileNames()
-{
-    QStringList names { QStringLiteral("lineInData"), QStringLiteral("groupAndPair"), QStringLiteral("auxAndMaster"),
-        QStringLiteral("fxPreset"), QStringLiteral("fxChannelData"), syncFile };
-    for (int i = 0; i < MixerModel::storedInputCount; ++i)
-        names.append(key("ch", i));
-    return names;
-}
-
 void MixerSystemFiles::load()
 {
-    if (!m_model.systemPath().isEmpty())
-        for (const QString& removed : JsonFile::removeStaleTemporaries(m_model.systemPath(), fileNames()))
-            qWarning() << "Removed what an unfinished save left:" << removed;
     for (int i = 0; i < m_model.numInputs(); ++i)
         loadChannel(i);
     loadLineIn();
@@ -202,6 +188,7 @@ QJsonObject MixerSystemFiles::channelRecord(const MixerChModel& channel)
         { QStringLiteral("fxDelayMute"), channel.fxDelayMute() },
         { QStringLiteral("fxChorusMute"), channel.fxChorusMute() },
         { QStringLiteral("fxRoomMute"), channel.fxRoomMute() },
+        { QStringLiteral("dynBypass"), channel.dynBypass() },
     };
 }
 
@@ -229,6 +216,9 @@ void MixerSystemFiles::applyChannelRecord(MixerChModel& channel, const QJsonObje
     channel.setFxChorusMute(flag("fxChorusMute"), false, true);
     channel.setFxRoom(number("fxRoom"), false, true);
     channel.setFxRoomMute(flag("fxRoomMute"), false, true);
+    // Files saved before the dynamics switch was kept leave it as it is.
+    if (const QJsonValue dynamics = record.value(QLatin1String("dynBypass")); dynamics.isBool())
+        channel.setDynBypass(dynamics.toBool(), false, true);
 }
 
 void MixerSystemFiles::saveChannel(int channelNumber)

@@ -3,7 +3,6 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 
 namespace Vorp {
 
@@ -24,9 +23,8 @@ public:
     // Every file from the models; nothing while a system is loaded or sent.
     void save();
     // Every file into the models, through their setters (so a connected mixer
-    // gets each value) but not back into any file. What unfinished saves
-    // left in the folder goes first. The effects of slots whose type has not
-    // come yet wait in the model's FxSlotRestore.
+    // gets each value) but not back into any file. The effects of slots
+    // whose type has not come yet wait in the model's FxSlotRestore.
     void load();
 
     void saveChannel(int channel);
@@ -49,9 +47,6 @@ public:
     // connected. Read as false when missing.
     bool changedSinceMixer() const;
     void saveChangedSinceMixer(bool changed);
-
-    // The names of the files in the system folder.
-    static QStringList fileNames();
 
     // The record of an input that its files hold.
     static QJsonObject channelRecord(const MixerChModel& channel);

@@ -276,8 +276,9 @@ TEST_F(PEQCurvePlotterTest, DraggingAControlPointGivesNormalisedValues)
         ASSERT_EQ(frequencies.count(), 1);
         EXPECT_NEAR(frequencies.at(0).at(0).toDouble(), c.frequency, 1e-6) << c.band << " " << c.x;
         ASSERT_EQ(gains.count(), c.gain < 0 ? 0 : 1) << c.band << " " << c.y;
-        if (c.gain >= 0)
+        if (c.gain >= 0) {
             EXPECT_NEAR(gains.at(0).at(0).toDouble(), c.gain, 1e-6) << c.band << " " << c.y;
+        }
         // The control point follows the drag itself, before the model sends the value back.
         const QPointF point = plotter.controlPointFor(c.band);
         EXPECT_NEAR(point.x(), c.x, 1e-6);
