@@ -61,6 +61,9 @@ void SpeakerMatcher::pushMatch(SpeakerModel* planned, SpeakerModel* found)
     if (planned->getKey() != found->getKey())
         planned->setKey(found->getKey());
     planned->setWasMatched(true);
+    // The place becomes the unit and keeps its saved mixer output; asked
+    // while it still reads its saved LanBus sources, not the unit's.
+    m_system->keepSavedConnection(planned, planned);
     TQ2::Device* device = found->device();
     planned->pushSettings(device);
     TQ2::Device* standIn = planned->device();

@@ -304,6 +304,8 @@ private:
     void registerFoundSpeaker(SpeakerModel* speaker);
     SpeakerModel* findKnownMatch(SpeakerModel* speaker, SpeakerListModel* list);
     void adoptFoundSpeaker(SpeakerModel* planned, SpeakerModel* found);
+    // The found loudspeaker takes the mixer output of the place it adopts.
+    void keepSavedConnection(const SpeakerModel* planned, SpeakerModel* found);
     void adoptPlannedPlace(SpeakerModel* found);
     // Matches a saved place with its unit the way the user answered for this
     // venue; false while no answer is given.

@@ -14,6 +14,8 @@
 
 #include <QtCore/QScopedValueRollback>
 
+#include <algorithm>
+
 namespace Vorp {
 
 void SpeakersModeModel::connectLanbus(SpeakerModel* speaker)
@@ -121,8 +123,24 @@ void SpeakersModeModel::adoptFoundSpeaker(SpeakerModel* planned, SpeakerModel* f
     planned->setGroup(QmlEnums::DevicePool);
     found->setWasMatched(true);
     found->refreshFromDevice();
+    keepSavedConnection(planned, found);
     updateMatchable(found->getKey());
     setSelectedSpeaker(nullptr);
+}
+
+void SpeakersModeModel::keepSavedConnection(const SpeakerModel* planned, SpeakerModel* found)
+{
+    // The mixer output that Check Connections found for the saved place
+    // stays the loudspeaker's, and is shown on the mixer's outputs again,
+    // until the loudspeaker reports one of its own. A place never connected
+    // has no LanBus source, and its port 0 means nothing.
+    const std::array<int, 3>& reported = found->auxPorts();
+    if (std::any_of(reported.begin(), reported.end(), [](int port) { return port >= 0; }))
+        return;
+    if (planned->lanBusXLR1().isEmpty() && planned->lanBusXLR2().isEmpty() && planned->lanBusRCA().isEmpty())
+        return;
+    found->setAuxPort(planned->auxPort());
+    emit lanbusSpeakerValueChanged(found->name(), true, found->auxPort(), found->image(), found->keyString());
 }
 
 bool SpeakersModeModel::settleKnownPlace(SpeakerModel* planned, SpeakerModel* found)

@@ -168,6 +168,11 @@ void MixerModel::connectLink()
     connect(this, &MixerModel::syncSend, link, &MixerConnect::setSyncSend);
     connect(this, &MixerModel::disconnectTimeElapsed, link, &MixerConnect::onOfflineTimerTimeout);
     connect(link, &MixerConnect::allCommandsReceived, this, &MixerModel::allCommandsReceived);
+    // The mixer's whole state, taken: the system is the mixer's now.
+    connect(link, &MixerConnect::allCommandsReceived, this, [this] {
+        if (m_takingMixerState)
+            setChangedSinceMixer(false);
+    });
     connect(link, &MixerConnect::syncSendWaitTimerStarted, this, &MixerModel::loadingSystem);
     connect(link, &MixerConnect::receiveFromMixer, this, &MixerModel::receiveFromMixer);
     // The direction the link decided or the saved-systems list chose.
@@ -399,6 +404,9 @@ void MixerModel::setWmModelString(const QString& text)
 {
     m_channelDataReady = false;
     m_wmModel = wmModelFromString(text);
+    // A system opened while no mixer type was known is of the first one announced.
+    if (m_systemWmModel == WMNone)
+        m_systemWmModel = m_wmModel;
     if (m_lastConnectedMixerAddr != m_ipAddress)
         m_lastConnectedMixerAddr = m_ipAddress;
     if (m_previousWmModel != m_wmModel)
@@ -739,22 +747,44 @@ void MixerModel::onUpdateFxModel(int modelType, int index)
     // Kept as a child so a model still waiting for deleteLater goes with this one.
     model->setParent(this);
     model->setIndex(index);
+    // The mixer's state is taken: what the opened system saved gives way.
+    if (m_takingMixerState)
+        m_fxSlotRestore.clear();
+    const std::optional<FxSlotRestore::Slot> saved = m_fxSlotRestore.take(index, modelType);
     // The slot's model recalls the type's default, once for the slot; the
     // return's preset follows the values that recall sends. While the
-    // mixer's state is taken, its effect keeps its parameters: nothing is
-    // recalled, the presets only name the default.
-    if (m_takingMixerState)
+    // mixer's state is taken, its effect keeps its parameters, and while a
+    // saved system opens, its saved effect is restored: then nothing is
+    // recalled, the presets only name the default until restored.
+    if (m_takingMixerState || saved)
         model->followType(modelType);
     else
         model->setType(modelType);
     model->setName(name);
     if (GlobalFXModel* fxReturn = fxChannelAt(index))
         fxReturn->followFxType(static_cast<FXChannel::FXChType>(modelType));
-    if (!setFxModel(index, model))
-        return;
-    const QMap<QString, double> cache = m_fxParamCache[index];
-    for (auto it = cache.constBegin(); it != cache.constEnd(); ++it)
-        onUpdateFxParam(it.key(), index, it.value());
+    if (setFxModel(index, model)) {
+        const QMap<QString, double> cache = m_fxParamCache[index];
+        for (auto it = cache.constBegin(); it != cache.constEnd(); ++it)
+            onUpdateFxParam(it.key(), index, it.value());
+    }
+    // Last, so the replayed reports of the slot's earlier effect do not
+    // stand in the presets for the system's values.
+    if (saved)
+        restoreFxSlot(index, model, *saved);
+}
+
+void MixerModel::restoreFxSlot(int slot, FxModel* model, const FxSlotRestore::Slot& saved)
+{
+    const auto recall = [](PresetFx* preset, const FxSlotRestore::Recall& kept) {
+        if (preset != nullptr)
+            preset->loadPresetFromJsonObject(kept.name, kept.values, kept.factory);
+    };
+    // The return first: when both were kept, the slot's values, sent last, stand.
+    if (GlobalFXModel* fxReturn = fxChannelAt(slot); fxReturn != nullptr && saved.returnPreset)
+        recall(fxReturn->fxReturnsPreset(), *saved.returnPreset);
+    if (const std::optional<FxSlotRestore::Recall>& kept = saved.slotPreset ? saved.slotPreset : saved.returnPreset)
+        recall(model->presetFx(), *kept);
 }
 
 void MixerModel::onUpdateFxParam(const QString& paramName, int index, double value)
@@ -1217,6 +1247,9 @@ void MixerModel::loadSystemData(const QString& systemPath)
     m_busy = true;
     emit loadingSystem(true);
     m_systemPath = systemPath;
+    m_systemWmModel = m_wmModel;
+    m_changedSinceMixer = m_files->changedSinceMixer();
+    emit changedSinceMixerChanged(m_changedSinceMixer);
     loadSystemDataAsync();
 }
 
@@ -1234,6 +1267,7 @@ void MixerModel::sendSystemData(const QString& systemPath)
     m_busy = true;
     emit sendingToMixer(true);
     m_systemPath = systemPath;
+    m_systemWmModel = m_wmModel;
     applySystemToModels();
     m_finishSendingTimer.start();
 }
@@ -1244,6 +1278,16 @@ void MixerModel::finishSending()
     emit sendingToMixer(false);
     emit dataSent();
     m_busy = false;
+    setChangedSinceMixer(false);
+}
+
+void MixerModel::setChangedSinceMixer(bool changed)
+{
+    if (changed == m_changedSinceMixer)
+        return;
+    m_changedSinceMixer = changed;
+    m_files->saveChangedSinceMixer(changed);
+    emit changedSinceMixerChanged(changed);
 }
 
 void MixerModel::applySystemToModels()
@@ -1268,6 +1312,12 @@ void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool rese
 {
     m_systemPath = systemPath;
     m_wmModel = wmModel >= WMNone && wmModel <= WM24 ? static_cast<WMModel>(wmModel) : WMNone;
+    m_systemWmModel = m_wmModel;
+    // Nothing of an earlier system waits for its effect slots.
+    m_fxSlotRestore.clear();
+    // A new system starts as the mixer's; an existing one says what it kept.
+    m_changedSinceMixer = !resetAllChannels && m_files->changedSinceMixer();
+    emit changedSinceMixerChanged(m_changedSinceMixer);
     rebuildChannelList();
     if (resetAllChannels)
         resetAllChannelParams();

@@ -2,6 +2,7 @@
 
 #include "core/Serializable.h"
 #include "mixer/FxModel.h"
+#include "mixer/FxSlotRestore.h"
 #include "mixer/MasterChModel.h"
 #include "mixer/StripRows.h"
 #include "mixerlink/MixerLinkSettings.h"
@@ -80,6 +81,7 @@ class MixerModel : public QAbstractListModel, public Serializable
         int pressedSlidersCount READ pressedSlidersCount WRITE setPressedSlidersCount NOTIFY pressedSlidersCountChanged)
     Q_PROPERTY(bool enableMultiTouch READ enableMultiTouch WRITE setEnableMultiTouch NOTIFY enableMultiTouchChanged)
     Q_PROPERTY(bool inLanBusMode READ inLanBusMode WRITE setInLanBusMode NOTIFY inLanBusModeChanged)
+    Q_PROPERTY(bool changedSinceMixer READ changedSinceMixer NOTIFY changedSinceMixerChanged)
 
 public:
     enum MasterModes
@@ -200,6 +202,19 @@ public:
     bool systemValuesInFlight() const { return m_systemValuesMark != 0; }
     // The saved system's folder the data files are read from and saved into.
     QString systemPath() const { return m_systemPath; }
+    // The strips are the open system's: the mixer type is still the one the
+    // system was opened with. After a switch to another type (or to no
+    // mixer) they hold another system's values, which must not be saved over
+    // this one's files.
+    bool holdsSystem() const { return m_wmModel != WMNone && m_wmModel == m_systemWmModel; }
+    // The open system was changed while no mixer was connected (offline or
+    // without one), and no send or receive has made it and a mixer agree
+    // since. Kept in the system's folder, so it outlives the run.
+    bool changedSinceMixer() const { return m_changedSinceMixer; }
+    void setChangedSinceMixer(bool changed);
+    // The saved effects of the open system that wait for their slot's type.
+    FxSlotRestore& fxSlotRestore() { return m_fxSlotRestore; }
+    const FxSlotRestore& fxSlotRestore() const { return m_fxSlotRestore; }
     // Through which the system files and the LanBus store are written; null
     // writes straight through (tests).
     SystemFileWriter* fileWriter() const { return m_fileWriter; }
@@ -479,6 +494,7 @@ signals:
     void enableMultiTouchChanged(bool enableMultiTouch);
     void inOfflineModeChanged(bool inOfflineMode);
     void inLanBusModeChanged(bool inLanBusMode);
+    void changedSinceMixerChanged(bool changed);
     void connectingToMixer(bool connecting);
     void showFirmwareVersionWarningPopup(const QString& firmwareVersion);
     // The mixer chosen reported another model; the main window shows the text.
@@ -522,6 +538,8 @@ private:
     void setFxPresetName(int slot, const QString& name);
     // False when model already is the slot's.
     bool setFxModel(int slot, FxModel* model);
+    // The slot's new model and its return take the system's saved effect.
+    void restoreFxSlot(int slot, FxModel* model, const FxSlotRestore::Slot& saved);
     void resetChannel(MixerChModel* channel);
     // Takes the row out of the list, with its own remove notification.
     void takeRow(MixerChModel* channel);
@@ -600,6 +618,10 @@ private:
     FxModel* m_fxModels[fxSlotCount] = {};
     // Only the names an effect type has: a mixer cannot grow it.
     QMap<QString, double> m_fxParamCache[fxSlotCount];
+    FxSlotRestore m_fxSlotRestore;
+    // The mixer type the open system was loaded, sent or made with.
+    WMModel m_systemWmModel = WMNone;
+    bool m_changedSinceMixer = false;
     const int m_presetNameLimit;
     // The mixer's state is the one taken (received, or the mixer came back in
     // time), not the application's pushed.

@@ -11,6 +11,7 @@
 #include "mixer/LineInChannel.h"
 #include "mixer/MasterChModel.h"
 #include "mixer/MixerChModel.h"
+#include "mixer/MixerFileCheck.h"
 #include "mixer/PairModel.h"
 #include "mixer/ViewGroupModel.h"
 #include "presets/Preset.h"
@@ -25,11 +26,15 @@
 #include <QtCore/QMutexLocker>
 #include <QtCore/QSaveFile>
 
+#include <array>
+#include <optional>
+
 namespace Vorp {
 
 namespace {
 
 const QString appVersion = QStringLiteral("1.1.3");
+const QString syncFile = QStringLiteral("mixerSync");
 
 // Serialises the system files between saving and loading.
 QMutex systemFilesLock;
@@ -49,7 +54,7 @@ MixerSystemFiles::MixerSystemFiles(MixerModel& model, const QList<MixerChModel*>
 bool MixerSystemFiles::savingAllowed() const
 {
     return !m_model.busy() && m_model.channelDataReady() && !m_model.systemValuesInFlight()
-        && !m_model.systemPath().isEmpty();
+        && !m_model.systemPath().isEmpty() && m_model.holdsSystem();
 }
 
 QString MixerSystemFiles::path(const QString& name) const
@@ -67,7 +72,12 @@ MixerSystemFiles::Read MixerSystemFiles::read(const QString& name, QJsonObject& 
         return Read::Missing;
     case JsonFile::ReadStatus::Read:
         if (result.document.isObject()) {
-            object = result.document.object();
+            MixerFileCheck check;
+            object = check.checked(result.document.object());
+            if (check.changedAny()) {
+                qWarning() << "Mixer file values held to their range or not used:" << path(name);
+                FileProblems::shared()->report(path(name) + QStringLiteral(" (values)"), check.notice(name));
+            }
             return Read::Object;
         }
         setAside(name, QStringLiteral("no object"));
@@ -94,13 +104,44 @@ void MixerSystemFiles::setAside(const QString& name, const QString& damage) cons
 
 void MixerSystemFiles::write(const QString& name, const QJsonObject& object) const
 {
+    if (!SystemFileWriter::takes(m_model.fileWriter()))
+        return;
+    noteChange(name, &object);
     SystemFileWriter::save(m_model.fileWriter(), path(name), QJsonDocument(object));
 }
 
 void MixerSystemFiles::remove(const QString& name) const
 {
-    if (!m_model.systemPath().isEmpty())
-        SystemFileWriter::remove(m_model.fileWriter(), path(name));
+    if (m_model.systemPath().isEmpty() || !SystemFileWriter::takes(m_model.fileWriter()))
+        return;
+    if (QFile::exists(path(name)))
+        noteChange(name, nullptr);
+    SystemFileWriter::remove(m_model.fileWriter(), path(name));
+}
+
+void MixerSystemFiles::noteChange(const QString& name, const QJsonObject* object) const
+{
+    const bool live = !m_model.isDisconnected() && !m_model.inOfflineMode();
+    if (live || m_model.changedSinceMixer() || name == syncFile)
+        return;
+    if (object != nullptr && JsonFile::read(path(name)).document == QJsonDocument(*object))
+        return;
+    m_model.setChangedSinceMixer(true);
+}
+
+bool MixerSystemFiles::changedSinceMixer() const
+{
+    if (m_model.systemPath().isEmpty())
+        return false;
+    return JsonFile::read(path(syncFile)).document.object().value(QStringLiteral("changedOffline")).toBool();
+}
+
+void MixerSystemFiles::saveChangedSinceMixer(bool changed)
+{
+    // Not under the files' lock: it is set from within their writes, which hold it.
+    if (m_model.systemPath().isEmpty())
+        return;
+    write(syncFile, { { QStringLiteral("changedOffline"), changed }, { QStringLiteral("appVersion"), appVersion } });
 }
 
 void MixerSystemFiles::save()
@@ -370,6 +411,15 @@ void MixerSystemFiles::saveAuxAndMaster()
     QJsonObject record { { QStringLiteral("masterChannelGain"), m_model.masterChModel()->gain() },
         { QStringLiteral("masterChannelMute"), m_model.masterChModel()->mute() },
         { QStringLiteral("appVersion"), appVersion } };
+    QMutexLocker locker(&systemFilesLock);
+    if (m_auxMasters.size() < m_model.numAux()) {
+        // The aux master strips are not there yet, so the model holds none
+        // of the system's aux values: the file keeps the ones it has.
+        const QJsonObject stored = JsonFile::read(path(QStringLiteral("auxAndMaster"))).document.object();
+        for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+            if (it.key().startsWith(QLatin1String("auxMaster")))
+                record.insert(it.key(), it.value());
+    }
     for (int k = 0; k < m_model.numAux() && k < m_auxMasters.size(); ++k) {
         const MixerChModel* aux = m_auxMasters.at(k);
         const auto* auxMaster = qobject_cast<const AuxMasterModel*>(aux);
@@ -378,7 +428,6 @@ void MixerSystemFiles::saveAuxAndMaster()
         record.insert(key("auxMasterSolo", a), aux->solo());
         record.insert(key("auxMasterMute", a), aux->mute());
     }
-    QMutexLocker locker(&systemFilesLock);
     write(QStringLiteral("auxAndMaster"), record);
 }
 
@@ -402,35 +451,35 @@ void MixerSystemFiles::loadAuxAndMaster()
         MixerChModel* aux = m_auxMasters.at(k);
         const auto* auxMaster = qobject_cast<const AuxMasterModel*>(aux);
         const int a = auxMaster != nullptr ? auxMaster->auxIndex() : k;
+        // Sent as they are, even when the strip shows them already: the
+        // mixer may hold others. No detour through full level, which a live
+        // aux output would play.
         if (const QJsonValue gain = record.value(key("auxMasterGain", a)); gain.isDouble()) {
-            aux->setGain(1.0);
-            aux->setGain(gain.toDouble());
+            aux->setGain(gain.toDouble(), false, true);
             // An aux master's fader is kept by the echo alone, as the sends are.
             aux->setGain(gain.toDouble(), true);
         }
-        if (const QJsonValue solo = record.value(key("auxMasterSolo", a)); solo.isBool()) {
-            aux->setSolo(false);
-            aux->setSolo(solo.toBool());
-        }
-        if (const QJsonValue mute = record.value(key("auxMasterMute", a)); mute.isBool()) {
-            aux->setMute(false);
-            aux->setMute(mute.toBool());
-        }
+        if (const QJsonValue solo = record.value(key("auxMasterSolo", a)); solo.isBool())
+            aux->setSolo(solo.toBool(), false, true);
+        if (const QJsonValue mute = record.value(key("auxMasterMute", a)); mute.isBool())
+            aux->setMute(mute.toBool(), false, true);
     }
 }
 
 namespace {
 
-// Effect slot 0 always, slot 1 while it runs a reverb; the others are not kept.
-QList<QPair<QString, FxModel*>> storedFxSlots(const MixerModel& model)
+// The effect slots whose preset "fxPreset" keeps: slot 0 always, slot 1
+// while it runs a reverb.
+constexpr int storedFxPresets = 2;
+
+QString fxPresetKey(int slot)
 {
-    QList<QPair<QString, FxModel*>> stored;
-    if (FxModel* first = model.fxModel1(); first != nullptr && first->presetFx() != nullptr)
-        stored.append({ QStringLiteral("fxPreset1"), first });
-    if (FxModel* second = model.fxModel2();
-        second != nullptr && second->type() == FXChannel::FXReverb && second->presetFx() != nullptr)
-        stored.append({ QStringLiteral("fxPreset2"), second });
-    return stored;
+    return key("fxPreset", slot + 1);
+}
+
+bool keepsFxPreset(int slot, int type)
+{
+    return slot == 0 || type == FXChannel::FXReverb;
 }
 
 } // namespace
@@ -440,20 +489,27 @@ void MixerSystemFiles::saveFxChannels()
     if (!savingAllowed())
         return;
     QJsonObject presets;
-    for (const auto& [name, slot] : storedFxSlots(m_model)) {
-        const PresetFx* preset = slot->presetFx();
+    bool waiting = false;
+    for (int slot = 0; slot < storedFxPresets; ++slot) {
+        const FxModel* model = m_model.fxModelAt(slot);
+        const std::optional<FxSlotRestore::Slot>& saved = m_model.fxSlotRestore().pending(slot);
+        waiting = waiting || (saved && saved->slotPreset && (model == nullptr || model->type() != saved->type));
+        if (model == nullptr || model->presetFx() == nullptr || !keepsFxPreset(slot, model->type()))
+            continue;
+        const PresetFx* preset = model->presetFx();
+        const QString name = fxPresetKey(slot);
         presets.insert(name + QStringLiteral("Name"), preset->presetName());
         presets.insert(name + QStringLiteral("IsFactoryPreset"), preset->isFactoryPreset(preset->presetName()));
         presets.insert(name, preset->presetJson());
     }
-    {
+    // A slot whose type has not come has no model holding the system's
+    // effect yet (one of that type took it when the system opened), and
+    // with no slot known there is nothing to write: either way the file
+    // keeps the system's effects, as it was read.
+    if (!waiting && !presets.isEmpty()) {
+        presets.insert(QStringLiteral("appVersion"), appVersion);
         QMutexLocker locker(&systemFilesLock);
-        if (presets.isEmpty()) {
-            remove(QStringLiteral("fxPreset"));
-        } else {
-            presets.insert(QStringLiteral("appVersion"), appVersion);
-            write(QStringLiteral("fxPreset"), presets);
-        }
+        write(QStringLiteral("fxPreset"), presets);
     }
     QJsonObject record;
     for (const GlobalFXModel* fx : m_model.fxChannels())
@@ -469,19 +525,54 @@ void MixerSystemFiles::saveFxChannels()
 
 void MixerSystemFiles::loadFxChannels()
 {
+    FxSlotRestore& restore = m_model.fxSlotRestore();
+    restore.clear();
+    std::array<std::optional<FxSlotRestore::Slot>, FxSlotRestore::slotCount> saved;
     QMutexLocker locker(&systemFilesLock);
     QJsonObject presets;
     if (read(QStringLiteral("fxPreset"), presets) == Read::Object)
-        for (const auto& [name, slot] : storedFxSlots(m_model))
-            if (const QJsonValue preset = presets.value(name); preset.isObject())
-                slot->presetFx()->loadPresetFromJsonObject(presets.value(name + QStringLiteral("Name")).toString(),
-                    preset.toObject(), presets.value(name + QStringLiteral("IsFactoryPreset")).toBool());
+        for (int slot = 0; slot < storedFxPresets; ++slot)
+            if (const QJsonValue preset = presets.value(fxPresetKey(slot)); preset.isObject()) {
+                saved[slot].emplace();
+                saved[slot]->type = FXChannel::FXReverb;
+                saved[slot]->slotPreset
+                    = FxSlotRestore::Recall { presets.value(fxPresetKey(slot) + QStringLiteral("Name")).toString(),
+                          preset.toObject(),
+                          presets.value(fxPresetKey(slot) + QStringLiteral("IsFactoryPreset")).toBool() };
+            }
     QJsonObject record;
-    if (read(QStringLiteral("fxChannelData"), record) != Read::Object)
-        return;
-    const QList<GlobalFXModel*> returns = m_model.fxChannels();
-    for (int i = 0; i < returns.size(); ++i)
-        returns.at(i)->fromJsonObject(record.value(key("Fx", i)).toObject());
+    if (read(QStringLiteral("fxChannelData"), record) == Read::Object) {
+        const QList<GlobalFXModel*> returns = m_model.fxChannels();
+        for (int i = 0; i < returns.size(); ++i) {
+            const QJsonObject fx = record.value(key("Fx", i)).toObject();
+            returns.at(i)->fromJsonObject(fx);
+            if (fx.isEmpty() || i >= FxSlotRestore::slotCount)
+                continue;
+            if (!saved[i])
+                saved[i].emplace();
+            saved[i]->type = fx.value(QStringLiteral("fxType")).toInt();
+            saved[i]->returnPreset = FxSlotRestore::Recall { fx.value(QStringLiteral("fxPresetName")).toString(),
+                fx.value(QStringLiteral("presetFx")).toObject(),
+                fx.value(QStringLiteral("isFxFactoryPreset")).toBool() };
+        }
+    }
+    for (int slot = 0; slot < FxSlotRestore::slotCount; ++slot) {
+        if (!saved[slot])
+            continue;
+        // A slot preset saved for another effect than the return's does not fit it.
+        if (saved[slot]->slotPreset && !keepsFxPreset(slot, saved[slot]->type))
+            saved[slot]->slotPreset.reset();
+        FxModel* model = m_model.fxModelAt(slot);
+        if (model != nullptr && model->type() == saved[slot]->type && saved[slot]->slotPreset
+            && model->presetFx() != nullptr)
+            model->presetFx()->loadPresetFromJsonObject(
+                saved[slot]->slotPreset->name, saved[slot]->slotPreset->values, saved[slot]->slotPreset->factory);
+        // The slot's type is still to come: from the mixer's first report,
+        // or again from the simulation, which announces its slots each time
+        // it starts.
+        if (model == nullptr || m_model.inOfflineMode())
+            restore.keep(slot, *saved[slot]);
+    }
 }
 
 } // namespace Vorp

@@ -23,7 +23,8 @@ public:
     // Every file from the models; nothing while a system is loaded or sent.
     void save();
     // Every file into the models, through their setters (so a connected mixer
-    // gets each value) but not back into any file.
+    // gets each value) but not back into any file. The effects of slots
+    // whose type has not come yet wait in the model's FxSlotRestore.
     void load();
 
     void saveChannel(int channel);
@@ -42,6 +43,10 @@ public:
     void loadAuxAndMaster();
     void saveFxChannels();
     void loadFxChannels();
+    // "mixerSync": whether the system was changed while no mixer was
+    // connected. Read as false when missing.
+    bool changedSinceMixer() const;
+    void saveChangedSinceMixer(bool changed);
 
     // The record of an input that its files hold.
     static QJsonObject channelRecord(const MixerChModel& channel);
@@ -61,6 +66,9 @@ private:
     void setAside(const QString& name, const QString& damage) const;
     void write(const QString& name, const QJsonObject& object) const;
     void remove(const QString& name) const;
+    // A file of the system is about to change: without a live mixer, the
+    // system now holds what no mixer has.
+    void noteChange(const QString& name, const QJsonObject* object) const;
 
     MixerModel& m_model;
     const QList<MixerChModel*>& m_auxMasters;

@@ -4,7 +4,9 @@ import "../Components"
 import "../CustomControls"
 
 // After connecting to a mixer with a system open: send the system to the
-// mixer, or take the mixer's settings (the choice offered first).
+// mixer, or take the mixer's settings (the choice offered first). When the
+// system was changed while no mixer was connected, it says what each choice
+// does to those changes.
 Popup {
     id: prompt
     objectName: "sendReceivePrompt"
@@ -52,6 +54,21 @@ Popup {
                 text: "Receive current settings\nfrom the mixer hardware"
                 onChoose: prompt.sendChosen = false
             }
+        }
+
+        Text {
+            objectName: "changedSinceMixerNote"
+            visible: mixerModel.changedSinceMixer
+            anchors.left: parent.left
+            anchors.right: confirmBtn.left
+            anchors.bottom: parent.bottom
+            anchors.margins: 20 * scaleFactor
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+            color: "#F5A623"
+            font.pointSize: 12 * fontFactor
+            text: "This system holds changes made while no mixer was connected. "
+                  + "Send keeps them and puts them on the mixer; Receive replaces them with the mixer's settings."
         }
 
         ImageButton {

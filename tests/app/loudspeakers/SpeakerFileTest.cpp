@@ -2,6 +2,8 @@
 #include "SavedSpeakerSettings.h"
 #include "SpeakerSystemFixture.h"
 
+#include "mixer/MixOutChannel.h"
+#include "mixer/MixOutsModel.h"
 #include "shell/ApplicationState.h"
 
 #include <QtCore/QJsonArray>
@@ -304,6 +306,57 @@ TEST_F(SpeakerFileTest, DiscoveredLoudspeakersWithTheSavedKeysTakeTheirPlaces)
     EXPECT_TRUE(leftUnit->wasMatched());
     EXPECT_EQ(speakers.venueDevices()->count(), 3);
     EXPECT_FALSE(state.modelDirty());
+}
+
+TEST_F(SpeakerFileTest, AConnectionCheckConnectionsFoundComesBackWithItsLoudspeaker)
+{
+    // Whichever way the user settles the units found again with the saved places.
+    for (const bool push : { false, true }) {
+        SCOPED_TRACE(push ? "push" : "pull");
+        Vorp::MixOutsModel mainOutputs(nullptr, &speakers);
+        const QUuid wedgeKey = QUuid::createUuid();
+        const QUuid leftKey = QUuid::createUuid();
+        Speaker* wedge = planned(SpeakerModel::KWD312, QmlEnums::RightMain);
+        wedge->setEditableName(QStringLiteral("Wedge"));
+        wedge->setKey(wedgeKey);
+        // Where "Check Connections" left it: fed by the right main output (port 1).
+        wedge->setLanBusXLR1(QStringLiteral("Wm24:1"));
+        wedge->setAuxPort(1);
+        // Never connected: its port 0 is no connection.
+        planned(SpeakerModel::KWD315, QmlEnums::LeftMain)->setKey(leftKey);
+        speakers.saveSystemData(m_folder.path());
+        speakers.clearVenue();
+
+        // Found again, before they have said anything about their LanBus inputs.
+        found("KWD312", false, wedgeKey);
+        found("KWD315", false, leftKey);
+        QSignalSpy connections(&speakers, &Vorp::SpeakersModeModel::lanbusSpeakerValueChanged);
+        speakers.loadSystemData(m_folder.path());
+        speakers.doAutomatch(push);
+        deleteDisposed();
+
+        Speaker* wedgePlace = group(QmlEnums::RightMain)->groupDeviceAt(0);
+        ASSERT_NE(wedgePlace, nullptr);
+        EXPECT_TRUE(wedgePlace->wasMatched());
+        EXPECT_EQ(wedgePlace->auxPort(), 1);
+        ASSERT_EQ(connections.count(), 1);
+        EXPECT_EQ(connections.at(0).at(0).toString(), QStringLiteral("Wedge"));
+        EXPECT_TRUE(mainOutputs.mixOutChannelAt(1)->speakerConnected());
+        EXPECT_EQ(mainOutputs.mixOutChannelAt(1)->connectedSpeakerName(), QStringLiteral("Wedge"));
+        EXPECT_FALSE(mainOutputs.mixOutChannelAt(0)->speakerConnected());
+        EXPECT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(0)->auxPort(), 0);
+
+        speakers.saveSystemData();
+        bool wedgeSaved = false;
+        for (const QVariant& entry :
+            QJsonDocument::fromJson(fileBytes()).object().toVariantMap().value(QStringLiteral("Speakers")).toList())
+            if (entry.toMap().value(QStringLiteral("name")).toString() == QStringLiteral("Wedge")) {
+                wedgeSaved = true;
+                EXPECT_EQ(entry.toMap().value(QStringLiteral("auxPort")).toInt(), 1);
+            }
+        EXPECT_TRUE(wedgeSaved) << fileBytes().constData();
+        speakers.clearVenue();
+    }
 }
 
 } // namespace

@@ -222,6 +222,26 @@ TEST_F(ChannelListScreensTest, ConfirmingThePromptUntouchedReceives)
     EXPECT_FALSE(prompt->property("sendChosen").toBool());
 }
 
+TEST_F(ChannelListScreensTest, ThePromptSaysWhatEachChoiceDoesToChangesMadeWithoutAMixer)
+{
+    QObject* prompt = object("sendReceive");
+    QMetaObject::invokeMethod(prompt, "open");
+    QQuickItem* note = inOverlay("changedSinceMixerNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+
+    model->setChangedSinceMixer(true);
+    EXPECT_TRUE(note->isVisible());
+    const QString text = note->property("text").toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("changes made while no mixer was connected"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Send keeps them"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Receive replaces them"))) << text.toStdString();
+    // Receive stays the choice offered first.
+    EXPECT_FALSE(prompt->property("sendChosen").toBool());
+    QMetaObject::invokeMethod(prompt, "close");
+    model->setChangedSinceMixer(false);
+}
+
 TEST_F(ChannelListScreensTest, TheMultiSelectBarExplainsWhatItCannotDo)
 {
     model->setGroupingMode(true);

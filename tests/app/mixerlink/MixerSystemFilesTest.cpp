@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Vorp;
 using namespace MixerLinkTest;
 
@@ -141,7 +143,11 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
     expected << QStringLiteral("auxAndMaster") << QStringLiteral("fxChannelData") << QStringLiteral("lineInData")
              << QStringLiteral("groupAndPair") << QStringLiteral("fxPreset");
     expected.sort();
-    ASSERT_EQ(files(systemA()), expected);
+    // Made without a mixer, the system says it holds what no mixer has.
+    QStringList madeOffline = expected;
+    madeOffline << QStringLiteral("mixerSync");
+    madeOffline.sort();
+    ASSERT_EQ(files(systemA()), madeOffline);
     // The channel preset holds the switch the strip shows, with no mixer to echo it.
     const QJsonObject ch5 = QJsonDocument::fromJson(contents(systemA() + QStringLiteral("/ch5"))).object();
     EXPECT_EQ(ch5.value(QStringLiteral("preset")).toObject().value(QStringLiteral(".dyn.bypass")), QJsonValue(1));
@@ -310,4 +316,65 @@ TEST_F(MixerSystemFilesTest, EffectPresetsAreKeptForTheFirstSlotAndASecondReverb
     next->setSystemPath(systemB());
     next->saveSystemData();
     EXPECT_EQ(contents(systemB() + QStringLiteral("/fxPreset")), saved);
+}
+
+// Values a damaged file holds reach neither the strips nor the mixer as they
+// are: they are checked as the mixer's own lines, and the user hears of the
+// file once.
+TEST_F(MixerSystemFilesTest, ValuesOutOfTheirRangeAreHeldToItAndTheFileIsNoticedOnce)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        double gain;
+        double pan;
+        bool noticed;
+    } cases[] = {
+        { "in range", R"({"instrument": 2, "gain": 0.4, "pan": 0.3})", 0.4, 0.3, false },
+        { "too loud, too far left", R"({"instrument": 2, "gain": 7.5, "pan": -2})", 1.0, 0.0, true },
+        { "far beyond a double", R"({"instrument": 2, "gain": 1e999, "pan": 0.3})", 0.0, 0.0, true },
+    };
+    for (const auto& c : cases) {
+        FileProblems::forgetShared();
+        auto model = wm24Model(systemA());
+        writeFile(systemA() + QStringLiteral("/ch3"), c.text);
+        writeFile(systemA() + QStringLiteral("/auxAndMaster"), R"({"masterChannelGain": 0.5, "auxMasterGain1": 3})");
+        model->loadSystemData(systemA());
+        MixerChModel* input = model->channelModelAt(3);
+        EXPECT_TRUE(std::isfinite(input->gain())) << c.name;
+        EXPECT_LE(input->gain(), 1.0) << c.name;
+        if (input->instrument() != InstrumentBase::UnKnown) {
+            EXPECT_DOUBLE_EQ(input->gain(), c.gain) << c.name;
+            EXPECT_DOUBLE_EQ(input->pan(), c.pan) << c.name;
+        }
+        EXPECT_DOUBLE_EQ(model->findChildren<AuxMasterModel*>().at(1)->gain(), 1.0) << c.name;
+        QStringList messages;
+        for (const QVariant& notice : FileProblems::shared()->notices())
+            messages << notice.toMap().value("message").toString();
+        // One for "auxAndMaster", and one for "ch3" when it was out of range or damaged.
+        EXPECT_EQ(messages.size(), c.noticed ? 2 : 1) << c.name << messages.join('\n').toStdString();
+        EXPECT_TRUE(messages.filter("\"auxAndMaster\"").size() == 1) << c.name;
+        QFile::remove(systemA() + QStringLiteral("/ch3.damaged"));
+    }
+}
+
+TEST_F(MixerSystemFilesTest, APartNotYetThereSavesNothingForIt)
+{
+    // No effect slot has been named and no aux master strip handed over yet:
+    // the files keep what the system saved for them.
+    const QByteArray presets = R"({"fxPreset1Name": "Large Hall", "fxPreset1": {".par1": 0.83}})";
+    const QByteArray auxes = R"({"masterChannelGain": 0.5, "auxMasterGain0": 0.5658})";
+    writeFile(systemA() + QStringLiteral("/fxPreset"), presets);
+    writeFile(systemA() + QStringLiteral("/auxAndMaster"), auxes);
+    auto model = std::make_unique<MixerModel>();
+    model->setWmModelString(QStringLiteral("wm16"));
+    model->loadSystemData(systemA());
+    awaitLoadedValues(*model);
+    model->saveSystemData();
+    EXPECT_EQ(contents(systemA() + QStringLiteral("/fxPreset")), presets);
+    const QJsonObject stored = QJsonDocument::fromJson(contents(systemA() + QStringLiteral("/auxAndMaster"))).object();
+    EXPECT_DOUBLE_EQ(stored.value("auxMasterGain0").toDouble(), 0.5658);
+    EXPECT_DOUBLE_EQ(stored.value("masterChannelGain").toDouble(), 0.5);
+    EXPECT_TRUE(QFile::exists(systemA() + QStringLiteral("/fxChannelData")));
 }

@@ -1,0 +1,282 @@
+#include "MixerLinkFixture.h"
+
+#include "core/ApplicationFolders.h"
+#include "core/JsonFile.h"
+#include "mixer/AuxMasterModel.h"
+#include "mixer/GlobalFXModel.h"
+#include "mixer/MasterAux.h"
+#include "mixer/MixerModel.h"
+#include "mixer/ReverbFxModel.h"
+#include "presets/PresetFx.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Vorp;
+using namespace MixerLinkTest;
+
+namespace {
+
+// A root model with its aux masters whose link runs the offline simulation,
+// and a saved wm24 system that opens as the saved-systems list opens it:
+// once the simulation has announced its type.
+class SystemOpeningTest : public MixerLinkFixture
+{
+protected:
+    void SetUp() override
+    {
+        MixerLinkFixture::SetUp();
+        dataFolder = data.path();
+        ASSERT_TRUE(QDir().mkpath(system()));
+    }
+
+    void TearDown() override
+    {
+        auxes.reset();
+        model.reset();
+        MixerLinkFixture::TearDown();
+        dataFolder.clear();
+    }
+
+    QString system() const { return data.path() + QStringLiteral("/MySystems/B"); }
+    QString file(const QString& name) const { return system() + QLatin1Char('/') + name; }
+
+    MixerModel& makeModel()
+    {
+        model = std::make_unique<MixerModel>(nullptr, settings);
+        auxes = std::make_unique<MasterAux>(model.get(), nullptr);
+        marks = 0;
+        QObject::connect(model->mixerLink(), &MixerConnect::handled, model.get(), [this] { ++marks; });
+        return *model;
+    }
+
+    // The simulation starts and announces wm24, the system opens, then the
+    // simulation names its slots' effects.
+    void openOffline(MixerModel& m, bool announceSlots = true)
+    {
+        const QMetaObject::Connection opening
+            = QObject::connect(&m, &MixerModel::wmModelStringChanged, [&m, this](const QString& word) {
+                  if (!word.isEmpty())
+                      m.loadSystemData(system());
+              });
+        m.simulateWmType(MixerConnect::SIMULATE_WM24);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.systemPath() == system(); }));
+        QObject::disconnect(opening);
+        settle(m);
+        if (!announceSlots)
+            return;
+        fire(QStringLiteral("simulation start"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.fxModel4() != nullptr; }));
+        settle(m);
+    }
+
+    // Everything the link was handed before has come back.
+    void settle(MixerModel& m)
+    {
+        for (int round = 0; round < 3; ++round) {
+            const int before = marks;
+            m.mixerLink()->markHandled(++ticket);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return marks > before; }));
+        }
+        ASSERT_FALSE(m.systemValuesInFlight());
+    }
+
+    static QJsonObject reverb(double time, double damping)
+    {
+        return { { ".par1", time }, { ".par2", damping }, { ".par3", 0.5 }, { ".par4", 1 }, { ".par5", 0 },
+            { ".par6", 0 } };
+    }
+
+    static QJsonObject fxReturn(int type, const QString& presetName, const QJsonObject& values)
+    {
+        return { { "fxType", type }, { "gain", 0.6 }, { "pan", 0.5 }, { "mute", false }, { "solo", false },
+            { "userName", "" }, { "fxPresetName", presetName }, { "isFxFactoryPreset", true }, { "presetFx", values } };
+    }
+
+    // Large Hall on slot 0 and Cathedral on slot 1, both reverbs as on a
+    // wm24, with the aux masters and the master of the night.
+    void writeSystem()
+    {
+        writeJson(file("fxPreset"),
+            { { "fxPreset1Name", "Large Hall" }, { "fxPreset1IsFactoryPreset", true },
+                { "fxPreset1", reverb(0.83, 0.21) }, { "fxPreset2Name", "Cathedral" },
+                { "fxPreset2IsFactoryPreset", true }, { "fxPreset2", reverb(0.97, 0.12) }, { "appVersion", "1.1.3" } });
+        writeJson(file("fxChannelData"),
+            { { "Fx0", fxReturn(0, "Large Hall", reverb(0.83, 0.21)) },
+                { "Fx1", fxReturn(0, "Cathedral", reverb(0.97, 0.12)) },
+                { "Fx2", fxReturn(1, "PA Default", { { ".par1", 0.3 } }) },
+                { "Fx3", fxReturn(3, "Bathroom", { { ".par1", 0.2 } }) }, { "appVersion", "1.1.3" } });
+        QJsonObject aux { { "masterChannelGain", 0.7 }, { "masterChannelMute", false }, { "appVersion", "1.1.3" } };
+        for (int a = 0; a < 8; ++a) {
+            aux.insert(QStringLiteral("auxMasterGain%1").arg(a), 0.5658 - 0.01 * a);
+            aux.insert(QStringLiteral("auxMasterMute%1").arg(a), a == 2);
+            aux.insert(QStringLiteral("auxMasterSolo%1").arg(a), false);
+        }
+        writeJson(file("auxAndMaster"), aux);
+    }
+
+    static void writeJson(const QString& path, const QJsonObject& object)
+    {
+        ASSERT_EQ(JsonFile::write(path, QJsonDocument(object)), JsonFile::WriteStatus::Written);
+    }
+
+    static QJsonObject readJson(const QString& path) { return JsonFile::read(path).document.object(); }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<MixerModel> model;
+    std::unique_ptr<MasterAux> auxes;
+    int marks = 0;
+    quint64 ticket = 0;
+};
+
+double reverbTimeOf(FxModel* slot)
+{
+    auto* reverb = qobject_cast<ReverbFxModel*>(slot);
+    return reverb != nullptr ? reverb->reverbTime() : -1;
+}
+
+} // namespace
+
+TEST_F(SystemOpeningTest, TheSlotsTypesArrivingWhileTheSystemOpensRestoreItsEffects)
+{
+    writeSystem();
+    const QByteArray savedPresets = contents(file("fxPreset"));
+    MixerModel& m = makeModel();
+    openOffline(m, false);
+
+    // Saved before the simulation has named any slot: the effects stay.
+    m.saveSystemData();
+    EXPECT_EQ(contents(file("fxPreset")), savedPresets);
+
+    fire(QStringLiteral("simulation start"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.fxModel4() != nullptr; }));
+    settle(m);
+    EXPECT_EQ(m.fxModel1()->presetFx()->presetName(), QStringLiteral("Large Hall"));
+    EXPECT_EQ(m.fxModel2()->presetFx()->presetName(), QStringLiteral("Cathedral"));
+    EXPECT_DOUBLE_EQ(reverbTimeOf(m.fxModel1()), 0.83);
+    EXPECT_DOUBLE_EQ(reverbTimeOf(m.fxModel2()), 0.97);
+    EXPECT_DOUBLE_EQ(m.fxChannelAt(0)->reverbTime(), 0.83);
+    EXPECT_EQ(m.fxChannelAt(0)->fxReturnsPreset()->presetName(), QStringLiteral("Large Hall"));
+    // A slot whose effect the system did not keep in "fxPreset" takes its return's.
+    EXPECT_EQ(m.fxModel4()->presetFx()->presetName(), QStringLiteral("Bathroom"));
+
+    m.saveSystemData();
+    const QJsonObject presets = readJson(file("fxPreset"));
+    EXPECT_EQ(presets.value("fxPreset1Name").toString(), QStringLiteral("Large Hall"));
+    EXPECT_DOUBLE_EQ(presets.value("fxPreset1").toObject().value(".par1").toDouble(), 0.83);
+    EXPECT_EQ(presets.value("fxPreset2Name").toString(), QStringLiteral("Cathedral"));
+    const QJsonObject returns = readJson(file("fxChannelData"));
+    EXPECT_EQ(returns.value("Fx0").toObject().value("fxPresetName").toString(), QStringLiteral("Large Hall"));
+    EXPECT_DOUBLE_EQ(returns.value("Fx0").toObject().value("presetFx").toObject().value(".par1").toDouble(), 0.83);
+
+    // Once opened, a type the slot is given again is the user's change: the
+    // type's default is recalled as before.
+    m.onUpdateFxModel(FXChannel::FXReverb, 0);
+    EXPECT_EQ(m.fxModel1()->presetFx()->presetName(), QStringLiteral("Default Reverb"));
+}
+
+TEST_F(SystemOpeningTest, TakingTheMixersStateDropsTheSavedEffects)
+{
+    writeSystem();
+    MixerModel& m = makeModel();
+    openOffline(m, false);
+    m.appendCommand("INIT");
+    fire(QStringLiteral("simulation start"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.fxModel4() != nullptr; }));
+    EXPECT_EQ(m.fxModel1()->presetFx()->presetName(), QStringLiteral("Default Reverb"));
+    EXPECT_FALSE(m.fxSlotRestore().pending(1));
+}
+
+TEST_F(SystemOpeningTest, LeavingTheSystemsMixerTypeNeverWritesItsFiles)
+{
+    // The quit save and the autosave save whatever system is open; after a
+    // switch the strips hold another type's values, or none.
+    const struct
+    {
+        const char* name;
+        std::function<void(MixerModel&)> leave;
+    } cases[] = {
+        { "loudspeakers only", [](MixerModel& m) { m.setWmModelString(QString()); } },
+        { "another mixer type", [](MixerModel& m) { m.setWmModelString(QStringLiteral("wm12")); } },
+        // Saved once more as it goes, then no more.
+        { "the mixer went away", [](MixerModel& m) { m.setIsDisconnected(true); } },
+    };
+    for (const auto& c : cases) {
+        writeSystem();
+        MixerModel& m = makeModel();
+        openOffline(m);
+        m.saveSystemData();
+        const QByteArray opened = contents(file("auxAndMaster"));
+        ASSERT_TRUE(readJson(file("auxAndMaster")).contains("auxMasterGain3")) << c.name;
+        c.leave(m);
+        m.saveSystemData();
+        EXPECT_EQ(contents(file("auxAndMaster")), opened) << c.name;
+        model.reset();
+    }
+}
+
+TEST_F(SystemOpeningTest, SendingTheSystemSendsItsSavedAuxMasters)
+{
+    writeSystem();
+    MixerModel& m = makeModel();
+    openOffline(m);
+    ASSERT_DOUBLE_EQ(auxes->auxChannelAt(0)->gain(), 0.5658);
+
+    // "Send current settings to the mixer hardware": the strips already show
+    // the saved levels, which the mixer must get all the same.
+    m.setFinishSendingInterval(0);
+    m.sendSystemData(system());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.busy(); }));
+    settle(m);
+    for (int a = 0; a < 8; ++a)
+        EXPECT_DOUBLE_EQ(auxes->auxChannelAt(a)->gain(), 0.5658 - 0.01 * a) << a;
+    EXPECT_TRUE(auxes->auxChannelAt(2)->mute());
+    m.saveSystemData();
+    EXPECT_DOUBLE_EQ(readJson(file("auxAndMaster")).value("auxMasterGain0").toDouble(), 0.5658);
+}
+
+TEST_F(SystemOpeningTest, ChangesMadeWithoutAMixerAreRememberedUntilASendOrAReceive)
+{
+    // The system as this program writes it, last in agreement with a mixer.
+    writeSystem();
+    makeModel();
+    openOffline(*model);
+    model->saveSystemData();
+    model.reset();
+    QFile::remove(file("mixerSync"));
+
+    MixerModel& m = makeModel();
+    openOffline(m);
+    m.saveSystemData();
+    // Opened and saved unchanged: nothing the mixer lacks.
+    EXPECT_FALSE(m.changedSinceMixer());
+    EXPECT_FALSE(QFile::exists(file("mixerSync")));
+
+    auxes->auxChannelAt(1)->setGain(0.3, true);
+    m.saveSystemData();
+    EXPECT_TRUE(m.changedSinceMixer());
+    EXPECT_TRUE(readJson(file("mixerSync")).value("changedOffline").toBool());
+
+    // The next start knows it, whichever way the system opens.
+    model.reset();
+    MixerModel& next = makeModel();
+    next.finishLoading(system(), MixerModel::WM24);
+    EXPECT_TRUE(next.changedSinceMixer());
+    next.setFinishSendingInterval(0);
+    next.sendSystemData(system());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !next.busy(); }));
+    EXPECT_FALSE(next.changedSinceMixer());
+    EXPECT_FALSE(readJson(file("mixerSync")).value("changedOffline").toBool());
+}
