@@ -19,9 +19,14 @@ QString quillonFolderIn(QStandardPaths::StandardLocation location)
 
 } // namespace
 
+QString userDataFolder()
+{
+    return quillonFolderIn(QStandardPaths::GenericDataLocation);
+}
+
 void makeApplicationFolders()
 {
-    dataFolder = quillonFolderIn(QStandardPaths::GenericDataLocation);
+    dataFolder = userDataFolder();
     documentsFolder = quillonFolderIn(QStandardPaths::DocumentsLocation);
     downloadsFolder = quillonFolderIn(QStandardPaths::DownloadLocation);
     mySystemsDefaultFolder = dataFolder + QStringLiteral("/MySystems/default");

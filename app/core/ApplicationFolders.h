@@ -13,6 +13,9 @@ extern QString documentsFolder;
 extern QString downloadsFolder;
 extern QString mySystemsDefaultFolder;
 
+// What dataFolder becomes, known before the folders are made.
+QString userDataFolder();
+
 // Fills the four folder strings from the user's standard locations and makes
 // them, then "lanbus/" and "Logs" below dataFolder. Folders that exist
 // already, or cannot be made, are passed over silently.

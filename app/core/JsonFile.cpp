@@ -94,10 +94,45 @@ QByteArray JsonFile::readAtMost(QIODevice& device, qint64 limit)
     return text;
 }
 
-QString JsonFile::setAside(const QString& path)
+QString JsonFile::setAside(const QString& path, const QString& suffix)
 {
-    const QString target = freePath(path + QStringLiteral(".damaged"));
+    const QString target = freePath(path + suffix);
     return QFile::rename(path, target) ? target : QString();
+}
+
+qint64 JsonFile::countKeys(const QString& path, const QByteArray& key)
+{
+    QFile file;
+    if (openRegularFile(file, path) != RegularFileOpen::Opened)
+        return -1;
+    const qint64 size = file.size();
+    if (size == 0)
+        return 0;
+    // Mapped, not read: the pages are the file's, not the process's heap.
+    const uchar* mapped = file.map(0, size);
+    if (mapped == nullptr)
+        return -1;
+    const char* text = reinterpret_cast<const char*>(mapped);
+    const QByteArray quoted = '"' + key + '"';
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    qint64 count = 0;
+    for (qint64 at = 0; at + quoted.size() <= size; ++at) {
+        if (text[at] != '"' || std::memcmp(text + at, quoted.constData(), static_cast<std::size_t>(quoted.size())) != 0)
+            continue;
+        // A member name follows "{" or "," and is followed by ":"; inside a
+        // string value its quotes would be escaped.
+        qint64 before = at - 1;
+        while (before >= 0 && isSpace(text[before]))
+            --before;
+        qint64 after = at + quoted.size();
+        while (after < size && isSpace(text[after]))
+            ++after;
+        if (before >= 0 && (text[before] == '{' || text[before] == ',') && after < size && text[after] == ':')
+            ++count;
+        at += quoted.size() - 1;
+    }
+    file.unmap(const_cast<uchar*>(mapped));
+    return count;
 }
 
 QString JsonFile::keepCopy(const QString& path, const QString& suffix)

@@ -43,9 +43,15 @@ public:
     static QByteArray readAtMost(QIODevice& device, qint64 limit);
 
     // Moves a damaged file out of the way, so that a later save cannot
-    // overwrite what it still holds: to path + ".damaged", numbered when that
-    // is taken. The new path; empty when the file could not be moved.
-    static QString setAside(const QString& path);
+    // overwrite what it still holds: to path + suffix, numbered when that is
+    // taken. The new path; empty when the file could not be moved.
+    static QString setAside(const QString& path, const QString& suffix = QStringLiteral(".damaged"));
+
+    // How many members named key the JSON text of path holds, at any depth,
+    // counted without reading the file into memory (for a file past the
+    // limit); -1 when it cannot be read. A key's text inside a string value
+    // is escaped and is not counted.
+    static qint64 countKeys(const QString& path, const QByteArray& key);
 
     // Copies path to path + suffix (numbered when taken): the whole file is
     // kept while only a part of it is used. The copy's path; empty on failure.

@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "ApplicationFolders.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
@@ -14,16 +16,13 @@ const QString lockName = QStringLiteral("quillon.lock");
 const QString socketName = QStringLiteral("quillon.socket");
 constexpr int answerWaitMs = 5000;
 
-QString chosenFolder(const QString& folder)
-{
-    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : folder;
-}
-
 } // namespace
 
-SingleInstance::SingleInstance(const QString& folder, QObject* parent)
+SingleInstance::SingleInstance(const QString& lockFolder, const QString& socketFolder, QObject* parent)
     : QObject(parent)
-    , m_folder(chosenFolder(folder))
+    , m_lockFolder(lockFolder.isEmpty() ? userDataFolder() : lockFolder)
+    , m_socketFolder(
+          socketFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : socketFolder)
     , m_lock(lockPath())
 {
     // A live holder keeps its lock however long it runs; only a holder that
@@ -33,29 +32,35 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
 
 QString SingleInstance::lockPath() const
 {
-    return QDir(m_folder).filePath(lockName);
+    return QDir(m_lockFolder).filePath(lockName);
+}
+
+QString SingleInstance::socketPath() const
+{
+    return m_socketFolder.isEmpty() ? QString() : QDir(m_socketFolder).filePath(socketName);
 }
 
 bool SingleInstance::claim()
 {
-    if (m_folder.isEmpty()) {
-        qWarning() << "No runtime folder: a second instance cannot be detected";
-        return true;
-    }
+    QDir().mkpath(m_lockFolder);
     if (!m_lock.tryLock(0)) {
         if (m_lock.error() != QLockFile::LockFailedError) {
             qWarning() << "The instance lock could not be made, a second instance cannot be detected:" << lockPath();
             return true;
         }
         if (askRunningInstance()) {
-            qInfo() << "Quillon is already running; this start ends";
+            qWarning() << "Quillon is already running; its window was brought forward and this start ends";
             return false;
         }
         // Nobody answers: the holder may be gone although a process of its
         // number runs, as in a container where every start gets the same
         // number. The file lock its holder keeps while alive decides.
         if (!m_lock.removeStaleLockFile() || !m_lock.tryLock(0)) {
-            qWarning() << "Another instance holds" << lockPath() << "but does not answer; this start ends";
+            qWarning().noquote() << QStringLiteral(
+                "Quillon is already running on the saved systems in %1 (in another session, it holds %2); this start "
+                "ends. Quit it there first.")
+                                        .arg(QDir::toNativeSeparators(m_lockFolder),
+                                            QDir::toNativeSeparators(lockPath()));
             return false;
         }
         qInfo() << "Took over the instance lock left behind:" << lockPath();
@@ -66,8 +71,10 @@ bool SingleInstance::claim()
 
 bool SingleInstance::askRunningInstance() const
 {
+    if (socketPath().isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(QDir(m_folder).filePath(socketName));
+    socket.connectToServer(socketPath());
     if (!socket.waitForConnected(answerWaitMs))
         return false;
     socket.write("forward\n");
@@ -78,7 +85,11 @@ bool SingleInstance::askRunningInstance() const
 
 void SingleInstance::listen()
 {
-    const QString path = QDir(m_folder).filePath(socketName);
+    const QString path = socketPath();
+    if (path.isEmpty()) {
+        qWarning() << "No runtime folder: a later start cannot bring this one forward";
+        return;
+    }
     // A socket file left by a killed holder of the lock is ours now.
     QLocalServer::removeServer(path);
     m_server = new QLocalServer(this);

@@ -9,20 +9,24 @@ QT_FORWARD_DECLARE_CLASS(QLocalServer)
 
 namespace Vorp {
 
-// One running application per user: two would each rewrite the saved-systems
-// index on quitting, and the one quitting last would drop what the other made.
-// The first start holds a lock file in the user's runtime folder and listens
-// on a local socket beside it; a later start finds the lock held, asks the
-// running one to bring its window forward and ends. A lock left behind by a
-// process that is gone is taken over, also when its process number is in use
-// again.
+// One running application per data folder: two would each rewrite the
+// saved-systems index, and the one writing last would drop what the other
+// made. The first start holds a lock file in the data folder, beside the
+// saved systems (so two logins of one user, each with a runtime folder of its
+// own, still meet), and listens on a local socket in the user's runtime
+// folder; a later start finds the lock held, asks the running one to bring
+// its window forward and ends, saying why. A lock left behind by a process that is gone is taken over,
+// also when its process number is in use again.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 
 public:
-    // The lock and the socket live in folder; empty: the user's runtime folder.
-    explicit SingleInstance(const QString& folder = QString(), QObject* parent = nullptr);
+    // The lock lives in lockFolder (empty: the user's data folder, which holds
+    // the saved systems),
+    // the socket in socketFolder (empty: the user's runtime folder).
+    explicit SingleInstance(
+        const QString& lockFolder = QString(), const QString& socketFolder = QString(), QObject* parent = nullptr);
 
     // True when this process is the one instance, or when no lock can be
     // made at all (the start then goes on, with a warning). False when
@@ -35,11 +39,13 @@ public:
 
 private:
     QString lockPath() const;
+    QString socketPath() const;
     bool askRunningInstance() const;
     void listen();
     void bringForward();
 
-    QString m_folder;
+    QString m_lockFolder;
+    QString m_socketFolder;
     QLockFile m_lock;
     QLocalServer* m_server = nullptr;
     QPointer<QWindow> m_window;

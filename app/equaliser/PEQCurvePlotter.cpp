@@ -24,9 +24,8 @@ constexpr float piF = 3.1415927f;
 constexpr float shelfAndPeakC = 5.6234130859375f;
 constexpr float sqrtHalfF = 0.70710677f;
 
-// Dragged low- and high-pass corners stop at about 1 kHz; their gain is fixed.
+// Dragged low- and high-pass corners stop at about 1 kHz.
 constexpr float passCornerLimit = 0.5588f;
-constexpr float passPendingGain = 0.6f;
 // Pass bands ignore the gain; a gain other than 0 keeps them drawn.
 constexpr double passBandGain = 0.04;
 constexpr int defaultCoalescingMs = 10;
@@ -398,7 +397,8 @@ void PEQCurvePlotter::moveControlPoint(int id, int x, int y)
         m_pendingFrequency = std::max(m_pendingFrequency, passCornerLimit);
     else if (type == PEQGraphItem::HighPass2)
         m_pendingFrequency = std::min(m_pendingFrequency, passCornerLimit);
-    m_pendingGain = isPassType(type) ? passPendingGain : static_cast<float>(1 - y / (2 * height));
+    // A filter carries its frequency only: the mixer has no gain for it.
+    m_pendingGain = isPassType(type) ? std::nullopt : std::optional<float>(static_cast<float>(1 - y / (2 * height)));
     m_values.insert({ id, gainParam }, (height - y) * 20 / height);
     if (!m_timer.isActive())
         m_timer.start();
@@ -407,7 +407,8 @@ void PEQCurvePlotter::moveControlPoint(int id, int x, int y)
 void PEQCurvePlotter::timerTick()
 {
     emit newFrequency(static_cast<double>(m_pendingFrequency));
-    emit newGain(static_cast<double>(m_pendingGain));
+    if (m_pendingGain)
+        emit newGain(static_cast<double>(*m_pendingGain));
 }
 
 QPointF PEQCurvePlotter::controlPointFor(int band) const

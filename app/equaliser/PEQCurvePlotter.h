@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace Vorp {
@@ -157,7 +158,8 @@ signals:
     // The curves changed: one per band in band order, then the resultant. The item connects to it.
     void curvesChanged(QList<QMap<float, float>>& m);
     void boundRectangleChanged(QRectF m);
-    // Normalised frequency and gain of a drag, once per coalescing delay; the item relays them.
+    // Normalised frequency and gain of a drag, once per coalescing delay; the
+    // item relays them. A low- or high-pass corner gives its frequency only.
     void newFrequency(double val);
     void newGain(double val);
 
@@ -179,7 +181,8 @@ private:
     QList<Curve> m_curves;
     QMap<QPair<int, QString>, double> m_values;
     float m_pendingFrequency = 0;
-    float m_pendingGain = 0;
+    // None while a low- or high-pass corner is dragged.
+    std::optional<float> m_pendingGain;
     // sin²(π·f/fs) of every pixel column's frequency, for the plot width it was made for.
     std::vector<double> m_columnPhis;
     double m_columnsWidth = 0;

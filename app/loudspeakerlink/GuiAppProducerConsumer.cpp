@@ -48,10 +48,12 @@ MarshalItem itemOf(MarshalItem::Kind kind, const MessageSignalData& data)
 
 } // namespace
 
-GuiAppProducerConsumer::GuiAppProducerConsumer(MarshalQueue& queue, std::size_t nodeLimit, std::size_t addressLimit)
+GuiAppProducerConsumer::GuiAppProducerConsumer(
+    MarshalQueue& queue, std::size_t nodeLimit, std::size_t addressLimit, SenderLogLimit refusalLog)
     : m_queue(queue)
     , m_nodeLimit(nodeLimit)
     , m_addressLimit(addressLimit)
+    , m_refusalLog(std::move(refusalLog))
 { }
 
 GuiAppProducerConsumer::~GuiAppProducerConsumer()
@@ -87,25 +89,51 @@ bool GuiAppProducerConsumer::IsWantedClass(
 {
     if (classname == nullptr || classname->compare(0, 6, "VKTKWD") != 0)
         return false;
-    const std::string* port = data.GetMessage()->GetValue("Port");
+    const Message& answer = *data.GetMessage();
+    const std::optional<std::uint32_t> sender = senderOf(data);
+    const std::string* port = answer.GetValue("Port");
     if (!isAnnouncedPort(port)) {
-        // Once for a node in a row: a node answers every discovery cycle.
-        const std::string node = guid.ToString();
-        if (node != m_portRefused) {
-            qWarning("Loudspeaker link: node %s announces the port \"%s\", not a port number; it is not connected",
-                node.c_str(), port != nullptr ? port->substr(0, 16).c_str() : "");
-            m_portRefused = node;
-        }
+        logRefusal(sender,
+            "node " + guid.ToString() + " announces the port \"" + (port != nullptr ? port->substr(0, 16) : "")
+                + "\", not a port number; it is not connected");
         return false;
     }
     // A connected node answers discovery too; it is no new node.
     IGUIDConnection* library = GetGUIDConnection();
     if (library != nullptr && !library->GetConnectionContext(guid).IsNull())
         return true;
-    return hasRoomFor(textOf(*data.GetMessage(), "IP"));
+    const std::string claimed = textOf(answer, "IP");
+    std::uint32_t claimedAddress = 0;
+    if (!sender || !ParseIPv4(claimed.c_str(), claimedAddress) || claimedAddress != *sender) {
+        logRefusal(sender,
+            "node " + guid.ToString() + " claims the address \"" + claimed.substr(0, 64)
+                + "\", not the one it answered from; it is not connected");
+        return false;
+    }
+    if (!hasRoomFor(*sender))
+        return false;
+    m_admittedSender = *sender;
+    return true;
 }
 
-bool GuiAppProducerConsumer::hasRoomFor(const std::string& address)
+std::optional<std::uint32_t> GuiAppProducerConsumer::senderOf(const MessageSignalData& data)
+{
+    IGUIDConnection* library = GetGUIDConnection();
+    if (library == nullptr)
+        return std::nullopt;
+    if (const std::optional<std::uint32_t> sender = library->GetDatagramSender())
+        return sender;
+    // Over a connection the library opened: its peer is the address the
+    // node's admitted answer came from.
+    if (!data.GetConnection().IsValid())
+        return std::nullopt;
+    const ConnectionContext context = library->GetConnectionContext(data.GetConnection());
+    if (context.IsNull() || !context.connection.client)
+        return std::nullopt;
+    return context.connection.remote.GetIPAddress();
+}
+
+bool GuiAppProducerConsumer::hasRoomFor(std::uint32_t sender)
 {
     if (m_pending.size() + m_connected.size() >= m_nodeLimit) {
         if (!m_refusing)
@@ -115,17 +143,27 @@ bool GuiAppProducerConsumer::hasRoomFor(const std::string& address)
         return false;
     }
     m_refusing = false;
-    const auto at = m_nodesAt.find(address);
+    const auto at = m_nodesAt.find(sender);
     if (at == m_nodesAt.end() || at->second < m_addressLimit)
         return true;
-    // Once for an address in a row: its nodes answer every discovery cycle.
-    if (address != m_addressRefused) {
-        qWarning("Loudspeaker link: %zu nodes at %s are connected, the most allowed from one address; its further "
-                 "nodes are not connected",
-            m_addressLimit, address.substr(0, 64).c_str());
-        m_addressRefused = address;
-    }
+    logRefusal(sender,
+        std::to_string(m_addressLimit) + " nodes at " + IPv4ToString(sender)
+            + " are connected, the most allowed from one address; its further nodes are not connected");
     return false;
+}
+
+void GuiAppProducerConsumer::logRefusal(std::optional<std::uint32_t> sender, const std::string& what)
+{
+    std::uint64_t suppressed = 0;
+    // Answers of no known sender share one line.
+    if (!m_refusalLog.admit(sender.value_or(0), suppressed))
+        return;
+    const std::string from = sender ? IPv4ToString(*sender) : std::string("an unknown sender");
+    if (suppressed == 0)
+        qWarning("Loudspeaker link: answer from %s: %s", from.c_str(), what.c_str());
+    else
+        qWarning("Loudspeaker link: answer from %s: %s (%llu more refusals of this sender not logged)", from.c_str(),
+            what.c_str(), static_cast<unsigned long long>(suppressed));
 }
 
 void GuiAppProducerConsumer::releaseAddress(ConnectionHandle connection)
@@ -136,8 +174,6 @@ void GuiAppProducerConsumer::releaseAddress(ConnectionHandle connection)
     const auto at = m_nodesAt.find(node->second);
     if (at != m_nodesAt.end() && --at->second == 0)
         m_nodesAt.erase(at);
-    if (node->second == m_addressRefused)
-        m_addressRefused.clear();
     m_addressOf.erase(node);
 }
 
@@ -152,9 +188,8 @@ void GuiAppProducerConsumer::OnDiscoReply(const ConnectionGuid& guid, const Mess
     if (!connection.IsValid())
         return;
     if (m_addressOf.count(connection) == 0) {
-        const std::string address = textOf(disco, "IP");
-        m_addressOf.emplace(connection, address);
-        ++m_nodesAt[address];
+        m_addressOf.emplace(connection, m_admittedSender);
+        ++m_nodesAt[m_admittedSender];
     }
     PendingDiscoReply& pending = m_pending[connection];
     pending.guid = guid;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "SenderLogLimit.h"
 #include "core/ProtocolLibrary.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,13 +19,18 @@ class MarshalQueue;
 // items on the marshal queue. It touches no framework object: the device,
 // console and record of a node are made on the user-interface thread. At
 // most nodeLimit nodes are connected or connecting at once, and at most
-// addressLimit of them at one announced address, so one host announcing many
-// nodes leaves room for the others; a new node past either is not connected
-// (logged once until one goes).
+// addressLimit of them answered from one address, so one host announcing many
+// nodes leaves room for the others; a new node past either is not connected.
+// A node is counted by the address its answer came from, never by the address
+// it claims: an answer claiming another address than its sender's is refused,
+// as is one whose sender is unknown, so no host takes a place, or the name,
+// of a loudspeaker at another address. Refusals are logged a few lines a
+// minute per sender, whatever their reasons.
 class GuiAppProducerConsumer : public AppProducerConsumer
 {
 public:
-    explicit GuiAppProducerConsumer(MarshalQueue& queue, std::size_t nodeLimit = 256, std::size_t addressLimit = 4);
+    explicit GuiAppProducerConsumer(MarshalQueue& queue, std::size_t nodeLimit = 256, std::size_t addressLimit = 4,
+        SenderLogLimit refusalLog = SenderLogLimit());
     ~GuiAppProducerConsumer() override;
 
     void Attach() override;
@@ -31,8 +38,8 @@ public:
 
     // Classes beginning "VKTKWD": the application's own "VYDE" never is;
     // a node whose announced port is a port number (0 is the protocol's);
-    // a node not yet connected only while there is room for it, in all and
-    // at its address.
+    // a node not yet connected only when its answer came from the address it
+    // claims and while there is room for it, in all and at that address.
     bool IsWantedClass(const std::string* classname, const ConnectionGuid& guid, MessageSignalData& data) override;
     void OnDiscoReply(const ConnectionGuid& guid, const Message& disco, ConnectionHandle connection) override;
     void OnNodeDiscovered(ConnectionHandle connection) override;
@@ -56,8 +63,13 @@ private:
     };
 
     void postValue(MessageSignalData& data, bool isSet);
-    // Whether a new node at the address would pass both bounds; logs a refusal.
-    bool hasRoomFor(const std::string& address);
+    // Where the answer being handled came from: the datagram's sender, or the
+    // peer of the connection it arrived on.
+    std::optional<std::uint32_t> senderOf(const MessageSignalData& data);
+    // Whether a new node answered from sender would pass both bounds; logs a refusal.
+    bool hasRoomFor(std::uint32_t sender);
+    // Logs a refusal of sender's answer, unless its lines are spent.
+    void logRefusal(std::optional<std::uint32_t> sender, const std::string& what);
     void releaseAddress(ConnectionHandle connection);
 
     MarshalQueue& m_queue;
@@ -67,15 +79,14 @@ private:
     // Used on the io thread only.
     std::map<ConnectionHandle, PendingDiscoReply> m_pending;
     std::set<ConnectionHandle> m_connected;
-    // The announced address of each pending or connected node, and how many
-    // are at each address.
-    std::map<ConnectionHandle, std::string> m_addressOf;
-    std::map<std::string, std::size_t> m_nodesAt;
+    // The address each pending or connected node answered from, and how
+    // many answered from each address.
+    std::map<ConnectionHandle, std::uint32_t> m_addressOf;
+    std::map<std::uint32_t, std::size_t> m_nodesAt;
+    // The sender of the answer just admitted, for OnDiscoReply.
+    std::uint32_t m_admittedSender = 0;
     bool m_refusing = false;
-    // The last address refused for its bound, logged once.
-    std::string m_addressRefused;
-    // The last node refused for its port, logged once.
-    std::string m_portRefused;
+    SenderLogLimit m_refusalLog;
 };
 
 } // namespace Vexlink3

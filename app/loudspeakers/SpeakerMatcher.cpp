@@ -32,14 +32,21 @@ void SpeakerMatcher::matchAll(bool doPush)
     for (int row = 0; row < venue->count(); ++row) {
         SpeakerModel* planned = venue->deviceAt(row);
         SpeakerModel* found = findMatch(planned, m_system->foundSpeakers());
-        if (found == nullptr || found == planned)
-            continue;
-        if (doPush)
-            pushMatch(planned, found);
-        else
-            pullMatch(planned, found);
+        if (found != nullptr && found != planned)
+            settle(planned, found, doPush);
     }
     m_system->recheckAutomatch();
+}
+
+void SpeakerMatcher::settle(SpeakerModel* planned, SpeakerModel* found, bool doPush)
+{
+    if (!doPush) {
+        pullMatch(planned, found);
+        return;
+    }
+    pushMatch(planned, found);
+    if (m_system->editSpeakers())
+        planned->sendSettings(planned->device());
 }
 
 void SpeakerMatcher::pushMatch(SpeakerModel* planned, SpeakerModel* found)

@@ -24,6 +24,10 @@ public:
     void matchAll(bool doPush);
     void pushMatch(SpeakerModel* planned, SpeakerModel* found);
     void pullMatch(SpeakerModel* planned, SpeakerModel* found);
+    // The user's answer for a saved place and its unit: push sends the
+    // place's settings to the unit at once, also while editing, since the
+    // question comes up while the page is being set up; pull keeps the unit's.
+    void settle(SpeakerModel* planned, SpeakerModel* found, bool doPush);
 
 private:
     SpeakersModeModel* m_system;

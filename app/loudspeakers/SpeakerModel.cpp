@@ -417,7 +417,15 @@ void SpeakerModel::setMute(bool mute)
 {
     if (m_mute.boolValue() == mute)
         return;
+    // The proxy announces a value the loudspeaker reports, not one held here
+    // while editing (a restored file's): that one is announced here, once.
+    bool announced = false;
+    const QMetaObject::Connection watch
+        = connect(&m_mute, &DeviceSV::valueChanged, this, [&announced] { announced = true; });
     m_mute.setValue(mute ? 1.0 : 0.0);
+    disconnect(watch);
+    if (!announced && m_mute.boolValue() == mute)
+        emit muteChanged();
 }
 
 void SpeakerModel::setDelayAmount(double value)
@@ -770,6 +778,11 @@ void SpeakerModel::pushSettings(TQ2::Device* target)
         m_systemModel->sendOnRunShow(this);
         return;
     }
+    sendSettings(target);
+}
+
+void SpeakerModel::sendSettings(TQ2::Device* target)
+{
     const Line line = lineTo(target);
     if (!line)
         return;

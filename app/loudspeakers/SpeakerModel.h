@@ -270,6 +270,9 @@ public:
     void pushSettings();
     // The same to another device (a planned loudspeaker taking over a unit).
     void pushSettings(TQ2::Device* target);
+    // Sends every setting to target now, edit mode or not: the user asked
+    // for the loudspeaker to take them.
+    void sendSettings(TQ2::Device* target);
     void refreshFromDevice();
     void getLanbusValues();
     void subscribeLanbus();

@@ -35,6 +35,7 @@ class Device;
 namespace Vorp {
 
 class ApplicationState;
+class SystemFileWriter;
 class NetworkLatencyTester;
 class WaypostInformation;
 
@@ -172,7 +173,8 @@ public:
     SpeakerModel* addFoundSpeaker(TQ2::Device* device, const char* className, const QUuid* key);
     void refoundSpeaker(SpeakerModel* speaker, TQ2::Device* device);
     void lostSpeaker(SpeakerModel* speaker);
-    // Discovered loudspeakers take the places of restored ones with their keys.
+    // Discovered loudspeakers take the places of restored ones with their
+    // keys once the user has answered which settings they keep.
     void adoptKnownSpeakers();
     // Takes an entry off the firmware list; an offline copy that no other
     // list holds is disposed of.
@@ -186,6 +188,8 @@ public:
     void fromVariant(const QVariant& variant) override;
 
     QString systemPath() const { return m_systemPath; }
+    // Through which "speakers.json" is written; null writes straight through.
+    void setFileWriter(SystemFileWriter* files) { m_fileWriter = files; }
 
 public slots:
     void setEditSpeakers(bool editSpeakers);
@@ -301,6 +305,9 @@ private:
     SpeakerModel* findKnownMatch(SpeakerModel* speaker, SpeakerListModel* list);
     void adoptFoundSpeaker(SpeakerModel* planned, SpeakerModel* found);
     void adoptPlannedPlace(SpeakerModel* found);
+    // Matches a saved place with its unit the way the user answered for this
+    // venue; false while no answer is given.
+    bool settleKnownPlace(SpeakerModel* planned, SpeakerModel* found);
     void placeInGroup(SpeakerModel* speaker, GroupModel* group, int targSlot, bool fromSerialization);
     SpeakerModel* makePlannedCopy(SpeakerModel* speaker);
     void swapInVenue(SpeakerModel* speaker, SpeakerModel* replacement);
@@ -314,6 +321,7 @@ private:
     int nextTestIndex(int from) const;
 
     QString m_systemPath;
+    SystemFileWriter* m_fileWriter = nullptr;
     // The loaded file was damaged and is still in place: saving would overwrite it.
     bool m_speakerFileBlocked = false;
     QSignalMapper m_lanbusMapper;

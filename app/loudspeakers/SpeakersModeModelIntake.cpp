@@ -125,6 +125,17 @@ void SpeakersModeModel::adoptFoundSpeaker(SpeakerModel* planned, SpeakerModel* f
     setSelectedSpeaker(nullptr);
 }
 
+bool SpeakersModeModel::settleKnownPlace(SpeakerModel* planned, SpeakerModel* found)
+{
+    // A unit may come back at other settings than its place holds (a power
+    // cycle, a replaced unit): the place keeps the saved ones until the user
+    // says which way they go, and that answer settles the units found later.
+    if (m_matchMode != Push && m_matchMode != Pull)
+        return false;
+    m_matcher.settle(planned, found, m_matchMode == Push);
+    return true;
+}
+
 void SpeakersModeModel::adoptPlannedPlace(SpeakerModel* found)
 {
     for (GroupModel* group : m_placementGroups) {
@@ -134,7 +145,7 @@ void SpeakersModeModel::adoptPlannedPlace(SpeakerModel* found)
                 continue;
             SpeakerModel* match = findKnownMatch(speaker, &m_foundSpeakers);
             if (match != nullptr && match != speaker) {
-                adoptFoundSpeaker(speaker, match);
+                settleKnownPlace(speaker, match);
                 return;
             }
         }
@@ -149,8 +160,9 @@ void SpeakersModeModel::adoptKnownSpeakers()
             break;
         SpeakerModel* match = findKnownMatch(venue, &m_foundSpeakers);
         if (match != nullptr && match != venue)
-            adoptFoundSpeaker(venue, match);
+            settleKnownPlace(venue, match);
     }
+    recheckAutomatch();
 }
 
 void SpeakersModeModel::refoundSpeaker(SpeakerModel* speaker, TQ2::Device* device)
@@ -372,6 +384,8 @@ void SpeakersModeModel::clearSpeakers()
     for (SpeakerModel* speaker : m_subscribed)
         speaker->setSubscriptionFlags(0);
     m_subscribed.clear();
+    // The next venue's places wait for an answer of their own.
+    setMatchMode(Unknown);
     m_venueDevices.removeAll();
     for (SpeakerModel* speaker : planned)
         if (!m_foundSpeakers.contains(speaker) && !m_firmwareSpeakers.contains(speaker))

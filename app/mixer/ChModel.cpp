@@ -322,6 +322,7 @@ void ChModel::setDynBypass(bool value, bool fromDevice, bool fromCache)
         sendFlag(".dyn.bypass", value);
     passToDynamics([&] { m_dynModel->setIsBypassed(value, fromDevice); });
     emit dynBypassChanged(value);
+    recordProperty(QStringLiteral("dynBypass"), value, fromCache);
 }
 
 void ChModel::setDynThreshold(double value, bool fromDevice, bool fromCache)
@@ -450,8 +451,10 @@ void ChModel::setEqValue(int band, const char* key, double value, bool fromDevic
         return;
     }
     const QByteArray name = eqBandName(band);
-    if (!name.isEmpty())
-        sendReal(".eq." + name + "." + key, value);
+    // The filters carry frequency only: the mixer has no gain or Q path for them.
+    if (name.isEmpty() || (band >= highPassBand && param != QLatin1String("freq")))
+        return;
+    sendReal(".eq." + name + "." + key, value);
 }
 
 void ChModel::setEqFreq(int band, double value, bool fromDevice, bool fromCache)

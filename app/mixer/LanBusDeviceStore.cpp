@@ -5,7 +5,7 @@
 #include "core/ApplicationFolders.h"
 #include "core/InputBounds.h"
 #include "core/JsonFile.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
 #include "presets/PresetCh.h"
 
@@ -15,6 +15,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QSet>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -22,11 +23,25 @@ namespace Vorp {
 
 namespace {
 
-// Guards every file of the store, the set of refused ids and the full store.
+// Guards every file of the store, the set of refused ids and the census.
 std::recursive_mutex storeLock;
 QSet<QString> refusedIds;
-// The store folder that refused a new device since it last took one.
-QString fullFolder;
+
+// Which devices the store folder holds, listed once and then kept here: a
+// report for a LanBus input asks on every property change whether the store
+// takes its device, and listing a full store's files each time cost far more
+// than the report itself.
+struct Census
+{
+    QString folder;
+    QSet<QString> devices;
+    // New ids refused while the store was full; they are not listed again.
+    QSet<QString> refused;
+    // The current run of refusals has been logged.
+    bool told = false;
+};
+Census census;
+std::atomic<const SystemFileWriter*> storeFiles { nullptr };
 
 const QString jsonExtension = QStringLiteral(".json");
 const QString presetExtension = QStringLiteral(".preset");
@@ -63,36 +78,61 @@ Stored readObject(const QString& path, QJsonObject& object)
     return Stored::Damaged;
 }
 
+QSet<QString> listDevices(const QDir& folder)
+{
+    QSet<QString> devices;
+    for (const QString& name :
+        folder.entryList({ QLatin1Char('*') + jsonExtension, QLatin1Char('*') + presetExtension },
+            QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        devices.insert(QFileInfo(name).completeBaseName());
+    return devices;
+}
+
 // Whether the store takes a file of the device at path. A device it holds
 // always; a new one only while the store holds fewer devices than the
 // setting allows. A mixer reporting ever new ids cannot fill the disk, nor
 // push out the settings of the user's own devices: nothing is ever dropped to
 // make room. The first refusal of a run is logged, the rest are not. After
 // the quit save it takes nothing.
+//
+// The folder is listed once; a new id that the count would refuse has it
+// listed again, so that room made outside the program is found, while the
+// reports of a refused device cost a lookup.
 bool admits(const QString& path)
 {
-    if (SystemFilesGate::shut())
+    if (!SystemFileWriter::takes(storeFiles.load()))
         return false;
     const QFileInfo file(path);
     const QString id = file.completeBaseName();
     const QDir folder = file.absoluteDir();
-    if (QFileInfo::exists(folder.filePath(id + jsonExtension))
-        || QFileInfo::exists(folder.filePath(id + presetExtension)))
+    if (census.folder != folder.absolutePath())
+        census = Census { folder.absolutePath(), listDevices(folder), {}, false };
+    if (census.devices.contains(id))
         return true;
-    QSet<QString> devices;
-    for (const QString& name :
-        folder.entryList({ QLatin1Char('*') + jsonExtension, QLatin1Char('*') + presetExtension },
-            QDir::Files | QDir::Hidden | QDir::NoSymLinks))
-        devices.insert(QFileInfo(name).completeBaseName());
-    const int bound = InputBounds::lanBusDeviceIds();
-    if (devices.size() < bound) {
-        fullFolder.clear();
+    if (QFileInfo::exists(folder.filePath(id + jsonExtension))
+        || QFileInfo::exists(folder.filePath(id + presetExtension))) {
+        census.devices.insert(id);
         return true;
     }
-    if (fullFolder != folder.absolutePath())
-        qWarning() << "LanBus store holds" << devices.size() << "devices, its bound: the settings of" << id
+    const int bound = InputBounds::lanBusDeviceIds();
+    if (census.devices.size() >= bound && !census.refused.contains(id))
+        census.devices = listDevices(folder);
+    if (census.devices.size() < bound) {
+        // Counted before it is written: a failed write leaves the count high,
+        // never over the bound.
+        census.devices.insert(id);
+        census.refused.clear();
+        census.told = false;
+        return true;
+    }
+    // Ids from the network: the set of refused ones stays small.
+    if (census.refused.size() >= 256)
+        census.refused.clear();
+    census.refused.insert(id);
+    if (!census.told)
+        qWarning() << "LanBus store holds" << census.devices.size() << "devices, its bound: the settings of" << id
                    << "and of further new devices are not stored";
-    fullFolder = folder.absolutePath();
+    census.told = true;
     return false;
 }
 
@@ -156,6 +196,12 @@ QString LanBusDeviceStore::filePath(const MixerChModel* channel, const QString& 
         }
     }
     return path;
+}
+
+void LanBusDeviceStore::forgetCensus()
+{
+    std::lock_guard<std::recursive_mutex> lock(storeLock);
+    census = Census();
 }
 
 void LanBusDeviceStore::readAndSetChannelData(MixerChModel* channel)
@@ -224,6 +270,11 @@ void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
     if (!QDir().mkpath(file.absolutePath()))
         return;
     preset->savePresetToFileLocation(file.absolutePath() + QLatin1Char('/'), file.fileName());
+}
+
+void LanBusDeviceStore::setFileWriter(const SystemFileWriter* files)
+{
+    storeFiles.store(files);
 }
 
 QMap<QString, QJsonObject> LanBusDeviceStore::readDeviceFiles()

@@ -8,6 +8,7 @@
 namespace Vorp {
 
 class MixerChModel;
+class SystemFileWriter;
 
 // The per-device channel store below the data folder's "lanbus": for each
 // LanBus device that ever fed an input, the input's settings (id + ".json",
@@ -16,6 +17,7 @@ class MixerChModel;
 // flat file are stored; any other id is logged once and never touches a file.
 // The store keeps at most the setting "Bounds/LanBusDeviceIds" devices; past
 // it a new device's settings are not stored, and no stored device is dropped.
+// The store counts its devices in memory, listing the folder once.
 // One process-wide lock serialises every operation: the mixer link's thread
 // writes properties while the user-interface thread binds devices.
 class LanBusDeviceStore
@@ -35,10 +37,16 @@ public:
     static void writeChannelPresetData(MixerChModel* channel);
     // Every record of the store by device id.
     static QMap<QString, QJsonObject> readDeviceFiles();
+    // Whose quit save ends the store's writes; null writes straight through.
+    static void setFileWriter(const SystemFileWriter* files);
 
     // The store's file of the channel's device; empty for a channel without
     // a device or with an id that cannot name a file (logged once).
     static QString filePath(const MixerChModel* channel, const QString& extension);
+
+    // Forgets which devices the store folder holds (listed again when next
+    // asked): for a scene made again in the same process.
+    static void forgetCensus();
 };
 
 } // namespace Vorp

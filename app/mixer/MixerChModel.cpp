@@ -501,7 +501,7 @@ void MixerChModel::onSetInstrumentTextFromDevice(int index, const QString& instr
     const QStringList parts = instrumentText.split(QLatin1Char(':'));
     if (parts.size() <= 1) {
         if (mixerModel() != nullptr)
-            mixerModel()->removeAt(channelIndex(), true, false);
+            mixerModel()->removeChannel(this, true, false, true);
         return;
     }
     bool known = false;
@@ -521,12 +521,13 @@ void MixerChModel::resetInstrumentInDevice()
 
 // Clearing --------------------------------------------------------------------
 
-void MixerChModel::clearChannel(bool removeChannelPreset, bool removeChannelInstrument)
+void MixerChModel::clearChannel(bool removeChannelPreset, bool removeChannelInstrument, bool fromDevice)
 {
     m_instrument = InstrumentBase::UnKnown;
     setDeviceId(QString());
     setChannelView(ChannelInfo::EmptyView);
-    setUserName(QString(), false, false);
+    if (!fromDevice)
+        setUserName(QString(), false, false);
     setTypeName(QString());
     setSelectedforGrouping(false);
     setLanBusDevice(false);

@@ -169,8 +169,10 @@ public:
     // name and the instrument's default preset. An instrument the catalogue
     // lacks changes nothing but the values and is not sent.
     void setInstrument(int instrument, int instrumentType, bool fromDevice = false, bool fromCache = false);
-    // Back to a strip without instrument, as a strip is removed.
-    void clearChannel(bool removeChannelPreset = false, bool removeChannelInstrument = false);
+    // Back to a strip without instrument, as a strip is removed. fromDevice:
+    // the mixer reported the input empty; its name there is not the user's
+    // to blank, so it is kept and not sent.
+    void clearChannel(bool removeChannelPreset = false, bool removeChannelInstrument = false, bool fromDevice = false);
 
 public slots:
     void setSelected(bool selected) override;

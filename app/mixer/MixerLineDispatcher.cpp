@@ -226,7 +226,10 @@ void MixerLineDispatcher::dispatchLine(const QByteArray& line)
     } else if (line.startsWith("MSG^") && fields.value(1).startsWith("[LANBUS]")) {
         const QList<QByteArray> parts = fields.at(1).split('.');
         const QList<QByteArray> device = parts.value(1).split(':');
-        if (parts.size() < 2 || device.size() < 2 || !isIndex(device.at(0)))
+        // An input the mixer does not have is the mixer's fault, logged as
+        // any line not applied: a mixer repeating it cannot flood the log.
+        if (parts.size() < 2 || device.size() < 2 || !isIndex(device.at(0))
+            || toInt(device.at(0)) >= m_mixerModel.numInputs())
             return malformed(line);
         emit m_mixerModel.lanBusDeviceAdded(toInt(device.at(0)), text(device.at(1)));
     } else if (fields.size() > 2) {

@@ -1,5 +1,6 @@
 #include "MixerModel.h"
 
+#include "LanBusDeviceStore.h"
 #include "MixerLineDispatcher.h"
 #include "MixerSystemFiles.h"
 #include "core/ApplicationFolders.h"
@@ -134,6 +135,9 @@ MixerModel::~MixerModel()
     // Its destructor ends the protocol thread and sends what is still queued.
     delete m_mixerLink;
     m_mixerLink = nullptr;
+    // No thread writes the store any more; the writer may go after this model.
+    if (m_fileWriter != nullptr)
+        LanBusDeviceStore::setFileWriter(nullptr);
     // The ticks were on this model's strips: a model made after starts with none.
     MixerChModel::forgetSelectedChannels();
 }
@@ -585,7 +589,9 @@ void MixerModel::resetChannel(MixerChModel* channel)
     channel->setPan(0.5, false, true);
     channel->setMute(false, false, true);
     channel->setSolo(false, false, true);
-    channel->setUserName(QString(), false, false);
+    // An empty strip's name is the one the mixer reported, not the user's.
+    if (channel->channelView() != ChannelInfo::EmptyView)
+        channel->setUserName(QString(), false, false);
     channel->setPhantom(false, false, true);
     for (int aux = 0; aux < numAux(); ++aux) {
         channel->setAuxSendGain(aux, 0, false, true);
@@ -787,8 +793,11 @@ void MixerModel::writeOfflinePresetsToMixer(const QString& presetDirectory)
             continue;
         }
         QFile file;
-        if (openRegularFile(file, info.filePath()) != RegularFileOpen::Opened)
+        QString reason;
+        if (openRegularFile(file, info.filePath(), &reason) != RegularFileOpen::Opened) {
+            qWarning() << "Preset file not read, not written to the mixer:" << info.filePath() << reason;
             continue;
+        }
         const QJsonDocument document = QJsonDocument::fromJson(file.read(maxPresetFileBytes + 1));
         if (document.isNull())
             continue;
@@ -900,15 +909,16 @@ void MixerModel::removeAt(int channelIndex, bool removeChannelPreset, bool remov
     removeChannel(channelModelAt(channelIndex), removeChannelPreset, removeChannelInstrument);
 }
 
-void MixerModel::removeChannel(MixerChModel* channel, bool removeChannelPreset, bool removeChannelInstrument)
+void MixerModel::removeChannel(
+    MixerChModel* channel, bool removeChannelPreset, bool removeChannelInstrument, bool fromDevice)
 {
     if (channel == nullptr)
         return;
     if (channel->isInGroup())
         unGroup(channel->channelIndex(), false);
     else if (channel->isPaired())
-        unPair(channel->getPairId(), false, false);
-    channel->clearChannel(removeChannelPreset, removeChannelInstrument);
+        unPair(channel->getPairId(), fromDevice, false);
+    channel->clearChannel(removeChannelPreset, removeChannelInstrument, fromDevice);
 }
 
 void MixerModel::remove(MixerChModel* pmodel)
@@ -1119,6 +1129,12 @@ void MixerModel::handleOnboardingStep(const QString& stepID)
 void MixerModel::setSystemPath(const QString& systemPath)
 {
     m_systemPath = systemPath;
+}
+
+void MixerModel::setFileWriter(SystemFileWriter* files)
+{
+    m_fileWriter = files;
+    LanBusDeviceStore::setFileWriter(files);
 }
 
 // Connection lifecycle ----------------------------------------------------------

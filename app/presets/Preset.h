@@ -95,7 +95,8 @@ public slots:
     // nothing is sent.
     virtual QString savePreset(const QString& presetName);
     // Writes the working object to fileDirectory + fileName (the caller
-    // supplies the separator); nothing is sent.
+    // supplies the separator); nothing is sent. A failure is logged and
+    // noticed for the user.
     virtual void savePresetToFileLocation(const QString& fileDirectory, const QString& fileName);
     virtual void renamePreset(const QString& presetName, const QString& newPresetName);
     virtual void deletePreset(const QString& presetName);
@@ -192,6 +193,8 @@ protected:
     bool takeAwaitedData(const QString& presetName);
     // Ends the awaited recall of data that are no preset, telling the user.
     void refuseData(const QString& presetName);
+    // The awaited recall of that name was refused.
+    virtual void awaitedDataRefused(const QString&) { }
 
     // The working object: exactly the template's keys, whatever is stored.
     QJsonObject m_presetJson;

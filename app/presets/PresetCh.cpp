@@ -8,6 +8,12 @@
 
 namespace Vorp {
 
+namespace {
+
+const QString dynamicsSwitch = QStringLiteral(".dyn.bypass");
+
+} // namespace
+
 PresetCh::PresetCh(MixerModel* mixerModel, QObject* parent)
     : Preset(mixerModel, QStringLiteral("ch"), parent)
 {
@@ -18,6 +24,18 @@ PresetCh::PresetCh(MixerModel* mixerModel, QObject* parent)
         connect(mixerLink, &MixerConnect::eqParamChanged, this, &PresetCh::onParamChanged);
         connect(mixerLink, &MixerConnect::loadOfflineUserPresetList, this, &PresetCh::onLoadOfflineUserPresets);
     }
+    // The switch is the strip's whoever set it (a restore, the user offline,
+    // the mixer's echo), so a saved preset or system file holds it as shown.
+    if (auto* owner = qobject_cast<MixerChModel*>(parent)) {
+        followDynamicsSwitch(owner->dynBypass());
+        connect(owner, &ChModel::dynBypassChanged, this, &PresetCh::followDynamicsSwitch);
+    }
+}
+
+void PresetCh::followDynamicsSwitch(bool on)
+{
+    if (const auto slot = m_presetJson.find(dynamicsSwitch); slot != m_presetJson.end())
+        *slot = on ? 1 : 0;
 }
 
 MixerChModel* PresetCh::strip() const
@@ -47,14 +65,28 @@ bool PresetCh::sharesChannelNumber() const
 
 void PresetCh::loadPreset(const QString& presetName, bool fromCache)
 {
-    Preset::loadPreset(presetName, fromCache);
     MixerChModel* channel = strip();
+    if (channel != nullptr) {
+        m_nameBeforeRecall = channel->presetName();
+        m_factoryBeforeRecall = channel->isFactoryPreset();
+    }
+    Preset::loadPreset(presetName, fromCache);
     // A refused preset file leaves the strip as it was.
     if (channel == nullptr || Preset::presetName() != presetName)
         return;
     channel->setIsFactoryPreset(isFactoryPreset(presetName), fromCache);
     channel->setPresetName(presetName, fromCache);
     channel->setSelectedPresetIndex(userPresetIndex(presetName), fromCache);
+}
+
+void PresetCh::awaitedDataRefused(const QString& presetName)
+{
+    MixerChModel* channel = strip();
+    if (channel == nullptr || channel->presetName() != presetName)
+        return;
+    channel->setIsFactoryPreset(m_factoryBeforeRecall, false);
+    channel->setPresetName(m_nameBeforeRecall, false);
+    channel->setSelectedPresetIndex(userPresetIndex(m_nameBeforeRecall), false);
 }
 
 void PresetCh::onParamChanged(int chIndex, const QString& param, const QString& val)
@@ -68,10 +100,14 @@ void PresetCh::takePresetData(const QString& presetName, const Data& data, bool 
 {
     if (!takeAwaitedData(presetName))
         return;
+    // A preset that holds the dynamics switch sets it with its other values;
+    // one saved before the switch was kept clears it, as recalls always did.
+    const QJsonValue dynamics = data.object().value(dynamicsSwitch);
+    const bool holdsDynamics = !dynamics.isUndefined() && !dynamics.isNull();
     if (MixerChModel* channel = strip()) {
         if (channel->eqBypass())
             channel->setEqBypass(false, false, false);
-        if (channel->dynBypass())
+        if (!holdsDynamics && channel->dynBypass())
             channel->setDynBypass(false, false, false);
     }
     Preset::takePresetData(presetName, data, factory);

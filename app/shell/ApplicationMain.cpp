@@ -11,6 +11,8 @@
 #include "core/NotificationReceiver.h"
 #include "core/QDebugStream.h"
 #include "core/QuitOnSignals.h"
+#include "core/SaveOnExit.h"
+#include "core/SettingsFiles.h"
 #include "core/ShutdownDeadline.h"
 #include "core/SingleInstance.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
@@ -66,10 +68,14 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
     ShutdownDeadline deadline { std::chrono::milliseconds(options.shutdownLimitMs) };
     Vexlink3::Vexlink3GuiApplication application(argc, argv, printShuttingDown);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setOrganizationDomain(Endpoints::organizationDomain());
     QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
+    // Before the first settings object, which reads (and later writes) the
+    // stores' files whatever they are; the domain is a setting already.
+    SettingsFiles::setAsideUnusable({ { QCoreApplication::organizationName(), QCoreApplication::applicationName() },
+        { QStringLiteral("CorvanePro"), QStringLiteral("KWDConnect") } });
+    QCoreApplication::setOrganizationDomain(Endpoints::organizationDomain());
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.3"));
-    // One instance per user: a later start brings this one forward and ends.
+    // One instance per data folder: a later start brings this one forward and ends.
     SingleInstance singleInstance;
     if (!singleInstance.claim()) {
         TQ2::shutdown();
@@ -159,6 +165,8 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
         options.afterSceneLoaded(engine);
     // Installed only now: a quit asked for before the event loop runs would be lost.
     const QuitOnSignals quitOnSignals;
+    // Last: the static objects made before it are still there when it saves.
+    const SaveOnExit saveOnExit(objects.fileWriter());
     const int result = QCoreApplication::exec();
 
     objects.deleteLocator();

@@ -11,7 +11,7 @@
 #include "core/InputBounds.h"
 #include "core/JsonFile.h"
 #include "core/PropertyConventions.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
 
@@ -119,11 +119,21 @@ LobbySystemListModel::LobbySystemListModel(LobbySystemModels* models, QObject* p
 
 LobbySystemListModel::~LobbySystemListModel()
 {
-    saveLobbySystems();
     if (!m_systems.contains(m_editingLobbySystem))
         delete m_editingLobbySystem;
     qDeleteAll(m_systems);
     qDeleteAll(m_removed);
+}
+
+void LobbySystemListModel::setFileWriter(SystemFileWriter* files)
+{
+    if (m_fileWriter != nullptr)
+        disconnect(m_fileWriter, nullptr, this, nullptr);
+    m_fileWriter = files;
+    // What is written only with the next write of the index (a genre, the
+    // venue's effect applied) reaches the disk with the next save.
+    if (files != nullptr)
+        connect(files, &SystemFileWriter::saving, this, &LobbySystemListModel::saveLobbySystems);
 }
 
 int LobbySystemListModel::rowCount(const QModelIndex& parent) const
@@ -254,7 +264,7 @@ QString LobbySystemListModel::lobbySystemDefaultName()
     QString name;
     for (int n = 1;; ++n) {
         name = QStringLiteral("New System %1").arg(n);
-        if (!taken.contains(name))
+        if (!taken.contains(name) && !takenOnDisk(name))
             break;
     }
     compareAndStore(this, m_lobbySystemDefaultName, name, &LobbySystemListModel::lobbySystemDefaultNameChanged);
@@ -286,6 +296,10 @@ QString LobbySystemListModel::systemNameProblem(const QString& systemName, int r
         return QStringLiteral("'%1' is a name reserved by the application.").arg(systemName);
     if (systemFolder(systemName).isEmpty())
         return QStringLiteral("A system's name cannot be '.' or '..' nor hold '/', '\\' or control characters.");
+    if (takenOnDisk(systemName))
+        return QStringLiteral("My Systems already holds a folder named '%1' that no listed system uses; it is kept as "
+                              "it is. Choose another name.")
+            .arg(systemName);
     return {};
 }
 
@@ -334,8 +348,9 @@ bool LobbySystemListModel::addSystemToExistingList(bool load)
     if (item == nullptr)
         return false;
     const QString folder = systemFolder(item->systemName());
-    // Two rows of one name would share one folder.
-    if (folder.isEmpty() || lobbySystemExists(item->systemName())) {
+    // Two rows of one name would share one folder; a folder of that name no
+    // row lists holds someone's files, which a new system must not take over.
+    if (folder.isEmpty() || lobbySystemExists(item->systemName()) || takenOnDisk(item->systemName())) {
         qWarning() << "Refused system name" << item->systemName();
         return false;
     }
@@ -420,7 +435,7 @@ QString LobbySystemListModel::duplicateSystem(int ind, LobbySystemDataModel* sys
         return {};
     const QString base = system->systemName() + QStringLiteral(" - Copy");
     QString name = base;
-    for (int n = 1; lobbySystemExists(name); ++n)
+    for (int n = 1; lobbySystemExists(name) || takenOnDisk(name); ++n)
         name = base + QStringLiteral(" (%1)").arg(n);
     const QString source = folderOf(system);
     const QString target = systemFolder(name);
@@ -674,6 +689,7 @@ void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* sys
         const QString path = systemPath();
         // Made on first opening; the models save into it.
         QDir().mkpath(path);
+        SystemFileWriter::removeStaleTemporaries(m_fileWriter, path);
         const int type = system->systemTypeIndex();
         if (m_models->mixerIsDisconnected() || m_models->mixerInOfflineMode()) {
             if (type != 0) {
@@ -751,6 +767,9 @@ void LobbySystemListModel::onFxModelChanged()
     if (!receiving)
         m_models->setFxVenueType(system->venueTypeIndex());
     system->setVenueLoaded(true);
+    // Written at once: recalled again after a crash, the venue's effect would
+    // replace the user's.
+    saveLobbySystems();
 }
 
 void LobbySystemListModel::onReceiveFromMixer(bool receive)
@@ -766,6 +785,12 @@ void LobbySystemListModel::onDataSent()
 LobbySystemDataModel* LobbySystemListModel::itemAt(int row) const
 {
     return row >= 0 && row < m_systems.size() ? m_systems.at(row) : nullptr;
+}
+
+bool LobbySystemListModel::takenOnDisk(const QString& systemName)
+{
+    const QString folder = systemFolder(systemName);
+    return !folder.isEmpty() && (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink());
 }
 
 QString LobbySystemListModel::folderOf(const LobbySystemDataModel* item) const
@@ -845,6 +870,8 @@ void LobbySystemListModel::loadLobbySystems()
     JsonFile::ReadResult result = JsonFile::read(indexPath());
     if (result.status == JsonFile::ReadStatus::Missing)
         return;
+    if (result.status == JsonFile::ReadStatus::TooLarge && setAsideIndexTooLarge())
+        return;
     QString damage = result.error;
     if (result.status == JsonFile::ReadStatus::Read && !result.document.isObject())
         damage = QStringLiteral("no object");
@@ -873,9 +900,10 @@ void LobbySystemListModel::loadLobbySystems()
     rowOfFileRow.reserve(static_cast<std::size_t>(qMin(entries.size(), bound)) + 1);
     QSet<QString> names { placeholderName };
     for (const QJsonValue& value : entries) {
-        if (rowOfFileRow.size() > static_cast<std::size_t>(bound))
-            break;
         const QJsonValue name = value.toObject().value(QStringLiteral("systemName"));
+        m_indexNames.insert(name.toString());
+        if (rowOfFileRow.size() > static_cast<std::size_t>(bound))
+            continue;
         if (!name.isString() || systemFolder(name.toString()).isEmpty() || names.contains(name.toString())) {
             qWarning() << "Skipped a saved system of invalid, missing or repeated name" << name;
             rowOfFileRow.push_back(-1);
@@ -912,9 +940,40 @@ void LobbySystemListModel::loadLobbySystems()
                 .arg(m_systems.size() - 1)
                 .arg(QFileInfo(m_damagedIndex).fileName()));
     }
+    m_indexStamp = FileStamp::of(indexPath());
     // The index now says what is listed; what it held before is kept aside.
     if (pastBound || !damage.isEmpty())
         saveLobbySystems();
+}
+
+bool LobbySystemListModel::setAsideIndexTooLarge()
+{
+    const QString path = indexPath();
+    const qint64 bytes = QFileInfo(path).size();
+    const qint64 entries = JsonFile::countKeys(path, QByteArrayLiteral("systemName"));
+    // A large file naming no system is no list of them.
+    if (entries <= 0)
+        return false;
+    const QString keptAs = JsonFile::setAside(path, QStringLiteral(".all"));
+    const QString size = QStringLiteral("%1 MB").arg(double(bytes) / 1e6, 0, 'f', 1);
+    const QString held = QStringLiteral("%1 saved systems").arg(entries);
+    if (keptAs.isEmpty()) {
+        m_indexBlocked = true;
+        qWarning() << "The saved-systems index" << path << "holds" << entries << "systems in" << bytes
+                   << "bytes, more than is read, and cannot be moved aside; it is left as it is";
+        FileProblems::shared()->report(path + QStringLiteral(" (read)"),
+            QStringLiteral("The list of saved systems holds %1 (%2), more than can be read at once. It could not be "
+                           "moved aside, so no system is listed and changes to the list are not saved.")
+                .arg(held, size));
+        return true;
+    }
+    qWarning() << "The saved-systems index" << path << "holds" << entries << "systems in" << bytes
+               << "bytes, more than is read; it was kept whole as" << keptAs;
+    FileProblems::shared()->report(path + QStringLiteral(" (bound)"),
+        QStringLiteral("The list of saved systems holds %1 (%2), more than can be read at once, so none is listed. "
+                       "The whole list was kept as \"%3\", and the systems' folders are untouched.")
+            .arg(held, size, QFileInfo(keptAs).fileName()));
+    return true;
 }
 
 QString LobbySystemListModel::setAsideDamagedIndex(const QString& reason)
@@ -960,10 +1019,39 @@ bool LobbySystemListModel::keepIndexPastBound(int entries, int bound)
     return !copy.isEmpty();
 }
 
+void LobbySystemListModel::adoptEntriesAddedElsewhere()
+{
+    const QString path = indexPath();
+    const FileStamp stamp = FileStamp::of(path);
+    if (stamp == m_indexStamp)
+        return;
+    const JsonFile::ReadResult result = JsonFile::read(path);
+    if (result.status != JsonFile::ReadStatus::Read || !result.document.isObject())
+        return;
+    const int bound = InputBounds::savedSystems();
+    const QJsonArray entries = result.document.object().value(systemsKey).toArray();
+    for (const QJsonValue& value : entries) {
+        const QString name = value.toObject().value(QStringLiteral("systemName")).toString();
+        // Known names were listed or removed here; only another writer's new
+        // entries are taken in.
+        if (m_indexNames.contains(name) || systemFolder(name).isEmpty() || lobbySystemExists(name))
+            continue;
+        if (m_systems.size() > bound)
+            break;
+        qInfo() << "The saved-systems index gained" << name << "from another writer; it is kept";
+        const int row = m_systems.size();
+        beginInsertRows(QModelIndex(), row, row);
+        m_systems.append(LobbySystemDataModel::fromJsonObject(value.toObject()));
+        endInsertRows();
+    }
+    setSystemCount();
+}
+
 void LobbySystemListModel::saveLobbySystems()
 {
-    if (m_indexBlocked || SystemFilesGate::shut())
+    if (m_indexBlocked || !SystemFileWriter::takes(m_fileWriter))
         return;
+    adoptEntriesAddedElsewhere();
     QJsonArray systems;
     for (int row = 1; row < m_systems.size(); ++row)
         systems.append(m_systems.at(row)->toJsonObject());
@@ -976,7 +1064,11 @@ void LobbySystemListModel::saveLobbySystems()
         { lastWm16Key, m_lastLobbySystemWm16 },
         { lastWm24Key, m_lastLobbySystemWm24 },
     };
-    JsonFile::save(indexPath(), QJsonDocument(root));
+    if (!SystemFileWriter::save(m_fileWriter, indexPath(), QJsonDocument(root)))
+        return;
+    m_indexStamp = FileStamp::of(indexPath());
+    for (int row = 1; row < m_systems.size(); ++row)
+        m_indexNames.insert(m_systems.at(row)->systemName());
 }
 
 void LobbySystemListModel::saveData(const LobbySystemDataModel* system)

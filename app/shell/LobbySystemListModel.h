@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LobbySystemDataModel.h"
+#include "core/FileStamp.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QList>
@@ -11,6 +12,7 @@ namespace Vorp {
 class LobbySystemModels;
 class MixerModel;
 class SpeakersModeModel;
+class SystemFileWriter;
 
 // The saved systems ("My Systems"): the index file "mySystems.json" and one
 // folder per system below the data folder's "MySystems", the system being
@@ -69,8 +71,14 @@ public:
     // Drives the mixer and loudspeakers through models (which it does not
     // own) and loads the index.
     explicit LobbySystemListModel(LobbySystemModels* models, QObject* parent = nullptr);
-    // Writes the index once more.
+    // Writes nothing: the index's last write is part of the writer's save on
+    // quitting, and going away is no edit.
     ~LobbySystemListModel() override;
+
+    // Through which the index is written; it is written again with every
+    // save of the system, the one on quitting among them. Null writes
+    // straight through and only after the list's own changes (tests).
+    void setFileWriter(SystemFileWriter* files);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -187,6 +195,8 @@ signals:
 
 private:
     LobbySystemDataModel* itemAt(int row) const;
+    // Whether something on disk already has the folder name of systemName.
+    static bool takenOnDisk(const QString& systemName);
     QString folderOf(const LobbySystemDataModel* item) const;
 
     void loadLobbySystems();
@@ -195,6 +205,13 @@ private:
     // The index holds more entries than are read: a copy keeps them all.
     // Whether the copy was made.
     bool keepIndexPastBound(int entries, int bound);
+    // The index is larger than is read: it is moved aside whole, its entries
+    // counted for the user. False when it names no system at all, which is
+    // then damage.
+    bool setAsideIndexTooLarge();
+    // Lists the entries another writer added to the index since it was last
+    // read or written here, so that the next write keeps them.
+    void adoptEntriesAddedElsewhere();
     void saveLobbySystems();
 
     bool renameSystem(LobbySystemDataModel* item, const QString& systemName);
@@ -239,10 +256,15 @@ private:
     QString m_selectedIpAddress;
     QString m_selectedWmModel;
     QString m_lobbySystemDefaultName;
+    SystemFileWriter* m_fileWriter = nullptr;
     // A damaged index that could not be set aside is never overwritten.
     bool m_indexBlocked = false;
     // Where the damaged index read at start was set aside.
     QString m_damagedIndex;
+    // The index as last read or written here, and every name it has held
+    // since: an entry of another name on disk was added by another writer.
+    FileStamp m_indexStamp;
+    QSet<QString> m_indexNames;
     int m_removalWait = 100;
 };
 

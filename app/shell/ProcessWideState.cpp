@@ -3,7 +3,7 @@
 #include "FileService.h"
 #include "core/FileProblems.h"
 #include "core/SecretStore.h"
-#include "core/SystemFilesGate.h"
+#include "mixer/LanBusDeviceStore.h"
 #include "presets/Preset.h"
 #include "updates/AppAnalytics.h"
 
@@ -16,7 +16,7 @@ void ProcessWideState::forget()
     FileProblems::forgetShared();
     Preset::forgetReportedLists();
     AppAnalytics::forgetShared();
-    SystemFilesGate::reopen();
+    LanBusDeviceStore::forgetCensus();
 }
 
 } // namespace Vorp

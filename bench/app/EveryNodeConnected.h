@@ -13,6 +13,7 @@ public:
         return {};
     }
     Vexlink3::ConnectionGuid GetLocalGuid() override { return {}; }
+    std::optional<std::uint32_t> GetDatagramSender() override { return std::nullopt; }
     void StartPolling(const Vexlink3::ConnectionGuid&, const std::string*) override { }
     void StopPolling(const Vexlink3::ConnectionGuid&, const std::string*) override { }
     void PauseDiscovery(bool) override { }

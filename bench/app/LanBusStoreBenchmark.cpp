@@ -1,12 +1,21 @@
 // 1,000 property changes of one LanBus input, each rewriting the device's
 // record in the per-device store, against QSaveFile writes of the same compact
 // record.
+//
+// 5,000 fader reports of the mixer through the line dispatcher for an input
+// with a LanBus device while the store is full (256 devices, 512 files): the
+// device stored, or refused by the full store. The baseline adds one listing
+// of the store's folder a report, as the admission check once made for a
+// refused device.
 #include "core/ApplicationFolders.h"
+#include "mixer/LanBusDeviceStore.h"
 #include "mixer/MixerChModel.h"
+#include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
 #include "mixer/MixerSystemFiles.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryDir>
@@ -54,5 +63,90 @@ void BM_SaveFileOfTheRecord(benchmark::State& state)
         }
 }
 BENCHMARK(BM_SaveFileOfTheRecord)->Unit(benchmark::kMillisecond);
+
+constexpr int reports = 5000;
+constexpr int fullStore = 256;
+
+enum Device
+{
+    Stored,
+    Refused
+};
+
+// A wm16 model whose input 1 has a LanBus device, its store full.
+class FullStore
+{
+public:
+    explicit FullStore(Device device)
+    {
+        Vorp::dataFolder = m_data.path();
+        Vorp::LanBusDeviceStore::forgetCensus();
+        QDir().mkpath(folder());
+        const int others = device == Stored ? fullStore - 1 : fullStore;
+        for (int i = 0; i < others; ++i)
+            for (const char* extension : { ".json", ".preset" }) {
+                QFile file(folder() + QStringLiteral("/T9-%1").arg(i) + QLatin1String(extension));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write("{}");
+            }
+        model.finishLoading(QString(), Vorp::MixerModel::WM16);
+        Vorp::MixerChModel* input = model.channelModelAt(1);
+        input->setDeviceId(QStringLiteral("RVBi-BENCH"));
+        model.writeChannelData(1);
+        model.writeChannelPresetData(1);
+    }
+    ~FullStore()
+    {
+        Vorp::dataFolder.clear();
+        Vorp::LanBusDeviceStore::forgetCensus();
+    }
+
+    QString folder() const { return m_data.path() + QStringLiteral("/lanbus"); }
+    bool holdsDevice() const { return QFile::exists(folder() + QStringLiteral("/RVBi-BENCH.json")); }
+
+    // The reports, each with another value; each listing the folder first
+    // when asked.
+    void report(bool listEach)
+    {
+        const QDir store(folder());
+        for (int i = 0; i < reports; ++i) {
+            if (listEach)
+                benchmark::DoNotOptimize(
+                    store.entryList({ QStringLiteral("*.json"), QStringLiteral("*.preset") }, QDir::Files).size());
+            model.dispatcher()->dispatchLine("SETD^i.1.mix^" + QByteArray::number((i % 1000 + 1) / 1001.0));
+        }
+    }
+
+    Vorp::MixerModel model;
+
+private:
+    QTemporaryDir m_data;
+};
+
+void runReports(benchmark::State& state, bool listEach)
+{
+    const Device device = static_cast<Device>(state.range(0));
+    FullStore store(device);
+    if (store.holdsDevice() != (device == Stored)) {
+        state.SkipWithError("the store does not hold what the case needs");
+        return;
+    }
+    for (auto _ : state)
+        store.report(listEach);
+    state.SetLabel(device == Stored ? "device stored" : "device refused");
+    state.SetItemsProcessed(state.iterations() * reports);
+}
+
+void BM_ReportsWithFullStore(benchmark::State& state)
+{
+    runReports(state, false);
+}
+BENCHMARK(BM_ReportsWithFullStore)->Arg(Stored)->Arg(Refused)->Unit(benchmark::kMillisecond);
+
+void BM_ReportsListingTheStoreEachTime(benchmark::State& state)
+{
+    runReports(state, true);
+}
+BENCHMARK(BM_ReportsListingTheStoreEachTime)->Arg(Refused)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -94,6 +94,7 @@ public:
         return m_registry.ConnectToNode(guid, disco);
     }
     ConnectionGuid GetLocalGuid();
+    std::optional<std::uint32_t> GetDatagramSender() { return m_library.GetDatagramSender(); }
     // A null path: the node's meters (start) or its whole list (stop).
     void StartPolling(const ConnectionGuid& guid, const std::string* path);
     void StopPolling(const ConnectionGuid& guid, const std::string* path);

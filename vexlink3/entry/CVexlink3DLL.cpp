@@ -322,6 +322,12 @@ ConnectionGuid CVexlink3DLL::GetLocalGuid()
     return m_discoInfo != nullptr ? ConnectionGuid::FromBytes(m_discoInfo->GetGuid()) : ConnectionGuid();
 }
 
+std::optional<std::uint32_t> CVexlink3DLL::GetDatagramSender()
+{
+    // Only the client runner connects to the nodes that answer.
+    return m_clientRunner ? m_clientRunner->GetDatagramSender() : std::nullopt;
+}
+
 void CVexlink3DLL::StartPolling(const ConnectionGuid& guid, const std::string* path)
 {
     if (m_clientRunner)

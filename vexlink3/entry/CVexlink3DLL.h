@@ -72,6 +72,7 @@ public:
     ConnectionContext GetConnectionContext(ConnectionHandle connection) override;
     ConnectionHandle ConnectToNode(const ConnectionGuid& guid, const Message& disco) override;
     ConnectionGuid GetLocalGuid() override;
+    std::optional<std::uint32_t> GetDatagramSender() override;
     // A device polls nothing.
     void StartPolling(const ConnectionGuid& guid, const std::string* path) override;
     void StopPolling(const ConnectionGuid& guid, const std::string* path) override;

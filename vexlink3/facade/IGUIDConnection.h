@@ -3,6 +3,8 @@
 #include "context/ConnectionContext.h"
 #include "wire/Message.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Vexlink3 {
@@ -19,6 +21,9 @@ public:
     // when nothing was opened.
     virtual ConnectionHandle ConnectToNode(const ConnectionGuid& guid, const Message& disco) = 0;
     virtual ConnectionGuid GetLocalGuid() = 0;
+    // The sender of the datagram being delivered (io thread); none outside
+    // the delivery of a datagram.
+    virtual std::optional<std::uint32_t> GetDatagramSender() = 0;
     // A null path stands for the node's meters (start) or its whole list (stop).
     virtual void StartPolling(const ConnectionGuid& guid, const std::string* path) = 0;
     virtual void StopPolling(const ConnectionGuid& guid, const std::string* path) = 0;

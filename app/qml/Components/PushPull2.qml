@@ -10,6 +10,8 @@ Popup {
 
     property string speakerId: ""
     property string prompt: ""
+    // Which way the values go with each button; not shown when empty.
+    property string direction: ""
     property alias chkBtn: chkBtn
     property bool doNotShowAgain: false
     property real boxHeight: height * 0.15
@@ -51,6 +53,16 @@ Popup {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 16 * fontFactor
+            }
+            Text {
+                objectName: "directionText"
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: root.direction
+                textFormat: Text.PlainText
+                visible: text !== ""
+                color: "white"
+                font.pixelSize: 14 * fontFactor
             }
             CustomCheckBox {
                 id: chkBtn

@@ -19,6 +19,13 @@ Item {
     readonly property bool anyOpen: pushpull1.visible || pushpullsingle.visible || pushpullmultiple.visible
                                     || pushpullclear.visible
 
+    // What each button of a match confirmation does with the settings.
+    function directionOf(units, owners) {
+        return "OK: this system's saved settings (delay, EQ, tuning, polarity, gain and mute) are sent to the "
+                + units + ".\nLEAVE CURRENT SETTINGS: the " + owners
+                + " own settings are kept and replace the ones saved in this system."
+    }
+
     function maybeShowDialog() {
         if (isHandled || !speakersModel.canAutomatch || pushpull1.visible)
             return
@@ -95,6 +102,7 @@ Item {
         x: (prompts.width - width) / 2
         y: (prompts.height - height) / 2
         prompt: "be changed"
+        direction: prompts.directionOf("loudspeaker", "loudspeaker's")
         chkBtn.visible: false
         onUpdateSVs: {
             if (speakersModel.selectedSpeaker && speakerId !== "")
@@ -110,6 +118,7 @@ Item {
         x: (prompts.width - width) / 2
         y: (prompts.height - height) / 2
         prompt: "be changed"
+        direction: prompts.directionOf("loudspeakers", "loudspeakers'")
         chkBtn.visible: false
         onUpdateSVs: {
             speakersModel.matchMode = doPush ? SpeakersModeModel.Push : SpeakersModeModel.Pull

@@ -48,12 +48,35 @@ TEST(SingleInstanceTest, AStartClaimsTheFolderUnlessALiveInstanceHoldsIt)
         ASSERT_TRUE(folder.isValid());
         if (c.leftPid != 0)
             leaveLock(folder.path(), c.leftPid);
-        SingleInstance running(folder.path());
+        SingleInstance running(folder.path(), folder.path());
         if (c.live) {
             ASSERT_TRUE(running.claim());
         }
-        SingleInstance start(folder.path());
+        SingleInstance start(folder.path(), folder.path());
         EXPECT_EQ(start.claim(), c.claimed);
         EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("quillon.socket"))));
     }
+}
+
+// Two logins of one user have a runtime folder each but one home: the lock
+// in the runtime folder let both run, and the index lost a system.
+TEST(SingleInstanceTest, OneDataFolderHasOneInstanceWhateverTheRuntimeFolders)
+{
+    QTemporaryDir data;
+    QTemporaryDir firstRuntime;
+    QTemporaryDir secondRuntime;
+    ASSERT_TRUE(data.isValid() && firstRuntime.isValid() && secondRuntime.isValid());
+    SingleInstance running(data.path(), firstRuntime.path());
+    ASSERT_TRUE(running.claim());
+    EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("quillon.lock"))));
+    EXPECT_FALSE(QFile::exists(firstRuntime.filePath(QStringLiteral("quillon.lock"))));
+
+    SingleInstance elsewhere(data.path(), secondRuntime.path());
+    EXPECT_FALSE(elsewhere.claim());
+    EXPECT_FALSE(QFile::exists(secondRuntime.filePath(QStringLiteral("quillon.socket"))));
+
+    QTemporaryDir otherData;
+    ASSERT_TRUE(otherData.isValid());
+    SingleInstance otherHome(otherData.path(), secondRuntime.path());
+    EXPECT_TRUE(otherHome.claim()) << "another data folder is another instance's";
 }

@@ -264,8 +264,9 @@ TEST_F(PEQCurvePlotterTest, DraggingAControlPointGivesNormalisedValues)
         { 0, 375, 0, 0.5, 1 },
         { 0, 150, 100, 0.2, 0.5 },
         { 0, 0, 200, 0, 0 },
-        { 1, 750, 0, 0.5588, 0.6 },
-        { 1, 75, 180, 0.1, 0.6 },
+        // A high-pass corner has no gain on the mixer: none is given.
+        { 1, 750, 0, 0.5588, -1 },
+        { 1, 75, 180, 0.1, -1 },
     };
     for (const auto& c : cases) {
         frequencies.clear();
@@ -273,9 +274,11 @@ TEST_F(PEQCurvePlotterTest, DraggingAControlPointGivesNormalisedValues)
         plotter.moveControlPoint(c.band, c.x, c.y);
         QCoreApplication::processEvents();
         ASSERT_EQ(frequencies.count(), 1);
-        ASSERT_EQ(gains.count(), 1);
         EXPECT_NEAR(frequencies.at(0).at(0).toDouble(), c.frequency, 1e-6) << c.band << " " << c.x;
-        EXPECT_NEAR(gains.at(0).at(0).toDouble(), c.gain, 1e-6) << c.band << " " << c.y;
+        ASSERT_EQ(gains.count(), c.gain < 0 ? 0 : 1) << c.band << " " << c.y;
+        if (c.gain >= 0) {
+            EXPECT_NEAR(gains.at(0).at(0).toDouble(), c.gain, 1e-6) << c.band << " " << c.y;
+        }
         // The control point follows the drag itself, before the model sends the value back.
         const QPointF point = plotter.controlPointFor(c.band);
         EXPECT_NEAR(point.x(), c.x, 1e-6);

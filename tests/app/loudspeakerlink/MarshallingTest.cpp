@@ -77,7 +77,7 @@ TEST_F(MarshallingTest, DiscoveryConnectsOnlyToWantedLoudspeakers)
             });
             answer = request;
         }
-        receive(answer);
+        receiveDatagram(answer);
         EXPECT_EQ(connectCalls(library), c.connects ? 1u : 0u) << c.what;
     }
     EXPECT_EQ(producer.pendingReplies(), 1u);

@@ -9,6 +9,7 @@
 #include "loudspeakerlink/Vexlink3ConsoleExtension.h"
 
 #include "scripting/Console.h"
+#include "wire/Conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,15 @@ protected:
         producer.OnSignal(data);
     }
 
+    // A discovery answer arrives in a datagram from sender (its claimed
+    // address unless given), as the library delivers one.
+    void receiveDatagram(const Vexlink3::Disco& answer, const std::string& sender = "")
+    {
+        library.scriptDatagramSender(Vexlink3::ParseIPv4(sender.empty() ? *answer.GetValue("IP") : sender));
+        receive(answer, ConnectionHandle(), false);
+        library.scriptDatagramSender(std::nullopt);
+    }
+
     // A loudspeaker answers discovery from its host (one of its own unless
     // given) and its connection opens.
     ConnectionHandle connectNode(
@@ -87,7 +97,7 @@ protected:
     {
         const ConnectionHandle connection = ConnectionHandle::Next();
         library.scriptConnectToNode(connection);
-        receive(disco(guidText(n), classname, name, address.empty() ? addressOf(n) : address));
+        receiveDatagram(disco(guidText(n), classname, name, address.empty() ? addressOf(n) : address));
         producer.OnNodeDiscovered(connection);
         return connection;
     }

@@ -5,6 +5,8 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 namespace {
 
@@ -141,13 +143,14 @@ TEST_F(NodeBoundsTest, AnAnnouncementWhosePortIsNoPortNumberIsNotConnected)
     int node = 0;
     int refused = 0;
     for (const auto& c : cases) {
-        Vexlink3::Disco answer = disco(guidText(++node), "VKTKWD312");
+        ++node;
+        Vexlink3::Disco answer = disco(guidText(node), "VKTKWD312", nullptr, addressOf(node));
         answer.RemoveValue("Port");
         static_cast<Vexlink3::Message&>(answer).SetValue("Port", c.port);
         library.takeCalls();
-        receive(answer);
+        receiveDatagram(answer);
         // A node answers every discovery cycle: refused, it is logged once.
-        receive(answer);
+        receiveDatagram(answer);
         const std::vector<RecordedCall> calls = library.takeCalls();
         const bool connected = std::any_of(
             calls.begin(), calls.end(), [](const RecordedCall& call) { return call.method == "ConnectToNode"; });
@@ -162,6 +165,87 @@ TEST_F(NodeBoundsTest, AnAnnouncementWhosePortIsNoPortNumberIsNotConnected)
     connectNode(100);
     drain();
     EXPECT_EQ(directory.calls.back().rfind("addFound KWD312 " + guidText(100), 0), 0u);
+}
+
+// One host answering for 300 ids from its own address, or claiming 80
+// alias addresses, took every place; four answers claiming a real
+// loudspeaker's address made it appear four times and refused its own.
+TEST_F(NodeBoundsTest, AnswersAreCountedByTheirSenderNotByTheAddressTheyClaim)
+{
+    CapturedWarnings warnings;
+    const std::string host = "10.0.9.9";
+    const std::string loudspeaker = "10.0.9.16";
+    // An empty sender: the answer arrives outside any datagram or connection.
+    const auto connects = [this](const Vexlink3::Disco& answer, const std::optional<std::string>& sender) {
+        library.takeCalls();
+        if (sender)
+            receiveDatagram(answer, *sender);
+        else
+            receive(answer);
+        const std::vector<RecordedCall> calls = library.takeCalls();
+        return std::count_if(
+            calls.begin(), calls.end(), [](const RecordedCall& call) { return call.method == "ConnectToNode"; });
+    };
+    long connected = 0;
+    for (int n = 1; n <= 300; ++n)
+        connected += connects(disco(guidText(n), "VKTKWD312", nullptr, "10.0.9." + std::to_string(100 + n % 80)), host);
+    EXPECT_EQ(connected, 0) << "answers claiming the host's alias addresses";
+    for (int n = 301; n <= 304; ++n)
+        connected += connects(disco(guidText(n), "VKTKWD315", nullptr, loudspeaker), host);
+    EXPECT_EQ(connected, 0) << "answers claiming the loudspeaker's address";
+    for (int n = 401; n <= 700; ++n)
+        connected += connects(disco(guidText(n), "VKTKWD312", nullptr, host), host);
+    EXPECT_EQ(connected, 4) << "answers from the host's own address: its share";
+    EXPECT_EQ(connects(disco(guidText(901), "VKTKWD312", nullptr, "10.0.9.17"), std::string()), 1)
+        << "another host, from its own address";
+    EXPECT_EQ(connects(disco(guidText(902), "VKTKWD312", nullptr, "10.0.9.18"), std::nullopt), 0) << "no known sender";
+
+    // The loudspeaker's own answer connects it, once, under its own name.
+    const ConnectionHandle own = ConnectionHandle::Next();
+    library.scriptConnectToNode(own);
+    receiveDatagram(disco(guidText(305), "VKTKWD315", nullptr, loudspeaker));
+    producer.OnNodeDiscovered(own);
+    drain();
+    EXPECT_EQ(directory.calls.back().rfind("addFound KWD315 " + guidText(305) + " KWD315 " + loudspeaker, 0), 0u)
+        << directory.calls.back();
+    EXPECT_EQ(warnings.lines.filter(QStringLiteral("answer from 10.0.9.9")).size(), 1)
+        << warnings.lines.join('\n').toStdString();
+}
+
+// Two kinds of bad answer, alternated by one host, once wrote 396,042 lines
+// in a minute: each kind was logged "once in a row".
+TEST_F(NodeBoundsTest, RefusalsAreLoggedAFewLinesAMinuteBySenderWhateverTheirReason)
+{
+    CapturedWarnings warnings;
+    auto now = std::chrono::steady_clock::time_point();
+    Vexlink3::GuiAppProducerConsumer limited(
+        queue, 256, 4, Vexlink3::SenderLogLimit(std::chrono::minutes(1), 2, [&now] { return now; }));
+    limited.SetGUIDConnection(&library);
+    const auto answerFrom = [&](const std::string& sender, const char* port) {
+        Vexlink3::Disco answer = disco(guidText(1), "VKTKWD312", nullptr, sender);
+        answer.RemoveValue("Port");
+        static_cast<Vexlink3::Message&>(answer).SetValue("Port", port);
+        library.scriptDatagramSender(Vexlink3::ParseIPv4(sender));
+        Vexlink3::MessageSignalData data(ConnectionHandle(), false, "Disco", answer.Clone(), nullptr);
+        limited.OnSignal(data);
+        library.scriptDatagramSender(std::nullopt);
+    };
+    for (int i = 0; i < 1000; ++i)
+        answerFrom("10.0.9.9", i % 2 == 0 ? "70000" : "-1");
+    EXPECT_EQ(warnings.lines.size(), 1);
+
+    // An interval later the sender's next refusal is logged, with the count
+    // of those that were not.
+    now += std::chrono::minutes(1);
+    answerFrom("10.0.9.9", "70000");
+    ASSERT_EQ(warnings.lines.size(), 2);
+    EXPECT_TRUE(warnings.lines.last().contains(QStringLiteral("999 more refusals")))
+        << warnings.lines.last().toStdString();
+
+    // Past the senders tracked, the others share one line.
+    for (int host = 20; host < 120; ++host)
+        answerFrom("10.0.9." + std::to_string(host), "-1");
+    EXPECT_EQ(warnings.lines.size(), 4) << warnings.lines.join('\n').toStdString();
 }
 
 // A placed loudspeaker keeps the device of its node while the node is away.

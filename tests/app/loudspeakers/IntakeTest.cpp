@@ -29,6 +29,7 @@ TEST_F(IntakeTest, DiscoveredLoudspeakersOfOneModelAreNumbered)
     EXPECT_EQ(state.onlineState(), Vorp::ApplicationState::Online);
 }
 
+// The user answered for this venue to keep the units' settings.
 TEST_F(IntakeTest, ADiscoveredLoudspeakerTakesThePlannedPlaceOfItsKey)
 {
     for (bool dirty : { false, true }) {
@@ -39,6 +40,7 @@ TEST_F(IntakeTest, ADiscoveredLoudspeakerTakesThePlannedPlaceOfItsKey)
         const QUuid key = QUuid::createUuid();
         place->setKey(key);
         state.setDirty(dirty);
+        speakers.setMatchMode(SpeakersModeModel::Pull);
 
         Speaker* discovered = found("KWD315", false, key);
         EXPECT_EQ(speakers.venueDevices()->indexOfItem(discovered), speakers.venueDevices()->indexOfItem(first) + 1);
@@ -51,6 +53,46 @@ TEST_F(IntakeTest, ADiscoveredLoudspeakerTakesThePlannedPlaceOfItsKey)
         EXPECT_EQ(state.modelDirty(), dirty);
         speakers.clearVenue();
     }
+}
+
+// A unit found at a saved place's key: before the user has answered which
+// settings stay, the place keeps its own and automatic matching is offered;
+// with the answer to send them the place takes the unit and its settings go
+// out at once, although the page is being edited.
+TEST_F(IntakeTest, ASavedPlaceWaitsForTheAnswerOfItsVenue)
+{
+    const auto placeWithKey = [this] {
+        Speaker* place = planned(SpeakerModel::KWD315, QmlEnums::LeftMain);
+        place->setKey(QUuid::createUuid());
+        place->setDelayBypass(false);
+        return place;
+    };
+    Speaker* waiting = placeWithKey();
+    Speaker* unit = found("KWD315", true, waiting->getKey());
+    EXPECT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(0), waiting);
+    EXPECT_FALSE(speakers.venueDevices()->contains(unit));
+    EXPECT_FALSE(waiting->delayBypass());
+    EXPECT_FALSE(waiting->wasMatched());
+    EXPECT_TRUE(speakers.canAutomatch());
+
+    speakers.clearVenue();
+    speakers.setEditSpeakers(true);
+    Speaker* sending = placeWithKey();
+    speakers.setMatchMode(SpeakersModeModel::Push);
+    clearCalls();
+    found("KWD315", true, sending->getKey());
+    deleteDisposed();
+    EXPECT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(0), sending);
+    EXPECT_TRUE(speakers.foundSpeakers()->contains(sending));
+    EXPECT_FALSE(sending->ownsDevice(sending->device()));
+    EXPECT_TRUE(sending->wasMatched());
+    const std::vector<RecordedCall> delaySet = callsOf("SendSet", "Node/Delay/Bypass");
+    ASSERT_EQ(delaySet.size(), 1U);
+    EXPECT_EQ(delaySet[0].arguments.at(1).value_or(""), "Off");
+
+    // A venue opened next asks again.
+    speakers.clearVenue();
+    EXPECT_EQ(speakers.matchMode(), SpeakersModeModel::Unknown);
 }
 
 TEST_F(IntakeTest, AKeyOfAnotherModelIsNotAdopted)
@@ -337,6 +379,7 @@ TEST_F(IntakeTest, AfterARestoreTheLaterRowIsAdoptedFirst)
         QObject::connect(
             speaker, &SpeakerModel::wasMatchedChanged, &speakers, [&adopted, speaker] { adopted << speaker; });
 
+    speakers.setMatchMode(SpeakersModeModel::Pull);
     speakers.adoptKnownSpeakers();
     EXPECT_EQ(adopted, (QList<Speaker*> { secondFound, firstFound }));
     EXPECT_EQ(speakers.venueDevices()->deviceList(), (QList<Speaker*> { firstFound, secondFound }));

@@ -19,6 +19,7 @@
 #include "queue/CommandQueue.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 
@@ -26,6 +27,10 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+
+// Reads with Qt, after the protocol headers.
+#include "../core/TestFiles.h"
+#include "SavedSpeakerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,16 @@ protected:
     }
 
     SpeakerModel* foundSpeaker() const { return speakers->foundSpeakers()->deviceAt(0); }
+    // Whether count loudspeakers are found, each with its connection.
+    bool foundAndConnected(int count) const
+    {
+        if (speakers->foundSpeakers()->count() != count)
+            return false;
+        for (SpeakerModel* found : speakers->foundSpeakers()->deviceList())
+            if (!locator->connectionHandle(found->device()).IsValid())
+                return false;
+        return true;
+    }
 
     const QuillonTest::TestLan::Host* speakerHost = nullptr;
     std::unique_ptr<QuillonAppTest::OwnApplication> application;
@@ -175,6 +190,119 @@ TEST_F(LiveSpeakerSystemTest, MatchingWithOkPushesEveryPlannedSetting)
     EXPECT_TRUE(planned->isNodeOnline());
 }
 
+// The user's night: a saved system with the mains delayed 13.67 ms, a
+// system equaliser and TUNING on, the sub's polarity flipped and a monitor
+// equaliser; the loudspeakers come back at their defaults (new units of the
+// saved keys). Until the user answers, the places and "speakers.json" keep
+// what was saved. Keeping the loudspeakers' settings puts each unit in its
+// place as it stands; sending the system's makes every unit take the saved
+// values, read back from the simulated loudspeakers.
+TEST_F(LiveSpeakerSystemTest, ASavedSystemWaitsForTheAnswerAndIsSentOnRequest)
+{
+    Vexlink3::CVexlink3DLL::Options options;
+    options.runtime = TestRuntimeOptions();
+    const char* const subGuid = "5e1f0000-0000-4000-8000-000000000318";
+    const char* const monitorGuid = "5e1f0000-0000-4000-8000-000000000312";
+    auto sub = QuillonAppTest::startDescribedSpeaker(*information, lan->addHost(), "KWD318SBW", subGuid, options);
+    auto monitor = QuillonAppTest::startDescribedSpeaker(*information, lan->addHost(), "KWD312", monitorGuid, options);
+
+    const auto place = [&](const char* product, int group, const char* guid) {
+        SpeakerModel* planned = nullptr;
+        for (SpeakerModel* entry : speakers->speakerProducts()->deviceList())
+            if (entry->modelName() == QLatin1String(product))
+                planned = speakers->newDesignModeSpeaker(entry, speakers->groupOfType(group), -1);
+        if (planned != nullptr)
+            planned->setKey(QUuid(QString::fromLatin1(guid)));
+        return planned;
+    };
+    SpeakerModel* main = place("KWD315", QmlEnums::LeftMain, speakerGuid);
+    SpeakerModel* subPlace = place("KWD318SBW", QmlEnums::LeftSubs, subGuid);
+    SpeakerModel* wedge = place("KWD312", QmlEnums::Monitor1, monitorGuid);
+    ASSERT_TRUE(main != nullptr && subPlace != nullptr && wedge != nullptr);
+    main->setDelayBypass(false);
+    main->deviceSV("\\\\Node\\Delay\\SV\\Amount")->setValueString(QStringLiteral("13.67ms"));
+    main->eqModel()->setIsBypassed(false);
+    main->eqModel()->setBandGain(1, 0.8);
+    main->setTuning(true);
+    main->setGain(0.6);
+    subPlace->setPolarity(true);
+    subPlace->setMute(true);
+    wedge->eqModel()->setIsBypassed(false);
+    wedge->eqModel()->setBandGain(2, 0.2);
+
+    // What each loudspeaker must hold once the system's settings are sent.
+    struct Held
+    {
+        SimSpeaker::SimulatedLoudspeaker* unit;
+        int group;
+        std::string path;
+    };
+    const std::vector<Held> held = { { speaker.get(), QmlEnums::LeftMain, "/Node/Delay/Amount" },
+        { speaker.get(), QmlEnums::LeftMain, "/Node/Delay/Bypass" },
+        { speaker.get(), QmlEnums::LeftMain, "/Node/Peq/Bypass" },
+        { speaker.get(), QmlEnums::LeftMain, "/Node/Peq/B_2_Gain" },
+        { speaker.get(), QmlEnums::LeftMain, "/Node/Back Panel/Tuning" },
+        { speaker.get(), QmlEnums::LeftMain, "/Node/Output Gain/Channel_1_Gain" },
+        { sub.get(), QmlEnums::LeftSubs, "/Node/Back Panel/Polarity" },
+        { sub.get(), QmlEnums::LeftSubs, "/Node/Output Gain/Channel_1_Mute" },
+        { monitor.get(), QmlEnums::Monitor1, "/Node/Peq/Bypass" },
+        { monitor.get(), QmlEnums::Monitor1, "/Node/Peq/B_3_Gain" } };
+    const auto sentText = [](SpeakerModel* speaker, const std::string& path) {
+        QString svPath = QStringLiteral("\\\\") + QString::fromStdString(path.substr(1));
+        svPath.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        const int last = svPath.lastIndexOf(QLatin1Char('\\'));
+        svPath.insert(last, QStringLiteral("\\SV"));
+        Vorp::DeviceSV* proxy = speaker->deviceSV(svPath.toStdString());
+        return proxy != nullptr ? proxy->valueString().toStdString() : std::string("(no ") + svPath.toStdString() + ")";
+    };
+    std::vector<std::string> savedTexts;
+    for (const Held& value : held) {
+        savedTexts.push_back(sentText(speakers->groupOfType(value.group)->groupDeviceAt(0), value.path));
+        EXPECT_NE(savedTexts.back(), value.unit->GetValue(value.path)) << value.path << " is the default";
+    }
+
+    QTemporaryDir folder;
+    speakers->saveSystemData(folder.path());
+    const QString file = folder.filePath(QStringLiteral("speakers.json"));
+    const QByteArray saved = QuillonAppTest::readFile(file);
+    speakers->loadSystemData(folder.path());
+
+    (*application)->StartNetworking(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foundAndConnected(3); }, patience)) << "never found and connected";
+    EXPECT_TRUE(speakers->canAutomatch());
+    for (SpeakerModel* found : speakers->foundSpeakers()->deviceList())
+        EXPECT_FALSE(speakers->venueDevices()->contains(found)) << found->name().toStdString();
+    speakers->saveSystemData();
+    EXPECT_EQ(QuillonAppTest::savedSpeakerSettings(QuillonAppTest::readFile(file)),
+        QuillonAppTest::savedSpeakerSettings(saved))
+        << "rewritten before the user answered";
+
+    // LEAVE CURRENT SETTINGS: each unit takes its place as it stands.
+    speakers->doAutomatch(false);
+    for (const Held& value : held) {
+        SpeakerModel* inPlace = speakers->groupOfType(value.group)->groupDeviceAt(0);
+        ASSERT_TRUE(speakers->foundSpeakers()->contains(inPlace)) << value.path;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return sentText(inPlace, value.path) == value.unit->GetValue(value.path); }, patience))
+            << value.path << " shows " << sentText(inPlace, value.path);
+    }
+
+    // Opened again, OK: the saved values go to the units, which take them.
+    speakers->loadSystemData(folder.path());
+    ASSERT_TRUE(speakers->canAutomatch());
+    speakers->doAutomatch(true);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const Held& value = held[i];
+        SpeakerModel* inPlace = speakers->groupOfType(value.group)->groupDeviceAt(0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return value.unit->GetValue(value.path) == savedTexts[i]; }, patience))
+            << value.path << " reads " << value.unit->GetValue(value.path) << ", not " << savedTexts[i];
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sentText(inPlace, value.path) == savedTexts[i]; }, patience))
+            << value.path << " shows " << sentText(inPlace, value.path) << ", not " << savedTexts[i];
+    }
+    sub->Stop();
+    monitor->Stop();
+}
+
 // "Set" in the Wi-Fi dialog hands the network to the found loudspeaker and
 // stops networking until the loudspeakers have joined it: the library stops
 // on its own thread while the event loop goes on. The longest stall of the
@@ -233,15 +361,7 @@ TEST_F(LiveSpeakerSystemTest, DiagnosticsMeasureEachLoudspeakerThenAll)
 
     (*application)->StartNetworking(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return speakers->foundSpeakers()->count() == 2; }, patience)) << "never found";
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (SpeakerModel* found : speakers->foundSpeakers()->deviceList())
-                if (!locator->connectionHandle(found->device()).IsValid())
-                    return false;
-            return true;
-        },
-        patience))
-        << "never connected";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foundAndConnected(2); }, patience)) << "never connected";
     speakers->setDiagnosticsIntervals(200, 20);
     speakers->runDiags();
     EXPECT_TRUE(speakers->inDiag());

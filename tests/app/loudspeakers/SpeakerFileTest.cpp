@@ -1,4 +1,5 @@
 #include "../core/TestFiles.h"
+#include "SavedSpeakerSettings.h"
 #include "SpeakerSystemFixture.h"
 
 #include "shell/ApplicationState.h"
@@ -257,6 +258,9 @@ TEST_F(SpeakerFileTest, AFailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(fileBytes(), older);
 }
 
+// Units at their defaults found at the saved keys: until the user answers
+// (here: keep the units' settings) the places and the file keep what was
+// saved, delay, equaliser and tuning included.
 TEST_F(SpeakerFileTest, DiscoveredLoudspeakersWithTheSavedKeysTakeTheirPlaces)
 {
     const QUuid leftKey = QUuid::createUuid();
@@ -264,11 +268,17 @@ TEST_F(SpeakerFileTest, DiscoveredLoudspeakersWithTheSavedKeysTakeTheirPlaces)
     Speaker* left = planned(SpeakerModel::KWD315, QmlEnums::LeftMain);
     left->setEditableName(QStringLiteral("Left"));
     left->setKey(leftKey);
+    left->setDelayBypass(false);
+    left->setDelayAmount(0.25);
+    left->setTuning(true);
+    left->eqModel()->setIsBypassed(false);
     Speaker* wedge = planned(SpeakerModel::KWD312, QmlEnums::Monitor1);
     wedge->setEditableName(QStringLiteral("Wedge"));
     wedge->setKey(wedgeKey);
+    wedge->setMute(true);
     planned(SpeakerModel::KWD315, QmlEnums::LeftMain)->setEditableName(QStringLiteral("Left 2"));
     speakers.saveSystemData(m_folder.path());
+    const QByteArray saved = fileBytes();
     speakers.clearVenue();
 
     Speaker* leftUnit = found("KWD315", false, leftKey);
@@ -276,6 +286,16 @@ TEST_F(SpeakerFileTest, DiscoveredLoudspeakersWithTheSavedKeysTakeTheirPlaces)
     state.setDirty(true);
     speakers.loadSystemData(m_folder.path());
 
+    Speaker* leftPlace = group(QmlEnums::LeftMain)->groupDeviceAt(0);
+    EXPECT_NE(leftPlace, leftUnit);
+    EXPECT_FALSE(leftPlace->delayBypass());
+    EXPECT_TRUE(leftPlace->tuning());
+    EXPECT_TRUE(speakers.canAutomatch());
+    speakers.saveSystemData();
+    EXPECT_EQ(savedSpeakerSettings(fileBytes()), savedSpeakerSettings(saved));
+
+    speakers.doAutomatch(false);
+    deleteDisposed();
     EXPECT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(0), leftUnit);
     EXPECT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(1)->name(), QStringLiteral("Left 2"));
     EXPECT_EQ(group(QmlEnums::Monitor1)->groupDeviceAt(0), wedgeUnit);

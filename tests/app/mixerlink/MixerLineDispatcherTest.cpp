@@ -303,6 +303,23 @@ TEST_F(MixerLineDispatcherTest, MalformedLinesChangeNothing)
     EXPECT_EQ(MixerLineDispatcher::toInt("99999999999"), std::numeric_limits<int>::max());
 }
 
+// A mixer repeating a LanBus report for an input it does not have (a wm24
+// has 20) once logged a line each, without end.
+TEST_F(MixerLineDispatcherTest, LanBusReportsForAnInputTheMixerLacksAreLoggedRateLimited)
+{
+    QSignalSpy lanBus(&model, &MixerModel::lanBusDeviceAdded);
+    CapturedLog log;
+    for (int i = 0; i < 300; ++i)
+        dispatcher->dispatchLine("MSG^[LANBUS].20:T9-" + QByteArray::number(i));
+    EXPECT_EQ(lanBus.count(), 0);
+    const int logged = log.messages().filter(QStringLiteral("[LANBUS]")).size();
+    EXPECT_GE(logged, 1);
+    EXPECT_LE(logged, 10);
+    dispatcher->dispatchLine("MSG^[LANBUS].19:T9-last");
+    ASSERT_EQ(lanBus.count(), 1);
+    EXPECT_EQ(lanBus.at(0).at(0).toInt(), 19);
+}
+
 TEST_F(MixerLineDispatcherTest, MeterFramesFeedTheInputsAndStopAtTheFirstMissingChannel)
 {
     // 25 input entries: the store has 24 channels (20 inputs, 4 returns).

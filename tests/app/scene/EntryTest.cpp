@@ -11,6 +11,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 #include <QtQml/QQmlComponent>
 
 #include <gtest/gtest.h>
@@ -22,13 +23,14 @@
 namespace {
 
 // The entry probe's report on standard error, one "key value" line each.
-QStringList runProbe(const QString& mode, int* exitCode)
+QStringList runProbe(
+    const QString& mode, int* exitCode, const QProcessEnvironment& environment = QuillonAppTest::childEnvironment())
 {
     QProcess probe;
-    QProcessEnvironment environment = QuillonAppTest::childEnvironment();
+    QProcessEnvironment started = environment;
     // The entry function sets it for every program that runs the application.
-    environment.remove(QStringLiteral("QML_DISABLE_DISK_CACHE"));
-    probe.setProcessEnvironment(environment);
+    started.remove(QStringLiteral("QML_DISABLE_DISK_CACHE"));
+    probe.setProcessEnvironment(started);
     probe.start(QStringLiteral(QUILLON_ENTRY_PROBE), { mode });
     if (!probe.waitForStarted() || !probe.waitForFinished(120000)) {
         probe.kill();
@@ -57,6 +59,19 @@ bool readUntil(QProcess& probe, QByteArray& report, const QByteArray& text)
     while (!report.contains(text) && probe.waitForReadyRead(120000))
         report += probe.readAllStandardError();
     return report.contains(text);
+}
+
+// Starts the probe as an instance that waits to be brought forward; false
+// (and the probe ended) when it does not get ready.
+bool startInstanceUntilReady(QProcess& probe, QByteArray& report)
+{
+    startProbe(probe, { QStringLiteral("instance") });
+    const bool ready = probe.waitForStarted() && readUntil(probe, report, "event ready\n");
+    if (!ready) {
+        probe.kill();
+        probe.waitForFinished();
+    }
+    return ready;
 }
 
 // The probe starts networking on loopback: each run gets a network of its
@@ -174,17 +189,9 @@ TEST_F(EntryTest, ASignalQuitsWithTheSaves)
 // by a killed instance is taken over by the next start.
 TEST_F(EntryTest, ASecondStartBringsTheRunningOneForwardAndEnds)
 {
-    const QString lock
-        = QuillonAppTest::childEnvironment().value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/quillon.lock");
-    const auto runUntilReady = [](QProcess& probe, QByteArray& report) {
-        startProbe(probe, { QStringLiteral("instance") });
-        const bool ready = probe.waitForStarted() && readUntil(probe, report, "event ready\n");
-        if (!ready) {
-            probe.kill();
-            probe.waitForFinished();
-        }
-        return ready;
-    };
+    const QString lock = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Quillon/quillon.lock");
+    const auto runUntilReady = startInstanceUntilReady;
     const auto secondStart = [&](QProcess& running, QByteArray& report) {
         int exitCode = -1;
         const QStringList second = runProbe(QStringLiteral("instance"), &exitCode);
@@ -213,6 +220,34 @@ TEST_F(EntryTest, ASecondStartBringsTheRunningOneForwardAndEnds)
     QByteArray nextReport;
     ASSERT_TRUE(runUntilReady(next, nextReport)) << "the stale lock was not taken over:\n" << nextReport.toStdString();
     secondStart(next, nextReport);
+}
+
+// Two logins of one user (a runtime folder each, one home) both ran, each
+// holding the lock of its runtime folder, and the index lost what one made.
+TEST_F(EntryTest, ASecondLoginOnTheSameHomeIsRefusedAndSaysWhy)
+{
+    QProcess first;
+    QByteArray firstReport;
+    ASSERT_TRUE(startInstanceUntilReady(first, firstReport)) << firstReport.toStdString();
+
+    QTemporaryDir otherRuntime;
+    ASSERT_TRUE(otherRuntime.isValid());
+    QProcessEnvironment otherLogin = QuillonAppTest::childEnvironment();
+    otherLogin.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
+    int exitCode = -1;
+    const QStringList second = runProbe(QStringLiteral("instance"), &exitCode, otherLogin);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(second.contains(QStringLiteral("result 0"))) << second.join('\n').toStdString();
+    EXPECT_FALSE(second.contains(QStringLiteral("event ready"))) << "the second login made a scene of its own";
+    EXPECT_EQ(second.filter(QStringLiteral("Quillon is already running on the saved systems in")).size(), 1)
+        << second.join('\n').toStdString();
+
+    // A start of the first login's session brings the running one forward, which then quits.
+    const QStringList third = runProbe(QStringLiteral("instance"), &exitCode);
+    EXPECT_TRUE(third.contains(QStringLiteral("result 0"))) << third.join('\n').toStdString();
+    EXPECT_TRUE(readUntil(first, firstReport, "event forward\n")) << firstReport.toStdString();
+    ASSERT_TRUE(first.waitForFinished(120000));
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 // What the user's folders hold does not hold up the start: a named pipe in
@@ -260,6 +295,28 @@ TEST_F(EntryTest, TheStartIsNotHeldByWhatTheUserFoldersHold)
                 QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("lobbySystems")).toArray().size(),
                 c.entries);
         }
+    }
+}
+
+// A named pipe in a settings file's place held the start on its splash
+// screen for ever, blocked in open() from the first settings object.
+TEST_F(EntryTest, ASettingsFileThatIsNoRegularFileIsSetAsideAndTheStartGoesOn)
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    for (const QString& file :
+        { config + QStringLiteral("/Corvane/Quillon.conf"), config + QStringLiteral("/CorvanePro/KWDConnect.conf") }) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        // The start before may have written the store.
+        QFile::remove(file);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        int exitCode = -1;
+        const QStringList report = runProbe(QStringLiteral("context"), &exitCode);
+        EXPECT_TRUE(report.contains(QStringLiteral("result 0"))) << report.join('\n').toStdString();
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_TRUE(QFileInfo(file + QStringLiteral(".damaged")).exists()) << "the pipe was not set aside";
+        EXPECT_TRUE(!QFileInfo::exists(file) || QFileInfo(file).isFile());
+        QFile::remove(file + QStringLiteral(".damaged"));
     }
 }
 

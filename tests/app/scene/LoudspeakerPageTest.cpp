@@ -13,6 +13,7 @@
 #include "shell/ServiceLocator.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -597,6 +598,31 @@ TEST_F(LoudspeakerPageTest, DeleteButtonRemovesTheSelectedLoudspeaker)
     QuillonAppTest::click(quickWindow(), centreOf(button));
     EXPECT_EQ(group(QmlEnums::RightMain)->count(), 0);
     EXPECT_EQ(speakers().selectedSpeaker(), nullptr);
+}
+
+// A loudspeaker saved muted shows the mute mark on its slot as soon as its
+// system opens again, not only after the next toggle.
+TEST_F(LoudspeakerPageTest, ASavedMuteShowsOnItsSlotAtOpen)
+{
+    plan(QStringLiteral("KWD315"), QmlEnums::LeftMain)->setMute(true);
+    plan(QStringLiteral("KWD315"), QmlEnums::LeftMain);
+    plan(QStringLiteral("KWD312"), QmlEnums::RightMain)->setMute(true);
+    QTemporaryDir folder;
+    speakers().saveSystemData(folder.path());
+    speakers().loadSystemData(folder.path());
+    settle();
+    const struct
+    {
+        const char* group;
+        int slot;
+        bool muted;
+    } marks[] = { { "leftMain", 0, true }, { "leftMain", 1, false }, { "rightMain", 0, true } };
+    for (const auto& expected : marks) {
+        SCOPED_TRACE(std::string(expected.group) + " " + std::to_string(expected.slot));
+        QQuickItem* placed = slot(item(expected.group), expected.slot);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(visible(findItem(placed, "muteMark")), expected.muted);
+    }
 }
 
 // The device menu's add entries place the selected loudspeaker at the end of

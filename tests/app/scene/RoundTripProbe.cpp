@@ -8,13 +8,17 @@
 //   close         closes the main window, as its close button does;
 //   signal N      sends the program signal N, as another process would;
 //   settle        answers "result true" once the mixer link has handled
-//                 everything handed to it before, and its echoes are in.
+//                 everything handed to it before, and its echoes are in;
+//   save          writes the open system as the autosave does;
+//   mixer LINE    hands LINE to the mixer (or its simulation) as an edit on
+//                 the screens does; its echo reaches the models.
 // "event ready" comes once the scene is up; "result N" with the entry
 // function's result at the end. The first argument is the autosave delay
 // in milliseconds, the second, when given, the network adapter.
 #include "QuillonResources.h"
 #include "mixerlink/MixerConnect.h"
 #include "shell/ApplicationMain.h"
+#include "shell/ServiceLocator.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QJsonDocument>
@@ -108,6 +112,20 @@ private:
             m_poll.start();
         } else if (word == QLatin1String("settle")) {
             settle();
+        } else if (word == QLatin1String("save")) {
+            if (Vorp::ServiceLocator* locator = Vorp::ServiceLocator::instance()) {
+                locator->saveSystem();
+                answer("result true");
+            } else {
+                answer("error no locator");
+            }
+        } else if (word == QLatin1String("mixer")) {
+            if (Vorp::MixerConnect* link = Vorp::MixerConnect::instance()) {
+                link->appendCommand(script.toUtf8());
+                answer("result true");
+            } else {
+                answer("error no mixer link");
+            }
         } else if (word == QLatin1String("signal")) {
             ::raise(script.toInt());
         } else if (word == QLatin1String("close")) {
@@ -168,12 +186,17 @@ private:
 int main(int argc, char* argv[])
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s AUTOSAVE_DELAY_MS [ADAPTER]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s AUTOSAVE_DELAY_MS[,AUTOSAVE_CEILING_MS] [ADAPTER]\n", argv[0]);
         return 2;
     }
     Vorp::initResources();
-    QSettings(QStringLiteral("Corvane"), QStringLiteral("Quillon"))
-        .setValue(QStringLiteral("autosaveDelayMs"), QString::fromLatin1(argv[1]).toInt());
+    // Without a ceiling of its own the autosave writes no earlier than the
+    // delay: one long delay switches it off.
+    const QStringList autosave = QString::fromLatin1(argv[1]).split(QLatin1Char(','));
+    QSettings settings(QStringLiteral("Corvane"), QStringLiteral("Quillon"));
+    settings.setValue(QStringLiteral("autosaveDelayMs"), autosave.first().toInt());
+    settings.setValue(QStringLiteral("autosaveCeilingMs"), autosave.last().toInt());
+    settings.sync();
     // The program's own arguments: its name, then the adapter when given.
     char* appArgv[] = { argv[0], argc > 2 ? argv[2] : nullptr, nullptr };
     int appArgc = argc > 2 ? 2 : 1;

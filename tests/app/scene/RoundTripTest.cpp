@@ -1,10 +1,15 @@
-// What a user makes survives every way out of the real program: a system is
-// made and edited as the screens would edit it, the program is ended by its
-// window's close button, by SIGTERM or by kill -9 once the autosave has run,
-// and a second start of the program on the same home shows every value as
-// it was set. Offline, and on the demo LAN with the loudspeakers found there.
+// What a user makes survives every way out of the real program. A system is
+// made, saved once as made, then edited as the screens would edit it until
+// every kind of value its files hold differs from what it was made with;
+// the program is ended by its window's close button or SIGTERM (the save on
+// quitting alone: no autosave), by kill -9 once the autosave has run, or the
+// user switches to another system and back. The next start must show every
+// value as it was set, and its files must hold every key as before: the
+// whole home is read, so a key or a file nobody edits or compares fails.
+// Offline, and on the demo LAN with the devices found there.
 #include "NetworkSandbox.h"
 #include "RunningProgram.h"
+#include "SavedFiles.h"
 #include "UserFolders.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -14,24 +19,29 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtNetwork/QNetworkInterface>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <functional>
 
 namespace {
 
+using QuillonAppTest::NotEdited;
 using QuillonAppTest::RunningProgram;
+using QuillonAppTest::SavedFiles;
 
 enum class WayOut
 {
     CloseButton,
     Terminate,
-    KillAfterAutosave
+    KillAfterAutosave,
+    SwitchAndBack,
 };
 
 const char* describe(WayOut way)
@@ -43,6 +53,8 @@ const char* describe(WayOut way)
         return "SIGTERM";
     case WayOut::KillAfterAutosave:
         return "kill -9 after the autosave";
+    case WayOut::SwitchAndBack:
+        return "a switch to another system and back, then the close button";
     }
     return "";
 }
@@ -53,31 +65,74 @@ struct SystemKind
 {
     const char* name;
     const char* type; // the mixer's model word, empty for loudspeakers only
-    // Each script returns true; the program's events run between them, as
-    // between a user's clicks. Each way out (its number given) sets values
+    // Scripts that build the system (places, instruments); each returns
+    // true. The program's events run between them, as between a user's
+    // clicks. The files written after them are what the edits must change.
+    QStringList make;
+    // Scripts that set values; each way out (its number given) sets values
     // of its own, so that devices which outlive the program see a change.
     std::function<QStringList(int way)> edits;
     QString snapshot;
-    // The autosave has written the edits into the system's folder.
-    std::function<bool(const QString& folder)> saved;
+    // Kinds of saved values this kind of system has no use for, and why.
+    QList<NotEdited> notEdited = {};
     // True once the system's devices are there, after it is open.
     QString devicesReady = QStringLiteral("true");
 };
 
-// Loudspeakers in several groups, each with its own settings.
+// Values in the files that are the system's identity or the program's
+// bookkeeping, not something a user sets; the files' own numbers are made
+// one (SavedFiles::kindOf).
+const QList<NotEdited> notEdited = {
+    { ".*#/appVersion", "the version of the program that wrote the file" },
+    { ".*/MySystems/mySystems\\.json#/lobbySystems/N/(systemName|systemType|systemTypeIndex|folder)",
+        "the system's name and kind, chosen when it was made" },
+    { ".*/MySystems/mySystems\\.json#/lastLobbySystem.*", "which system was open last, by kind" },
+    { ".*/MySystems/mySystems\\.json#/lobbySystems/N/date", "when the system was last saved" },
+    { ".*#/(FileVersion|fileVersion)", "the version of the file's layout" },
+    { ".*#/(.*/)?(isFactoryPreset|isChannelFactoryPreset|isFxFactoryPreset|fxPresetNIsFactoryPreset)",
+        "whether the preset's name is a factory preset's, taken from the name when written" },
+    { ".*/fxChannelData#/FxN/fxType", "the effect engine of a return, which only the mixer changes" },
+    { ".*/chN#/(instrument|instrumentType|inputName)",
+        "the strip's instrument, chosen when the strip was made: never a default" },
+};
+
+// Keys whose value is the moment of writing or the like, compared by
+// nothing.
+const QString volatileKeys = QStringLiteral("mySystems\\.json#/lobbySystems/[0-9]+/date$");
+
+// The saved-systems index's own values of the open system: the kind of
+// venue and the genre (roles of the list model: 261 the venue type, 262
+// its index, 263 the genre).
+const QString editIndex = QStringLiteral(
+    "(function() { for (var i = 0; i < lobbySystemListModel.rowCount(); ++i)"
+    "  if (lobbySystemListModel.getIndexData(i) === lobbySystemListModel.currentSystemName) {"
+    "   lobbySystemListModel.setIndexData(i, 'ROCK', 263); lobbySystemListModel.setIndexData(i, 2, 262);"
+    "   lobbySystemListModel.setIndexData(i, 'MEDIUM VENUE\\n100 - 200 Occupancy', 261);"
+    "   return true }"
+    " return false })()");
+
+// Loudspeakers in several groups.
 const QString placeLoudspeakers = QStringLiteral(
     "(function() {"
     " function product(name) { for (var i = 0; i < speakerProducts.count; ++i) {"
     "  var p = speakerProducts.deviceAt(i); if (p.modelName === name) return p } }"
     " function place(name, group) { return speakersModel.newDesignModeSpeaker(product(name), group, -1) }"
-    " var left = place('KWD312', mainsLeftGroupModel); var left2 = place('KWD315', mainsLeftGroupModel);"
-    " var right = place('KWD312', mainsRightGroupModel); var sub = place('KWD318SBW', subsLeftGroupModel);"
-    " var monitor = place('KWD312', speakersModel.monsAtAux(2));"
+    " place('KWD312', mainsLeftGroupModel); place('KWD315', mainsLeftGroupModel);"
+    " place('KWD312', mainsRightGroupModel); place('KWD318SBW', subsLeftGroupModel);"
+    " place('KWD312', speakersModel.monsAtAux(2));"
+    " speakersModel.editSpeakers = false; return true })()");
+
+// Each placed loudspeaker with settings of its own.
+const QString tuneLoudspeakers = QStringLiteral(
+    "(function() {"
+    " var left = mainsLeftGroupModel.groupDeviceAt(0), left2 = mainsLeftGroupModel.groupDeviceAt(1);"
+    " var right = mainsRightGroupModel.groupDeviceAt(0), sub = subsLeftGroupModel.groupDeviceAt(0);"
+    " var monitor = speakersModel.monsAtAux(2).groupDeviceAt(0);"
     " [left, left2].forEach(function(s) { s.delayBypass = false; s.delayAmount = 0.275 });"
     " left.tuning = true; left.gain = 0.42; right.mute = true; right.polarity = true; sub.gain = 0.3;"
     " monitor.delayBypass = false; monitor.delayAmount = 0.04;"
-    " left2.eqModel.setBandFreq(2, 0.3); left2.eqModel.setBandGain(2, 0.7); left2.eqModel.setIsBypassed(false);"
-    " speakersModel.editSpeakers = false; return true })()");
+    " left2.eqModel.setBandFreq(2, 0.3); left2.eqModel.setBandGain(2, 0.7); left2.eqModel.setBandQ(2, 0.6);"
+    " left2.eqModel.setIsBypassed(false); return true })()");
 
 const QString loudspeakerSnapshot = QStringLiteral(
     "(function() {"
@@ -91,34 +146,50 @@ const QString loudspeakerSnapshot = QStringLiteral(
     "    bands: bands }) }"
     "  return { group: g.name, gain: g.gain, members: members } }) })()");
 
-// A file of the system's folder as a JSON object; empty while it is missing.
-QJsonObject savedObject(const QString& folder, const char* name)
-{
-    QFile file(folder + QLatin1Char('/') + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-}
+const SystemKind loudspeakersOnly { "loudspeakers only", "", { placeLoudspeakers },
+    [](int) {
+        return QStringList { tuneLoudspeakers, editIndex };
+    },
+    loudspeakerSnapshot };
 
-bool loudspeakersSaved(const QString& folder)
-{
-    return savedObject(folder, "speakers.json").value(QStringLiteral("Speakers")).toArray().size() == 5;
-}
+// Two instruments from the menu.
+const QString addInstruments = QStringLiteral(
+    "(function() { instrumentCluster.selectedInstrumentType = 1; var l = instrumentCluster.instruments;"
+    " mixerModel.addInstrument(l[0].instrument, 1); mixerModel.addInstrument(l[1].instrument, 1);"
+    " return true })()");
 
-const SystemKind loudspeakersOnly { "loudspeakers only", "", [](int) { return QStringList { placeLoudspeakers }; },
-    loudspeakerSnapshot, loudspeakersSaved };
-
-// Two instruments from the menu, then a fader, a mute, a pan, an EQ band and
-// the dynamics of the first strip, a group, a pair, a channel preset on the
-// second strip and the master fader.
+// A fader, a mute, a pan, an EQ band and the dynamics of the first strip, a
+// group, a pair, a channel preset on the second strip, effect presets and
+// the master fader; then every strip, aux master and effect return with
+// values of its own.
 const QStringList mixerEdits = {
-    QStringLiteral("(function() { instrumentCluster.selectedInstrumentType = 1; var l = instrumentCluster.instruments;"
-                   " mixerModel.addInstrument(l[0].instrument, 1); mixerModel.addInstrument(l[1].instrument, 1);"
-                   " return true })()"),
     QStringLiteral("(function() { var c = mixerModel.channelAt(0); c.gain = 0.61; c.pan = 0.3; c.mute = true;"
-                   " c.eqModel.setBandGain(1, 0.7); c.dynThreshold = 0.4; c.dynRatio = 0.6;"
+                   " c.eqModel.setBandGain(1, 0.7); c.dynThreshold = 0.4; c.dynRatio = 0.6; c.dynBypass = false;"
                    " mixerModel.channelAt(1).gain = 0.2; mixerModel.group(2, 3); mixerModel.pair(4, 5, false);"
                    " return true })()"),
     QStringLiteral("(function() { mixerModel.channelAt(1).preset.loadPreset('Male Vocal 1');"
-                   " mixerModel.masterChModel.gain = 0.625; return true })()"),
+                   " mixerModel.fxModel1.presetFx.loadPreset('Large Hall');"
+                   " mixerModel.masterChModel.gain = 0.625; mixerModel.masterChModel.mute = true; return true })()"),
+    // The strips' model holds the line input and the effect returns after
+    // the inputs (the role 259 gives a row's strip); inputs without an
+    // instrument keep nothing.
+    QStringLiteral("(function() {"
+                   " function other(p) { var l = p.presetNameList;"
+                   "  for (var i = 0; i < l.length; ++i) if (l[i] !== p.presetName) return l[i] }"
+                   " for (var i = 0; i < mixerModel.rowCount(); ++i) {"
+                   "  var c = mixerModel.data(mixerModel.index(i, 0), 259); var x = (i % 5) / 10;"
+                   "  if (c.channelType === 0 ? c.instrument === 0 : c.channelType !== 2 && c.channelType !== 4)"
+                   "   continue;"
+                   "  if (c.channelType !== 0) { c.gain = 0.3 + x; c.pan = 0.2 + x; c.mute = i % 2 === 0;"
+                   "   c.preset.loadPreset(other(c.preset)) }"
+                   "  if (c.channelType === 4) c.fxReturnsPreset.loadPreset(other(c.fxReturnsPreset));"
+                   "  c.solo = c.channelType !== 0 || i % 3 === 0; c.userName = 'Row ' + i; c.gateThreshold = 0.45;"
+                   "  c.fxReverb = 0.4 + x; c.fxDelay = 0.3 + x; c.fxChorus = 0.2 + x; c.fxRoom = 0.1 + x;"
+                   "  c.fxReverbMute = true; c.fxDelayMute = true; c.fxChorusMute = true; c.fxRoomMute = true }"
+                   " for (var k = 0; k < mixerModel.numAux; ++k) { var a = masterAux.auxChannelAt(k);"
+                   "  a.gain = 0.3 + 0.1 * k; a.mute = k % 2 === 0; a.solo = k === 1 }"
+
+                   " return true })()"),
 };
 
 const QString mixerSnapshot = QStringLiteral(
@@ -127,36 +198,36 @@ const QString mixerSnapshot = QStringLiteral(
     "  for (var b = 0; b < 4; ++b) eq.push([c.eqFreq(b), c.eqGain(b), c.eqQ(b)]);"
     "  rows.push({ channel: c.channelIndex, name: c.userName, type: c.typeName, preset: c.presetName,"
     "   input: c.inputName, instrument: c.instrument, gain: c.gain, pan: c.pan, mute: c.mute, group: c.group,"
-    "   stereo: c.stereoIndex, threshold: c.dynThreshold, ratio: c.dynRatio, eq: eq }) }"
+    "   stereo: c.stereoIndex, threshold: c.dynThreshold, ratio: c.dynRatio, dynamics: !c.dynBypass, eq: eq }) }"
     " return { model: mixerModel.wmModelString, master: mixerModel.masterChModel.gain, rows: rows } })()");
 
-bool mixerSaved(const QString& folder)
-{
-    return savedObject(folder, "auxAndMaster").value(QStringLiteral("masterChannelGain")).toDouble() == 0.625;
-}
+const SystemKind mixerOnly { "mixer only", "wm16", { addInstruments },
+    [](int) { return mixerEdits + QStringList { editIndex }; }, mixerSnapshot,
+    { { ".*/speakers\\.json#/Speakers", "a mixer without loudspeakers" } } };
 
-const SystemKind mixerOnly { "mixer only", "wm16", [](int) { return mixerEdits; }, mixerSnapshot, mixerSaved };
-
-const SystemKind mixerWithLoudspeakers { "mixer with loudspeakers", "wm16",
-    [](int) { return mixerEdits + QStringList { placeLoudspeakers }; },
-    QStringLiteral("[%1, %2]").arg(mixerSnapshot, loudspeakerSnapshot),
-    [](const QString& folder) { return mixerSaved(folder) && loudspeakersSaved(folder); } };
+const SystemKind mixerWithLoudspeakers { "mixer with loudspeakers", "wm16", { addInstruments, placeLoudspeakers },
+    [](int) {
+        return mixerEdits + QStringList { tuneLoudspeakers, editIndex };
+    },
+    QStringLiteral("[%1, %2]").arg(mixerSnapshot, loudspeakerSnapshot) };
 
 // On the demo LAN: the three loudspeakers found there, placed in three
 // groups and tuned live, beside the mixer's edits. A found loudspeaker shows
 // what the device reports, so there the placements are compared, and the
 // values are those of the files written (offline above).
-QStringList placeFoundLoudspeakers(int way)
+const QString placeFoundLoudspeakers
+    = QStringLiteral("(function() { var found = [];"
+                     " for (var i = 0; i < foundSpeakers.count; ++i) found.push(foundSpeakers.deviceAt(i));"
+                     " found.sort(function(a, b) { return a.modelName < b.modelName ? -1 : 1 });"
+                     " speakersModel.dropFoundSpeaker(found[0], mainsLeftGroupModel, -1);"
+                     " speakersModel.dropFoundSpeaker(found[1], mainsRightGroupModel, -1);"
+                     " speakersModel.dropFoundSpeaker(found[2], subsLeftGroupModel, -1);"
+                     " return found.length === 3 })()");
+
+QStringList tuneFoundLoudspeakers(int way)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
     return {
-        QStringLiteral("(function() { var found = [];"
-                       " for (var i = 0; i < foundSpeakers.count; ++i) found.push(foundSpeakers.deviceAt(i));"
-                       " found.sort(function(a, b) { return a.modelName < b.modelName ? -1 : 1 });"
-                       " speakersModel.dropFoundSpeaker(found[0], mainsLeftGroupModel, -1);"
-                       " speakersModel.dropFoundSpeaker(found[1], mainsRightGroupModel, -1);"
-                       " speakersModel.dropFoundSpeaker(found[2], subsLeftGroupModel, -1);"
-                       " return found.length === 3 })()"),
         QStringLiteral(
             "(function() { var left = mainsLeftGroupModel.groupDeviceAt(0); left.gain = %1;"
             " left.delayBypass = false; left.delayAmount = %2; left.tuning = %3;"
@@ -171,16 +242,21 @@ QStringList placeFoundLoudspeakers(int way)
 }
 
 const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found", "wm16",
-    [](int way) { return mixerEdits + placeFoundLoudspeakers(way); },
+    { addInstruments, placeFoundLoudspeakers },
+    [](int way) { return mixerEdits + tuneFoundLoudspeakers(way) + QStringList { editIndex }; },
     QStringLiteral("[%1, [mainsLeftGroupModel, mainsRightGroupModel, subsLeftGroupModel].map(function(g) {"
                    " return g.count === 1 ? g.groupDeviceAt(0).modelName : g.count })]")
         .arg(mixerSnapshot),
-    [](const QString& folder) {
-        return mixerSaved(folder)
-            && savedObject(folder, "speakers.json").value(QStringLiteral("Speakers")).toArray().size() == 3;
-    },
+    {},
     QStringLiteral("[mainsLeftGroupModel, mainsRightGroupModel, subsLeftGroupModel].every(function(g) {"
                    " return g.count === 1 && g.groupDeviceAt(0).isNodeOnline })") };
+
+// Fails with the lines found, under what they are.
+void expectNone(const std::string& found, const char* what)
+{
+    if (!found.empty())
+        ADD_FAILURE() << what << ":\n" << found;
+}
 
 std::string compact(const QJsonValue& value)
 {
@@ -206,33 +282,86 @@ std::string difference(const QJsonValue& a, const QJsonValue& b, const std::stri
     return found;
 }
 
+// The mixer's own values kept in the system's files, each as the mixer's
+// line that sets it to something else, as an edit on the screens sends it
+// ("...ch3#/preset/.eq.b1.gain" 0.3 becomes "SETD^i.3.eq.b1.gain^0.55"):
+// generated from the files, so a value the mixer holds is never left out.
+QStringList linesChangingMixerValues(const SavedFiles& made)
+{
+    static const struct
+    {
+        QRegularExpression key;
+        const char* path; // \1, \2 the key's captures
+    } places[] = {
+        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/preset/\\.([a-z0-9.]+)$")), "i.\\1.\\2" },
+        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/auxSendsValues/([0-9]+)/auxSendGain[0-9]+$")),
+            "i.\\1.aux.\\2.value" },
+        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/auxSendsValues/([0-9]+)/auxSendMute[0-9]+$")),
+            "i.\\1.aux.\\2.mute" },
+        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/auxSendsValues/([0-9]+)/auxSendPrePost[0-9]+$")),
+            "i.\\1.aux.\\2.post" },
+        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/(phantom)$")), "i.\\1.\\2" },
+        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/preamp$")), "i.\\1.gain" },
+        { QRegularExpression(QStringLiteral("/lineInData#/preset/\\.([a-z0-9.]+)$")), "l.0.\\1" },
+        { QRegularExpression(QStringLiteral("/fxChannelData#/Fx([0-9]+)/preset(Channel|Fx)/\\.([a-z0-9.]+)$")),
+            "f.\\1.\\3" },
+    };
+    static const QRegularExpression onOff(QStringLiteral("(bypass|linked|enabled|softknee|phantom|Mute|PrePost)"));
+    QStringList lines;
+    for (auto it = made.values().begin(); it != made.values().end(); ++it) {
+        for (const auto& place : places) {
+            const QRegularExpressionMatch match = place.key.match(it.key());
+            if (!match.hasMatch())
+                continue;
+            QString path = QLatin1String(place.path);
+            for (int n = 1; n <= match.lastCapturedIndex(); ++n)
+                path.replace(QStringLiteral("\\%1").arg(n), match.captured(n));
+            const double was = it.value().isBool() ? double(it.value().toBool()) : it.value().toDouble(0.5);
+            const double other = onOff.match(it.key()).hasMatch() ? 1.0 - std::round(was)
+                : was < 0.5                                       ? was + 0.25
+                                                                  : was - 0.25;
+            lines << QStringLiteral("SETD^%1^%2").arg(path).arg(other);
+        }
+    }
+    return lines;
+}
+
 template <class Base> class RoundTrips : public Base
 {
 protected:
-    // Makes a system of the kind, edits it and ends the program that way;
-    // returns the values read back before the end.
-    QJsonValue editAndEnd(const SystemKind& kind, WayOut way)
+    struct Ended
     {
-        RunningProgram program(autosaveDelayMs, m_adapter);
+        QJsonValue shown; // what the program showed before its end
+        SavedFiles files; // what its folders held after it
+    };
+
+    // Makes a system of the kind, edits it and ends the program that way.
+    Ended editAndEnd(const SystemKind& kind, WayOut way)
+    {
+        RunningProgram program(way == WayOut::KillAfterAutosave ? autosaveDelayMs : noAutosave, m_adapter);
         if (!program.ready())
-            return QJsonValue();
-        const QString name = QStringLiteral("Round Trip");
+            return {};
         program.eval(
             QStringLiteral("appSettings.showMixerOnBoarding = false; appSettings.showSpeakerOnBoarding = false;"
                            " appSettings.showSystemOnBoarding = false"));
         EXPECT_EQ(program.eval(QStringLiteral("lobbySystemListModel.createNewSystemAndSync('%1', '%2')")
-                                   .arg(name, QLatin1String(kind.type))),
+                                   .arg(systemName, QLatin1String(kind.type))),
             QJsonValue(true));
-        program.await(QStringLiteral("lobbySystemListModel.currentSystemName === '%1'").arg(name));
-        if (*kind.type != '\0')
-            program.await(QStringLiteral("mixerModel.inOfflineMode && mixerModel.count > 0"));
+        awaitOpen(program, kind);
         if (!m_adapter.isEmpty())
             program.await(QStringLiteral("foundSpeakers.count === 3"));
-        const QJsonValue untouched = program.eval(kind.snapshot);
+        for (const QString& step : kind.make)
+            EXPECT_EQ(program.eval(step), QJsonValue(true)) << step.toStdString();
+        const QJsonValue made = settled(program, kind);
+        EXPECT_TRUE(program.save());
+        const SavedFiles madeFiles = SavedFiles::read(QDir::homePath());
+
         for (const QString& edit : kind.edits(static_cast<int>(way)))
             EXPECT_EQ(program.eval(edit), QJsonValue(true)) << edit.toStdString();
-        const QJsonValue set = settled(program, kind);
-        EXPECT_NE(difference(untouched, set), "") << "the edits changed nothing";
+        for (const QString& line : linesChangingMixerValues(madeFiles))
+            EXPECT_TRUE(program.mixer(line));
+        Ended ended { settled(program, kind), {} };
+        EXPECT_NE(difference(made, ended.shown), "") << "the edits changed nothing";
         const QString folder = program.eval(QStringLiteral("lobbySystemListModel.systemPath()")).toString();
         switch (way) {
         case WayOut::CloseButton:
@@ -242,35 +371,74 @@ protected:
             program.signal(SIGTERM);
             break;
         case WayOut::KillAfterAutosave:
-            awaitSaved(folder, kind);
+            awaitSaved(folder, madeFiles);
             program.signal(SIGKILL);
-            return set;
+            break;
+        case WayOut::SwitchAndBack:
+            switchAndBack(program, kind, ended.shown);
+            program.closeWindow();
+            break;
         }
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.log().toStdString();
-        EXPECT_EQ(program.exitCode(), 0) << program.log().toStdString();
-        return set;
+        if (way != WayOut::KillAfterAutosave) {
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.log().toStdString();
+            EXPECT_EQ(program.exitCode(), 0) << program.log().toStdString();
+        }
+        ended.files = SavedFiles::read(QDir::homePath());
+        expectNone(QuillonAppTest::untouchedKinds(madeFiles, ended.files, notEdited + kind.notEdited),
+            "kinds of saved values that no edit changed (edit them, or say why they are not the user's)");
+        return ended;
     }
 
-    // The values the next start shows once its system is open. Values its
-    // devices report may come later than the files': they are awaited a
-    // while before what it shows counts.
-    QJsonValue reopened(const SystemKind& kind, const QJsonValue& set)
+    // Another system is made and opened, then this one again: it shows what
+    // it showed, and switching wrote nothing of the other into its files.
+    void switchAndBack(RunningProgram& program, const SystemKind& kind, const QJsonValue& shown)
     {
-        RunningProgram program(autosaveDelayMs, m_adapter);
-        if (!program.ready())
-            return QJsonValue();
+        EXPECT_TRUE(program.save());
+        const SavedFiles before = SavedFiles::read(QDir::homePath());
+        EXPECT_EQ(program.eval(QStringLiteral("lobbySystemListModel.createNewSystemAndSync('Elsewhere', '')")),
+            QJsonValue(true));
+        program.await(QStringLiteral("lobbySystemListModel.currentSystemName === 'Elsewhere'"));
+        program.settle();
+        EXPECT_EQ(program.eval(QStringLiteral("(function() { for (var i = 0; i < lobbySystemListModel.rowCount(); ++i)"
+                                              "  if (lobbySystemListModel.getIndexData(i) === '%1') {"
+                                              "   lobbySystemListModel.setCurrentLobbySystem(i); return true }"
+                                              " return false })()")
+                                   .arg(systemName)),
+            QJsonValue(true));
         awaitOpen(program, kind);
-        program.await(kind.devicesReady);
-        QJsonValue shown = settled(program, kind);
-        for (QDeadlineTimer deadline(30000); shown != set && !deadline.hasExpired();)
-            shown = settled(program, kind);
-        program.closeWindow();
-        return shown;
+        EXPECT_EQ(difference(shown, settledOn(program, kind, shown)), "") << "after the switch back";
+        EXPECT_TRUE(program.save());
+        // The other system's own files and its entry come on top.
+        // The index gains the other system, which moves this one's entry; it
+        // is compared whole after the next start.
+        static const QString others = QStringLiteral("Elsewhere|mySystems\\.json#");
+        expectNone(QuillonAppTest::changedValues(before, SavedFiles::read(QDir::homePath()), others),
+            "the switch changed what the system's files hold");
+    }
+
+    // The next start of the program: what it shows and what it writes once
+    // the system is open again, once saved by hand and once by quitting.
+    void reopenAndCompare(const SystemKind& kind, const Ended& ended)
+    {
+        {
+            RunningProgram program(noAutosave, m_adapter);
+            if (!program.ready())
+                return;
+            awaitOpen(program, kind);
+            program.await(kind.devicesReady);
+            EXPECT_EQ(difference(ended.shown, settledOn(program, kind, ended.shown)), "");
+            EXPECT_TRUE(program.save());
+            expectNone(QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), volatileKeys),
+                "what the reopened system saves");
+            program.closeWindow();
+        }
+        expectNone(QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), volatileKeys),
+            "what the reopened system saves on quitting");
     }
 
     void quitWhileOpening(const SystemKind& kind)
     {
-        RunningProgram program(autosaveDelayMs, m_adapter);
+        RunningProgram program(noAutosave, m_adapter);
         if (!program.ready())
             return;
         awaitOpen(program, kind);
@@ -281,7 +449,7 @@ protected:
     // mixer, its simulation runs: its values may still be on their way.
     static void awaitOpen(RunningProgram& program, const SystemKind& kind)
     {
-        program.await(QStringLiteral("lobbySystemListModel.currentSystemName === 'Round Trip'"));
+        program.await(QStringLiteral("lobbySystemListModel.currentSystemName === '%1'").arg(systemName));
         if (*kind.type != '\0')
             program.await(QStringLiteral("mixerModel.inOfflineMode && mixerModel.count > 0"));
     }
@@ -293,33 +461,54 @@ protected:
         return program.eval(kind.snapshot);
     }
 
+    // Values its devices report may come later than the files': they are
+    // awaited a while before what it shows counts.
+    static QJsonValue settledOn(RunningProgram& program, const SystemKind& kind, const QJsonValue& expected)
+    {
+        QJsonValue shown = settled(program, kind);
+        for (QDeadlineTimer deadline(30000); shown != expected && !deadline.hasExpired();)
+            shown = settled(program, kind);
+        return shown;
+    }
+
     static QStringList showFiles()
     {
         return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/KWD"))
             .entryList(QDir::Files);
     }
 
-    // Each file is renamed into place whole, which changes the folder.
-    static void awaitSaved(const QString& folder, const SystemKind& kind)
+    // Each file is renamed into place whole, which changes its folder; the
+    // autosave has run once the system's folder no longer holds what it
+    // held as made.
+    static void awaitSaved(const QString& folder, const SavedFiles& made)
     {
         QFileSystemWatcher watcher({ folder });
         QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
-        while (!kind.saved(folder))
+        const auto ofFolder = [&](const SavedFiles& files) {
+            QMap<QString, QJsonValue> values;
+            const QString below = QDir(QDir::homePath()).relativeFilePath(folder) + QLatin1Char('/');
+            for (auto it = files.values().begin(); it != files.values().end(); ++it)
+                if (it.key().startsWith(below))
+                    values.insert(it.key(), it.value());
+            return values;
+        };
+        const auto was = ofFolder(made);
+        while (ofFolder(SavedFiles::read(QDir::homePath())) == was)
             ASSERT_TRUE(changed.wait(120000)) << "the autosave wrote nothing into " << folder.toStdString();
     }
 
-    void roundTrip(const SystemKind& kind)
+    void roundTrip(const SystemKind& kind, std::initializer_list<WayOut> ways)
     {
-        for (WayOut way : { WayOut::CloseButton, WayOut::Terminate, WayOut::KillAfterAutosave }) {
+        for (WayOut way : ways) {
             SCOPED_TRACE(describe(way));
-            const QJsonValue set = editAndEnd(kind, way);
-            ASSERT_FALSE(set.isNull());
-            EXPECT_EQ(difference(set, reopened(kind, set)), "");
+            const Ended ended = editAndEnd(kind, way);
+            ASSERT_FALSE(ended.shown.isNull());
+            reopenAndCompare(kind, ended);
             // Closed while it is still opening the system, it keeps them too
             // (once a kind: the files the autosave left are the barest).
             if (way == WayOut::KillAfterAutosave) {
                 quitWhileOpening(kind);
-                EXPECT_EQ(difference(set, reopened(kind, set)), "");
+                reopenAndCompare(kind, ended);
             }
             // The show kept beside the system is one file however often the
             // program starts and quits.
@@ -328,7 +517,15 @@ protected:
         }
     }
 
+    void roundTrip(const SystemKind& kind)
+    {
+        roundTrip(kind, { WayOut::CloseButton, WayOut::Terminate, WayOut::KillAfterAutosave, WayOut::SwitchAndBack });
+    }
+
+    static inline const QString systemName = QStringLiteral("Round Trip");
     static constexpr int autosaveDelayMs = 300;
+    // Longer than any run: only the save on quitting writes.
+    static constexpr int noAutosave = 24 * 3600 * 1000;
     // The network adapter the program is started on; none offline.
     QString m_adapter;
 };

@@ -230,6 +230,29 @@ TEST_F(PromptsTest, OpenShowAsksOncePerVenue)
     EXPECT_EQ(model().matchMode(), Vorp::SpeakersModeModel::Push);
 }
 
+// The match confirmations say which way the settings go with each button,
+// above the buttons.
+TEST_F(PromptsTest, MatchConfirmationsSayWhichWayTheSettingsGo)
+{
+    for (const char* name : { "pushpullsingle", "pushpullmultiple" }) {
+        SCOPED_TRACE(name);
+        QObject* prompt = object(name);
+        QMetaObject::invokeMethod(prompt, "open");
+        ASSERT_TRUE(QuillonAppTest::waitUntil([&] { return shown(name); }));
+        QQuickItem* direction = item(prompt, "directionText");
+        ASSERT_NE(direction, nullptr);
+        EXPECT_TRUE(direction->isVisible());
+        EXPECT_TRUE(text(direction).contains(QStringLiteral("saved settings")));
+        EXPECT_TRUE(text(direction).contains(QStringLiteral("LEAVE CURRENT SETTINGS")));
+        const qreal bottom = direction->mapToScene(QPointF(0, direction->height())).y();
+        for (const char* button : { "okButton", "leaveButton" })
+            EXPECT_LE(bottom, item(prompt, button)->mapToScene(QPointF(0, 0)).y()) << button;
+        press(name, "leaveButton");
+    }
+    // The group's settings prompt needs no such line.
+    EXPECT_FALSE(item(object("pushpullclear"), "directionText")->isVisible());
+}
+
 TEST_F(PromptsTest, ClearPromptNotShownAgainRecordsNothing)
 {
     emit model().pushGroupSpeaker(model().mainsLeftGroup(), left, false);

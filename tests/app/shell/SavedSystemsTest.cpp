@@ -2,6 +2,7 @@
 #include "SavedSystemsFixture.h"
 
 #include "core/FileProblems.h"
+#include "core/SystemFileWriter.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
@@ -22,7 +23,11 @@ class SavedSystemsTest : public QuillonAppTest::SavedSystemsFixture
 TEST_F(SavedSystemsTest, CreatedSystemsComeBackFromTheIndex)
 {
     {
+        // As the program runs it: the genre, written with no edit of its
+        // own, reaches the index with the save on quitting.
+        Vorp::SystemFileWriter files;
         auto list = makeList();
+        list->setFileWriter(&files);
         EXPECT_EQ(names(*list), QStringList { "Create New System" });
         const int a = addSystem(*list, "A", 1);
         addSystem(*list, "B");
@@ -31,6 +36,7 @@ TEST_F(SavedSystemsTest, CreatedSystemsComeBackFromTheIndex)
         list->setIndexData(a, 1, List::VenueTypeIndexRole);
         list->setIndexData(a, "JAZZ", List::GenreRole);
         EXPECT_EQ(list->systemCount(), 3);
+        files.quitSave();
     }
     EXPECT_EQ(indexNames(), (QStringList { "A", "B" }));
     EXPECT_EQ(folders(), (QStringList { "A", "B" }));
@@ -47,6 +53,37 @@ TEST_F(SavedSystemsTest, CreatedSystemsComeBackFromTheIndex)
     EXPECT_EQ(list->getIndexData(1, List::VenueTypeIndexRole), QVariant(1));
     EXPECT_EQ(list->getIndexData(1, List::GenreRole), QVariant("JAZZ"));
     EXPECT_EQ(list->systemCount(), 3);
+}
+
+// The index is the writer's like every file of a system: each save writes
+// what waited for it, and going away after the save on quitting writes
+// nothing, whatever the list still holds.
+TEST_F(SavedSystemsTest, TheIndexIsWrittenWithEverySaveAndNeverAfterQuitting)
+{
+    Vorp::SystemFileWriter files;
+    auto list = makeList();
+    list->setFileWriter(&files);
+    const int a = addSystem(*list, "A", 1);
+    const auto genre = [] { return index().value("lobbySystems").toArray().at(0).toObject().value("genre"); };
+
+    list->setIndexData(a, "ROCK", List::GenreRole);
+    EXPECT_EQ(genre(), QJsonValue(""));
+    files.saveSystem();
+    EXPECT_EQ(genre(), QJsonValue("ROCK"));
+
+    list->setIndexData(a, "JAZZ", List::GenreRole);
+    files.quitSave();
+    EXPECT_EQ(genre(), QJsonValue("JAZZ"));
+    const QByteArray quitSaved = readFile(indexPath());
+
+    // Later saves, edits and the list's end reach the disk no more.
+    list->setIndexData(a, "POP", List::GenreRole);
+    files.saveSystem();
+    files.quitSave();
+    list->createNewSystem("C");
+    EXPECT_TRUE(list->addSystemToExistingList());
+    list.reset();
+    EXPECT_EQ(readFile(indexPath()), quitSaved);
 }
 
 TEST_F(SavedSystemsTest, EachRoleEditsItsFieldAndDatesTheChange)
@@ -597,4 +634,87 @@ TEST_F(SavedSystemsTest, CancelledSystemIsDroppedAndAddedOneLoads)
     EXPECT_EQ(models.calls, QStringList { "mixer.simulateWmType(2)" });
     EXPECT_EQ(list->lastLobbySystemWm16(), 1);
     EXPECT_EQ(list->editingLobbySystem(), nullptr);
+}
+
+// A folder left in My Systems that no entry names holds someone's files: a
+// new system of its name opened with the old loudspeakers placed. It is kept
+// as it is, and its name is not given to a new system or a copy.
+TEST_F(SavedSystemsTest, AFolderNoEntryNamesIsNeverTakenOver)
+{
+    auto list = makeList();
+    addSystem(*list, "A");
+    for (const char* leftover : { "New System 1", "A - Copy" })
+        writeFile(folder(leftover) + "/speakers.json", "{\"kept\": true}");
+
+    EXPECT_EQ(list->lobbySystemDefaultName(), QStringLiteral("New System 2"));
+    EXPECT_TRUE(list->systemNameProblem("New System 1").contains("a folder named 'New System 1'"))
+        << list->systemNameProblem("New System 1").toStdString();
+    EXPECT_TRUE(list->systemNameProblem("New System 1", 1).contains("a folder named")) << "a rename to it";
+    list->createNewSystem("New System 1");
+    EXPECT_FALSE(list->addSystemToExistingList());
+    list->cancelCreatedSystem();
+    EXPECT_FALSE(list->createNewSystemAndSync("New System 1", "speakers"));
+    EXPECT_EQ(list->duplicateSystem(1), QString());
+
+    EXPECT_EQ(names(*list), (QStringList { "Create New System", "A", "A - Copy (1)" }));
+    EXPECT_EQ(indexNames(), (QStringList { "A", "A - Copy (1)" }));
+    for (const char* leftover : { "New System 1", "A - Copy" })
+        EXPECT_EQ(readFile(folder(leftover) + "/speakers.json"), "{\"kept\": true}") << leftover;
+}
+
+// Two writers of one index: the one writing last dropped what the other had
+// added since it read the index.
+TEST_F(SavedSystemsTest, AnIndexWriteKeepsWhatAnotherWriterAdded)
+{
+    auto first = makeList();
+    addSystem(*first, "A");
+    auto second = makeList();
+    addSystem(*second, "B");
+    addSystem(*first, "C");
+    EXPECT_EQ(indexNames(), (QStringList { "A", "C", "B" }));
+    EXPECT_EQ(names(*first), (QStringList { "Create New System", "A", "C", "B" }));
+
+    // What this writer removed or renamed stays so.
+    first->setIndexData(2, "D", List::NameRole);
+    first->removeSystemFromExistingList(1);
+    settle();
+    second.reset();
+    first->setIndexData(2, "JAZZ", List::GenreRole);
+    first->setIndexData(1, "E", List::NameRole);
+    EXPECT_EQ(indexNames(), (QStringList { "E", "B" }));
+    EXPECT_EQ(names(*first), (QStringList { "Create New System", "E", "B" }));
+}
+
+// 60,000 saved systems (a 20 MB index) were listed as none and called
+// damaged: the index is past the read limit before the bound on systems.
+TEST_F(SavedSystemsTest, AnIndexPastTheReadLimitIsKeptWholeAndItsSystemsCounted)
+{
+    QByteArray text = "{\n    \"lastLobbySystem\": 1,\n    \"lobbySystems\": [\n";
+    const QByteArray padding(260, 'x');
+    const int systems = 60000;
+    for (int n = 1; n <= systems; ++n) {
+        // A name that holds the key's text is one system, not two.
+        const QByteArray name = n == 7 ? "{\\\"systemName\\\": \\\"y\\\"}" : "System " + QByteArray::number(n);
+        text += "        { \"date\": \"" + padding + "\", \"genre\": \"POP\", \"systemName\": \"" + name
+            + "\", \"systemTypeIndex\": 0 }" + (n < systems ? ",\n" : "\n");
+    }
+    text += "    ]\n}\n";
+    ASSERT_GT(text.size(), 19 * 1000 * 1000);
+    writeFile(indexPath(), text);
+    Vorp::FileProblems::forgetShared();
+    auto list = makeList();
+    EXPECT_EQ(list->systemCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(indexPath() + ".damaged"));
+    EXPECT_EQ(readFile(indexPath() + ".all"), text);
+    const QVariantList notices = Vorp::FileProblems::shared()->notices();
+    ASSERT_EQ(notices.size(), 1);
+    const QString said = notices.at(0).toMap().value("message").toString();
+    EXPECT_TRUE(said.contains("holds 60000 saved systems")) << said.toStdString();
+    EXPECT_TRUE(said.contains("kept as \"mySystems.json.all\"")) << said.toStdString();
+    EXPECT_FALSE(said.contains("damaged")) << said.toStdString();
+
+    // A new system starts a new index; the one kept aside stays whole.
+    addSystem(*list, "New");
+    EXPECT_EQ(indexNames(), QStringList { "New" });
+    EXPECT_EQ(QFileInfo(indexPath() + ".all").size(), text.size());
 }

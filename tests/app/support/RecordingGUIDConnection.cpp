@@ -72,6 +72,18 @@ Vexlink3::ConnectionGuid RecordingGUIDConnection::GetLocalGuid()
     return m_localGuid;
 }
 
+void RecordingGUIDConnection::scriptDatagramSender(std::optional<std::uint32_t> sender)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_datagramSender = sender;
+}
+
+std::optional<std::uint32_t> RecordingGUIDConnection::GetDatagramSender()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_datagramSender;
+}
+
 void RecordingGUIDConnection::StartPolling(const ConnectionGuid& guid, const std::string* path)
 {
     m_calls.add({ "StartPolling", ConnectionHandle(), { guid.ToString(), recordedText(path) } });

@@ -33,11 +33,14 @@ public:
     // opened); unscripted, each call opens a new connection.
     void scriptConnectToNode(ConnectionHandle connection);
     void setLocalGuid(const ConnectionGuid& guid);
+    // GetDatagramSender answers this from now on (none: no datagram).
+    void scriptDatagramSender(std::optional<std::uint32_t> sender);
 
     Vexlink3::ConnectionContext GetConnectionContext(const ConnectionGuid& guid) override;
     Vexlink3::ConnectionContext GetConnectionContext(ConnectionHandle connection) override;
     ConnectionHandle ConnectToNode(const ConnectionGuid& guid, const Vexlink3::Message& disco) override;
     ConnectionGuid GetLocalGuid() override;
+    std::optional<std::uint32_t> GetDatagramSender() override;
     void StartPolling(const ConnectionGuid& guid, const std::string* path) override;
     void StopPolling(const ConnectionGuid& guid, const std::string* path) override;
     void PauseDiscovery(bool paused) override;
@@ -48,6 +51,7 @@ private:
     std::vector<Vexlink3::ConnectionContext> m_contexts;
     std::optional<ConnectionHandle> m_connectAnswer;
     ConnectionGuid m_localGuid;
+    std::optional<std::uint32_t> m_datagramSender;
 };
 
 } // namespace QuillonAppTest

@@ -176,6 +176,7 @@ public:
         return disco.GetValue("Port") != nullptr ? ConnectionHandle::Next() : ConnectionHandle();
     }
     ConnectionGuid GetLocalGuid() override { return local; }
+    std::optional<std::uint32_t> GetDatagramSender() override { return std::nullopt; }
     void StartPolling(const ConnectionGuid&, const std::string*) override { }
     void StopPolling(const ConnectionGuid&, const std::string*) override { }
     void PauseDiscovery(bool) override { }

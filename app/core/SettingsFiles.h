@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace Vorp {
+
+// The user's files of the application's Qt settings stores. Qt opens and
+// reads a store's file whenever a settings object is made, and writes it
+// through whatever is in its place: a named pipe there held the start for
+// ever, and a link to a device had the device node replaced. So before the
+// first settings object is made, each file that is not a regular file (nor a
+// link to one) is set aside and the user is told; the store then starts
+// empty, with the defaults.
+class SettingsFiles
+{
+public:
+    // The file Qt reads for the user's store of organisation and application
+    // (native format, user scope), named without opening it.
+    static QString userFile(const QString& organisation, const QString& application);
+    // The organisation's file, which Qt reads as a fallback of every store of it.
+    static QString organisationFile(const QString& organisation);
+
+    // Why path cannot hold settings; empty when it is a regular file, a link
+    // to one, or missing.
+    static QString problem(const QString& path);
+
+    // Sets aside each of the files (of the stores of organisation/application
+    // pairs, and their organisations' files) that cannot hold settings. When
+    // one cannot be moved, the user's settings of this run go to an empty
+    // folder of their own, so nothing reads or writes through it. The paths
+    // refused.
+    static QStringList setAsideUnusable(const QList<QPair<QString, QString>>& stores);
+};
+
+} // namespace Vorp

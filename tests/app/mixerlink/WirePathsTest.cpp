@@ -1,0 +1,241 @@
+#include "MixerLinkFixture.h"
+#include "WirePathGrammar.h"
+
+#include "core/ApplicationFolders.h"
+#include "equaliser/PEQCurvePlotter.h"
+#include "equaliser/PEQGraphItem.h"
+#include "mixer/GlobalFXModel.h"
+#include "mixer/InstrumentCluster.h"
+#include "mixer/LineInChannel.h"
+#include "mixer/MasterChModel.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
+#include "presets/PresetCh.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Vorp;
+using namespace MixerLinkTest;
+
+namespace {
+
+// A whole evening's work on a live mixer of each model, through the models
+// as the screens drive them, and every setting line that reached the mixer
+// checked against the protocol's grammar.
+class WirePathsTest : public MixerLinkFixture, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        MixerLinkFixture::SetUp();
+        dataFolder = folder.path();
+        model = std::make_unique<MixerModel>(nullptr, settings);
+        recorder.watch(*model->mixerLink());
+    }
+
+    void TearDown() override
+    {
+        model.reset();
+        MixerLinkFixture::TearDown();
+        dataFolder.clear();
+    }
+
+    void connectAs(const QByteArray& word)
+    {
+        model->finishLoading(QString(), MixerModel::wmModelFromString(QString::fromLatin1(word)));
+        mixer.setModelWord(word);
+        model->mixerLink()->connectToMixer(QStringLiteral("127.0.0.1"), QString::fromLatin1(word));
+        fire(QStringLiteral("handshake delay"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return model->wmModelString() == QString::fromLatin1(word) && !model->isDisconnected(); }));
+    }
+
+    MixerChModel* strip(int i) const { return model->channelModelAt(i); }
+    QList<QByteArray> sentSoFar() { return sentThrough(*model->mixerLink(), strip(0)); }
+
+    // A high- or low-pass corner dragged across the graph, wired as the
+    // equaliser panel wires the graph to the strip.
+    void dragCorner(MixerChModel* channel, int band, PEQGraphItem::FilterType type)
+    {
+        PEQCurvePlotter plotter { nullptr, 10 };
+        plotter.setBoundRectangle(QRectF(0, 0, 750, 350));
+        plotter.initBands(band + 1);
+        plotter.onValueChanged(band, QStringLiteral("type"), type, true);
+        plotter.setCoalescingInterval(0);
+        QObject::connect(&plotter, &PEQCurvePlotter::newFrequency, channel,
+            [channel, band](double value) { channel->setEqFreq(band, value); });
+        QObject::connect(&plotter, &PEQCurvePlotter::newGain, channel,
+            [channel, band](double value) { channel->setEqGain(band, value); });
+        for (int x = 40; x < 750; x += 90) {
+            plotter.moveControlPoint(band, x, 60 + x / 10);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QTemporaryDir folder;
+    InstrumentCluster cluster;
+    std::unique_ptr<MixerModel> model;
+};
+
+} // namespace
+
+TEST_P(WirePathsTest, AnEveningSendsOnlyPathsOfTheProtocol)
+{
+    const QByteArray word = GetParam();
+    connectAs(word);
+    const int inputs = model->numInputs();
+    const int aux = model->numAux();
+
+    // Instruments on the first inputs, a name, faders, sends.
+    for (int i = 1; i < 6; ++i)
+        model->addInstrumentAtChannelSlot(i, InstrumentBase::Male, InstrumentBase::Vocal);
+    MixerChModel* lead = strip(1);
+    lead->setUserName(QStringLiteral("Lead"));
+    lead->setGain(0.7);
+    lead->setPan(0.3);
+    lead->setMute(true);
+    lead->setSolo(true);
+    lead->setInputGain(0.4);
+    lead->setPhantom(true);
+    for (int k = 0; k < aux; ++k) {
+        lead->setAuxSendGain(k, 0.5);
+        lead->setAuxSendMute(k, true);
+        lead->setAuxSendPrePost(k, true);
+    }
+    lead->setFxReverb(0.4);
+    lead->setFxDelayMute(true);
+    lead->setFxChorus(0.2);
+    lead->setFxRoom(0.3);
+
+    // The equaliser: every band as the sliders set it, the filters dragged
+    // on the graph, the de-esser.
+    for (int band = 0; band < 6; ++band) {
+        lead->setEqFreq(band, 0.2 + band / 20.0);
+        lead->setEqGain(band, 0.6);
+        lead->setEqQ(band, 0.4);
+    }
+    dragCorner(lead, ChModel::highPassBand, PEQGraphItem::HighPass2);
+    dragCorner(lead, ChModel::lowPassBand, PEQGraphItem::LowPass2);
+    lead->setEqBypass(true);
+    lead->setDSEnabled(true);
+    lead->setDSFreq(0.5);
+    lead->setDSThreshold(0.3);
+    lead->setDSRatio(0.2);
+
+    // Dynamics and gate.
+    lead->setDynBypass(true);
+    lead->setDynThreshold(0.4);
+    lead->setDynRatio(0.5);
+    lead->setDynAttack(0.2);
+    lead->setDynRelease(0.3);
+    lead->setDynGain(0.6);
+    lead->setDynSoftKnee(true);
+    lead->setGateBypass(true);
+    lead->setGateThreshold(0.2);
+    lead->setGateAttack(0.1);
+    lead->setGateHold(0.35);
+    lead->setGateRelease(0.4);
+    lead->setGateDepth(0.5);
+
+    // A channel preset recalled from the mixer.
+    ASSERT_NE(strip(2)->channelPreset(), nullptr);
+    strip(2)->channelPreset()->loadPreset(QStringLiteral("Kick Drum"));
+
+    // Effect returns, the line input, the master.
+    // The returns the model's strips show: three on a wm12.
+    for (GlobalFXModel* fx : model->fxChannels().mid(0, word == "wm12" ? 3 : 4)) {
+        fx->setGain(0.6);
+        fx->setMute(true);
+        fx->setUserName(QStringLiteral("Verb"));
+        fx->setReverbTime(0.4);
+        fx->setDelayFback(0.3);
+        fx->setChorusDetune(0.2);
+        fx->setRoomHF(0.5);
+    }
+    model->lineInChannel()->setGain(0.5);
+    model->lineInChannel()->setPan(0.7);
+    model->masterChModel()->setGain(0.8);
+
+    // A group, a pair, and both undone.
+    model->group(3, 4);
+    model->pair(inputs - 2, inputs - 1);
+    model->unGroup(3);
+    model->unPair(strip(inputs - 2)->getPairId());
+
+    QList<QByteArray> evening = sentSoFar();
+
+    // The mixer drops out and is back within the minute, holding names of
+    // its own on inputs the show leaves empty.
+    const QByteArray spare = QByteArray::number(inputs - 3);
+    mixer.setLinesAfterModel({ "SETS^i." + spare + ".name^Spare", "SETS^i." + spare + ".instrument^" });
+    mixer.closeConnections();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->inOfflineMode(); }));
+    fire(QStringLiteral("reconnect delay"));
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->inOfflineMode() && !model->isDisconnected(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip(inputs - 3)->userName() == QStringLiteral("Spare"); }));
+    const QList<QByteArray> reconnect = sentSoFar();
+    for (const QByteArray& line : reconnect)
+        EXPECT_FALSE(line.startsWith("SETS^i.") && line.contains(".name^")) << line.constData();
+    evening += reconnect;
+
+    const WirePathGrammar grammar(word);
+    int settingLines = 0;
+    for (const QByteArray& line : evening) {
+        settingLines += line.startsWith("SETD^") || line.startsWith("SETS^");
+        const QString fault = grammar.fault(line);
+        EXPECT_TRUE(fault.isEmpty()) << line.constData() << ": " << fault.toStdString();
+    }
+    // The evening reached the mixer at all.
+    EXPECT_GT(settingLines, 100);
+    // The dragged corners moved.
+    for (const QByteArray corner : { "SETD^i.1.eq.hpf.freq^", "SETD^i.1.eq.lpf.freq^" })
+        EXPECT_GT(
+            std::count_if(evening.begin(), evening.end(), [&](const QByteArray& l) { return l.startsWith(corner); }), 2)
+            << corner.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachModel, WirePathsTest, ::testing::Values("wm12", "wm16", "wm24"));
+
+// The grammar itself: the faults it must catch, and lines it must take.
+TEST(WirePathGrammarTest, TellsPathsOfTheProtocolFromOthers)
+{
+    const struct
+    {
+        const char* word;
+        QByteArray line;
+        bool sound;
+    } cases[] = {
+        { "wm16", "SETD^i.0.eq.hpf.freq^0.3", true },
+        { "wm16", "SETD^i.0.eq.hpf.gain^0.6", false },
+        { "wm16", "SETD^i.0.eq.lpf.q^0.6", false },
+        { "wm16", "SETD^i.0.eq.b5.gain^0.6", false },
+        { "wm16", "SETD^i.11.mix^0.5", true },
+        { "wm16", "SETD^i.12.mix^0.5", false },
+        { "wm12", "SETD^i.2.aux.1.value^0.5", true },
+        { "wm12", "SETD^i.2.aux.2.value^0.5", false },
+        { "wm12", "SETD^f.3.par1^0.5", false },
+        { "wm24", "SETD^f.3.par1^0.5", true },
+        { "wm24", "SETS^i.3.name^Lead", true },
+        { "wm24", "SETD^i.3.name^Lead", false },
+        { "wm24", "SETS^i.3.mix^0.5", false },
+        { "wm24", "SETS^i.3.instrument^", true },
+        { "wm24", "SETD^hw.19.gain^0.5", true },
+        { "wm24", "SETD^m.mix^0.5", true },
+        { "wm24", "SETD^mgmask^8", true },
+        { "wm24", "SETD^settings.lanbus^1", true },
+        { "wm24", "SETD^a.7.eq.peak.30^0.5", true },
+        { "wm24", "SETD^a.8.mix^0.5", false },
+        { "wm24", "SETD^i.3.dyn.outgain^0.5", true },
+        { "wm24", "SETD^i.3.gate.threshold^0.5", false },
+        { "wm24", "SETD^i.3.mix^0.5^x", false },
+        { "wm24", "PRESETLIST^ch", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WirePathGrammar(c.word).fault(c.line).isEmpty(), c.sound) << c.word << " " << c.line.constData();
+}
