@@ -46,7 +46,9 @@ set(QUILLON_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources compiled together in o
 # ctest name when cases run a process each, so an area can select its cases
 # with ctest -R; INCLUDES adds private include folders (such as an area's test
 # support). THREADED marks a program whose cases exercise threads of our own:
-# the target threaded_tests builds just those, for the ThreadSanitizer pass.
+# the target threaded_tests builds just those and their cases carry the ctest
+# label "threaded", which is what the ThreadSanitizer pass runs: a case added
+# to such a program is in that pass without being named anywhere else.
 # ISOLATED: see above.
 function(quillon_gtest name)
   if(NOT QUILLON_BUILD_TESTS)
@@ -80,16 +82,18 @@ function(quillon_gtest name)
     target_compile_options(${name} PRIVATE -fno-sanitize=vptr)
   endif()
   set(environment "QT_QPA_PLATFORM=offscreen")
+  set(labels)
   if(T_THREADED)
     if(NOT TARGET threaded_tests)
       add_custom_target(threaded_tests)
     endif()
     add_dependencies(threaded_tests ${name})
+    set(labels LABELS threaded)
   endif()
   if(T_ISOLATED OR QUILLON_PROCESS_PER_CASE)
     # Cases are listed at test time, inside the network sandbox.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_TEST_PREFIX}"
-      PROPERTIES ENVIRONMENT "${environment}")
+      PROPERTIES ENVIRONMENT "${environment}" ${labels})
     return()
   endif()
   set(cases 0)
@@ -101,13 +105,13 @@ function(quillon_gtest name)
   math(EXPR shards "(${cases} + ${QUILLON_CASES_PER_PROCESS} - 1) / ${QUILLON_CASES_PER_PROCESS}")
   if(shards LESS 2)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" ${labels})
     return()
   endif()
   math(EXPR last "${shards} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.${shard} COMMAND ${name})
-    set_tests_properties(${name}.${shard} PROPERTIES
+    set_tests_properties(${name}.${shard} PROPERTIES ${labels}
       ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()

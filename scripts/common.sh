@@ -11,6 +11,10 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 # QUILLON_UNITY_TESTS=OFF compiles them one by one, so that an edit of one
 # source recompiles only that source.
 unity_tests=${QUILLON_UNITY_TESTS:-ON}
+# The test build's settings: the test command's, and those of CONTRIBUTING's
+# quick loop in the same folder, which then recompiles nothing of the other's.
+test_build_options=(-DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=address -DQUILLON_SHARED_LIBS=ON
+  -DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCH=ON -DQUILLON_UNITY_TESTS="$unity_tests" -DQUILLON_WERROR=ON)
 
 # configure_and_build DIR [CMAKE ARGS...]
 configure_and_build() {

@@ -59,6 +59,11 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     limitTextureAtlas();
+    // The scene's QML is compiled into the program; only Qt's own controls
+    // would still go through the run-time cache, and a cache file cut short
+    // (by a full disk) crashed the QML engine at every start until deleted by
+    // hand. Compiling those few at start costs no measurable time.
+    qputenv("QML_DISABLE_DISK_CACHE", "1");
     // Outlives everything below: it watches their teardown.
     ShutdownDeadline deadline { std::chrono::milliseconds(options.shutdownLimitMs) };
     Vexlink3::Vexlink3GuiApplication application(argc, argv, printShuttingDown);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
 using namespace Vorp;
 using namespace MixerLinkTest;
@@ -36,6 +37,20 @@ protected:
     void handToLink(const QByteArray& chunk)
     {
         QMetaObject::invokeMethod(link.get(), "parseData", Qt::QueuedConnection, Q_ARG(QByteArray, chunk));
+    }
+
+    // The reads of one connection, all queued before the link takes the
+    // first, as the socket thread's reads all come before the loss it
+    // reports. Queued one by one, a read could follow the link's own drop of
+    // the connection and reach the offline simulation that takes over.
+    void handToLink(const QList<QByteArray>& reads)
+    {
+        std::promise<void> queued;
+        QMetaObject::invokeMethod(
+            link.get(), [all = queued.get_future().share()] { all.wait(); }, Qt::QueuedConnection);
+        for (const QByteArray& chunk : reads)
+            handToLink(chunk);
+        queued.set_value();
     }
 
     // Sends a marker line and waits for its echo: everything the link handed
@@ -81,8 +96,7 @@ TEST_F(MixerLinkTestCase, AConnectionOutrunningTheUserInterfaceIsDroppedAndKeeps
     QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
 
     // Straight to the link's thread while this thread applies nothing.
-    for (const QByteArray& chunk : { line('a', 1), line('b', 2), line('c', 3), line('d', 4) })
-        handToLink(chunk + '\n');
+    handToLink({ line('a', 1) + '\n', line('b', 2) + '\n', line('c', 3) + '\n', line('d', 4) + '\n' });
     QMetaObject::invokeMethod(
         link.get(), [] {}, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(closed.wait(5000));
@@ -219,15 +233,19 @@ TEST_F(MixerLinkTestCase, ALineLongerThanTheLimitIsRefusedInOneReadAsInPieces)
         ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
         QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
         // Reads exactly as cut, through the link's own receive slot.
-        const auto read = [this](const QByteArray& chunk) { handToLink(chunk); };
-        read("HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\n");
+        handToLink(QByteArray("HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\n"));
         fire(QStringLiteral("handshake delay"));
+        QList<QByteArray> reads;
         for (int at = 0; at < rest.size(); at += piece)
-            read(rest.mid(at, piece));
+            reads.append(rest.mid(at, piece));
+        handToLink(reads);
         ASSERT_TRUE(closed.wait(5000)) << piece;
-        // The lines before it are applied; it and all after it are not.
-        ASSERT_TRUE(recorder.waitForLine("SETD^i.0.mix^0.5")) << piece;
-        EXPECT_EQ(recorder.lines, QList<QByteArray>({ "SETS^model^wm16", "SETD^i.0.mix^0.5" })) << piece;
+        // The lines before it are applied; it and all after it are not. The
+        // lost mixer's simulation takes over after them with lines of its own.
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1"))) << piece;
+        EXPECT_EQ(recorder.linesBefore(QStringLiteral("offline 1")),
+            QList<QByteArray>({ "SETS^model^wm16", "SETD^i.0.mix^0.5" }))
+            << piece;
         EXPECT_TRUE(log.contains(QStringLiteral("sent a line longer than 1000 bytes"))) << piece;
         link.reset();
         recorder.clear();

@@ -1,6 +1,7 @@
 // Runs the entry function as main() does, with no pauses, and reports on
 // standard error what a test checks from outside the process: with "context"
-// the context properties, then it quits as the scene's Qt.quit() does; with
+// the context properties and whether the QML disk cache is off, then it quits
+// as the scene's Qt.quit() does; with
 // "shutdown" the steps of taking the application down once networking runs;
 // with "stuckshutdown" the same steps, but the teardown after the save never
 // ends, as a hung peer or thread would hold it; with "badscene" it loads a
@@ -164,6 +165,7 @@ int main(int argc, char* argv[])
                 const QVariant value = engine.rootContext()->contextProperty(QString::fromLatin1(name));
                 std::fprintf(stderr, "context %s=%s\n", name, qPrintable(describe(value)));
             }
+            std::fprintf(stderr, "QML_DISABLE_DISK_CACHE=%s\n", qgetenv("QML_DISABLE_DISK_CACHE").constData());
         }
         if (mode == "shutdown" || mode == "stuckshutdown") {
             reportShutdown(engine);

@@ -27,7 +27,10 @@ QStringList runProbe(
     const QString& mode, int* exitCode, const QProcessEnvironment& environment = QuillonAppTest::childEnvironment())
 {
     QProcess probe;
-    probe.setProcessEnvironment(environment);
+    QProcessEnvironment started = environment;
+    // The entry function sets it for every program that runs the application.
+    started.remove(QStringLiteral("QML_DISABLE_DISK_CACHE"));
+    probe.setProcessEnvironment(started);
     probe.start(QStringLiteral(QUILLON_ENTRY_PROBE), { mode });
     if (!probe.waitForStarted() || !probe.waitForFinished(120000)) {
         probe.kill();
@@ -80,7 +83,8 @@ class EntryTest : public QuillonTest::NetworkTest
 } // namespace
 
 // The scene gets its context in its fixed set of names and values, loads
-// without a QML warning, and Qt.quit() takes the application down in order.
+// without a QML warning and without the QML disk cache, whose damaged files
+// crashed every start, and Qt.quit() takes the application down in order.
 TEST_F(EntryTest, ContextPropertiesAndAnOrderedShutdown)
 {
     int exitCode = -1;
@@ -102,7 +106,8 @@ TEST_F(EntryTest, ContextPropertiesAndAnOrderedShutdown)
         "context masterAux=Vorp::MasterAux", "context mixOutModel=Vorp::MixOutsModel",
         "context lanbusDiscoveryThread=Vorp::LanbusDiscoveryThread",
         "context lobbySystemListModel=Vorp::LobbySystemListModel", "context appAnalytics=AppAnalytics",
-        "context showTestControls=null", "context splash=QSplashScreen", "qml warnings 0", "result 0" };
+        "context showTestControls=null", "context splash=QSplashScreen", "QML_DISABLE_DISK_CACHE=1", "qml warnings 0",
+        "result 0" };
     for (const char* line : expected)
         EXPECT_TRUE(report.contains(QString::fromLatin1(line))) << line << "\n" << report.join('\n').toStdString();
     EXPECT_TRUE(report.filter(QStringLiteral("context desktopAvailableWidth=")).size() == 1);

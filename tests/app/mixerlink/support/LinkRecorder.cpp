@@ -70,15 +70,24 @@ bool LinkRecorder::inOrder(const QStringList& expected) const
 
 QList<QByteArray> LinkRecorder::linesAfter(const QString& event) const
 {
-    QList<QByteArray> after;
-    const int from = events.indexOf(event);
-    if (from < 0)
-        return after;
-    for (int i = from + 1; i < events.size(); ++i) {
+    const int at = events.indexOf(event);
+    return at < 0 ? QList<QByteArray>() : linesAmong(at + 1, events.size());
+}
+
+QList<QByteArray> LinkRecorder::linesBefore(const QString& event) const
+{
+    const int at = events.indexOf(event);
+    return linesAmong(0, at < 0 ? events.size() : at);
+}
+
+QList<QByteArray> LinkRecorder::linesAmong(int from, int to) const
+{
+    QList<QByteArray> among;
+    for (int i = from; i < to; ++i) {
         if (events[i].startsWith(QLatin1String("line ")))
-            after.append(events[i].mid(5).toUtf8());
+            among.append(events[i].mid(5).toUtf8());
     }
-    return after;
+    return among;
 }
 
 void LinkRecorder::clear()

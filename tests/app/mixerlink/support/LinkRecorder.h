@@ -33,7 +33,12 @@ public:
     bool inOrder(const QStringList& expected) const;
     // The lines handed over after the first such event.
     QList<QByteArray> linesAfter(const QString& event) const;
+    // The lines handed over before the first such event (all without one).
+    QList<QByteArray> linesBefore(const QString& event) const;
     void clear();
+
+private:
+    QList<QByteArray> linesAmong(int from, int to) const;
 };
 
 } // namespace MixerLinkTest
