@@ -30,8 +30,10 @@ SavedFiles SavedFiles::read(const QString& home)
 {
     SavedFiles saved;
     QDirIterator it(home, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    // The program's settings and caches are not a system's files.
-    const QStringList notSystems { home + QStringLiteral("/.config/"), home + QStringLiteral("/.cache/") };
+    // The program's settings, caches and instance lock are not a system's
+    // files.
+    const QStringList notSystems { home + QStringLiteral("/.config/"), home + QStringLiteral("/.cache/"),
+        home + QStringLiteral("/.local/share/Quillon/quillon.lock") };
     while (it.hasNext()) {
         const QString path = it.next();
         if (std::none_of(
