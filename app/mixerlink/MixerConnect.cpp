@@ -309,8 +309,9 @@ void MixerConnect::onConnected()
     m_socketConnected = true;
     ++m_connection;
     m_disconnectHandled = false;
-    // A peer that accepts the connection is no mixer yet: a simulation that
-    // runs goes on answering the user's edits until the mixer's model line.
+    m_simulateType = SIMULATE_NONE;
+    m_offlineMode = false;
+    m_simulationTimer->stop();
     m_handshakeTimer->stop();
     m_recallTimer->stop();
     m_queue.clear();
@@ -321,8 +322,7 @@ void MixerConnect::onConnected()
     // The watchdog sees any traffic; a peer that trickles its header must not
     // keep the link connecting for ever.
     m_connectDeadlineTimer->start(m_settings.connectDeadlineMs);
-    if (!m_offlineMode)
-        announce([this] { emit offlineModeChanged(false); });
+    announce([this] { emit offlineModeChanged(false); });
     emit requestSendMessage(QByteArrayLiteral("GET /raw HTTP1.1\n\n"));
 }
 
@@ -371,8 +371,8 @@ void MixerConnect::answerOffline(const QByteArray& command)
 {
     const MixerSimulation::Answer answer = MixerSimulation::answer(command);
     // Without a simulated mixer (a system without one) nothing takes lines.
-    if (!answer.lines.isEmpty() && !m_modelWord.isEmpty())
-        playSimulated(answer.lines);
+    if (!answer.lines.isEmpty() && m_handshakeDone)
+        receive(answer.lines);
     if (answer.reloadUserPresets)
         announce([this] { emit loadOfflineUserPresetList(); });
 }
@@ -412,7 +412,7 @@ void MixerConnect::onRecallTimeout()
 
 void MixerConnect::onConnectDeadline()
 {
-    if (!m_socketConnected || m_handshakeDone)
+    if (!m_socketConnected || m_handshakeDone || m_offlineMode)
         return;
     qWarning().noquote() << "Mixer" << peer() << "sent no header and model line within" << m_settings.connectDeadlineMs
                          << "ms; dropping the connection";
@@ -442,19 +442,9 @@ void MixerConnect::receive(const QByteArray& bytes)
 {
     m_buffer.append(bytes, m_settings.receiveLimit);
     processBuffer();
-    if (m_buffer.overlong())
-        return;
-    // Complete lines held while the handshake completes are the mixer's
-    // state, cut as soon as it has: they count as lines waiting to be
-    // applied, and only the line still arriving counts against the line cap.
-    const int held = m_handshakeTimer->isActive() ? m_buffer.size() - m_buffer.unfinishedLine() : 0;
-    if (m_buffer.size() - held > m_settings.receiveLimit) {
+    if (!m_buffer.overlong() && m_buffer.size() > m_settings.receiveLimit) {
         qWarning().noquote() << "Mixer" << peer() << "sent" << m_buffer.size()
                              << "bytes that the link cannot cut into lines; dropping the connection";
-        dropConnection();
-    } else if (held > m_settings.handOverPeerBytes) {
-        qWarning().noquote() << "Mixer" << peer() << "sent" << held
-                             << "bytes of lines during the handshake, more than are kept; dropping the connection";
         dropConnection();
     }
 }
@@ -516,12 +506,10 @@ void MixerConnect::cutLines()
                 return;
             }
             m_connectDeadlineTimer->stop();
-            if (m_playingSimulation) {
+            if (m_offlineMode) {
                 completeHandshake();
                 continue;
             }
-            if (m_offlineMode)
-                leaveSimulationForMixer();
             decideSyncDirection();
             m_handshakeTimer->start(m_settings.handshakeDelayMs);
             return;
@@ -656,36 +644,16 @@ void MixerConnect::onOffliModeChanged(bool offlineMode)
     m_buffer.clear();
     m_awaitingHeader = true;
     m_handshakeDone = false;
-    m_playingSimulation = true;
     receive(QByteArrayLiteral("HTTP/1.1 200 OK\r\n\r\n"));
     if (!model.word.isEmpty())
         receive("SETS^model^" + model.word + '\n');
-    m_playingSimulation = false;
     m_simulationTimer->start(m_settings.simulationStartMs);
-}
-
-void MixerConnect::playSimulated(const QByteArray& lines)
-{
-    // Past its opening the simulation's lines are whole: they go to the
-    // models directly, never into the buffer of a connection that opens
-    // meanwhile.
-    int start = 0;
-    for (int end = lines.indexOf('\n'); end >= 0; start = end + 1, end = lines.indexOf('\n', start))
-        dispatch(lines.mid(start, end - start));
-}
-
-void MixerConnect::leaveSimulationForMixer()
-{
-    m_simulationTimer->stop();
-    m_simulateType = SIMULATE_NONE;
-    m_offlineMode = false;
-    announce([this] { emit offlineModeChanged(false); });
 }
 
 void MixerConnect::finishSimulationStart()
 {
     for (int index = 0; index < m_simulatedFxTypes.size(); ++index)
-        playSimulated(
+        receive(
             "SETD^f." + QByteArray::number(index) + ".fxtype^" + QByteArray::number(m_simulatedFxTypes[index]) + '\n');
     flushLines();
     changeDisconnected(m_modelWord.isEmpty());

@@ -251,10 +251,6 @@ private:
     void changeDisconnected(bool disconnected);
     void onOffliModeChanged(bool offlineMode);
     void finishSimulationStart();
-    // The simulation's answer lines, each ending in "\n", to the models.
-    void playSimulated(const QByteArray& lines);
-    // A mixer's model line ends the simulation that stood in for it.
-    void leaveSimulationForMixer();
 
     void requestConnect();
     void reconnect();
@@ -291,8 +287,6 @@ private:
     // Protocol thread only.
     bool m_awaitingHeader = false;
     bool m_handshakeDone = false;
-    // The simulation's own header and model line are being received.
-    bool m_playingSimulation = false;
     QString m_hostAddress;
     QString m_modelWord;
     MixerReceiveBuffer m_buffer;

@@ -148,13 +148,9 @@ TEST_F(MixerLinkTestCase, AnotherModelIsDroppedAndRetriedWhileTheExpectedModelIs
     EXPECT_TRUE(recorder.inOrder({ "connecting 0", "simulate 2", "offline 1", "model wm16" }));
     EXPECT_EQ(recorder.count(QStringLiteral("model wm24")), 0);
     mixer.clearLines();
-    recorder.clear();
-    QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
     fire(QStringLiteral("reconnect delay"));
     EXPECT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
-    // Dropped again at its model line; the simulation never stopped meanwhile.
-    ASSERT_TRUE(closed.wait(5000));
-    EXPECT_EQ(recorder.count(QStringLiteral("offline 0")), 0);
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
 }
 
 TEST_F(MixerLinkTestCase, APeerThatNeverEndsItsHeaderOrItsLinesIsDropped)
@@ -194,31 +190,6 @@ TEST_F(MixerLinkTestCase, APeerThatNeverEndsItsHeaderOrItsLinesIsDropped)
         recorder.clear();
         mixer.clearLines();
     }
-}
-
-// The mixer's state arriving while the handshake completes once counted, in
-// whole lines, against the cap of one line that cannot be cut.
-TEST_F(MixerLinkTestCase, CompleteLinesDuringTheHandshakeDoNotCountAgainstTheLineCap)
-{
-    settings.receiveLimit = 1000;
-    mixer.setSilent(true);
-    startLink();
-    link->connectToMixer(localhost, QStringLiteral("wm16"));
-    ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
-    QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
-    CapturedLog log;
-    handToLink("HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\n");
-    // 3,000 bytes of whole lines, each under the cap, before the pause ends.
-    QList<QByteArray> state;
-    for (int i = 0; i < 30; ++i) {
-        state.append("SETS^i.0.name^" + QByteArray(80, 'a' + i % 26));
-        handToLink(state.last() + '\n');
-    }
-    fire(QStringLiteral("handshake delay"));
-    ASSERT_TRUE(recorder.waitForLine(state.last()));
-    EXPECT_EQ(recorder.lines.mid(recorder.lines.indexOf(state.first())), state);
-    EXPECT_EQ(closed.count(), 0);
-    EXPECT_FALSE(log.contains(QStringLiteral("cannot cut into lines")));
 }
 
 TEST_F(MixerLinkTestCase, ALineLongerThanTheLimitIsRefusedInOneReadAsInPieces)
@@ -299,12 +270,10 @@ TEST_F(MixerLinkTestCase, AWrongModelIsToldOncePerSeriesOfAttempts)
     for (int attempt = 0; attempt < 2; ++attempt) {
         recorder.clear();
         mixer.clearLines();
-        QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
         fire(QStringLiteral("reconnect delay"));
         ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
-        ASSERT_TRUE(closed.wait(5000));
-        settle();
-        EXPECT_EQ(recorder.count(QStringLiteral("offline 0")), 0);
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
         toldAgain += recorder.count(told);
     }
     EXPECT_EQ(toldAgain, 0);
@@ -422,35 +391,6 @@ TEST_F(MixerLinkTestCase, ARecallWaitingOnALostConnectionIsNotSentOnTheNext)
     link->appendCommand("READPRESET^ch^f:Bass Gtr");
     ASSERT_TRUE(mixer.waitForLine("READPRESET^ch^f:Bass Gtr"));
     EXPECT_FALSE(mixer.lines().contains("READPRESET^ch^f:Piano"));
-}
-
-// A lost mixer's peer that accepts the connection and stalls in its header
-// once showed the link connected for each wait, and dropped the edits made
-// meanwhile; the simulation now stands in until the mixer's model line.
-TEST_F(MixerLinkTestCase, APeerStallingInItsHeaderLeavesTheSimulationAnswering)
-{
-    connectAndHandshake();
-    mixer.closeConnections();
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
-    mixer.setSilent(true);
-    mixer.clearLines();
-    recorder.clear();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
-        fire(QStringLiteral("reconnect delay"));
-        ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
-        mixer.send("HTTP/1.1 200");
-        const QByteArray edit = "SETD^i.3.mix^0.4" + QByteArray::number(attempt);
-        link->appendCommand(edit);
-        ASSERT_TRUE(recorder.waitForLine(edit));
-        fire(QStringLiteral("connect deadline"));
-        ASSERT_TRUE(closed.wait(5000));
-        mixer.clearLines();
-    }
-    settle();
-    EXPECT_EQ(recorder.count(QStringLiteral("offline 0")), 0);
-    EXPECT_EQ(recorder.count(QStringLiteral("disconnected 1")), 0);
-    EXPECT_TRUE(link->offlineMode());
 }
 
 TEST_F(MixerLinkTestCase, KeepAliveSendsAliveAndTheSnapshotQuery)
