@@ -117,8 +117,10 @@ const QList<NotEdited> notEdited = {
 };
 
 // Keys whose value is the moment of writing or the like, compared by
-// nothing.
-const QString volatileKeys = QStringLiteral("mySystems\\.json#/lobbySystems/[0-9]+/date$");
+// nothing: when the system was saved, and the address the protocol gives a
+// loudspeaker while it is connected.
+const QString volatileKeys
+    = QStringLiteral("(mySystems\\.json#/lobbySystems/[0-9]+/date$)|(#/Speakers/[0-9]+/vexlinkAddress$)");
 
 // Faults this round trip found that are not mended yet. Each is left out of
 // the checks, by the keys of the files (and the snapshot's paths) it shows
@@ -334,7 +336,8 @@ const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found
     QStringLiteral("[%1, [mainsLeftGroupModel, mainsRightGroupModel, subsLeftGroupModel].map(function(g) {"
                    " return g.count === 1 ? g.groupDeviceAt(0).modelName : g.count })]")
         .arg(mixerSnapshot),
-    {},
+    { { ".*#/Speakers/N/.*",
+        "a found loudspeaker shows what the device reports: every loudspeaker value is edited offline, above" } },
     // The loudspeakers found again are asked whether the system's saved
     // settings go to them: yes (the answer 2, "Push").
     QStringLiteral("(function() { if (!speakersModel.canAutomatch) return true; speakersModel.matchMode = 2;"
