@@ -336,7 +336,17 @@ QStringList tuneFoundLoudspeakers(int way)
 
 const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found", "wm16",
     { addInstruments, placeFoundLoudspeakers },
-    [](int way) { return mixerEdits.mid(0, 2) + tuneFoundLoudspeakers(way) + QStringList { editIndex }; },
+    [](int way) {
+        return QStringList {
+            QStringLiteral("(function() { var c = mixerModel.channelAt(0); c.gain = 0.61; c.pan = 0.3; c.mute = true;"
+                           " c.eqModel.setBandGain(1, 0.7); c.dynThreshold = 0.4; c.dynRatio = 0.6;"
+                           " mixerModel.channelAt(1).gain = 0.2; mixerModel.group(2, 3); mixerModel.pair(4, 5, false);"
+                           " return true })()"),
+            QStringLiteral("(function() { mixerModel.channelAt(1).preset.loadPreset('Male Vocal 1');"
+                           " mixerModel.masterChModel.gain = 0.625; return true })()"),
+        }
+        + tuneFoundLoudspeakers(way);
+    },
     QStringLiteral("[%1, [mainsLeftGroupModel, mainsRightGroupModel, subsLeftGroupModel].map(function(g) {"
                    " return g.count === 1 ? g.groupDeviceAt(0).modelName : g.count })]")
         .arg(mixerSnapshot),
