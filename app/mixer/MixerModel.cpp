@@ -1,5 +1,6 @@
 #include "MixerModel.h"
 
+#include "LanBusDeviceStore.h"
 #include "MixerLineDispatcher.h"
 #include "MixerSystemFiles.h"
 #include "core/ApplicationFolders.h"
@@ -1264,6 +1265,7 @@ void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool rese
 void MixerModel::saveSystemData()
 {
     saveSystemFiles();
+    LanBusDeviceStore::flush();
 }
 
 void MixerModel::loadSystemFiles()
