@@ -16,6 +16,7 @@ const QString AppSettings::speakerOnBoardingKey = QStringLiteral("SPKONBOARDING"
 const QString AppSettings::systemOnBoardingKey = QStringLiteral("SYSTEMONBOARDING");
 const QString AppSettings::firmwareWarningKey = QStringLiteral("SPKFIRMWARNING");
 const QString AppSettings::autosaveDelayKey = QStringLiteral("autosaveDelayMs");
+const QString AppSettings::autosaveCeilingKey = QStringLiteral("autosaveCeilingMs");
 
 namespace {
 
@@ -52,6 +53,7 @@ AppSettings::AppSettings(QObject* parent)
     , m_showSystemOnBoarding(readKey(systemOnBoardingKey, true).toBool())
     , m_showFirmwareWarning(readKey(firmwareWarningKey, true).toBool())
     , m_autosaveDelayMs(std::max(0, readKey(autosaveDelayKey, defaultAutosaveDelayMs).toInt()))
+    , m_autosaveCeilingMs(std::max(0, readKey(autosaveCeilingKey, defaultAutosaveCeilingMs).toInt()))
 {
     SecretStore& secrets = SecretStore::shared();
     m_password = secrets.passPhrase();

@@ -39,8 +39,12 @@ public:
     static const QString systemOnBoardingKey;
     static const QString firmwareWarningKey;
     static const QString autosaveDelayKey;
+    static const QString autosaveCeilingKey;
     // How long after the last change the open system is written.
     static constexpr int defaultAutosaveDelayMs = 3000;
+    // How long after the first unwritten change it is written at the latest,
+    // while changes keep coming.
+    static constexpr int defaultAutosaveCeilingMs = 5000;
 
     explicit AppSettings(QObject* parent = nullptr);
 
@@ -58,6 +62,7 @@ public:
     bool showFirmwareWarning() const { return m_showFirmwareWarning; }
     // Milliseconds, never below 0; read when the settings are made.
     int autosaveDelayMs() const { return m_autosaveDelayMs; }
+    int autosaveCeilingMs() const { return m_autosaveCeilingMs; }
 
 public slots:
     void setSsid(const QString& ssid);
@@ -89,6 +94,7 @@ private:
     bool m_showSystemOnBoarding;
     bool m_showFirmwareWarning;
     int m_autosaveDelayMs = defaultAutosaveDelayMs;
+    int m_autosaveCeilingMs = defaultAutosaveCeilingMs;
 };
 
 } // namespace Vorp

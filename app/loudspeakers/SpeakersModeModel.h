@@ -35,6 +35,7 @@ class Device;
 namespace Vorp {
 
 class ApplicationState;
+class SystemFileWriter;
 class NetworkLatencyTester;
 class WaypostInformation;
 
@@ -187,6 +188,8 @@ public:
     void fromVariant(const QVariant& variant) override;
 
     QString systemPath() const { return m_systemPath; }
+    // Through which "speakers.json" is written; null writes straight through.
+    void setFileWriter(SystemFileWriter* files) { m_fileWriter = files; }
 
 public slots:
     void setEditSpeakers(bool editSpeakers);
@@ -318,6 +321,7 @@ private:
     int nextTestIndex(int from) const;
 
     QString m_systemPath;
+    SystemFileWriter* m_fileWriter = nullptr;
     // The loaded file was damaged and is still in place: saving would overwrite it.
     bool m_speakerFileBlocked = false;
     QSignalMapper m_lanbusMapper;

@@ -2,7 +2,7 @@
 #include "SpeakersModeModel.h"
 
 #include "core/JsonFile.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "shell/ApplicationState.h"
 #include "shell/FileService.h"
 
@@ -78,10 +78,9 @@ void SpeakersModeModel::saveSystemData()
 {
     // Before any venue was loaded there is no file to follow; a damaged file
     // that could not be set aside is not overwritten.
-    if (m_systemPath.isEmpty() || m_speakerFileBlocked || SystemFilesGate::shut())
+    if (m_systemPath.isEmpty() || m_speakerFileBlocked)
         return;
-    const QString path = speakersFilePath(m_systemPath);
-    JsonFile::save(path, QJsonDocument::fromVariant(toVariant()));
+    SystemFileWriter::save(m_fileWriter, speakersFilePath(m_systemPath), QJsonDocument::fromVariant(toVariant()));
 }
 
 void SpeakersModeModel::saveSystemData(const QString& systemPath)

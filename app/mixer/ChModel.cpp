@@ -322,6 +322,7 @@ void ChModel::setDynBypass(bool value, bool fromDevice, bool fromCache)
         sendFlag(".dyn.bypass", value);
     passToDynamics([&] { m_dynModel->setIsBypassed(value, fromDevice); });
     emit dynBypassChanged(value);
+    recordProperty(QStringLiteral("dynBypass"), value, fromCache);
 }
 
 void ChModel::setDynThreshold(double value, bool fromDevice, bool fromCache)

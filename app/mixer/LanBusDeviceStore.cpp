@@ -5,7 +5,7 @@
 #include "core/ApplicationFolders.h"
 #include "core/InputBounds.h"
 #include "core/JsonFile.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
 #include "presets/PresetCh.h"
 
@@ -18,6 +18,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -44,6 +45,7 @@ struct Census
     bool told = false;
 };
 Census census;
+std::atomic<const SystemFileWriter*> storeFiles { nullptr };
 
 // Records whose property changes are not yet written, by path. Each report of
 // a mixer for a LanBus input once rewrote the device's file; a flood of them
@@ -115,7 +117,7 @@ QSet<QString> listDevices(const QDir& folder)
 // reports of a refused device cost a lookup.
 bool admits(const QString& path)
 {
-    if (SystemFilesGate::shut())
+    if (!SystemFileWriter::takes(storeFiles.load()))
         return false;
     const QFileInfo file(path);
     const QString id = file.completeBaseName();
@@ -345,6 +347,11 @@ void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
     if (!QDir().mkpath(file.absolutePath()))
         return;
     preset->savePresetToFileLocation(file.absolutePath() + QLatin1Char('/'), file.fileName());
+}
+
+void LanBusDeviceStore::setFileWriter(const SystemFileWriter* files)
+{
+    storeFiles.store(files);
 }
 
 QMap<QString, QJsonObject> LanBusDeviceStore::readDeviceFiles()

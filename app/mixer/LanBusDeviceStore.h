@@ -10,6 +10,7 @@
 namespace Vorp {
 
 class MixerChModel;
+class SystemFileWriter;
 
 // The per-device channel store below the data folder's "lanbus": for each
 // LanBus device that ever fed an input, the input's settings (id + ".json",
@@ -40,6 +41,8 @@ public:
     static void writeChannelPresetData(MixerChModel* channel);
     // Every record of the store by device id.
     static QMap<QString, QJsonObject> readDeviceFiles();
+    // Whose quit save ends the store's writes; null writes straight through.
+    static void setFileWriter(const SystemFileWriter* files);
 
     // The store's file of the channel's device; empty for a channel without
     // a device or with an id that cannot name a file (logged once).

@@ -135,6 +135,9 @@ MixerModel::~MixerModel()
     // Its destructor ends the protocol thread and sends what is still queued.
     delete m_mixerLink;
     m_mixerLink = nullptr;
+    // No thread writes the store any more; the writer may go after this model.
+    if (m_fileWriter != nullptr)
+        LanBusDeviceStore::setFileWriter(nullptr);
     // The ticks were on this model's strips: a model made after starts with none.
     MixerChModel::forgetSelectedChannels();
 }
@@ -790,8 +793,11 @@ void MixerModel::writeOfflinePresetsToMixer(const QString& presetDirectory)
             continue;
         }
         QFile file;
-        if (openRegularFile(file, info.filePath()) != RegularFileOpen::Opened)
+        QString reason;
+        if (openRegularFile(file, info.filePath(), &reason) != RegularFileOpen::Opened) {
+            qWarning() << "Preset file not read, not written to the mixer:" << info.filePath() << reason;
             continue;
+        }
         const QJsonDocument document = QJsonDocument::fromJson(file.read(maxPresetFileBytes + 1));
         if (document.isNull())
             continue;
@@ -1123,6 +1129,12 @@ void MixerModel::handleOnboardingStep(const QString& stepID)
 void MixerModel::setSystemPath(const QString& systemPath)
 {
     m_systemPath = systemPath;
+}
+
+void MixerModel::setFileWriter(SystemFileWriter* files)
+{
+    m_fileWriter = files;
+    LanBusDeviceStore::setFileWriter(files);
 }
 
 // Connection lifecycle ----------------------------------------------------------

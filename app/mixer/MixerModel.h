@@ -27,6 +27,7 @@ class MixerChModel;
 class MixerConnect;
 class MixerLineDispatcher;
 class MixerSystemFiles;
+class SystemFileWriter;
 class PairModel;
 class ViewGroupModel;
 
@@ -199,6 +200,10 @@ public:
     bool systemValuesInFlight() const { return m_systemValuesMark != 0; }
     // The saved system's folder the data files are read from and saved into.
     QString systemPath() const { return m_systemPath; }
+    // Through which the system files and the LanBus store are written; null
+    // writes straight through (tests).
+    SystemFileWriter* fileWriter() const { return m_fileWriter; }
+    void setFileWriter(SystemFileWriter* files);
     // A system is being loaded or sent: the system files are not saved meanwhile.
     bool busy() const { return m_busy; }
     // The mixer asked for last, as the caller named it.
@@ -559,6 +564,7 @@ private:
     bool m_inLanBusMode = false;
     QString m_systemName;
     QString m_systemPath;
+    SystemFileWriter* m_fileWriter = nullptr;
     bool m_busy = false;
     // simulateWmType announced a load that no loadingSystem(false) ended yet.
     bool m_simulationLoadOpen = false;

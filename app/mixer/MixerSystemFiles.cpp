@@ -4,7 +4,7 @@
 #include "core/FileProblems.h"
 #include "core/JsonFile.h"
 #include "core/RegularFile.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
@@ -94,17 +94,13 @@ void MixerSystemFiles::setAside(const QString& name, const QString& damage) cons
 
 void MixerSystemFiles::write(const QString& name, const QJsonObject& object) const
 {
-    if (SystemFilesGate::shut())
-        return;
-    JsonFile::save(path(name), QJsonDocument(object));
+    SystemFileWriter::save(m_model.fileWriter(), path(name), QJsonDocument(object));
 }
 
 void MixerSystemFiles::remove(const QString& name) const
 {
-    if (SystemFilesGate::shut())
-        return;
-    if (!m_model.systemPath().isEmpty() && QFile::exists(path(name)) && !QFile::remove(path(name)))
-        qWarning() << "Mixer file not removed:" << path(name);
+    if (!m_model.systemPath().isEmpty())
+        SystemFileWriter::remove(m_model.fileWriter(), path(name));
 }
 
 void MixerSystemFiles::save()
@@ -151,6 +147,7 @@ QJsonObject MixerSystemFiles::channelRecord(const MixerChModel& channel)
         { QStringLiteral("fxDelayMute"), channel.fxDelayMute() },
         { QStringLiteral("fxChorusMute"), channel.fxChorusMute() },
         { QStringLiteral("fxRoomMute"), channel.fxRoomMute() },
+        { QStringLiteral("dynBypass"), channel.dynBypass() },
     };
 }
 
@@ -178,6 +175,9 @@ void MixerSystemFiles::applyChannelRecord(MixerChModel& channel, const QJsonObje
     channel.setFxChorusMute(flag("fxChorusMute"), false, true);
     channel.setFxRoom(number("fxRoom"), false, true);
     channel.setFxRoomMute(flag("fxRoomMute"), false, true);
+    // Files saved before the dynamics switch was kept leave it as it is.
+    if (const QJsonValue dynamics = record.value(QLatin1String("dynBypass")); dynamics.isBool())
+        channel.setDynBypass(dynamics.toBool(), false, true);
 }
 
 void MixerSystemFiles::saveChannel(int channelNumber)

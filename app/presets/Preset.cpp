@@ -3,6 +3,7 @@
 #include "PresetFiles.h"
 #include "PresetTemplates.h"
 
+#include "core/JsonFile.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/FactoryPresets.h"
 #include "mixerlink/MixerConnect.h"
@@ -376,7 +377,9 @@ void Preset::savePresetToFileLocation(const QString& fileDirectory, const QStrin
 {
     if (!QDir(fileDirectory).exists())
         return;
-    PresetFiles::write(fileDirectory + fileName, m_presetJson);
+    // The LanBus store's copy: a failure is logged and noticed for the user
+    // until the copy is written.
+    JsonFile::save(fileDirectory + fileName, QJsonDocument(m_presetJson));
 }
 
 void Preset::renamePreset(const QString& presetName, const QString& newPresetName)

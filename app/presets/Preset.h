@@ -95,7 +95,8 @@ public slots:
     // nothing is sent.
     virtual QString savePreset(const QString& presetName);
     // Writes the working object to fileDirectory + fileName (the caller
-    // supplies the separator); nothing is sent.
+    // supplies the separator); nothing is sent. A failure is logged and
+    // noticed for the user.
     virtual void savePresetToFileLocation(const QString& fileDirectory, const QString& fileName);
     virtual void renamePreset(const QString& presetName, const QString& newPresetName);
     virtual void deletePreset(const QString& presetName);

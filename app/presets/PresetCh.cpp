@@ -8,6 +8,12 @@
 
 namespace Vorp {
 
+namespace {
+
+const QString dynamicsSwitch = QStringLiteral(".dyn.bypass");
+
+} // namespace
+
 PresetCh::PresetCh(MixerModel* mixerModel, QObject* parent)
     : Preset(mixerModel, QStringLiteral("ch"), parent)
 {
@@ -18,6 +24,18 @@ PresetCh::PresetCh(MixerModel* mixerModel, QObject* parent)
         connect(mixerLink, &MixerConnect::eqParamChanged, this, &PresetCh::onParamChanged);
         connect(mixerLink, &MixerConnect::loadOfflineUserPresetList, this, &PresetCh::onLoadOfflineUserPresets);
     }
+    // The switch is the strip's whoever set it (a restore, the user offline,
+    // the mixer's echo), so a saved preset or system file holds it as shown.
+    if (auto* owner = qobject_cast<MixerChModel*>(parent)) {
+        followDynamicsSwitch(owner->dynBypass());
+        connect(owner, &ChModel::dynBypassChanged, this, &PresetCh::followDynamicsSwitch);
+    }
+}
+
+void PresetCh::followDynamicsSwitch(bool on)
+{
+    if (const auto slot = m_presetJson.find(dynamicsSwitch); slot != m_presetJson.end())
+        *slot = on ? 1 : 0;
 }
 
 MixerChModel* PresetCh::strip() const
@@ -82,10 +100,14 @@ void PresetCh::takePresetData(const QString& presetName, const Data& data, bool 
 {
     if (!takeAwaitedData(presetName))
         return;
+    // A preset that holds the dynamics switch sets it with its other values;
+    // one saved before the switch was kept clears it, as recalls always did.
+    const QJsonValue dynamics = data.object().value(dynamicsSwitch);
+    const bool holdsDynamics = !dynamics.isUndefined() && !dynamics.isNull();
     if (MixerChModel* channel = strip()) {
         if (channel->eqBypass())
             channel->setEqBypass(false, false, false);
-        if (channel->dynBypass())
+        if (!holdsDynamics && channel->dynBypass())
             channel->setDynBypass(false, false, false);
     }
     Preset::takePresetData(presetName, data, factory);

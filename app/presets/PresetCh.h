@@ -21,10 +21,13 @@ public slots:
     void loadPreset(const QString& presetName, bool fromCache = false) override;
     void onParamChanged(int chIndex, const QString& param, const QString& val) override;
     void onLoadOfflineUserPresets();
+    // The working object takes the strip's dynamics switch.
+    void followDynamicsSwitch(bool on);
 
 protected:
-    // When this is the recall awaited: the strip's EQ and dynamics on, then
-    // every value to the mixer, whose echo sets the strip.
+    // When this is the recall awaited: the strip's EQ switch cleared, and its
+    // dynamics switch unless the preset holds it, then every value to the
+    // mixer, whose echo sets the strip.
     void takePresetData(const QString& presetName, const Data& data, bool factory) override;
     // The strip shows the preset it had before the refused recall.
     void awaitedDataRefused(const QString& presetName) override;

@@ -1,6 +1,7 @@
 #include "PresetFiles.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/FileProblems.h"
 #include "core/FlatName.h"
 #include "core/JsonFile.h"
 #include "core/RegularFile.h"
@@ -12,6 +13,19 @@
 #include <QtCore/QJsonDocument>
 
 namespace Vorp {
+
+namespace {
+
+// The user asked for the preset: a file that is there but cannot be read
+// gets a notice with the system's reason, not a silent nothing.
+void refuseRead(const QString& path, const QString& reason)
+{
+    qWarning() << "Preset file not read:" << path << reason;
+    FileProblems::shared()->report(
+        path + QStringLiteral(" (read)"), QStringLiteral("The preset file %1 was not read: %2.").arg(path, reason));
+}
+
+} // namespace
 
 QString PresetFiles::folder(const QByteArray& modelKey, const QString& type)
 {
@@ -37,12 +51,21 @@ QString PresetFiles::filePath(const QString& folder, const QString& presetName)
 std::optional<QByteArray> PresetFiles::read(const QString& path)
 {
     QFile file;
-    if (openRegularFile(file, path) != RegularFileOpen::Opened)
+    QString reason;
+    switch (openRegularFile(file, path, &reason)) {
+    case RegularFileOpen::Missing:
         return std::nullopt;
+    case RegularFileOpen::Refused:
+        refuseRead(path, reason);
+        return std::nullopt;
+    case RegularFileOpen::Opened:
+        break;
+    }
     if (file.size() > maxFileBytes) {
-        qWarning() << "Preset file too large, not read:" << path;
+        refuseRead(path, QStringLiteral("larger than %1 bytes").arg(maxFileBytes));
         return std::nullopt;
     }
+    FileProblems::shared()->resolve(path + QStringLiteral(" (read)"));
     return file.read(maxFileBytes);
 }
 

@@ -28,8 +28,9 @@ public:
     static bool isValidName(const QString& presetName);
     // The preset's file in folder; empty, with a warning, for a refused name.
     static QString filePath(const QString& folder, const QString& presetName);
-    // The whole file; nothing when it cannot be read, and a warning when it is
-    // too large.
+    // The whole file; nothing when it is missing or cannot be read (too
+    // large, no regular file, no access), the latter logged and noticed for
+    // the user with the reason.
     static std::optional<QByteArray> read(const QString& path);
     // Writes the object as indented JSON, replacing the file atomically: a
     // failed write keeps the old file. The reason of a failure goes to error

@@ -11,6 +11,7 @@
 #include "core/NotificationReceiver.h"
 #include "core/QDebugStream.h"
 #include "core/QuitOnSignals.h"
+#include "core/SaveOnExit.h"
 #include "core/SettingsFiles.h"
 #include "core/ShutdownDeadline.h"
 #include "core/SingleInstance.h"
@@ -159,6 +160,8 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
         options.afterSceneLoaded(engine);
     // Installed only now: a quit asked for before the event loop runs would be lost.
     const QuitOnSignals quitOnSignals;
+    // Last: the static objects made before it are still there when it saves.
+    const SaveOnExit saveOnExit(objects.fileWriter());
     const int result = QCoreApplication::exec();
 
     objects.deleteLocator();

@@ -3,9 +3,10 @@
 #include "ApplicationState.h"
 #include "ServiceLocator.h"
 #include "VenueNameListModel.h"
+#include "core/FileProblems.h"
 #include "core/FlatName.h"
 #include "core/JsonFile.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 
 #include <QtCore/QDebug>
@@ -201,7 +202,8 @@ void FileService::readVenue(const QString& newFileName)
     switch (result.status) {
     case JsonFile::ReadStatus::Missing:
     case JsonFile::ReadStatus::Unreadable:
-        emit NotifyStatusMessage(QStringLiteral("Could not open ") + path);
+        qWarning() << "Show file not read" << path << result.error;
+        FileProblems::shared()->report(path + QStringLiteral(" (read)"), QStringLiteral("Could not open ") + path);
         return;
     case JsonFile::ReadStatus::Empty:
         return;
@@ -221,7 +223,7 @@ void FileService::readVenue(const QString& newFileName)
     qWarning() << "Damaged show file" << path << damage;
     m_fileName = previousName;
     emit fileNameChanged();
-    emit NotifyStatusMessage(QStringLiteral("Error parsing venue ") + damage);
+    FileProblems::shared()->report(path + QStringLiteral(" (read)"), QStringLiteral("Error parsing venue ") + damage);
 }
 
 void FileService::refreshSavedVenueNames()
@@ -286,18 +288,12 @@ void FileService::saveVenueCopy()
 
 bool FileService::writeVenue(const QString& path)
 {
-    if (SystemFilesGate::shut())
+    // Refused after the save on quitting: the venue being emptied is no edit.
+    if (!SystemFileWriter::takes(m_fileWriter))
         return true;
-    switch (JsonFile::save(path, QJsonDocument::fromVariant(m_speakers->toVariant()))) {
-    case JsonFile::WriteStatus::NotOpened:
-        emit NotifyStatusMessage(QStringLiteral("Could not open for writing: ") + path);
+    // A failure is noticed for the user by the writer.
+    if (!SystemFileWriter::save(m_fileWriter, path, QJsonDocument::fromVariant(m_speakers->toVariant())))
         return false;
-    case JsonFile::WriteStatus::NotCommitted:
-        emit NotifyStatusMessage(QStringLiteral("Could not write: ") + path);
-        return false;
-    case JsonFile::WriteStatus::Written:
-        break;
-    }
     if (ApplicationState* state = applicationState())
         state->clearDirty();
     refreshSavedVenueNames();

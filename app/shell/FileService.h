@@ -8,6 +8,7 @@ namespace Vorp {
 
 class ApplicationState;
 class SpeakersModeModel;
+class SystemFileWriter;
 class VenueNameListModel;
 
 // Keeps the loudspeaker venue as named show files ("<name>.js") in the
@@ -26,6 +27,8 @@ public:
     // The current show's name, "New Show" while it has none.
     QString fileName() const;
     VenueNameListModel* savedVenueNames() const { return m_savedVenueNames; }
+    // Through which show files are written; null writes straight through.
+    void setFileWriter(SystemFileWriter* files) { m_fileWriter = files; }
 
     // The application's data folder, made on first use.
     static QString appDataPath();
@@ -72,8 +75,6 @@ public slots:
 
 signals:
     void fileNameChanged();
-    // A text for the user.
-    void NotifyStatusMessage(const QString& message);
     void savedVenueNamesChanged();
     // A show file has been loaded into the venue.
     void venueChanged();
@@ -85,6 +86,7 @@ private:
     bool writeVenue(const QString& path);
 
     SpeakersModeModel* m_speakers;
+    SystemFileWriter* m_fileWriter = nullptr;
     QString m_fileName;
     QStringList m_savedNames;
     VenueNameListModel* m_savedVenueNames;

@@ -11,7 +11,7 @@
 #include "core/InputBounds.h"
 #include "core/JsonFile.h"
 #include "core/PropertyConventions.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
 
@@ -119,11 +119,21 @@ LobbySystemListModel::LobbySystemListModel(LobbySystemModels* models, QObject* p
 
 LobbySystemListModel::~LobbySystemListModel()
 {
-    saveLobbySystems();
     if (!m_systems.contains(m_editingLobbySystem))
         delete m_editingLobbySystem;
     qDeleteAll(m_systems);
     qDeleteAll(m_removed);
+}
+
+void LobbySystemListModel::setFileWriter(SystemFileWriter* files)
+{
+    if (m_fileWriter != nullptr)
+        disconnect(m_fileWriter, nullptr, this, nullptr);
+    m_fileWriter = files;
+    // What is written only with the next write of the index (a genre, the
+    // venue's effect applied) reaches the disk with the next save.
+    if (files != nullptr)
+        connect(files, &SystemFileWriter::saving, this, &LobbySystemListModel::saveLobbySystems);
 }
 
 int LobbySystemListModel::rowCount(const QModelIndex& parent) const
@@ -679,6 +689,7 @@ void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* sys
         const QString path = systemPath();
         // Made on first opening; the models save into it.
         QDir().mkpath(path);
+        SystemFileWriter::removeStaleTemporaries(m_fileWriter, path);
         const int type = system->systemTypeIndex();
         if (m_models->mixerIsDisconnected() || m_models->mixerInOfflineMode()) {
             if (type != 0) {
@@ -756,6 +767,9 @@ void LobbySystemListModel::onFxModelChanged()
     if (!receiving)
         m_models->setFxVenueType(system->venueTypeIndex());
     system->setVenueLoaded(true);
+    // Written at once: recalled again after a crash, the venue's effect would
+    // replace the user's.
+    saveLobbySystems();
 }
 
 void LobbySystemListModel::onReceiveFromMixer(bool receive)
@@ -1035,7 +1049,7 @@ void LobbySystemListModel::adoptEntriesAddedElsewhere()
 
 void LobbySystemListModel::saveLobbySystems()
 {
-    if (m_indexBlocked || SystemFilesGate::shut())
+    if (m_indexBlocked || !SystemFileWriter::takes(m_fileWriter))
         return;
     adoptEntriesAddedElsewhere();
     QJsonArray systems;
@@ -1050,7 +1064,7 @@ void LobbySystemListModel::saveLobbySystems()
         { lastWm16Key, m_lastLobbySystemWm16 },
         { lastWm24Key, m_lastLobbySystemWm24 },
     };
-    if (JsonFile::save(indexPath(), QJsonDocument(root)) != JsonFile::WriteStatus::Written)
+    if (!SystemFileWriter::save(m_fileWriter, indexPath(), QJsonDocument(root)))
         return;
     m_indexStamp = FileStamp::of(indexPath());
     for (int row = 1; row < m_systems.size(); ++row)

@@ -12,6 +12,7 @@ namespace Vorp {
 class LobbySystemModels;
 class MixerModel;
 class SpeakersModeModel;
+class SystemFileWriter;
 
 // The saved systems ("My Systems"): the index file "mySystems.json" and one
 // folder per system below the data folder's "MySystems", the system being
@@ -70,8 +71,14 @@ public:
     // Drives the mixer and loudspeakers through models (which it does not
     // own) and loads the index.
     explicit LobbySystemListModel(LobbySystemModels* models, QObject* parent = nullptr);
-    // Writes the index once more.
+    // Writes nothing: the index's last write is part of the writer's save on
+    // quitting, and going away is no edit.
     ~LobbySystemListModel() override;
+
+    // Through which the index is written; it is written again with every
+    // save of the system, the one on quitting among them. Null writes
+    // straight through and only after the list's own changes (tests).
+    void setFileWriter(SystemFileWriter* files);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -249,6 +256,7 @@ private:
     QString m_selectedIpAddress;
     QString m_selectedWmModel;
     QString m_lobbySystemDefaultName;
+    SystemFileWriter* m_fileWriter = nullptr;
     // A damaged index that could not be set aside is never overwritten.
     bool m_indexBlocked = false;
     // Where the damaged index read at start was set aside.

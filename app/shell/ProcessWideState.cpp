@@ -3,7 +3,6 @@
 #include "FileService.h"
 #include "core/FileProblems.h"
 #include "core/SecretStore.h"
-#include "core/SystemFilesGate.h"
 #include "mixer/LanBusDeviceStore.h"
 #include "presets/Preset.h"
 #include "updates/AppAnalytics.h"
@@ -17,7 +16,6 @@ void ProcessWideState::forget()
     FileProblems::forgetShared();
     Preset::forgetReportedLists();
     AppAnalytics::forgetShared();
-    SystemFilesGate::reopen();
     LanBusDeviceStore::forgetCensus();
 }
 

@@ -30,7 +30,7 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     , m_fileService(&m_speakersModel)
     , m_applicationState(&m_speakersModel, &m_fileService)
     , m_locator(std::make_unique<ServiceLocator>(
-          &m_mixerModel, application, &m_speakersModel, &m_applicationState, &m_fileService))
+          &m_mixerModel, application, &m_speakersModel, &m_applicationState, &m_fileService, &m_files))
     , m_lobbySystemListModel(LobbySystemListModel::instance(&m_mixerModel, &m_speakersModel))
     , m_deviceViewModel(&m_mixerModel)
     , m_auxSendsModel(&m_mixerModel)
@@ -40,9 +40,15 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     , m_kwdFirmware(m_speakersModel.firmwareSpeakerList(), application)
     , m_lobbyDeviceListModel(&m_discoveredDeviceListModel)
     , m_appAnalytics(AppAnalytics::instance(singleInstanceParent(application)))
-    , m_autosave(m_locator.get(), m_appSettings.autosaveDelayMs())
+    , m_autosave(m_locator.get(), m_appSettings.autosaveDelayMs(), m_appSettings.autosaveCeilingMs())
     , m_application(application)
 {
+    // Every writer of the system's files writes through the one writer,
+    // whose save on quitting is the run's last write.
+    m_mixerModel.setFileWriter(&m_files);
+    m_speakersModel.setFileWriter(&m_files);
+    m_fileService.setFileWriter(&m_files);
+    m_lobbySystemListModel->setFileWriter(&m_files);
     m_appAnalytics->setTrackingID(Endpoints::analyticsTrackingId());
     QObject::connect(&m_discoveredDeviceListModel, &DiscoveredDeviceListModel::mixerListChanged, m_appAnalytics,
         &AppAnalytics::sendUniqueMixerEvents);

@@ -7,6 +7,7 @@
 #include "SystemAutosave.h"
 #include "core/AppSettings.h"
 #include "core/ScreenInfo.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakerlink/DeviceFactory.h"
 #include "loudspeakerlink/WaypostInformation.h"
 #include "loudspeakerlink/firmware/KWDFirmware.h"
@@ -62,12 +63,15 @@ public:
     AppSettings& appSettings() { return m_appSettings; }
     KWDFirmware& kwdFirmware() { return m_kwdFirmware; }
     ServiceLocator* locator() const { return m_locator.get(); }
+    SystemFileWriter& fileWriter() { return m_files; }
     SystemAutosave& autosave() { return m_autosave; }
     AppAnalytics* appAnalytics() const { return m_appAnalytics; }
     DiscoveredDeviceListModel& discoveredDevices() { return m_discoveredDeviceListModel; }
     LobbyDeviceListModel& lobbyDevices() { return m_lobbyDeviceListModel; }
 
 private:
+    // Outlives every writer of the system's files below.
+    SystemFileWriter m_files;
     DeviceFactory m_deviceFactory;
     WaypostInformation m_waypostInformation;
     MixerModel m_mixerModel;

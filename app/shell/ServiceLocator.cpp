@@ -3,7 +3,7 @@
 #include "ApplicationState.h"
 #include "FileService.h"
 #include "core/NetworkingLink.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
@@ -35,16 +35,18 @@ SpeakersModeModel* speakersModel()
 } // namespace
 
 ServiceLocator::ServiceLocator(MixerModel* mixerModel, Vexlink3::Vexlink3GuiApplication* application,
-    SpeakersModeModel* speakers, ApplicationState* applicationState, FileService* fileService)
-    : m_mixerModel(mixerModel)
+    SpeakersModeModel* speakers, ApplicationState* applicationState, FileService* fileService, SystemFileWriter* files)
+    : m_ownFiles(files == nullptr ? std::make_unique<SystemFileWriter>() : nullptr)
+    , m_files(files != nullptr ? files : m_ownFiles.get())
+    , m_mixerModel(mixerModel)
     , m_applicationState(applicationState)
     , m_fileService(fileService)
     , m_application(application)
     , m_link(application)
 {
     theLocator = this;
-    // A scene made again in the same process (tests) writes its files again.
-    SystemFilesGate::reopen();
+    // Connected first: the system's files are written before the index.
+    connect(m_files, &SystemFileWriter::saving, this, &ServiceLocator::writeSystem);
     // Its set-up reaches the application state through this locator.
     if (speakers != nullptr) {
         speakers->initialise();
@@ -132,8 +134,11 @@ void ServiceLocator::removingDevice(SpeakerModel* devModel)
 
 void ServiceLocator::saveSystem()
 {
-    if (m_quitSaveDone)
-        return;
+    m_files->saveSystem();
+}
+
+void ServiceLocator::writeSystem()
+{
     SpeakersModeModel* speakers = speakersModel();
     if (speakers != nullptr)
         speakers->saveSystemData();
@@ -151,12 +156,9 @@ void ServiceLocator::quitSlot()
     if (m_quitSaveDone)
         return;
     SpeakersModeModel* speakers = speakersModel();
-    saveSystem();
+    m_files->quitSave();
     m_quitSaveDone = true;
-    // The receivers may still write what belongs to the quit save (the
-    // saved-systems index); after them nothing writes a system's files.
     emit aboutToQuit();
-    SystemFilesGate::shutForQuitting();
     disconnect(this, nullptr, nullptr, nullptr);
     if (m_applicationState != nullptr)
         disconnect(m_applicationState, nullptr, nullptr, nullptr);

@@ -5,6 +5,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
 
+#include <memory>
+
 class QQmlEngine;
 class QQuickItem;
 
@@ -25,23 +27,26 @@ class MixerModel;
 class NetworkingLink;
 class SpeakerModel;
 class SpeakersModeModel;
+class SystemFileWriter;
 
 // The one object through which the models reach the shared objects the
 // entry function builds: the mixer model, the application state, the file
 // service, the application object with its live link, and the QML engine.
 // It marks the system changed when a venue loudspeaker or the mixer changes,
-// and saves the system once when the application quits; from then on
-// nothing writes the system's files (SystemFilesGate), so emptying the
-// models on the way out never reaches them.
+// writes the system's loudspeakers, show and mixer files whenever the file
+// writer saves, and has the writer save once when the application quits; the
+// writer then refuses every write, so emptying the models on the way out never
+// reaches the files.
 class ServiceLocator : public QObject
 {
     Q_OBJECT
 
 public:
     // The loudspeaker system model is not kept: it is its own single
-    // instance. Any of them may be null in tests.
+    // instance. Any of them may be null in tests; without a file writer the
+    // locator makes one of its own.
     ServiceLocator(MixerModel* mixerModel, Vexlink3::Vexlink3GuiApplication* application, SpeakersModeModel* speakers,
-        ApplicationState* applicationState, FileService* fileService);
+        ApplicationState* applicationState, FileService* fileService, SystemFileWriter* files = nullptr);
     ~ServiceLocator() override;
 
     // The locator being built or alive; null before and after.
@@ -50,6 +55,7 @@ public:
     MixerModel* mixerModel() const { return m_mixerModel; }
     ApplicationState* applicationState() const { return m_applicationState; }
     FileService* fileService() const { return m_fileService; }
+    SystemFileWriter* fileWriter() const { return m_files; }
     Vexlink3::Vexlink3GuiApplication* guiApplication() const { return m_application; }
 
     // The application object's live link, or the one a test set.
@@ -67,8 +73,9 @@ public:
     QQuickItem* createComponent(const QUrl& url, QObject* parent);
 
 public slots:
-    // Writes the open system: its loudspeakers, its show and its mixer
-    // files; nothing once the quit save has run.
+    // Has the file writer save the system: its loudspeakers, its show, its
+    // mixer files and the saved-systems index; nothing once the quit save
+    // has run.
     void saveSystem();
     void newDevice(Vorp::SpeakerModel* devModel);
     void removingDevice(Vorp::SpeakerModel* devModel);
@@ -80,6 +87,11 @@ signals:
     void aboutToQuit();
 
 private:
+    // The locator's part of every save of the system.
+    void writeSystem();
+
+    std::unique_ptr<SystemFileWriter> m_ownFiles;
+    SystemFileWriter* m_files;
     MixerModel* m_mixerModel;
     ApplicationState* m_applicationState;
     FileService* m_fileService;

@@ -165,8 +165,16 @@ QString KWDFirmware::serverFile(const QString& name) const
 QByteArray KWDFirmware::readFile(const QString& path) const
 {
     QFile file;
-    if (Vorp::openRegularFile(file, path) != Vorp::RegularFileOpen::Opened)
+    QString reason;
+    switch (Vorp::openRegularFile(file, path, &reason)) {
+    case Vorp::RegularFileOpen::Missing:
         return QByteArray();
+    case Vorp::RegularFileOpen::Refused:
+        qWarning().noquote() << "Firmware image" << path << "not read:" << reason;
+        return QByteArray();
+    case Vorp::RegularFileOpen::Opened:
+        break;
+    }
     if (file.size() > MaxImageBytes) {
         qWarning().noquote() << "Firmware image" << path << "is larger than" << MaxImageBytes << "bytes; not used";
         return QByteArray();

@@ -108,7 +108,8 @@ Rectangle {
         y: kneeButton.y + kneeButton.height + 8 * scaleFactor
         width: panel.graphSize
         height: panel.graphSize
-        opacity: panel.m && panel.m.dynBypass ? 0.5 : 1.0
+        // Bright while the switch reads ON, dimmed while dynamics is off.
+        opacity: panel.m && panel.m.dynBypass ? 1.0 : 0.5
         threshold: panel.m ? panel.m.dynThreshold : 0.2
         ratio: panel.m ? panel.m.dynRatio : 0.5
         softKnee: panel.m ? panel.m.dynSoftKnee : false

@@ -86,6 +86,30 @@ TEST_F(AppSettingsTest, StoredValuesComeBackInTheNextRun)
     EXPECT_TRUE(settings.showMixerOnBoarding());
 }
 
+// The autosave's two times are read once at start; a negative or foreign
+// value is held to the nearest sensible one rather than stopping the saves.
+TEST_F(AppSettingsTest, AutosaveTimesComeFromTheSettings)
+{
+    const struct
+    {
+        const char* stored;
+        int read;
+    } cases[] = { { nullptr, -1 }, { "1200", 1200 }, { "0", 0 }, { "-5", 0 }, { "soon", 0 } };
+    for (const auto& c : cases) {
+        for (const QString& key : { Vorp::AppSettings::autosaveDelayKey, Vorp::AppSettings::autosaveCeilingKey }) {
+            QSettings().clear();
+            if (c.stored != nullptr)
+                QSettings().setValue(key, QString::fromLatin1(c.stored));
+            const Vorp::AppSettings settings;
+            const bool delay = key == Vorp::AppSettings::autosaveDelayKey;
+            const int read = delay ? settings.autosaveDelayMs() : settings.autosaveCeilingMs();
+            const int fallback
+                = delay ? Vorp::AppSettings::defaultAutosaveDelayMs : Vorp::AppSettings::defaultAutosaveCeilingMs;
+            EXPECT_EQ(read, c.read < 0 ? fallback : c.read) << key.toStdString() << " " << (c.stored ? c.stored : "");
+        }
+    }
+}
+
 TEST_F(AppSettingsTest, ThePassPhraseNeverReachesTheSettings)
 {
     QSettings().setValue(QStringLiteral("PASSWORD"), QStringLiteral("old secret"));

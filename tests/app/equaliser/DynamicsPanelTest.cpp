@@ -183,15 +183,24 @@ TEST_F(DynamicsPanelTest, TheKneeButtonSwitchesTheCurvesKnee)
     }
 }
 
-TEST_F(DynamicsPanelTest, OnOffDimsTheGraph)
+// The curve is bright while the switch reads ON and dimmed while it reads OFF.
+TEST_F(DynamicsPanelTest, TheCurveIsBrightWhileDynamicsIsOn)
 {
-    ASSERT_NE(loadPage(), nullptr);
-    clickOn("dynBypassSwitch");
-    EXPECT_TRUE(channel->property("dynBypass").toBool());
-    EXPECT_DOUBLE_EQ(graph()->opacity(), 0.5);
-    channel->setProperty("dynBypass", false);
-    EXPECT_FALSE(item("dynBypassSwitch")->property("checked").toBool());
-    EXPECT_DOUBLE_EQ(graph()->opacity(), 1.0);
+    for (int page : { 0, 1 }) {
+        channel->setProperty("dynBypass", false);
+        ASSERT_NE(loadPage(page), nullptr);
+        QQuickItem* onOff = item("dynBypassSwitch");
+        EXPECT_EQ(onOff->property("state").toString(), QStringLiteral("OFF")) << page;
+        EXPECT_DOUBLE_EQ(graph()->opacity(), 0.5) << page;
+        clickOn("dynBypassSwitch");
+        EXPECT_TRUE(channel->property("dynBypass").toBool()) << page;
+        EXPECT_EQ(onOff->property("state").toString(), QStringLiteral("ON")) << page;
+        EXPECT_DOUBLE_EQ(graph()->opacity(), 1.0) << page;
+        channel->setProperty("dynBypass", false);
+        EXPECT_FALSE(onOff->property("checked").toBool()) << page;
+        EXPECT_DOUBLE_EQ(graph()->opacity(), 0.5) << page;
+        delete scene.root();
+    }
 }
 
 TEST_F(DynamicsPanelTest, CollapsedTheGraphAndItsNeighboursShrink)

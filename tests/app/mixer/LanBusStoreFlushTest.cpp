@@ -1,5 +1,5 @@
 #include "core/ApplicationFolders.h"
-#include "core/SystemFilesGate.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/LanBusDeviceStore.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
@@ -39,7 +39,6 @@ protected:
     void TearDown() override
     {
         LanBusDeviceStore::setWriteInterval(std::chrono::milliseconds(250));
-        SystemFilesGate::reopen();
         model.reset();
         LanBusDeviceStore::forgetCensus();
         dataFolder.clear();
@@ -99,19 +98,23 @@ TEST_F(LanBusStoreFlushTest, TheLastValueReachesTheFile)
     }
 }
 
-TEST_F(LanBusStoreFlushTest, NothingIsWrittenOnceTheQuitGateShuts)
+TEST_F(LanBusStoreFlushTest, NothingIsWrittenOnceTheQuitSaveHasRun)
 {
-    LanBusDeviceStore::setWriteInterval(std::chrono::milliseconds(0));
+    SystemFileWriter files;
+    model->setFileWriter(&files);
+    QObject::connect(&files, &SystemFileWriter::saving, model.get(), &MixerModel::saveSystemData);
+    LanBusDeviceStore::setWriteInterval(std::chrono::hours(1));
+    // Waiting when the save on quitting runs: written by it.
     input->setGain(0.4);
-    model->saveSystemData();
+    files.quitSave();
     ASSERT_DOUBLE_EQ(storedGain(), 0.4);
-    SystemFilesGate::shutForQuitting();
-    // The teardown's changes, one still waiting when the gate shut.
+    // The teardown's changes, by the interval's flush or the model's last save.
+    LanBusDeviceStore::setWriteInterval(std::chrono::milliseconds(0));
     input->setGain(0.9);
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
     input->setGain(0.1);
-    model->saveSystemData();
+    model.reset();
     LanBusDeviceStore::flush();
     EXPECT_DOUBLE_EQ(storedGain(), 0.4);
 }

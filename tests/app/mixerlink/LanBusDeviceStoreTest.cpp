@@ -1,6 +1,9 @@
+#include "../core/TestFiles.h"
 #include "CapturedLog.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/FileProblems.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/LanBusDeviceStore.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
@@ -133,6 +136,10 @@ TEST_F(LanBusDeviceStoreTest, APropertyChangeKeepsTheRecordWhole)
     LanBusDeviceStore::flush();
     stored.insert(QStringLiteral("pan"), 0.2);
     EXPECT_EQ(object(record(QStringLiteral("T9-001"))), stored);
+    input->setDynBypass(true);
+    LanBusDeviceStore::flush();
+    stored.insert(QStringLiteral("dynBypass"), true);
+    EXPECT_EQ(object(record(QStringLiteral("T9-001"))), stored);
 }
 
 TEST_F(LanBusDeviceStoreTest, ADeviceTakesItsStoredSettingsAndANewOneIsStored)
@@ -148,12 +155,14 @@ TEST_F(LanBusDeviceStoreTest, ADeviceTakesItsStoredSettingsAndANewOneIsStored)
     stored.insert(QStringLiteral("gain"), 0.7);
     stored.insert(QStringLiteral("userName"), QStringLiteral("Lead"));
     stored.insert(QStringLiteral("phantom"), true);
+    stored.insert(QStringLiteral("dynBypass"), true);
     const QByteArray text = QJsonDocument(stored).toJson(QJsonDocument::Indented);
     writeFile(record(QStringLiteral("RVBi-7")), text);
     model->readAndSetChannelData(3);
     EXPECT_DOUBLE_EQ(input->gain(), 0.7);
     EXPECT_EQ(input->userName(), QStringLiteral("Lead"));
     EXPECT_TRUE(input->phantom());
+    EXPECT_TRUE(input->dynBypass());
     EXPECT_EQ(contents(record(QStringLiteral("RVBi-7"))), text);
 
     // The same record again is not rewritten (the indented text stays).
@@ -248,4 +257,40 @@ TEST_F(LanBusDeviceStoreTest, DeviceFilesAreReadByDeviceId)
     const QMap<QString, QJsonObject> cache = model->deviceFileCache();
     EXPECT_EQ(cache.keys(), (QStringList { QStringLiteral("T9-001"), QStringLiteral("VQM_DI-4") }));
     EXPECT_EQ(cache.value(QStringLiteral("T9-001")).value(QStringLiteral("gain")).toDouble(), 0.5);
+}
+
+// The store is one of the system's files: a preset copy that fails is noticed
+// with the system's reason until it is written, and once the save on quitting
+// has run nothing reaches the store, whatever the strips report.
+TEST_F(LanBusDeviceStoreTest, TheStoreWritesUntilTheSaveOnQuittingAndSaysWhenItFails)
+{
+    SystemFileWriter files;
+    model->setFileWriter(&files);
+    const QString presetFile = storeFolder() + QStringLiteral("/T7-2.preset");
+    input->setDeviceId(QStringLiteral("T7-2"));
+    input->channelPreset()->loadPresetFromJsonData(
+        QStringLiteral("Mine"), QStringLiteral("{\".eq.b1.gain\": 0.4}"), false);
+    {
+        QuillonAppTest::FileSizeLimit limit(8);
+        model->writeChannelPresetData(3);
+    }
+    EXPECT_FALSE(QFile::exists(presetFile));
+    const QString notice = FileProblems::shared()->message(presetFile);
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("Could not write ") + presetFile)) << notice.toStdString();
+    model->writeChannelPresetData(3);
+    EXPECT_EQ(object(presetFile), input->channelPreset()->presetJson());
+    EXPECT_TRUE(FileProblems::shared()->message(presetFile).isEmpty());
+
+    files.quitSave();
+    const QStringList stored = everyFile();
+    input->channelPreset()->loadPresetFromJsonData(
+        QStringLiteral("Other"), QStringLiteral("{\".eq.b1.gain\": 0.1}"), false);
+    model->writeChannelPresetData(3);
+    model->writeChannelProperty(3, QStringLiteral("gain"), 0.1);
+    input->setDeviceId(QStringLiteral("T9-9"));
+    model->writeChannelData(3);
+    model->readAndSetChannelPresetData(3);
+    EXPECT_EQ(everyFile(), stored);
+    // The writer goes first here; the model must not outlive it holding it.
+    model.reset();
 }

@@ -99,6 +99,7 @@ void fillSystem(MixerModel& model)
         input->setMute(i % 3 == 0);
         input->setUserName(QStringLiteral("Input %1").arg(i));
         input->setFxReverb(0.3);
+        input->setDynBypass(i % 4 == 1);
     }
     model.lineInChannel()->setGain(0.6);
     model.lineInChannel()->setUserName(QStringLiteral("Playback"));
@@ -141,6 +142,9 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
              << QStringLiteral("groupAndPair") << QStringLiteral("fxPreset");
     expected.sort();
     ASSERT_EQ(files(systemA()), expected);
+    // The channel preset holds the switch the strip shows, with no mixer to echo it.
+    const QJsonObject ch5 = QJsonDocument::fromJson(contents(systemA() + QStringLiteral("/ch5"))).object();
+    EXPECT_EQ(ch5.value(QStringLiteral("preset")).toObject().value(QStringLiteral(".dyn.bypass")), QJsonValue(1));
 
     auto second = wm24Model(QString());
     second->onUpdateFxModel(FXChannel::FXReverb, 0);
@@ -149,6 +153,8 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
     EXPECT_EQ(second->channelModelAt(6)->instrument(), InstrumentBase::Female);
     EXPECT_DOUBLE_EQ(second->channelModelAt(3)->gain(), 0.04);
     EXPECT_TRUE(second->channelModelAt(3)->mute());
+    EXPECT_TRUE(second->channelModelAt(5)->dynBypass());
+    EXPECT_FALSE(second->channelModelAt(6)->dynBypass());
     EXPECT_EQ(second->lineInChannel()->userName(), QStringLiteral("Playback"));
     EXPECT_DOUBLE_EQ(second->masterChModel()->gain(), 0.66);
     EXPECT_DOUBLE_EQ(second->fxChannelAt(1)->gain(), 0.25);
@@ -224,6 +230,35 @@ TEST_F(MixerSystemFilesTest, ADamagedOrOversizedInputFileIsKeptAndTheInputLeftAs
         }
         QFile::remove(path + ".damaged");
     }
+}
+
+// Files saved before the dynamics switch was kept load as they did, and the
+// next save adds the switch.
+TEST_F(MixerSystemFilesTest, AnInputFileWithoutTheDynamicsSwitchStillLoads)
+{
+    {
+        auto model = wm24Model(systemA());
+        fillSystem(*model);
+        model->saveSystemData();
+    }
+    const QString path = systemA() + QStringLiteral("/ch5");
+    QJsonObject older = QJsonDocument::fromJson(contents(path)).object();
+    ASSERT_TRUE(older.value(QStringLiteral("dynBypass")).toBool());
+    older.remove(QStringLiteral("dynBypass"));
+    QJsonObject preset = older.value(QStringLiteral("preset")).toObject();
+    preset.remove(QStringLiteral(".dyn.bypass"));
+    older.insert(QStringLiteral("preset"), preset);
+    writeFile(path, QJsonDocument(older).toJson());
+
+    auto model = wm24Model(QString());
+    model->loadSystemData(systemA());
+    EXPECT_EQ(model->channelModelAt(5)->instrument(), InstrumentBase::Kick);
+    EXPECT_DOUBLE_EQ(model->channelModelAt(5)->gain(), 0.06);
+    EXPECT_FALSE(model->channelModelAt(5)->dynBypass());
+    awaitLoadedValues(*model);
+    model->saveSystemData();
+    const QJsonObject saved = QJsonDocument::fromJson(contents(path)).object();
+    EXPECT_EQ(saved.value(QStringLiteral("dynBypass")), QJsonValue(false));
 }
 
 TEST_F(MixerSystemFilesTest, InputFilesFollowTheirInputs)

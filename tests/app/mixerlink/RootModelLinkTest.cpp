@@ -164,6 +164,35 @@ TEST_F(RootModelLinkTest, AValueRefusedOrHeldOnAnyWordNeverReachesTheFilesOrTheL
     }
 }
 
+// Opening a system and sending it both give the mixer the saved switch,
+// whose echo sets the strip.
+TEST_F(RootModelLinkTest, TheSavedDynamicsSwitchGoesToTheMixerAndComesBack)
+{
+    connectTo(QStringLiteral("wm16"));
+    model->setFinishSendingInterval(0);
+    input(6)->setInstrument(InstrumentBase::Female, InstrumentBase::Vocal);
+    // The instrument's preset clears the switch when it comes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !input(6)->preset()->loadPending(); }));
+    sent();
+    input(6)->setDynBypass(true);
+    sent();
+    const QString system = folder.path() + QStringLiteral("/MySystems/A");
+    ASSERT_TRUE(QDir().mkpath(system));
+    model->setSystemPath(system);
+    model->saveSystemData();
+    using Apply = void (MixerModel::*)(const QString&);
+    for (Apply apply : { &MixerModel::loadSystemData, &MixerModel::sendSystemData }) {
+        input(6)->setDynBypass(false);
+        sent();
+        (model.get()->*apply)(system);
+        const QList<QByteArray> lines = linesOf(sent(), "i.6.dyn.bypass");
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.last(), "SETD^i.6.dyn.bypass^1");
+        EXPECT_TRUE(input(6)->dynBypass());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->busy(); }));
+    }
+}
+
 TEST_F(RootModelLinkTest, AConnectionAsksForLanBusAndThePresetListsOnce)
 {
     connectTo(QStringLiteral("wm16"));

@@ -2,8 +2,10 @@
 #include "PresetFixture.h"
 #include "QtCommaDecimalLocale.h"
 
+#include "core/FileProblems.h"
 #include "mixer/GlobalFXModel.h"
 #include "presets/PresetEqCh.h"
+#include "presets/PresetFiles.h"
 #include "presets/PresetFx.h"
 #include "presets/PresetGateCh.h"
 
@@ -14,6 +16,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace Vorp;
 using namespace PresetsTest;
@@ -61,7 +66,8 @@ TEST_F(PresetFilesTest, OfflineASavedPresetIsWrittenListedAndReadBackAtOnce)
     input(2)->preset()->savePreset(QStringLiteral("My Preset"));
     const QString path = presetFolder(QStringLiteral("ch")) + QStringLiteral("/My Preset.json");
     const QJsonObject saved = readObject(path);
-    EXPECT_EQ(saved.size(), 36);
+    EXPECT_EQ(saved.size(), 37);
+    EXPECT_TRUE(saved.contains(QStringLiteral(".dyn.bypass")));
     EXPECT_EQ(saved.value(QStringLiteral(".eq.bass")).toDouble(), 0.25);
 
     PresetFx* fx = model->fxChannelAt(1)->fxReturnsPreset();
@@ -145,6 +151,36 @@ TEST_F(PresetFilesTest, ADamagedPresetIsRefusedAndNothingIsApplied)
     }
     ASSERT_EQ(refused.size(), 3);
     EXPECT_EQ(refused.last().at(0).toString(), QStringLiteral("The preset \"Broken\" is damaged and was not loaded."));
+}
+
+// A preset file that is there but cannot be read (a pipe in its place, one
+// too large) is not applied, and the user hears why instead of nothing.
+TEST_F(PresetFilesTest, AnUnreadablePresetFileIsNoticedWithItsReason)
+{
+    goOffline();
+    const QString folder = presetFolder(QStringLiteral("ch"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* reason;
+    } cases[] = {
+        { "Piped", [](const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+            "not a regular file" },
+        { "Huge",
+            [](const QString& path) { writeFile(path, QByteArray(int(Vorp::PresetFiles::maxFileBytes) + 1, ' ')); },
+            "larger than" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QLatin1Char('/') + QLatin1String(c.name) + QStringLiteral(".json");
+        c.make(path);
+        input(3)->preset()->loadPreset(QString::fromLatin1(c.name));
+        const QString notice = Vorp::FileProblems::shared()->message(path + QStringLiteral(" (read)"));
+        EXPECT_TRUE(notice.contains(path) && notice.contains(QLatin1String(c.reason))) << notice.toStdString();
+        EXPECT_FALSE(input(3)->preset()->loadPending());
+    }
 }
 
 // The mixer's answer for a recall is held to the same rule.

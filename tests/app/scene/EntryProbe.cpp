@@ -146,9 +146,11 @@ int main(int argc, char* argv[])
     if (mode == "stuckshutdown")
         options.shutdownLimitMs = 1000;
     // No autosave within the run: only the quit's own save can write the fader.
-    if (mode == "signal")
-        QSettings(QStringLiteral("Corvane"), QStringLiteral("Quillon"))
-            .setValue(QStringLiteral("autosaveDelayMs"), 24 * 3600 * 1000);
+    if (mode == "signal") {
+        QSettings settings(QStringLiteral("Corvane"), QStringLiteral("Quillon"));
+        settings.setValue(QStringLiteral("autosaveDelayMs"), 24 * 3600 * 1000);
+        settings.setValue(QStringLiteral("autosaveCeilingMs"), 24 * 3600 * 1000);
+    }
     if (mode == "badscene")
         options.sceneUrl = QUrl(QStringLiteral("qrc:/qml/NoSuchScene.qml"));
     if (mode == "baddescriptions" && !QResource::registerResource(QStringLiteral(QUILLON_BROKEN_DESCRIPTIONS))) {

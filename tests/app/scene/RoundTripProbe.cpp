@@ -186,12 +186,17 @@ private:
 int main(int argc, char* argv[])
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s AUTOSAVE_DELAY_MS [ADAPTER]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s AUTOSAVE_DELAY_MS[,AUTOSAVE_CEILING_MS] [ADAPTER]\n", argv[0]);
         return 2;
     }
     Vorp::initResources();
-    QSettings(QStringLiteral("Corvane"), QStringLiteral("Quillon"))
-        .setValue(QStringLiteral("autosaveDelayMs"), QString::fromLatin1(argv[1]).toInt());
+    // Without a ceiling of its own the autosave writes no earlier than the
+    // delay: one long delay switches it off.
+    const QStringList autosave = QString::fromLatin1(argv[1]).split(QLatin1Char(','));
+    QSettings settings(QStringLiteral("Corvane"), QStringLiteral("Quillon"));
+    settings.setValue(QStringLiteral("autosaveDelayMs"), autosave.first().toInt());
+    settings.setValue(QStringLiteral("autosaveCeilingMs"), autosave.last().toInt());
+    settings.sync();
     // The program's own arguments: its name, then the adapter when given.
     char* appArgv[] = { argv[0], argc > 2 ? argv[2] : nullptr, nullptr };
     int appArgc = argc > 2 ? 2 : 1;

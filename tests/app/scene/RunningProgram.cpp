@@ -15,10 +15,15 @@ constexpr int patienceMs = 120000;
 
 } // namespace
 
-RunningProgram::RunningProgram(int autosaveDelayMs, const QString& adapter)
+RunningProgram::RunningProgram(
+    int autosaveDelayMs, const QString& adapter, int autosaveCeilingMs, const QProcessEnvironment& environment)
 {
-    m_process.setProcessEnvironment(childEnvironment());
-    QStringList arguments { QString::number(autosaveDelayMs) };
+    QProcessEnvironment childVariables = childEnvironment();
+    childVariables.insert(environment);
+    m_process.setProcessEnvironment(childVariables);
+    QStringList arguments { autosaveCeilingMs < 0
+            ? QString::number(autosaveDelayMs)
+            : QStringLiteral("%1,%2").arg(autosaveDelayMs).arg(autosaveCeilingMs) };
     if (!adapter.isEmpty())
         arguments << adapter;
     m_process.start(QStringLiteral(QUILLON_ROUND_TRIP_PROBE), arguments);

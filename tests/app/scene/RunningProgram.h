@@ -14,9 +14,12 @@ class RunningProgram
 {
 public:
     // Starts the program on the test's home (HOME and the XDG folders of
-    // this process) with that autosave delay and network adapter (none:
-    // the program's default), and waits for its scene.
-    explicit RunningProgram(int autosaveDelayMs, const QString& adapter = QString());
+    // this process) with that autosave delay and ceiling (none: as long as
+    // the delay) and network adapter (none: the program's default), with
+    // the variables of environment over the test's (a display to run on),
+    // and waits for its scene.
+    explicit RunningProgram(int autosaveDelayMs, const QString& adapter = QString(), int autosaveCeilingMs = -1,
+        const QProcessEnvironment& environment = QProcessEnvironment());
     ~RunningProgram();
 
     bool ready() const { return m_ready; }
@@ -36,6 +39,8 @@ public:
     // The ways out; each waits for the process to end and reports its end.
     void closeWindow();
     void signal(int number);
+    // The program ends by itself (its display went away); waits for its end.
+    void awaitEnd() { waitForEnd(); }
 
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     int exitCode() const { return m_process.exitCode(); }

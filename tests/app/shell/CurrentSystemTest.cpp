@@ -364,6 +364,9 @@ TEST_F(CurrentSystemTest, VenueEffectIsAppliedOncePerMixerSystem)
     emit models.fxModelChanged();
     emit models.fxModelChanged();
     EXPECT_EQ(models.calls, QStringList { "mixer.setFxVenueType(2)" });
+    // On the disk at once: after a crash the venue's effect is not recalled
+    // over the user's.
+    EXPECT_EQ(index().value("lobbySystems").toArray().at(0).toObject().value("venueLoaded"), QJsonValue(true));
 
     // A venue change of the current system applies its effect at once.
     models.calls.clear();
@@ -396,4 +399,20 @@ TEST_F(CurrentSystemTest, CreatedSystemOpensOnlyWithoutAConnectedMixer)
         list->systemCreated(2);
         EXPECT_EQ(list->currentSystemIndex(), c.current) << mixerName(c.mixer);
     }
+}
+
+// A save killed mid-write leaves its temporary beside the whole file; the
+// next opening of the system removes such leftovers and nothing else.
+TEST_F(CurrentSystemTest, OpeningASystemRemovesWhatAKilledSaveLeft)
+{
+    models.setOffline(1);
+    const QStringList leftovers = { "fxChannelData.aB3dE9", "speakers.json.Zx81Qa", "ch3.000000" };
+    const QStringList kept = { "fxChannelData", "speakers.json", "speakers.json.damaged", "ch3", "notes.txt" };
+    ASSERT_TRUE(QDir().mkpath(folder("M")));
+    for (const QString& name : leftovers + kept)
+        writeFile(folder("M") + '/' + name, "{}");
+    list->setCurrentLobbySystem(1);
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(QDir(folder("M")).entryList(QDir::Files, QDir::Name), expected);
 }

@@ -162,20 +162,19 @@ TEST_F(FileServiceTest, ShowFileIsReadIntoTheVenue)
 
     // An empty file ends the reading silently, the name already taken.
     writeFile(show("Blank.js"), {});
-    QSignalSpy message(&files, &FileService::NotifyStatusMessage);
     files.readVenue("Blank");
     EXPECT_EQ(files.fileName(), QStringLiteral("Blank"));
-    EXPECT_TRUE(message.isEmpty());
+    EXPECT_TRUE(Vorp::FileProblems::shared()->notices().isEmpty());
     EXPECT_EQ(loaded.size(), 1);
 }
 
 TEST_F(FileServiceTest, FailuresReachTheUserInTheirOwnWords)
 {
-    QSignalSpy message(&files, &FileService::NotifyStatusMessage);
+    Vorp::FileProblems* problems = Vorp::FileProblems::shared();
 
     files.readVenue("Nowhere");
-    ASSERT_EQ(message.size(), 1);
-    EXPECT_EQ(message.takeFirst().at(0).toString(), QStringLiteral("Could not open ") + show("Nowhere.js"));
+    EXPECT_EQ(
+        problems->message(show("Nowhere.js") + " (read)"), QStringLiteral("Could not open ") + show("Nowhere.js"));
     // A missing file takes the name all the same.
     EXPECT_EQ(files.fileName(), QStringLiteral("Nowhere"));
 
@@ -184,16 +183,17 @@ TEST_F(FileServiceTest, FailuresReachTheUserInTheirOwnWords)
     QJsonDocument::fromJson(damaged, &error);
     writeFile(show("Damaged.js"), damaged);
     files.readVenue("Damaged");
-    ASSERT_EQ(message.size(), 1);
-    EXPECT_EQ(message.takeFirst().at(0).toString(), QStringLiteral("Error parsing venue ") + error.errorString());
+    EXPECT_EQ(problems->message(show("Damaged.js") + " (read)"),
+        QStringLiteral("Error parsing venue ") + error.errorString());
 
     // The venue folder has gone since it was made.
     files.setFileName("Gig");
     changedVenue();
     ASSERT_TRUE(QDir(FileService::venueFolder()).removeRecursively());
     files.save();
-    ASSERT_EQ(message.size(), 1);
-    EXPECT_EQ(message.takeFirst().at(0).toString(), QStringLiteral("Could not open for writing: ") + show("Gig.js"));
+    EXPECT_TRUE(problems->message(show("Gig.js")).startsWith(QStringLiteral("Could not write ") + show("Gig.js")))
+        << problems->message(show("Gig.js")).toStdString();
+    EXPECT_EQ(problems->notices().size(), 3);
     EXPECT_TRUE(state.modelDirty());
 }
 
@@ -207,13 +207,12 @@ TEST_F(FileServiceTest, DamagedShowFileLeavesTheNameAndIsNeverOverwritten)
         files.newVenue();
         files.setFileName("Current");
         QSignalSpy loaded(&files, &FileService::venueChanged);
-        QSignalSpy message(&files, &FileService::NotifyStatusMessage);
+        Vorp::FileProblems::shared()->resolve(show("Damaged.js") + " (read)");
         files.readVenue("Damaged");
         EXPECT_EQ(files.fileName(), QStringLiteral("Current"));
         EXPECT_TRUE(loaded.isEmpty());
-        ASSERT_EQ(message.size(), 1);
-        EXPECT_TRUE(message.at(0).at(0).toString().startsWith("Error parsing venue "))
-            << message.at(0).at(0).toString().toStdString();
+        const QString notice = Vorp::FileProblems::shared()->message(show("Damaged.js") + " (read)");
+        EXPECT_TRUE(notice.startsWith("Error parsing venue ")) << notice.toStdString();
 
         changedVenue();
         files.save();
@@ -230,7 +229,6 @@ TEST_F(FileServiceTest, FailedWriteLeavesTheOldShowFileWhole)
     const QByteArray before = readFile(show("Gig.js"));
     ASSERT_FALSE(before.isEmpty());
 
-    QSignalSpy message(&files, &FileService::NotifyStatusMessage);
     changedVenue();
     {
         QuillonAppTest::FileSizeLimit limit(8);
@@ -238,8 +236,6 @@ TEST_F(FileServiceTest, FailedWriteLeavesTheOldShowFileWhole)
     }
     EXPECT_EQ(readFile(show("Gig.js")), before);
     EXPECT_EQ(showFiles(), QStringList { "Gig.js" });
-    ASSERT_EQ(message.size(), 1);
-    EXPECT_EQ(message.at(0).at(0).toString(), QStringLiteral("Could not write: ") + show("Gig.js"));
     EXPECT_TRUE(state.modelDirty());
     // The main window's notice names the file and the system's reason, until
     // the show is saved again.
@@ -365,10 +361,9 @@ TEST_F(FileServiceTest, CurrentShowIsRememberedOfflineAndOpenedAgain)
     state.clearDirty();
     files.newVenue();
     QFile::remove(show("Gig.js"));
-    QSignalSpy message(&files, &FileService::NotifyStatusMessage);
     state.readCurrentFile();
     EXPECT_EQ(loaded.size(), 1);
-    EXPECT_TRUE(message.isEmpty());
+    EXPECT_TRUE(Vorp::FileProblems::shared()->notices().isEmpty());
     EXPECT_EQ(files.fileName(), QStringLiteral("New Show"));
 }
 

@@ -2,6 +2,7 @@
 #include "SavedSystemsFixture.h"
 
 #include "core/FileProblems.h"
+#include "core/SystemFileWriter.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
@@ -22,7 +23,11 @@ class SavedSystemsTest : public QuillonAppTest::SavedSystemsFixture
 TEST_F(SavedSystemsTest, CreatedSystemsComeBackFromTheIndex)
 {
     {
+        // As the program runs it: the genre, written with no edit of its
+        // own, reaches the index with the save on quitting.
+        Vorp::SystemFileWriter files;
         auto list = makeList();
+        list->setFileWriter(&files);
         EXPECT_EQ(names(*list), QStringList { "Create New System" });
         const int a = addSystem(*list, "A", 1);
         addSystem(*list, "B");
@@ -31,6 +36,7 @@ TEST_F(SavedSystemsTest, CreatedSystemsComeBackFromTheIndex)
         list->setIndexData(a, 1, List::VenueTypeIndexRole);
         list->setIndexData(a, "JAZZ", List::GenreRole);
         EXPECT_EQ(list->systemCount(), 3);
+        files.quitSave();
     }
     EXPECT_EQ(indexNames(), (QStringList { "A", "B" }));
     EXPECT_EQ(folders(), (QStringList { "A", "B" }));
@@ -47,6 +53,37 @@ TEST_F(SavedSystemsTest, CreatedSystemsComeBackFromTheIndex)
     EXPECT_EQ(list->getIndexData(1, List::VenueTypeIndexRole), QVariant(1));
     EXPECT_EQ(list->getIndexData(1, List::GenreRole), QVariant("JAZZ"));
     EXPECT_EQ(list->systemCount(), 3);
+}
+
+// The index is the writer's like every file of a system: each save writes
+// what waited for it, and going away after the save on quitting writes
+// nothing, whatever the list still holds.
+TEST_F(SavedSystemsTest, TheIndexIsWrittenWithEverySaveAndNeverAfterQuitting)
+{
+    Vorp::SystemFileWriter files;
+    auto list = makeList();
+    list->setFileWriter(&files);
+    const int a = addSystem(*list, "A", 1);
+    const auto genre = [] { return index().value("lobbySystems").toArray().at(0).toObject().value("genre"); };
+
+    list->setIndexData(a, "ROCK", List::GenreRole);
+    EXPECT_EQ(genre(), QJsonValue(""));
+    files.saveSystem();
+    EXPECT_EQ(genre(), QJsonValue("ROCK"));
+
+    list->setIndexData(a, "JAZZ", List::GenreRole);
+    files.quitSave();
+    EXPECT_EQ(genre(), QJsonValue("JAZZ"));
+    const QByteArray quitSaved = readFile(indexPath());
+
+    // Later saves, edits and the list's end reach the disk no more.
+    list->setIndexData(a, "POP", List::GenreRole);
+    files.saveSystem();
+    files.quitSave();
+    list->createNewSystem("C");
+    EXPECT_TRUE(list->addSystemToExistingList());
+    list.reset();
+    EXPECT_EQ(readFile(indexPath()), quitSaved);
 }
 
 TEST_F(SavedSystemsTest, EachRoleEditsItsFieldAndDatesTheChange)

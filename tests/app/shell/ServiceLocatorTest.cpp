@@ -1,6 +1,7 @@
 #include "shell/ServiceLocator.h"
 #include "ApplicationSettingsTest.h"
 #include "ScriptedLink.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
 #include "shell/ApplicationState.h"
@@ -9,8 +10,10 @@
 #include "objects/Device.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -156,4 +159,37 @@ TEST_F(ServiceLocatorTest, QuittingTwiceSavesOnce)
     delete locator;
     EXPECT_EQ(quitting.count(), 1);
     EXPECT_EQ(venueCleared.count(), cleared);
+}
+
+// The locator's save is the file writer's: the holders connected after it (the
+// saved-systems index) write in the same save, the one on quitting among them,
+// and once it has run no model writes a system's file.
+TEST_F(ServiceLocatorTest, QuittingSavesThroughTheWriterAndShutsIt)
+{
+    QTemporaryDir system;
+    ASSERT_TRUE(system.isValid());
+    Vorp::SystemFileWriter files;
+    speakers.setFileWriter(&files);
+    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService, &files);
+    EXPECT_EQ(locator.fileWriter(), &files);
+    QSignalSpy saving(&files, &Vorp::SystemFileWriter::saving);
+    bool openAtQuit = true;
+    QObject::connect(&locator, &Vorp::ServiceLocator::aboutToQuit, [&] { openAtQuit = files.open(); });
+
+    locator.saveSystem();
+    EXPECT_EQ(saving.size(), 1);
+    locator.quitSlot();
+    EXPECT_EQ(saving.size(), 2);
+    EXPECT_FALSE(openAtQuit);
+    EXPECT_TRUE(files.quitSaveDone());
+
+    speakers.saveSystemData(system.path());
+    locator.saveSystem();
+    EXPECT_EQ(saving.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(system.filePath(QStringLiteral("speakers.json"))));
+
+    // A locator handed none saves through one of its own.
+    Vorp::ServiceLocator own(&mixer, nullptr, nullptr, &state, &fileService);
+    ASSERT_NE(own.fileWriter(), nullptr);
+    EXPECT_TRUE(own.fileWriter()->open());
 }
