@@ -9,15 +9,19 @@
 #include "mixer/MixerChModel.h"
 #include "presets/PresetCh.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QSet>
+#include <QtCore/QTimer>
 
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 namespace Vorp {
 
@@ -42,6 +46,19 @@ struct Census
 };
 Census census;
 std::atomic<const SystemFileWriter*> storeFiles { nullptr };
+
+// Records whose property changes are not yet written, by path. Each report of
+// a mixer for a LanBus input once rewrote the device's file; a flood of them
+// kept the thread busy long after it ended. The latest values are written
+// once per interval instead: a kill within the interval loses at most the
+// changes of that interval, and the quit save writes them all.
+struct Pending
+{
+    QHash<QString, QJsonObject> records;
+    bool scheduled = false;
+    std::chrono::milliseconds interval { 250 };
+};
+Pending pending;
 
 const QString jsonExtension = QStringLiteral(".json");
 const QString presetExtension = QStringLiteral(".preset");
@@ -155,6 +172,46 @@ void writeRecord(MixerChModel& channel, const QString& path)
     writeObject(path, record, QJsonDocument::Compact);
 }
 
+void flushPending()
+{
+    const QHash<QString, QJsonObject> records = std::exchange(pending.records, {});
+    pending.scheduled = false;
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        writeObject(it.key(), it.value(), QJsonDocument::Compact);
+}
+
+// The one pending record of path written now, ahead of a write of the whole
+// record that compares with the file.
+void flushRecord(const QString& path)
+{
+    const auto it = pending.records.constFind(path);
+    if (it == pending.records.cend())
+        return;
+    const QJsonObject record = it.value();
+    pending.records.erase(it);
+    writeObject(path, record, QJsonDocument::Compact);
+}
+
+// The flush runs on the application's thread, whichever thread changed the
+// record; without an application object nothing would run it, so the record
+// goes at once.
+void scheduleFlush()
+{
+    if (pending.scheduled)
+        return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) {
+        flushPending();
+        return;
+    }
+    pending.scheduled = true;
+    const std::chrono::milliseconds interval = pending.interval;
+    QMetaObject::invokeMethod(
+        application,
+        [interval] { QTimer::singleShot(interval, QCoreApplication::instance(), &LanBusDeviceStore::flush); },
+        Qt::QueuedConnection);
+}
+
 // The device's record to use; without one, or with a damaged one, the whole
 // record is written from the channel instead (a one-key file would lose the
 // rest of the record).
@@ -164,6 +221,11 @@ void withRecord(MixerChModel* channel, const std::function<void(const QString&, 
     if (path.isEmpty())
         return;
     std::lock_guard<std::recursive_mutex> lock(storeLock);
+    const auto changed = pending.records.find(path);
+    if (changed != pending.records.end()) {
+        use(path, changed.value());
+        return;
+    }
     QJsonObject stored;
     switch (readObject(path, stored)) {
     case Stored::Object:
@@ -198,10 +260,23 @@ QString LanBusDeviceStore::filePath(const MixerChModel* channel, const QString& 
     return path;
 }
 
+void LanBusDeviceStore::flush()
+{
+    std::lock_guard<std::recursive_mutex> lock(storeLock);
+    flushPending();
+}
+
+void LanBusDeviceStore::setWriteInterval(std::chrono::milliseconds interval)
+{
+    std::lock_guard<std::recursive_mutex> lock(storeLock);
+    pending.interval = interval;
+}
+
 void LanBusDeviceStore::forgetCensus()
 {
     std::lock_guard<std::recursive_mutex> lock(storeLock);
     census = Census();
+    pending = Pending();
 }
 
 void LanBusDeviceStore::readAndSetChannelData(MixerChModel* channel)
@@ -216,6 +291,7 @@ void LanBusDeviceStore::writeChannelData(MixerChModel* channel)
     if (path.isEmpty())
         return;
     std::lock_guard<std::recursive_mutex> lock(storeLock);
+    flushRecord(path);
     writeRecord(*channel, path);
 }
 
@@ -223,7 +299,8 @@ void LanBusDeviceStore::writeChannelProperty(MixerChModel* channel, const QStrin
 {
     withRecord(channel, [&key, &value](const QString& path, QJsonObject& stored) {
         stored.insert(key, QJsonValue::fromVariant(value));
-        writeObject(path, stored, QJsonDocument::Compact);
+        pending.records.insert(path, stored);
+        scheduleFlush();
     });
 }
 
@@ -283,6 +360,7 @@ QMap<QString, QJsonObject> LanBusDeviceStore::readDeviceFiles()
     if (dataFolder.isEmpty())
         return cache;
     std::lock_guard<std::recursive_mutex> lock(storeLock);
+    flushPending();
     const QDir folder(dataFolder + QStringLiteral("/lanbus"));
     const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& entry : entries) {

@@ -5,6 +5,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <chrono>
+
 namespace Vorp {
 
 class MixerChModel;
@@ -18,6 +20,8 @@ class SystemFileWriter;
 // The store keeps at most the setting "Bounds/LanBusDeviceIds" devices; past
 // it a new device's settings are not stored, and no stored device is dropped.
 // The store counts its devices in memory, listing the folder once.
+// Property changes of a stored record are written coalesced: the latest values
+// at most once per write interval, and always by flush (the quit save).
 // One process-wide lock serialises every operation: the mixer link's thread
 // writes properties while the user-interface thread binds devices.
 class LanBusDeviceStore
@@ -28,8 +32,8 @@ public:
     static void readAndSetChannelData(MixerChModel* channel);
     // The channel's record, written only when it differs from the stored one.
     static void writeChannelData(MixerChModel* channel);
-    // One key of the record; without a record, or with a damaged one, the
-    // whole record from the channel instead.
+    // One key of the record, written with the next flush; without a record,
+    // or with a damaged one, the whole record from the channel at once.
     static void writeChannelProperty(MixerChModel* channel, const QString& key, const QVariant& value);
     // The stored preset into the channel's preset under the channel's preset
     // name; without a stored preset, the channel's is stored.
@@ -44,8 +48,15 @@ public:
     // a device or with an id that cannot name a file (logged once).
     static QString filePath(const MixerChModel* channel, const QString& extension);
 
+    // Writes every record changed since it was last written, now.
+    static void flush();
+    // How long after a property change its record is written; the flood of a
+    // mixer's reports then writes each record once per interval.
+    static void setWriteInterval(std::chrono::milliseconds interval);
+
     // Forgets which devices the store folder holds (listed again when next
-    // asked): for a scene made again in the same process.
+    // asked) and the records not yet written: for a scene made again in the
+    // same process, after the last one saved.
     static void forgetCensus();
 };
 

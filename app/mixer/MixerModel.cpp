@@ -1327,6 +1327,7 @@ void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool rese
 void MixerModel::saveSystemData()
 {
     saveSystemFiles();
+    LanBusDeviceStore::flush();
 }
 
 void MixerModel::loadSystemFiles()

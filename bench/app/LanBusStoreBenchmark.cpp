@@ -7,6 +7,11 @@
 // device stored, or refused by the full store. The baseline adds one listing
 // of the store's folder a report, as the admission check once made for a
 // refused device.
+//
+// A flood of the same reports, 30,000 lines a second for QUILLON_FLOOD_SECONDS
+// (else 10 s), applied as fast as the thread can with the event loop turning
+// every 1,000 lines: "behind_s" is how long after the flood's end the thread
+// would still be applying it.
 #include "core/ApplicationFolders.h"
 #include "mixer/LanBusDeviceStore.h"
 #include "mixer/MixerChModel.h"
@@ -20,7 +25,12 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryDir>
 
+#include <QtCore/QCoreApplication>
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -105,11 +115,13 @@ public:
     bool holdsDevice() const { return QFile::exists(folder() + QStringLiteral("/RVBi-BENCH.json")); }
 
     // The reports, each with another value; each listing the folder first
-    // when asked.
-    void report(bool listEach)
+    // when asked; the event loop turning every turnEvery reports when asked.
+    void report(int count, bool listEach, int turnEvery = 0)
     {
         const QDir store(folder());
-        for (int i = 0; i < reports; ++i) {
+        for (int i = 0; i < count; ++i) {
+            if (turnEvery > 0 && i % turnEvery == 0)
+                QCoreApplication::processEvents();
             if (listEach)
                 benchmark::DoNotOptimize(
                     store.entryList({ QStringLiteral("*.json"), QStringLiteral("*.preset") }, QDir::Files).size());
@@ -132,7 +144,7 @@ void runReports(benchmark::State& state, bool listEach)
         return;
     }
     for (auto _ : state)
-        store.report(listEach);
+        store.report(reports, listEach);
     state.SetLabel(device == Stored ? "device stored" : "device refused");
     state.SetItemsProcessed(state.iterations() * reports);
 }
@@ -148,5 +160,34 @@ void BM_ReportsListingTheStoreEachTime(benchmark::State& state)
     runReports(state, true);
 }
 BENCHMARK(BM_ReportsListingTheStoreEachTime)->Arg(Refused)->Unit(benchmark::kMillisecond);
+
+constexpr int floodLinesPerSecond = 30000;
+
+int floodSeconds()
+{
+    const int seconds = qEnvironmentVariableIntValue("QUILLON_FLOOD_SECONDS");
+    return seconds > 0 ? seconds : 10;
+}
+
+void BM_FloodWithFullStore(benchmark::State& state)
+{
+    FullStore store(Stored);
+    if (!store.holdsDevice()) {
+        state.SkipWithError("the store does not hold the device");
+        return;
+    }
+    const int lines = floodLinesPerSecond * floodSeconds();
+    double behind = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        store.report(lines, false, 1000);
+        QCoreApplication::processEvents();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        behind = std::max(behind, spent.count() - floodSeconds());
+    }
+    state.counters["behind_s"] = std::max(0.0, behind);
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_FloodWithFullStore)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

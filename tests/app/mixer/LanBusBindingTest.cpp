@@ -1,6 +1,7 @@
 #include "CapturedLog.h"
 #include "MixerRootFixture.h"
 
+#include "mixer/LanBusDeviceStore.h"
 #include "mixer/LanBusStorePath.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerSystemFiles.h"
@@ -240,6 +241,7 @@ TEST_F(LanBusBindingTest, AMixerAnnouncingEverNewDevicesDropsNoneOfTheUsers)
     fromMixer({ "MSG^[LANBUS].3:T9-001" });
     input(3)->setGain(0.7);
     sent();
+    LanBusDeviceStore::flush();
     const QJsonObject setUp = storedRecord("T9-001");
     ASSERT_EQ(setUp.value(QStringLiteral("gain")).toDouble(), 0.7);
 

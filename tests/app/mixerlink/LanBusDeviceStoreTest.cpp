@@ -4,6 +4,7 @@
 #include "core/ApplicationFolders.h"
 #include "core/FileProblems.h"
 #include "core/SystemFileWriter.h"
+#include "mixer/LanBusDeviceStore.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 #include "mixer/MixerSystemFiles.h"
@@ -97,6 +98,7 @@ TEST_F(LanBusDeviceStoreTest, APropertyChangeKeepsTheRecordWhole)
         input->setDeviceId(QStringLiteral("T9-001"));
         input->setGain(0.25);
         input->setMute(true);
+        LanBusDeviceStore::flush();
         return MixerSystemFiles::channelRecord(*input);
     }();
     const struct
@@ -121,6 +123,7 @@ TEST_F(LanBusDeviceStoreTest, APropertyChangeKeepsTheRecordWhole)
         EXPECT_EQ(object(record(QStringLiteral("T9-001"))), expected) << c.name;
         EXPECT_EQ(log.contains(QStringLiteral("Couldn't parse file:")), c.exists) << c.name;
         input->setSolo(false);
+        LanBusDeviceStore::flush();
     }
     // Written compact, as the store's records are.
     EXPECT_FALSE(contents(record(QStringLiteral("T9-001"))).contains('\n'));
@@ -130,9 +133,11 @@ TEST_F(LanBusDeviceStoreTest, APropertyChangeKeepsTheRecordWhole)
     stored.insert(QStringLiteral("gain"), 0.5);
     writeFile(record(QStringLiteral("T9-001")), QJsonDocument(stored).toJson());
     input->setPan(0.2);
+    LanBusDeviceStore::flush();
     stored.insert(QStringLiteral("pan"), 0.2);
     EXPECT_EQ(object(record(QStringLiteral("T9-001"))), stored);
     input->setDynBypass(true);
+    LanBusDeviceStore::flush();
     stored.insert(QStringLiteral("dynBypass"), true);
     EXPECT_EQ(object(record(QStringLiteral("T9-001"))), stored);
 }
@@ -187,6 +192,7 @@ TEST_F(LanBusDeviceStoreTest, AFullStoreTakesNoNewDeviceAndDropsNone)
     // A stored device is still written.
     input->setDeviceId(QStringLiteral("old-2"));
     input->setMute(true);
+    LanBusDeviceStore::flush();
     EXPECT_TRUE(object(record(QStringLiteral("old-2"))).value(QStringLiteral("mute")).toBool());
 
     // With room again a new device is stored, and the next refusal is told.

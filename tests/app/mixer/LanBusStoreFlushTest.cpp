@@ -1,0 +1,120 @@
+#include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
+#include "mixer/LanBusDeviceStore.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace Vorp;
+
+namespace {
+
+// A wm16 root model whose input 3 has a stored LanBus device.
+class LanBusStoreFlushTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dataFolder = data.path();
+        LanBusDeviceStore::forgetCensus();
+        model = std::make_unique<MixerModel>();
+        model->finishLoading(QString(), MixerModel::WM16);
+        input = model->channelModelAt(3);
+        input->setDeviceId(QStringLiteral("T9-001"));
+        model->writeChannelData(3);
+        ASSERT_TRUE(QFile::exists(path()));
+    }
+
+    void TearDown() override
+    {
+        LanBusDeviceStore::setWriteInterval(std::chrono::milliseconds(250));
+        model.reset();
+        LanBusDeviceStore::forgetCensus();
+        dataFolder.clear();
+    }
+
+    QString path() const { return data.path() + QStringLiteral("/lanbus/T9-001.json"); }
+    double storedGain() const
+    {
+        QFile file(path());
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("gain")).toDouble(-1);
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<MixerModel> model;
+    MixerChModel* input = nullptr;
+};
+
+} // namespace
+
+// A flood of changes writes the record later, and the last value always
+// reaches it: by the interval's flush, by the quit save, and before a whole
+// record is compared with the file.
+TEST_F(LanBusStoreFlushTest, TheLastValueReachesTheFile)
+{
+    const struct
+    {
+        const char* name;
+        std::chrono::milliseconds interval;
+        void (*reach)(MixerModel&);
+    } cases[] = {
+        { "interval", std::chrono::milliseconds(0),
+            [](MixerModel&) {
+                // The flush is queued to the application's thread, then timed.
+                for (int turn = 0; turn < 3; ++turn)
+                    QCoreApplication::processEvents();
+            } },
+        { "quit save", std::chrono::hours(1), [](MixerModel& model) { model.saveSystemData(); } },
+        { "whole record", std::chrono::hours(1), [](MixerModel& model) { model.writeChannelData(3); } },
+    };
+    for (const auto& c : cases) {
+        LanBusDeviceStore::setWriteInterval(c.interval);
+        const double before = storedGain();
+        for (int i = 1; i <= 100; ++i)
+            input->setGain(i / 1000.0 + (before > 0.5 ? 0 : 0.5));
+        const double last = input->gain();
+        if (c.interval > std::chrono::seconds(1)) {
+            EXPECT_EQ(storedGain(), before) << c.name;
+        }
+        // Read back before it is written, the device brings its latest values.
+        input->setGain(0.01, false, true);
+        model->readAndSetChannelData(3);
+        EXPECT_DOUBLE_EQ(input->gain(), last) << c.name;
+        c.reach(*model);
+        EXPECT_DOUBLE_EQ(storedGain(), last) << c.name;
+    }
+}
+
+TEST_F(LanBusStoreFlushTest, NothingIsWrittenOnceTheQuitSaveHasRun)
+{
+    SystemFileWriter files;
+    model->setFileWriter(&files);
+    QObject::connect(&files, &SystemFileWriter::saving, model.get(), &MixerModel::saveSystemData);
+    LanBusDeviceStore::setWriteInterval(std::chrono::hours(1));
+    // Waiting when the save on quitting runs: written by it.
+    input->setGain(0.4);
+    files.quitSave();
+    ASSERT_DOUBLE_EQ(storedGain(), 0.4);
+    // The teardown's changes, by the interval's flush or the model's last save.
+    LanBusDeviceStore::setWriteInterval(std::chrono::milliseconds(0));
+    input->setGain(0.9);
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    input->setGain(0.1);
+    model.reset();
+    LanBusDeviceStore::flush();
+    EXPECT_DOUBLE_EQ(storedGain(), 0.4);
+}
