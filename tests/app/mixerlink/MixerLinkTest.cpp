@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <future>
+#include <mutex>
 
 using namespace Vorp;
 using namespace MixerLinkTest;
@@ -17,6 +17,13 @@ using namespace MixerLinkTest;
 namespace {
 
 const QString localhost = QStringLiteral("127.0.0.1");
+
+// Held while the reads of one connection are queued.
+std::mutex& readsQueued()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 } // namespace
 
@@ -45,12 +52,13 @@ protected:
     // the connection and reach the offline simulation that takes over.
     void handToLink(const QList<QByteArray>& reads)
     {
-        std::promise<void> queued;
+        // The call captures nothing: its closure crosses through Qt's queue,
+        // which ThreadSanitizer cannot see, while the lock it waits on is seen.
+        std::unique_lock<std::mutex> hold(readsQueued());
         QMetaObject::invokeMethod(
-            link.get(), [all = queued.get_future().share()] { all.wait(); }, Qt::QueuedConnection);
+            link.get(), [] { std::lock_guard<std::mutex> queued(readsQueued()); }, Qt::QueuedConnection);
         for (const QByteArray& chunk : reads)
             handToLink(chunk);
-        queued.set_value();
     }
 
     // Sends a marker line and waits for its echo: everything the link handed
