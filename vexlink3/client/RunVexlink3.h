@@ -95,6 +95,9 @@ public:
     }
     ConnectionGuid GetLocalGuid();
     std::optional<std::uint32_t> GetDatagramSender() { return m_library.GetDatagramSender(); }
+    std::optional<std::string> GetLinkAddress(std::uint32_t peer);
+    // Closed later on the io thread: the caller may be inside the library's signals.
+    void Disconnect(ConnectionHandle connection);
     // A null path: the node's meters (start) or its whole list (stop).
     void StartPolling(const ConnectionGuid& guid, const std::string* path);
     void StopPolling(const ConnectionGuid& guid, const std::string* path);
