@@ -110,8 +110,10 @@ bool GuiAppProducerConsumer::IsWantedClass(
                 + "\", not the one it answered from; it is not connected");
         return false;
     }
+    if (!hasRoomFor(*sender))
+        return false;
     const std::optional<std::string> host = library != nullptr ? library->GetLinkAddress(*sender) : std::nullopt;
-    if (!hasRoomFor(*sender, host))
+    if (host && hostIsFull(*sender, *host))
         return false;
     m_admittedSender = *sender;
     m_admittedHost = host;
@@ -135,7 +137,7 @@ std::optional<std::uint32_t> GuiAppProducerConsumer::senderOf(const MessageSigna
     return context.connection.remote.GetIPAddress();
 }
 
-bool GuiAppProducerConsumer::hasRoomFor(std::uint32_t sender, const std::optional<std::string>& host)
+bool GuiAppProducerConsumer::hasRoomFor(std::uint32_t sender)
 {
     if (m_pending.size() + m_connected.size() >= m_nodeLimit) {
         if (!m_refusing)
@@ -146,13 +148,12 @@ bool GuiAppProducerConsumer::hasRoomFor(std::uint32_t sender, const std::optiona
     }
     m_refusing = false;
     const auto at = m_nodesAt.find(sender);
-    if (at != m_nodesAt.end() && at->second >= m_addressLimit) {
-        logRefusal(sender,
-            std::to_string(m_addressLimit) + " nodes at " + IPv4ToString(sender)
-                + " are connected, the most allowed from one address; its further nodes are not connected");
-        return false;
-    }
-    return !host || !hostIsFull(sender, *host);
+    if (at == m_nodesAt.end() || at->second < m_addressLimit)
+        return true;
+    logRefusal(sender,
+        std::to_string(m_addressLimit) + " nodes at " + IPv4ToString(sender)
+            + " are connected, the most allowed from one address; its further nodes are not connected");
+    return false;
 }
 
 bool GuiAppProducerConsumer::hostIsFull(std::uint32_t sender, const std::string& host)

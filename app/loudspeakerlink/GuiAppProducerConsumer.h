@@ -70,13 +70,14 @@ private:
     // Where the answer being handled came from: the datagram's sender, or the
     // peer of the connection it arrived on.
     std::optional<std::uint32_t> senderOf(const MessageSignalData& data);
-    // Whether a new node answered from sender, on host when its link-layer
-    // address is known, would pass the bounds; logs a refusal.
-    bool hasRoomFor(std::uint32_t sender, const std::optional<std::string>& host);
+    // Whether a new node answered from sender would pass the bounds in all
+    // and at that address; logs a refusal.
+    bool hasRoomFor(std::uint32_t sender);
+    // Whether the host (link-layer address) has its share; logs a refusal of sender.
+    bool hostIsFull(std::uint32_t sender, const std::string& host);
     // Whether the host of a node whose connection just opened has room for
     // it, counting it there when it has; logs a refusal.
     bool admitHost(ConnectionHandle connection);
-    bool hostIsFull(std::uint32_t sender, const std::string& host);
     void countHost(ConnectionHandle connection, const std::string& host);
     // Logs a refusal of sender's answer, unless its lines are spent.
     void logRefusal(std::optional<std::uint32_t> sender, const std::string& what);

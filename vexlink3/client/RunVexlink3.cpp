@@ -173,6 +173,7 @@ bool RunVexlink3::StartFolderNavigator(const std::string& address, std::uint16_t
     if (!m_owner)
         return false;
     const NetworkInfo networkInfo(address, port, std::string(), std::string(), false, nullptr);
+    m_linkInterface = InterfaceOf(networkInfo.GetIPAddress());
     if (m_discoInfo != nullptr) {
         m_responder = std::make_unique<DiscoResponder>(library, *m_owner->GetDiscoSignal(), networkInfo, *m_discoInfo);
         if (m_options.responderTimerFactory)
@@ -336,7 +337,7 @@ ConnectionGuid RunVexlink3::GetLocalGuid()
 
 std::optional<std::string> RunVexlink3::GetLinkAddress(std::uint32_t peer)
 {
-    return LinkAddressOf(peer, m_library.GetNetworkInfo().GetIPAddress());
+    return LinkAddressOf(peer, m_linkInterface);
 }
 
 void RunVexlink3::Disconnect(ConnectionHandle connection)

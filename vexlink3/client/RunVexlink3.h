@@ -181,6 +181,8 @@ private:
     bool m_probeMode = false;
     bool m_pollingPaused = false;
     std::uint64_t m_ticks = 0;
+    // The interface of the library's address, whose neighbours GetLinkAddress reads.
+    std::atomic<int> m_linkInterface { 0 };
 };
 
 } // namespace Vexlink3

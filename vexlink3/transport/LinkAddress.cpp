@@ -32,11 +32,10 @@ int InterfaceOf(std::uint32_t address)
     return index;
 }
 
-std::optional<std::string> LinkAddressOf(std::uint32_t peer, std::uint32_t ownAddress)
+std::optional<std::string> LinkAddressOf(std::uint32_t peer, int interfaceIndex)
 {
     arpreq request {};
-    const int index = InterfaceOf(ownAddress);
-    if (index == 0 || if_indextoname(static_cast<unsigned>(index), request.arp_dev) == nullptr)
+    if (interfaceIndex <= 0 || if_indextoname(static_cast<unsigned>(interfaceIndex), request.arp_dev) == nullptr)
         return std::nullopt;
     auto* protocol = reinterpret_cast<sockaddr_in*>(&request.arp_pa);
     protocol->sin_family = AF_INET;

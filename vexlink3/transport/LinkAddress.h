@@ -11,9 +11,9 @@ namespace Vexlink3 {
 int InterfaceOf(std::uint32_t address);
 
 // The link-layer address that the system's neighbour table holds for a peer
-// reached through the interface holding ownAddress (both host order), as
-// "aa:bb:cc:dd:ee:ff": the addresses of one interface, aliases included,
-// share it. None while the peer is unresolved, or off a link-layer network.
-std::optional<std::string> LinkAddressOf(std::uint32_t peer, std::uint32_t ownAddress);
+// (host order) on the interface, as "aa:bb:cc:dd:ee:ff": the addresses of one
+// interface, aliases included, share it. None while the peer is unresolved,
+// or off a link-layer network.
+std::optional<std::string> LinkAddressOf(std::uint32_t peer, int interfaceIndex);
 
 } // namespace Vexlink3
