@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -68,8 +69,18 @@ std::string discoAnswerLine(const std::string& guid, const std::string& classnam
 
 void addAliasAddresses(const QuillonTest::TestLan::Host& host, const std::vector<std::string>& addresses)
 {
+    // One run of ip for them all: a process each costs a fork of this one.
+    std::string commands;
     for (const std::string& address : addresses)
-        ASSERT_EQ(host.runCommand({ "ip", "addr", "add", address + "/24", "dev", "eth0" }), 0) << address;
+        commands += "addr add " + address + "/24 dev eth0\n";
+    char path[] = "/tmp/quillon-aliases-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const bool written = write(fd, commands.data(), commands.size()) == static_cast<ssize_t>(commands.size());
+    close(fd);
+    const int status = written ? host.runCommand({ "ip", "-batch", path }) : -1;
+    unlink(path);
+    ASSERT_EQ(status, 0) << "could not add the alias addresses";
 }
 
 AnsweringHost::AnsweringHost(const QuillonTest::TestLan::Host& host, std::vector<Answer> answers)
@@ -103,11 +114,10 @@ AnsweringHost::~AnsweringHost()
 
 void AnsweringHost::serve()
 {
-    const std::string discoveryRequest = Vexlink3::CVexlink3DLL::DiscoveryRequest();
-    std::vector<int> accepted;
-    pollfd watched[3] = { { m_wake, POLLIN, 0 }, { m_datagrams, POLLIN, 0 }, { m_listener, POLLIN, 0 } };
+    // The first three are fixed; the accepted connections follow.
+    std::vector<pollfd> watched = { { m_wake, POLLIN, 0 }, { m_datagrams, POLLIN, 0 }, { m_listener, POLLIN, 0 } };
     for (;;) {
-        if (poll(watched, 3, -1) < 0) {
+        if (poll(watched.data(), watched.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
             ADD_FAILURE() << "answering host: poll: " << std::strerror(errno);
@@ -115,23 +125,52 @@ void AnsweringHost::serve()
         }
         if ((watched[0].revents & POLLIN) != 0)
             break;
-        if ((watched[1].revents & POLLIN) != 0) {
-            char request[2048];
-            sockaddr_in from {};
-            socklen_t size = sizeof from;
-            for (ssize_t length;
-                 (length = recvfrom(m_datagrams, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &size))
-                 >= 0;) {
-                if (std::string_view(request, static_cast<std::size_t>(length)) == discoveryRequest)
-                    answer(ntohl(from.sin_addr.s_addr));
-                size = sizeof from;
+        if ((watched[1].revents & POLLIN) != 0)
+            answerRequests();
+        for (std::size_t i = watched.size(); i-- > 3;) {
+            if (watched[i].revents != 0 && !keepAlive(watched[i].fd)) {
+                close(watched[i].fd);
+                watched.erase(watched.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }
-        if ((watched[2].revents & POLLIN) != 0)
-            accept(accepted);
+        if ((watched[2].revents & POLLIN) != 0) {
+            for (int fd; (fd = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;)
+                watched.push_back({ fd, POLLIN, 0 });
+        }
     }
-    for (const int fd : accepted)
-        close(fd);
+    for (std::size_t i = 3; i < watched.size(); ++i)
+        close(watched[i].fd);
+}
+
+void AnsweringHost::answerRequests()
+{
+    const std::string discoveryRequest = Vexlink3::CVexlink3DLL::DiscoveryRequest();
+    char request[2048];
+    sockaddr_in from {};
+    socklen_t size = sizeof from;
+    for (ssize_t length;
+         (length = recvfrom(m_datagrams, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &size)) >= 0;
+         size = sizeof from) {
+        if (std::string_view(request, static_cast<std::size_t>(length)) == discoveryRequest)
+            answer(ntohl(from.sin_addr.s_addr));
+    }
+}
+
+bool AnsweringHost::keepAlive(int connection)
+{
+    char bytes[4096];
+    const ssize_t length = read(connection, bytes, sizeof bytes);
+    if (length == 0 || (length < 0 && errno != EAGAIN && errno != EINTR))
+        return false;
+    // Whatever the application asks, a word back keeps the connection alive
+    // past its keep-alive probes, as a live node's would.
+    sockaddr_in own {};
+    socklen_t size = sizeof own;
+    getsockname(connection, reinterpret_cast<sockaddr*>(&own), &size);
+    Vexlink3::Disco alive;
+    static_cast<Vexlink3::Message&>(alive).SetValue("IP", Vexlink3::IPv4ToString(ntohl(own.sin_addr.s_addr)));
+    const std::string line = Vexlink3::WriteReply(alive) + "\n";
+    return length < 0 || write(connection, line.data(), line.size()) >= 0;
 }
 
 void AnsweringHost::answer(std::uint32_t requester)
@@ -145,12 +184,6 @@ void AnsweringHost::answer(std::uint32_t requester)
     for (const Answer& answer : m_answers)
         sendto(m_senders.at(answer.from), answer.line.data(), answer.line.size(), 0,
             reinterpret_cast<const sockaddr*>(&to), sizeof to);
-}
-
-void AnsweringHost::accept(std::vector<int>& accepted)
-{
-    for (int fd; (fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
-        accepted.push_back(fd);
 }
 
 } // namespace QuillonAppTest

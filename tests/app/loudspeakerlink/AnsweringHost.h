@@ -21,8 +21,8 @@ void addAliasAddresses(const QuillonTest::TestLan::Host& host, const std::vector
 // A host of the test LAN that answers every discovery request at once with
 // scripted answers, each sent from the address it names (the host's own or
 // one of its aliases), and accepts every connection on port 3804 and keeps
-// it open without a word: any number of nodes for one thread, where a
-// simulated loudspeaker each would cost a library.
+// it alive, answering whatever comes with a line: any number of nodes for
+// one thread, where a simulated loudspeaker each would cost a library.
 class AnsweringHost
 {
 public:
@@ -42,8 +42,10 @@ public:
 
 private:
     void serve();
+    void answerRequests();
     void answer(std::uint32_t requester);
-    void accept(std::vector<int>& accepted);
+    // False when the connection is gone.
+    bool keepAlive(int connection);
 
     std::vector<Answer> m_answers;
     int m_datagrams = -1;
