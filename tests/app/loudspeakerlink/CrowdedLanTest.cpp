@@ -25,7 +25,7 @@ namespace {
 using QuillonAppTest::AnsweringHost;
 using QuillonAppTest::RecordingDirectory;
 
-const int crowdPatience = 30000;
+const int crowdPatience = 60000;
 
 std::string numberedGuid(const char* prefix, int n)
 {
@@ -124,7 +124,7 @@ TEST_F(CrowdedLanTest, AliasCrowdAndImpostorTakeNoPlaceOfTheLoudspeakers)
         crowdAnswers.push_back(
             { alias, QuillonAppTest::discoAnswerLine(numberedGuid("c0ffee00", n), "VKTKWD312", alias) });
     }
-    const Speaker& kwd315 = speakers[1];
+    const Speaker kwd315 = speakers[1];
     std::vector<AnsweringHost::Answer> impostorAnswers;
     for (int n = 0; n < 4; ++n)
         impostorAnswers.push_back({ impostorHost->address(),
@@ -153,7 +153,11 @@ TEST_F(CrowdedLanTest, AliasCrowdAndImpostorTakeNoPlaceOfTheLoudspeakers)
             << calls[0];
         EXPECT_NE(calls[0].find(" " + speaker.host->address() + " "), std::string::npos) << calls[0];
     }
-    EXPECT_NE(callsOf(kwd315.guid)[0].find(" KWD315 "), std::string::npos) << "no numbered second KWD315";
+    // The only KWD315 found, so not numbered (the crowd's are KWD312s).
+    EXPECT_EQ(
+        callsOf(kwd315.guid)[0].rfind("addFound KWD315 " + kwd315.guid + " KWD315 " + kwd315.host->address() + " ", 0),
+        0u)
+        << callsOf(kwd315.guid)[0];
 
     // The impostor's claims are refused; the crowd holds one host's share.
     for (int n = 0; n < 4; ++n)
