@@ -77,6 +77,8 @@ struct SystemKind
 {
     const char* name;
     const char* type; // the mixer's model word, empty for loudspeakers only
+    // How the new system reaches its mixer, before it is made.
+    QList<Step> goLive;
     // Scripts that build the system (places, instruments); each returns
     // true. The program's events run between them, as between a user's
     // clicks. The files written after them are what the edits must change.
@@ -251,7 +253,7 @@ const QString loudspeakerSnapshot = QStringLiteral(
 const NotEdited noConnections { ".*#/Speakers/N/auxPort",
     "the mixer output that feeds the loudspeaker, found by Check Connections on a LAN" };
 
-const SystemKind loudspeakersOnly { "loudspeakers only", "", { placeLoudspeakers },
+const SystemKind loudspeakersOnly { "loudspeakers only", "", {}, { placeLoudspeakers },
     [](int way) {
         return QStringList { tuneLoudspeakers(way), editIndex };
     },
@@ -308,11 +310,11 @@ const QString mixerSnapshot = QStringLiteral(
     "  aux.push([a.gain, a.mute, a.solo]) }"
     " return { model: mixerModel.wmModelString, master: mixerModel.masterChModel.gain, aux: aux, rows: rows } })()");
 
-const SystemKind mixerOnly { "mixer only", "wm16", { addInstruments },
+const SystemKind mixerOnly { "mixer only", "wm16", {}, { addInstruments },
     [](int) { return mixerEdits + QStringList { editIndex }; }, mixerSnapshot,
     { { ".*/speakers\\.json#/Speakers", "a mixer without loudspeakers" } } };
 
-const SystemKind mixerWithLoudspeakers { "mixer with loudspeakers", "wm16", { addInstruments, placeLoudspeakers },
+const SystemKind mixerWithLoudspeakers { "mixer with loudspeakers", "wm16", {}, { addInstruments, placeLoudspeakers },
     [](int way) {
         return mixerEdits + QStringList { tuneLoudspeakers(way), editIndex };
     },
@@ -356,6 +358,17 @@ const QList<Step> checkConnections = {
 };
 
 const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found", "wm16",
+    // The new system is sent to the mixer found on the LAN, as the connection
+    // page does with "Send current settings to the mixer hardware" (the sync
+    // action 1).
+    {
+        { QStringLiteral("true"),
+            QStringLiteral("(function() { lobbySystemListModel.syncAction = 1;"
+                           " mixerModel.connectToDevice('10.77.0.11', 'wm16'); return true })()") },
+        { QStringLiteral("!mixerModel.isDisconnected && !mixerModel.inOfflineMode && !connectingOverlay.visible"
+                         " && !sendingOverlay.visible"),
+            QStringLiteral("true") },
+    },
     { addInstruments, placeFoundLoudspeakers },
     [](int way) {
         return mixerEdits + QStringList { tuneLoudspeakers(way), editIndex };
@@ -476,6 +489,7 @@ protected:
                                    .arg(systemName, QLatin1String(kind.type))),
             QJsonValue(true));
         awaitOpen(program, kind);
+        take(program, kind.goLive);
         if (!m_adapter.isEmpty())
             program.await(QStringLiteral("foundSpeakers.count === 3"));
         for (const QString& step : kind.make)
