@@ -60,6 +60,9 @@ public:
     QJsonObject templateJson() const { return m_templateJson; }
     // A recall was asked for and its data are awaited.
     bool loadPending() const { return m_loadPending; }
+    // A recall was asked for whose data have not come yet: awaited, or
+    // waiting for the mixer's lists before it goes.
+    bool recallUnderway() const { return m_loadPending || m_recallAwaitsLists; }
     // The local folder of the type; empty without a documents folder.
     QString localFolder() const;
 

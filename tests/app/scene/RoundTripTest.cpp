@@ -140,8 +140,6 @@ struct OpenFault
 const OpenFault openFaults[] = {
     { ".*/lineInData#/.*", "^/0?/?rows/10/",
         "the line input's EQ and preset come back as the simulation reports them, not as saved" },
-    { ".*/ch5#/preset/.*", "(?!)",
-        "a strip paired without an instrument saves its preset values empty until the mixer reports them" },
     { ".*#/Speakers/[0-9N]+/(polarity|eqModel/isFlattened)", "(?!)",
         "an offline loudspeaker's polarity and flatten reach the screens but not its files" },
 };
