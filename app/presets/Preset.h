@@ -114,9 +114,12 @@ public slots:
     // The list is always the offered factory names and the user names: an
     // assignment of another list rebuilds it.
     virtual void setPresetNameList(const QStringList& presetNameList);
-    // A live parameter change of the preset's channel: the working object
-    // follows it when the template holds the key.
+    // A live parameter change of the channel numbered chIndex: the working
+    // object follows it when that is the preset's channel.
     virtual void onParamChanged(int chIndex, const QString& param, const QString& val);
+    // A live parameter change of the preset's own channel: the working
+    // object follows it when the template holds the key.
+    void follow(const QString& param, const QString& val);
     // A recall's answer as the mixer or a file gives it.
     void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory);
 

@@ -138,8 +138,6 @@ struct OpenFault
 };
 
 const OpenFault openFaults[] = {
-    { ".*/lineInData#/.*", "^/0?/?rows/10/",
-        "the line input's EQ and preset come back as the simulation reports them, not as saved" },
     { ".*#/Speakers/[0-9N]+/(polarity|eqModel/isFlattened)", "(?!)",
         "an offline loudspeaker's polarity and flatten reach the screens but not its files" },
 };
