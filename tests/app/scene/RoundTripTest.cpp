@@ -116,6 +116,8 @@ const QList<NotEdited> notEdited = {
     { ".*#/Speakers/N/(lanBusXLRN|lanBusRCA)", "the LanBus sources the device reports" },
     { ".*#/Speakers/N/group", "the loudspeaker's place, chosen when it was placed" },
     { ".*#/Speakers/N/eqModel/Bands/N/(type|slope)", "each band's filter shape, fixed by the loudspeaker's equaliser" },
+    { ".*#/Speakers/N/eqModel/isFlattened",
+        "offline, flatten resets the equaliser and turns itself off: the bands and bypass it sets are what is kept" },
     { ".*/chN#/(instrument|instrumentType|inputName)",
         "the strip's instrument, chosen when the strip was made: never a default" },
 };
@@ -137,17 +139,15 @@ struct OpenFault
     const char* why;
 };
 
-const OpenFault openFaults[] = {
-    { ".*#/Speakers/[0-9N]+/(polarity|eqModel/isFlattened)", "(?!)",
-        "an offline loudspeaker's polarity and flatten reach the screens but not its files" },
-};
+const QList<OpenFault> openFaults = {};
 
+// Matches nothing while no fault is open.
 QString openFaultPattern(const char* OpenFault::*part)
 {
     QStringList patterns;
     for (const OpenFault& fault : openFaults)
         patterns << QStringLiteral("(%1)").arg(QLatin1String(fault.*part));
-    return patterns.join(QLatin1Char('|'));
+    return patterns.isEmpty() ? QStringLiteral("(?!)") : patterns.join(QLatin1Char('|'));
 }
 
 // Keys the comparisons after a restart leave out.
@@ -205,7 +205,7 @@ const QString tuneLoudspeakers = QStringLiteral(
     " var right = mainsRightGroupModel.groupDeviceAt(0), sub = subsLeftGroupModel.groupDeviceAt(0);"
     " var monitor = speakersModel.monsAtAux(2).groupDeviceAt(0);"
     " [left, left2].forEach(function(s) { s.delayBypass = false; s.delayAmount = 0.275 });"
-    " left.tuning = true; left.gain = 0.42; right.mute = true; right.polarity = !right.polarity; sub.gain = 0.3;"
+    " left.tuning = true; left.gain = 0.42; right.mute = true; sub.polarity = !sub.polarity; sub.gain = 0.3;"
     " monitor.delayBypass = false; monitor.delayAmount = 0.04; monitor.eqModel.isFlattened = true;"
     " left2.eqModel.setBandFreq(2, 0.3); left2.eqModel.setBandGain(2, 0.7); left2.eqModel.setBandQ(2, 0.6);"
     " left2.eqModel.setIsBypassed(false);"
