@@ -128,6 +128,8 @@ const QList<NotEdited> notEdited = {
     { ".*#/Speakers/N/(lanBusXLRN|lanBusRCA)", "the LanBus sources the device reports" },
     { ".*#/Speakers/N/group", "the loudspeaker's place, chosen when it was placed" },
     { ".*#/Speakers/N/eqModel/Bands/N/(type|slope)", "each band's filter shape, fixed by the loudspeaker's equaliser" },
+    { ".*#/Speakers/N/eqModel/isFlattened",
+        "offline, flatten resets the equaliser and turns itself off: the bands and bypass it sets are what is kept" },
     { ".*/chN#/(instrument|instrumentType|inputName)",
         "the strip's instrument, chosen when the strip was made: never a default" },
 };
@@ -149,21 +151,15 @@ struct OpenFault
     const char* why;
 };
 
-const OpenFault openFaults[] = {
-    { ".*/lineInData#/.*", "^/0?/?rows/10/",
-        "the line input's EQ and preset come back as the simulation reports them, not as saved" },
-    { ".*/ch5#/preset/.*", "(?!)",
-        "a strip paired without an instrument saves its preset values empty until the mixer reports them" },
-    { ".*#/Speakers/[0-9N]+/(polarity|eqModel/isFlattened)", "(?!)",
-        "an offline loudspeaker's polarity and flatten reach the screens but not its files" },
-};
+const QList<OpenFault> openFaults = {};
 
+// Matches nothing while no fault is open.
 QString openFaultPattern(const char* OpenFault::*part)
 {
     QStringList patterns;
     for (const OpenFault& fault : openFaults)
         patterns << QStringLiteral("(%1)").arg(QLatin1String(fault.*part));
-    return patterns.join(QLatin1Char('|'));
+    return patterns.isEmpty() ? QStringLiteral("(?!)") : patterns.join(QLatin1Char('|'));
 }
 
 // Keys the comparisons after a restart leave out.
