@@ -34,6 +34,14 @@ protected:
     {
         return folder.path() + QStringLiteral("/lanbus/") + QLatin1String(id) + QStringLiteral(".json");
     }
+    // The device's record as an earlier evening left it in the store.
+    void store(const char* id, const QJsonObject& stored) const
+    {
+        ASSERT_TRUE(QDir().mkpath(folder.path() + QStringLiteral("/lanbus")));
+        QFile file(record(id));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(stored).toJson());
+    }
     QJsonObject storedRecord(const char* id) const
     {
         QFile file(record(id));
@@ -88,11 +96,7 @@ TEST_F(LanBusBindingTest, AKnownDeviceBringsItsSettingsAndLeavesItsOldInput)
     QJsonObject stored = MixerSystemFiles::channelRecord(*input(0));
     stored.insert(QStringLiteral("gain"), 0.8);
     stored.insert(QStringLiteral("userName"), QStringLiteral("Anna"));
-    ASSERT_TRUE(QDir().mkpath(folder.path() + QStringLiteral("/lanbus")));
-    QFile file(record("T9-001"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(stored).toJson());
-    file.close();
+    store("T9-001", stored);
 
     model->addInputChannel(2, QStringLiteral("T9-001"));
     EXPECT_DOUBLE_EQ(input(2)->gain(), 0.8);
@@ -128,11 +132,7 @@ TEST_F(LanBusBindingTest, SendingTheSystemGivesADevicesInputItsStoredSettings)
     stored.insert(QStringLiteral("preamp"), 0.57);
     stored.insert(QStringLiteral("phantom"), true);
     stored.insert(QStringLiteral("gain"), 0.8);
-    ASSERT_TRUE(QDir().mkpath(folder.path() + QStringLiteral("/lanbus")));
-    QFile file(record("T9-001"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(stored).toJson());
-    file.close();
+    store("T9-001", stored);
     model->addInputChannel(3, QStringLiteral("T9-001"));
     sent();
 
