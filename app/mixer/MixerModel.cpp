@@ -176,8 +176,15 @@ void MixerModel::connectLink()
     connect(link, &MixerConnect::syncSendWaitTimerStarted, this, &MixerModel::loadingSystem);
     connect(link, &MixerConnect::receiveFromMixer, this, &MixerModel::receiveFromMixer);
     // The direction the link decided or the saved-systems list chose.
-    connect(link, &MixerConnect::receiveFromMixer, this, [this](bool receive) { m_takingMixerState = receive; });
-    connect(this, &MixerModel::syncSend, this, [this](bool send) { m_takingMixerState = !send; });
+    connect(link, &MixerConnect::receiveFromMixer, this, [this](bool receive) {
+        m_takingMixerState = receive;
+        m_sendingOwnState = false;
+    });
+    connect(this, &MixerModel::syncSend, this, [this](bool send) {
+        m_takingMixerState = !send;
+        if (!send)
+            m_sendingOwnState = false;
+    });
     connect(link, &MixerConnect::presetNameList, this, &MixerModel::onPresetNameList);
     connect(link, &MixerConnect::handled, this, [this](quint64 ticket) {
         if (ticket & systemValuesMarkBit) {
@@ -569,6 +576,8 @@ void MixerModel::setInOfflineMode(bool inOfflineMode)
     // Nothing reports levels any more; the last ones would show signal that is not there.
     if (inOfflineMode)
         restMeters();
+    // Whoever answers now, simulation or a mixer, the user has not chosen for it yet.
+    m_sendingOwnState = false;
 }
 
 void MixerModel::setInLanBusMode(bool inLanBusMode)
@@ -753,10 +762,13 @@ void MixerModel::onUpdateFxModel(int modelType, int index)
     const std::optional<FxSlotRestore::Slot> saved = m_fxSlotRestore.take(index, modelType);
     // The slot's model recalls the type's default, once for the slot; the
     // return's preset follows the values that recall sends. While the
-    // mixer's state is taken, its effect keeps its parameters, and while a
-    // saved system opens, its saved effect is restored: then nothing is
-    // recalled, the presets only name the default until restored.
-    if (m_takingMixerState || saved)
+    // mixer's state is taken, its effect keeps its parameters, and so does a
+    // live mixer's until the user chose to send the application's state: a
+    // recall would change the mixer unasked. While a saved system opens, its
+    // saved effect is restored. Then nothing is recalled; the presets only
+    // name the default until restored.
+    const bool live = !m_isDisconnected && !m_inOfflineMode;
+    if (m_takingMixerState || saved || (live && !m_sendingOwnState))
         model->followType(modelType);
     else
         model->setType(modelType);
@@ -1235,8 +1247,10 @@ void MixerModel::simulateWmType(int type)
 void MixerModel::appendCommand(const QByteArray& command)
 {
     // The scene's "Receive current settings from the mixer hardware".
-    if (command == "INIT")
+    if (command == "INIT") {
         m_takingMixerState = true;
+        m_sendingOwnState = false;
+    }
     m_mixerLink->appendCommand(command);
 }
 
@@ -1264,6 +1278,7 @@ void MixerModel::loadSystemDataAsync()
 void MixerModel::sendSystemData(const QString& systemPath)
 {
     m_takingMixerState = false;
+    m_sendingOwnState = true;
     m_busy = true;
     emit sendingToMixer(true);
     m_systemPath = systemPath;

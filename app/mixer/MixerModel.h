@@ -626,6 +626,10 @@ private:
     // The mixer's state is the one taken (received, or the mixer came back in
     // time), not the application's pushed.
     bool m_takingMixerState = false;
+    // The user chose to send the application's state to the live mixer; its
+    // type reports recall their defaults then. Ends with the state taken or
+    // a change of who answers.
+    bool m_sendingOwnState = false;
     QMap<QString, QJsonObject> m_deviceFileCache;
     // By input number, from discovery start until restored.
     QMap<int, double> m_preampBackup;

@@ -22,8 +22,9 @@ namespace {
 class FxModelTest : public MixerRootFixture
 {
 protected:
-    // Reports the type of a slot from the mixer and waits until its default
-    // preset, recalled from the mixer, has come back through the echo.
+    // Reports the type of a slot from the mixer, whose effect keeps its
+    // parameters; the user then recalls the default preset the slot names,
+    // and the test waits until it has come back through the echo.
     template <class Model> Model* reportType(int slot, int type, const std::function<bool(Model*)>& recalled)
     {
         fromMixer({ "SETD^f." + QByteArray::number(slot) + ".fxtype^" + QByteArray::number(type) });
@@ -31,6 +32,8 @@ protected:
         EXPECT_NE(m, nullptr);
         if (m == nullptr)
             return nullptr;
+        EXPECT_TRUE(linesWith(sent(), "READPRESET").isEmpty());
+        m->presetFx()->loadPreset(m->presetFx()->presetName());
         EXPECT_TRUE(QTest::qWaitFor([&] { return recalled(m); }));
         sent();
         return m;

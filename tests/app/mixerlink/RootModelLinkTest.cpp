@@ -381,12 +381,14 @@ int linesStartingWith(const QList<QByteArray>& lines, const QByteArray& start)
 
 } // namespace
 
-TEST_F(EffectPresetsOnConnectTest, DefaultsAreFactoryRecallsOnceEachAndAUsersRecallWaitsBehindNone)
+// The mixer's effect types arrive before the user chose to send or to
+// receive: recalling their defaults changed the mixer unasked.
+TEST_F(EffectPresetsOnConnectTest, ALiveMixersEffectsRecallNoDefaultAndAUsersRecallWaitsBehindNothing)
 {
     CapturedLog log;
     connectTo(QStringLiteral("wm16"));
     // The user recalls a factory preset right after connecting, while the
-    // slots' defaults are on their way.
+    // slots' types are on their way.
     QElapsedTimer asked;
     asked.start();
     input(0)->preset()->setSelectedChannelIndex(0);
@@ -396,18 +398,13 @@ TEST_F(EffectPresetsOnConnectTest, DefaultsAreFactoryRecallsOnceEachAndAUsersRec
     ASSERT_TRUE(QTest::qWaitFor([&] { return slotsSettled(); }));
     const QList<QByteArray> lines = sent();
     std::cout << "[ figure ] a factory recall asked for on connecting left after " << leftAfterMs << " ms\n";
-    EXPECT_EQ(lines.count("READPRESET^fxrev^f:Default Reverb"), 1);
-    EXPECT_EQ(lines.count("READPRESET^fxdel^f:PA Default"), 1);
-    EXPECT_EQ(lines.count("READPRESET^fxroom^f:Default Room"), 1);
     EXPECT_EQ(linesStartingWith(lines, "READPRESET^ch^"), 1);
     for (const QByteArray& line : lines)
-        EXPECT_FALSE(line.startsWith("READPRESET^") && line.contains("^u:")) << line.constData();
-    // Each slot's default goes out once, to its own slot.
-    for (const char* slot : { "SETD^f.0.par1^", "SETD^f.1.par1^", "SETD^f.2.par1^", "SETD^f.3.par1^" })
-        EXPECT_EQ(linesStartingWith(lines, slot), 1) << slot;
-    EXPECT_EQ(model->fxChannelAt(1)->fxReturnsPreset()->presetName(), QStringLiteral("Default Reverb"));
-    EXPECT_EQ(model->fxChannelAt(2)->fxReturnsPreset()->presetJson().value(QStringLiteral(".par2")).toDouble(), 0.125);
-    // No recall waited for its time-out: the clock never came near it.
+        EXPECT_FALSE(line.startsWith("READPRESET^f") || line.startsWith("SETD^f.")) << line.constData();
+    // The slots name their types' defaults.
+    const char* defaults[] = { "Default Reverb", "Default Reverb", "PA Default", "Default Room" };
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(model->fxModelAt(slot)->presetFx()->presetName(), QLatin1String(defaults[slot])) << slot;
     EXPECT_FALSE(log.contains(QStringLiteral("Preset load timedout.")));
     EXPECT_LT(clock->now(), settings.recallTimeoutMs);
 }

@@ -198,6 +198,11 @@ TEST_F(PresetRecallTest, TheListsSplitByKindAndFollowTheInstrument)
 TEST_F(PresetRecallTest, AnEffectSwitchRecallsTheNewEffectsDefault)
 {
     QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
+    // The user chose to send the application's state: the mixer's effects
+    // are the application's to set.
+    model->setFinishSendingInterval(0);
+    model->sendSystemData(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->busy(); }));
     model->onUpdateFxModel(1, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->fxModel2()->presetFx()->loadPending(); }));
     sent();
