@@ -112,7 +112,11 @@ bool GuiAppProducerConsumer::IsWantedClass(
     }
     if (!hasRoomFor(*sender))
         return false;
+    const std::optional<std::string> host = library != nullptr ? library->GetLinkAddress(*sender) : std::nullopt;
+    if (host && hostIsFull(*sender, *host))
+        return false;
     m_admittedSender = *sender;
+    m_admittedHost = host;
     return true;
 }
 
@@ -152,6 +156,41 @@ bool GuiAppProducerConsumer::hasRoomFor(std::uint32_t sender)
     return false;
 }
 
+bool GuiAppProducerConsumer::hostIsFull(std::uint32_t sender, const std::string& host)
+{
+    const auto on = m_nodesOnHost.find(host);
+    if (on == m_nodesOnHost.end() || on->second < m_addressLimit)
+        return false;
+    logRefusal(sender,
+        std::to_string(m_addressLimit) + " nodes of its host (link address " + host
+            + ") are connected, the most allowed from one host; its further nodes are not connected");
+    return true;
+}
+
+void GuiAppProducerConsumer::countHost(ConnectionHandle connection, const std::string& host)
+{
+    if (m_hostOf.emplace(connection, host).second)
+        ++m_nodesOnHost[host];
+}
+
+bool GuiAppProducerConsumer::admitHost(ConnectionHandle connection)
+{
+    if (m_hostOf.count(connection) != 0)
+        return true;
+    const auto address = m_addressOf.find(connection);
+    IGUIDConnection* library = GetGUIDConnection();
+    if (address == m_addressOf.end() || library == nullptr)
+        return true;
+    // The connection's opening resolved the peer's link-layer address.
+    const std::optional<std::string> host = library->GetLinkAddress(address->second);
+    if (!host)
+        return true;
+    if (hostIsFull(address->second, *host))
+        return false;
+    countHost(connection, *host);
+    return true;
+}
+
 void GuiAppProducerConsumer::logRefusal(std::optional<std::uint32_t> sender, const std::string& what)
 {
     std::uint64_t suppressed = 0;
@@ -166,8 +205,14 @@ void GuiAppProducerConsumer::logRefusal(std::optional<std::uint32_t> sender, con
             what.c_str(), static_cast<unsigned long long>(suppressed));
 }
 
-void GuiAppProducerConsumer::releaseAddress(ConnectionHandle connection)
+void GuiAppProducerConsumer::releasePlace(ConnectionHandle connection)
 {
+    if (const auto host = m_hostOf.find(connection); host != m_hostOf.end()) {
+        const auto on = m_nodesOnHost.find(host->second);
+        if (on != m_nodesOnHost.end() && --on->second == 0)
+            m_nodesOnHost.erase(on);
+        m_hostOf.erase(host);
+    }
     const auto node = m_addressOf.find(connection);
     if (node == m_addressOf.end())
         return;
@@ -190,6 +235,8 @@ void GuiAppProducerConsumer::OnDiscoReply(const ConnectionGuid& guid, const Mess
     if (m_addressOf.count(connection) == 0) {
         m_addressOf.emplace(connection, m_admittedSender);
         ++m_nodesAt[m_admittedSender];
+        if (m_admittedHost)
+            countHost(connection, *m_admittedHost);
     }
     PendingDiscoReply& pending = m_pending[connection];
     pending.guid = guid;
@@ -205,6 +252,13 @@ void GuiAppProducerConsumer::OnNodeDiscovered(ConnectionHandle connection)
     const auto found = m_pending.find(connection);
     if (found == m_pending.end())
         return;
+    if (!admitHost(connection)) {
+        m_pending.erase(found);
+        releasePlace(connection);
+        if (IGUIDConnection* library = GetGUIDConnection())
+            library->Disconnect(connection);
+        return;
+    }
     MarshalItem item;
     item.kind = MarshalItem::Kind::NodeConnected;
     item.connection = connection;
@@ -227,7 +281,7 @@ void GuiAppProducerConsumer::OnConnectionClosed(ConnectionHandle connection)
     }
     m_pending.erase(connection);
     m_connected.erase(connection);
-    releaseAddress(connection);
+    releasePlace(connection);
     m_queue.post(std::move(item));
 }
 

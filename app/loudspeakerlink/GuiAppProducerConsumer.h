@@ -19,13 +19,16 @@ class MarshalQueue;
 // items on the marshal queue. It touches no framework object: the device,
 // console and record of a node are made on the user-interface thread. At
 // most nodeLimit nodes are connected or connecting at once, and at most
-// addressLimit of them answered from one address, so one host announcing many
+// addressLimit of them answered from one host, so one host announcing many
 // nodes leaves room for the others; a new node past either is not connected.
 // A node is counted by the address its answer came from, never by the address
 // it claims: an answer claiming another address than its sender's is refused,
 // as is one whose sender is unknown, so no host takes a place, or the name,
-// of a loudspeaker at another address. Refusals are logged a few lines a
-// minute per sender, whatever their reasons.
+// of a loudspeaker at another address. The addresses of one host's interface
+// (aliases) share its link-layer address and so its share: where the system
+// does not know that address yet when the answer comes, it does once the
+// connection opens, and a node past its host's share is then closed unseen.
+// Refusals are logged a few lines a minute per sender, whatever their reasons.
 class GuiAppProducerConsumer : public AppProducerConsumer
 {
 public:
@@ -39,7 +42,8 @@ public:
     // Classes beginning "VKTKWD": the application's own "VYDE" never is;
     // a node whose announced port is a port number (0 is the protocol's);
     // a node not yet connected only when its answer came from the address it
-    // claims and while there is room for it, in all and at that address.
+    // claims and while there is room for it, in all, at that address and on
+    // its host.
     bool IsWantedClass(const std::string* classname, const ConnectionGuid& guid, MessageSignalData& data) override;
     void OnDiscoReply(const ConnectionGuid& guid, const Message& disco, ConnectionHandle connection) override;
     void OnNodeDiscovered(ConnectionHandle connection) override;
@@ -66,11 +70,19 @@ private:
     // Where the answer being handled came from: the datagram's sender, or the
     // peer of the connection it arrived on.
     std::optional<std::uint32_t> senderOf(const MessageSignalData& data);
-    // Whether a new node answered from sender would pass both bounds; logs a refusal.
+    // Whether a new node answered from sender would pass the bounds in all
+    // and at that address; logs a refusal.
     bool hasRoomFor(std::uint32_t sender);
+    // Whether the host (link-layer address) has its share; logs a refusal of sender.
+    bool hostIsFull(std::uint32_t sender, const std::string& host);
+    // Whether the host of a node whose connection just opened has room for
+    // it, counting it there when it has; logs a refusal.
+    bool admitHost(ConnectionHandle connection);
+    void countHost(ConnectionHandle connection, const std::string& host);
     // Logs a refusal of sender's answer, unless its lines are spent.
     void logRefusal(std::optional<std::uint32_t> sender, const std::string& what);
-    void releaseAddress(ConnectionHandle connection);
+    // Forgets the node's count at its address and on its host.
+    void releasePlace(ConnectionHandle connection);
 
     MarshalQueue& m_queue;
     const std::size_t m_nodeLimit;
@@ -83,8 +95,13 @@ private:
     // many answered from each address.
     std::map<ConnectionHandle, std::uint32_t> m_addressOf;
     std::map<std::uint32_t, std::size_t> m_nodesAt;
-    // The sender of the answer just admitted, for OnDiscoReply.
+    // The link-layer address of each node's host, once known, and how many
+    // nodes each host has.
+    std::map<ConnectionHandle, std::string> m_hostOf;
+    std::map<std::string, std::size_t> m_nodesOnHost;
+    // The sender of the answer just admitted, and its host when known, for OnDiscoReply.
     std::uint32_t m_admittedSender = 0;
+    std::optional<std::string> m_admittedHost;
     bool m_refusing = false;
     SenderLogLimit m_refusalLog;
 };

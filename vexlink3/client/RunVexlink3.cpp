@@ -2,6 +2,7 @@
 
 #include "entry/ReleaseOwner.h"
 #include "services/SubscriptionSignalSet.h"
+#include "transport/LinkAddress.h"
 #include "wire/MachineParser.h"
 #include "wire/Messages.h"
 
@@ -172,6 +173,7 @@ bool RunVexlink3::StartFolderNavigator(const std::string& address, std::uint16_t
     if (!m_owner)
         return false;
     const NetworkInfo networkInfo(address, port, std::string(), std::string(), false, nullptr);
+    m_linkInterface = InterfaceOf(networkInfo.GetIPAddress());
     if (m_discoInfo != nullptr) {
         m_responder = std::make_unique<DiscoResponder>(library, *m_owner->GetDiscoSignal(), networkInfo, *m_discoInfo);
         if (m_options.responderTimerFactory)
@@ -331,6 +333,16 @@ ConnectionGuid RunVexlink3::GetLocalGuid()
     if (m_responder)
         return ConnectionGuid::FromBytes(m_responder->GetGuid());
     return m_discoInfo != nullptr ? ConnectionGuid::FromBytes(m_discoInfo->GetGuid()) : ConnectionGuid();
+}
+
+std::optional<std::string> RunVexlink3::GetLinkAddress(std::uint32_t peer)
+{
+    return LinkAddressOf(peer, m_linkInterface);
+}
+
+void RunVexlink3::Disconnect(ConnectionHandle connection)
+{
+    boost::asio::post(m_library.GetIoService(), [&library = m_library, connection] { library.Disconnect(connection); });
 }
 
 void RunVexlink3::StartPolling(const ConnectionGuid& guid, const std::string* path)

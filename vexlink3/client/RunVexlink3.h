@@ -95,6 +95,9 @@ public:
     }
     ConnectionGuid GetLocalGuid();
     std::optional<std::uint32_t> GetDatagramSender() { return m_library.GetDatagramSender(); }
+    std::optional<std::string> GetLinkAddress(std::uint32_t peer);
+    // Closed later on the io thread: the caller may be inside the library's signals.
+    void Disconnect(ConnectionHandle connection);
     // A null path: the node's meters (start) or its whole list (stop).
     void StartPolling(const ConnectionGuid& guid, const std::string* path);
     void StopPolling(const ConnectionGuid& guid, const std::string* path);
@@ -178,6 +181,8 @@ private:
     bool m_probeMode = false;
     bool m_pollingPaused = false;
     std::uint64_t m_ticks = 0;
+    // The interface of the library's address, whose neighbours GetLinkAddress reads.
+    std::atomic<int> m_linkInterface { 0 };
 };
 
 } // namespace Vexlink3

@@ -328,6 +328,17 @@ std::optional<std::uint32_t> CVexlink3DLL::GetDatagramSender()
     return m_clientRunner ? m_clientRunner->GetDatagramSender() : std::nullopt;
 }
 
+std::optional<std::string> CVexlink3DLL::GetLinkAddress(std::uint32_t peer)
+{
+    return m_clientRunner ? m_clientRunner->GetLinkAddress(peer) : std::nullopt;
+}
+
+void CVexlink3DLL::Disconnect(ConnectionHandle connection)
+{
+    if (m_clientRunner)
+        m_clientRunner->Disconnect(connection);
+}
+
 void CVexlink3DLL::StartPolling(const ConnectionGuid& guid, const std::string* path)
 {
     if (m_clientRunner)

@@ -73,6 +73,8 @@ public:
     ConnectionHandle ConnectToNode(const ConnectionGuid& guid, const Message& disco) override;
     ConnectionGuid GetLocalGuid() override;
     std::optional<std::uint32_t> GetDatagramSender() override;
+    std::optional<std::string> GetLinkAddress(std::uint32_t peer) override;
+    void Disconnect(ConnectionHandle connection) override;
     // A device polls nothing.
     void StartPolling(const ConnectionGuid& guid, const std::string* path) override;
     void StopPolling(const ConnectionGuid& guid, const std::string* path) override;

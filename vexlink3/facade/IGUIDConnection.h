@@ -24,6 +24,17 @@ public:
     // The sender of the datagram being delivered (io thread); none outside
     // the delivery of a datagram.
     virtual std::optional<std::uint32_t> GetDatagramSender() = 0;
+    // The link-layer address the system knows for a peer of the library's
+    // network (host order), shared by the aliases of one interface; none
+    // while unknown, and from a view that knows no link layer.
+    virtual std::optional<std::string> GetLinkAddress(std::uint32_t peer)
+    {
+        (void)peer;
+        return std::nullopt;
+    }
+    // Closes a connection the application will not use; safe inside the
+    // library's signals: it closes later, on the io thread.
+    virtual void Disconnect(ConnectionHandle connection) { (void)connection; }
     // A null path stands for the node's meters (start) or its whole list (stop).
     virtual void StartPolling(const ConnectionGuid& guid, const std::string* path) = 0;
     virtual void StopPolling(const ConnectionGuid& guid, const std::string* path) = 0;

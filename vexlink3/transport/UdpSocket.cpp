@@ -1,12 +1,12 @@
 #include "transport/UdpSocket.h"
 
+#include "transport/LinkAddress.h"
+
 #include "wire/Conversions.h"
 
 #include <boost/asio/post.hpp>
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -18,25 +18,6 @@ namespace Vexlink3 {
 namespace {
 
 constexpr std::size_t ReceiveBufferSize = 65535;
-
-// The index of the interface that holds the address; 0 when none does.
-int InterfaceOf(std::uint32_t address)
-{
-    if (address == 0)
-        return 0;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return 0;
-    int index = 0;
-    for (ifaddrs* entry = list; entry != nullptr && index == 0; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET)
-            continue;
-        if (ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr) == address)
-            index = static_cast<int>(if_nametoindex(entry->ifa_name));
-    }
-    freeifaddrs(list);
-    return index;
-}
 
 bool RefusedOrReset(int error)
 {

@@ -212,6 +212,67 @@ TEST_F(NodeBoundsTest, AnswersAreCountedByTheirSenderNotByTheAddressTheyClaim)
         << warnings.lines.join('\n').toStdString();
 }
 
+// A host with 80 alias addresses, answering from each, took every place:
+// each alias passed as a host of its own. The system learns an alias's
+// link-layer address when it answers or, at the latest, as its connection
+// opens.
+TEST_F(NodeBoundsTest, AliasesOfOneHostShareItsShare)
+{
+    CapturedWarnings warnings;
+    const std::string crowdLink = "02:00:00:00:00:01";
+    const auto alias = [](int n) { return "10.0.9." + std::to_string(100 + n); };
+    const auto callsNamed = [this](const char* method) {
+        std::vector<ConnectionHandle> handles;
+        for (const RecordedCall& call : library.takeCalls())
+            if (call.method == method)
+                handles.push_back(call.connection);
+        return handles;
+    };
+    const auto served = [this](int n) {
+        return std::any_of(directory.calls.begin(), directory.calls.end(),
+            [&](const std::string& call) { return call.rfind("addFound KWD312 " + guidText(n), 0) == 0; });
+    };
+
+    // Unknown as they answer: all connect, and those past the host's share
+    // close unseen as their connections open.
+    std::vector<ConnectionHandle> opening;
+    for (int n = 1; n <= 6; ++n) {
+        opening.push_back(ConnectionHandle::Next());
+        library.scriptConnectToNode(opening.back());
+        receiveDatagram(disco(guidText(n), "VKTKWD312", nullptr, alias(n)));
+    }
+    EXPECT_EQ(producer.pendingReplies(), 6u);
+    for (int n = 1; n <= 8; ++n)
+        library.scriptLinkAddress(Vexlink3::ParseIPv4(alias(n)), crowdLink);
+    library.takeCalls();
+    for (const ConnectionHandle connection : opening)
+        producer.OnNodeDiscovered(connection);
+    drain();
+    EXPECT_EQ(producer.connectedNodes(), 4u);
+    EXPECT_EQ(producer.pendingReplies(), 0u);
+    EXPECT_EQ(callsNamed("Disconnect"), std::vector<ConnectionHandle>(opening.begin() + 4, opening.end()));
+    EXPECT_TRUE(served(4));
+    EXPECT_FALSE(served(5));
+    EXPECT_FALSE(served(6));
+
+    // Known as it answers: no connection is opened.
+    library.scriptConnectToNode(ConnectionHandle::Next());
+    receiveDatagram(disco(guidText(7), "VKTKWD312", nullptr, alias(7)));
+    EXPECT_TRUE(callsNamed("ConnectToNode").empty());
+    EXPECT_EQ(warnings.lines.filter(QStringLiteral("nodes of its host (link address 02:00:00:00:00:01)")).size(), 3)
+        << warnings.lines.join('\n').toStdString();
+
+    // Another host's node connects; one of the crowd's going leaves room for
+    // one more of it.
+    connectNode(1000);
+    producer.OnConnectionClosed(opening.front());
+    connectNode(8, "VKTKWD312", nullptr, alias(8));
+    drain();
+    EXPECT_TRUE(served(1000));
+    EXPECT_TRUE(served(8));
+    EXPECT_EQ(producer.connectedNodes(), 5u);
+}
+
 // Two kinds of bad answer, alternated by one host, once wrote 396,042 lines
 // in a minute: each kind was logged "once in a row".
 TEST_F(NodeBoundsTest, RefusalsAreLoggedAFewLinesAMinuteBySenderWhateverTheirReason)

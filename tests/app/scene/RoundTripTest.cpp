@@ -6,7 +6,10 @@
 // user switches to another system and back. The next start must show every
 // value as it was set, and its files must hold every key as before: the
 // whole home is read, so a key or a file nobody edits or compares fails.
-// Offline, and on the demo LAN with the devices found there.
+// Offline, and on the demo LAN with the devices found there: there Check
+// Connections finds which mixer output feeds which loudspeaker, and the next
+// start sends the saved system to the mixer and the loudspeakers, also when
+// they were power-cycled in between and came back at their defaults.
 #include "NetworkSandbox.h"
 #include "RunningProgram.h"
 #include "SavedFiles.h"
@@ -19,6 +22,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtNetwork/QNetworkInterface>
@@ -59,6 +63,14 @@ const char* describe(WayOut way)
     return "";
 }
 
+// Once the condition `when` holds, the script `act` runs (and returns true):
+// how the test answers what the program asks, or waits on what it started.
+struct Step
+{
+    QString when;
+    QString act;
+};
+
 // A kind of system: how it is made and edited, and the values a user set,
 // read back as one JSON value.
 struct SystemKind
@@ -75,14 +87,12 @@ struct SystemKind
     QString snapshot;
     // Kinds of saved values this kind of system has no use for, and why.
     QList<NotEdited> notEdited = {};
-    // What the user answers once the system is open again, as a script.
-    QString onOpen = QStringLiteral("true");
+    // What the user answers once the system is open again, in turn.
+    QList<Step> onOpen = {};
     // True once the system's devices are there, after it is open.
     QString devicesReady = QStringLiteral("true");
-    // Whether every key of the files is edited and compared; on the demo
-    // LAN the mixer outlives each start and the user's answer to it decides
-    // what the files take, so there what the screens show is compared.
-    bool everyKey = true;
+    // What the user does after the edits and waits for (Check Connections).
+    QList<Step> afterEdits = {};
 };
 
 // Values in the files that are the system's identity or the program's
@@ -202,26 +212,28 @@ const QString placeLoudspeakers = QStringLiteral(
     " place('KWD312', speakersModel.monsAtAux(2));"
     " speakersModel.editSpeakers = false; return true })()");
 
-// Each placed loudspeaker with settings of its own.
-const QString tuneLoudspeakers = QStringLiteral(
-    "(function() {"
-    " var left = mainsLeftGroupModel.groupDeviceAt(0), left2 = mainsLeftGroupModel.groupDeviceAt(1);"
-    " var right = mainsRightGroupModel.groupDeviceAt(0), sub = subsLeftGroupModel.groupDeviceAt(0);"
-    " var monitor = speakersModel.monsAtAux(2).groupDeviceAt(0);"
-    " [left, left2].forEach(function(s) { s.delayBypass = false; s.delayAmount = 0.275 });"
-    " left.tuning = true; left.gain = 0.42; right.mute = true; right.polarity = !right.polarity; sub.gain = 0.3;"
-    " monitor.delayBypass = false; monitor.delayAmount = 0.04; monitor.eqModel.isFlattened = true;"
-    " left2.eqModel.setBandFreq(2, 0.3); left2.eqModel.setBandGain(2, 0.7); left2.eqModel.setBandQ(2, 0.6);"
-    " left2.eqModel.setIsBypassed(false);"
-    " var groups = [mainsLeftGroupModel, mainsRightGroupModel, subsLeftGroupModel, subsRightGroupModel];"
-    " for (var n = 1; n <= 4; ++n) groups.push(speakersModel.monsAtAux(n));"
-    " var k = 0; groups.forEach(function(g) { for (var i = 0; i < g.count; ++i, ++k) { var s = g.groupDeviceAt(i);"
-    "  s.micLineInput1 = !s.micLineInput1; s.micLineInput2 = !s.micLineInput2; s.lineMode1 = !s.lineMode1;"
-    "  s.lineMode2 = !s.lineMode2; s.mix = !s.mix; s.frontLedOn = !s.frontLedOn; s.thruHighpass = !s.thruHighpass;"
-    "  s.crossoverBypass = !s.crossoverBypass; s.lanBusEnable = !s.lanBusEnable; s.editableName = 'Box ' + k;"
-    "  var eq = s.eqModel; eq.dsEnabled = !eq.dsEnabled; eq.dsFreq = 0.3; eq.dsThreshold = 0.6; eq.dsRatio = 0.7;"
-    "  eq.selectedBand = 3 } });"
-    " return true })()");
+// Every placed loudspeaker with settings of its own; the way out's number
+// (`way`) moves the values, so that loudspeakers which outlive the program
+// see a change.
+QString tuneLoudspeakers(int way)
+{
+    return QStringLiteral(
+        "(function() { var w = %1;"
+        " var groups = [mainsLeftGroupModel, mainsRightGroupModel, subsLeftGroupModel, subsRightGroupModel];"
+        " for (var n = 1; n <= 4; ++n) groups.push(speakersModel.monsAtAux(n));"
+        " var k = 0; groups.forEach(function(g) { for (var i = 0; i < g.count; ++i, ++k) { var s = g.groupDeviceAt(i);"
+        "  var eq = s.eqModel; s.delayBypass = false; s.delayAmount = 0.04 + 0.05 * k + 0.01 * w;"
+        "  s.tuning = !s.tuning; s.gain = 0.3 + 0.05 * k + 0.02 * w; s.mute = k % 2 === 1; s.polarity = !s.polarity;"
+        "  if (k % 2 === 0) { eq.setBandFreq(2, 0.3 + 0.02 * w); eq.setBandGain(2, 0.7 - 0.02 * w);"
+        "   eq.setBandQ(2, 0.6); eq.setIsBypassed(false) } else { eq.isFlattened = !eq.isFlattened }"
+        "  s.micLineInput1 = !s.micLineInput1; s.micLineInput2 = !s.micLineInput2; s.lineMode1 = !s.lineMode1;"
+        "  s.lineMode2 = !s.lineMode2; s.mix = !s.mix; s.frontLedOn = !s.frontLedOn; s.thruHighpass = !s.thruHighpass;"
+        "  s.crossoverBypass = !s.crossoverBypass; s.lanBusEnable = !s.lanBusEnable; s.editableName = 'Box ' + k + w;"
+        "  eq.dsEnabled = !eq.dsEnabled; eq.dsFreq = 0.3 + 0.02 * w; eq.dsThreshold = 0.6; eq.dsRatio = 0.7;"
+        "  eq.selectedBand = 3 } });"
+        " return true })()")
+        .arg(way);
+}
 
 const QString loudspeakerSnapshot = QStringLiteral(
     "(function() {"
@@ -240,8 +252,8 @@ const NotEdited noConnections { ".*#/Speakers/N/auxPort",
     "the mixer output that feeds the loudspeaker, found by Check Connections on a LAN" };
 
 const SystemKind loudspeakersOnly { "loudspeakers only", "", { placeLoudspeakers },
-    [](int) {
-        return QStringList { tuneLoudspeakers, editIndex };
+    [](int way) {
+        return QStringList { tuneLoudspeakers(way), editIndex };
     },
     loudspeakerSnapshot, { noConnections } };
 
@@ -286,79 +298,86 @@ const QStringList mixerEdits = {
 };
 
 const QString mixerSnapshot = QStringLiteral(
-    "(function() { var rows = [];"
+    "(function() { var rows = []; var aux = [];"
     " for (var i = 0; i < mixerModel.count; ++i) { var c = mixerModel.channelAt(i); var eq = [];"
     "  for (var b = 0; b < 4; ++b) eq.push([c.eqFreq(b), c.eqGain(b), c.eqQ(b)]);"
     "  rows.push({ channel: c.channelIndex, name: c.userName, type: c.typeName, preset: c.presetName,"
     "   input: c.inputName, instrument: c.instrument, gain: c.gain, pan: c.pan, mute: c.mute, group: c.group,"
     "   stereo: c.stereoIndex, threshold: c.dynThreshold, ratio: c.dynRatio, dynamics: c.dynBypass, eq: eq }) }"
-    " return { model: mixerModel.wmModelString, master: mixerModel.masterChModel.gain, rows: rows } })()");
+    " for (var k = 0; k < mixerModel.numAux; ++k) { var a = masterAux.auxChannelAt(k);"
+    "  aux.push([a.gain, a.mute, a.solo]) }"
+    " return { model: mixerModel.wmModelString, master: mixerModel.masterChModel.gain, aux: aux, rows: rows } })()");
 
 const SystemKind mixerOnly { "mixer only", "wm16", { addInstruments },
     [](int) { return mixerEdits + QStringList { editIndex }; }, mixerSnapshot,
     { { ".*/speakers\\.json#/Speakers", "a mixer without loudspeakers" } } };
 
 const SystemKind mixerWithLoudspeakers { "mixer with loudspeakers", "wm16", { addInstruments, placeLoudspeakers },
-    [](int) {
-        return mixerEdits + QStringList { tuneLoudspeakers, editIndex };
+    [](int way) {
+        return mixerEdits + QStringList { tuneLoudspeakers(way), editIndex };
     },
     QStringLiteral("[%1, %2]").arg(mixerSnapshot, loudspeakerSnapshot), { noConnections } };
 
-// On the demo LAN: the three loudspeakers found there, placed in three
-// groups and tuned live, beside the mixer's edits. A found loudspeaker shows
-// what the device reports, so there the placements are compared, and the
-// values are those of the files written (offline above).
+// On the demo LAN: the three loudspeakers found there, each placed where the
+// mixer output its input hangs on feeds (demo-lan's cables), then tuned live
+// beside the mixer's edits; Check Connections then finds the same places.
 const QString placeFoundLoudspeakers
-    = QStringLiteral("(function() { var found = [];"
-                     " for (var i = 0; i < foundSpeakers.count; ++i) found.push(foundSpeakers.deviceAt(i));"
-                     " found.sort(function(a, b) { return a.modelName < b.modelName ? -1 : 1 });"
-                     " speakersModel.dropFoundSpeaker(found[0], mainsLeftGroupModel, -1);"
-                     " speakersModel.dropFoundSpeaker(found[1], mainsRightGroupModel, -1);"
-                     " speakersModel.dropFoundSpeaker(found[2], subsLeftGroupModel, -1);"
-                     " return found.length === 3 })()");
+    = QStringLiteral("(function() { var found = {}; var count = foundSpeakers.count;"
+                     " for (var i = 0; i < foundSpeakers.count; ++i) found[foundSpeakers.deviceAt(i).modelName] = "
+                     "foundSpeakers.deviceAt(i);"
+                     " speakersModel.dropFoundSpeaker(found['KWD315'], mainsLeftGroupModel, -1);"
+                     " speakersModel.dropFoundSpeaker(found['KWD318SBW'], subsRightGroupModel, -1);"
+                     " speakersModel.dropFoundSpeaker(found['KWD312'], speakersModel.monsAtAux(2), -1);"
+                     " return count === 3 })()");
 
-QStringList tuneFoundLoudspeakers(int way)
-{
-    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
-    return {
-        QStringLiteral(
-            "(function() { var left = mainsLeftGroupModel.groupDeviceAt(0); left.gain = %1;"
-            " left.delayBypass = false; left.delayAmount = %2; left.tuning = %3;"
-            " mainsRightGroupModel.groupDeviceAt(0).mute = %4; left.eqModel.setIsBypassed(false);"
-            " left.eqModel.setBandGain(2, %5); subsLeftGroupModel.groupDeviceAt(0).gain = %6; return true })()")
-            .arg(0.3 + 0.1 * way)
-            .arg(0.2 + 0.05 * way)
-            .arg(flag(way % 2 == 0), flag(way % 2 == 1))
-            .arg(0.6 + 0.05 * way)
-            .arg(0.5 - 0.1 * way),
-    };
-}
+const QString lanLoudspeakers
+    = QStringLiteral("[mainsLeftGroupModel, subsRightGroupModel, speakersModel.monsAtAux(2)]");
+
+// Which mixer outputs feed a loudspeaker, as the device view shows them.
+const QString connectionsShown = QStringLiteral(
+    "(function() { var fed = [];"
+    " for (var i = 0; i < mixOutModel.rowCount(); ++i)"
+    "  fed.push(mixOutModel.data(mixOutModel.index(i, 0), 257).speakerConnected);"
+    " for (var k = 0; k < mixerModel.numAux; ++k) fed.push(masterAux.auxChannelAt(k).speakerConnected);"
+    " return fed })()");
+
+// Check Connections in the device view: it runs until the outputs that feed
+// the loudspeakers are found, and once stopped the mixer leaves its LanBus
+// mode.
+const QList<Step> checkConnections = {
+    { QStringLiteral("true"),
+        QStringLiteral("(function() { mixerModel.inDeviceView = true; lanbusDiscoveryThread.startDiscovery = true;"
+                       " return true })()") },
+    { QStringLiteral("mixerModel.inLanBusMode && (function() { var fed = %1; return fed[0] && fed[1] && fed[3] })()")
+            .arg(connectionsShown),
+        QStringLiteral("(function() { lanbusDiscoveryThread.startDiscovery = false; return true })()") },
+    { QStringLiteral("!mixerModel.inLanBusMode"),
+        QStringLiteral("(function() { mixerModel.inDeviceView = false; return true })()") },
+};
 
 const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found", "wm16",
     { addInstruments, placeFoundLoudspeakers },
     [](int way) {
-        return QStringList {
-            QStringLiteral("(function() { var c = mixerModel.channelAt(0); c.gain = 0.61; c.pan = 0.3; c.mute = true;"
-                           " c.eqModel.setBandGain(1, 0.7); c.dynThreshold = 0.4; c.dynRatio = 0.6;"
-                           " mixerModel.channelAt(1).gain = 0.2; mixerModel.group(2, 3); mixerModel.pair(4, 5, false);"
-                           " return true })()"),
-            QStringLiteral("(function() { mixerModel.channelAt(1).preset.loadPreset('Male Vocal 1');"
-                           " mixerModel.masterChModel.gain = 0.625; return true })()"),
-        }
-        + tuneFoundLoudspeakers(way);
+        return mixerEdits + QStringList { tuneLoudspeakers(way), editIndex };
     },
-    QStringLiteral("[%1, [mainsLeftGroupModel, mainsRightGroupModel, subsLeftGroupModel].map(function(g) {"
-                   " return g.count === 1 ? g.groupDeviceAt(0).modelName : g.count })]")
-        .arg(mixerSnapshot),
-    { { ".*#/Speakers/N/.*",
-        "a found loudspeaker shows what the device reports: every loudspeaker value is edited offline, above" } },
-    // The loudspeakers found again are asked whether the system's saved
-    // settings go to them: yes (the answer 2, "Push").
-    QStringLiteral("(function() { if (!speakersModel.canAutomatch) return true; speakersModel.matchMode = 2;"
-                   " speakersModel.doAutomatch(true); return true })()"),
-    QStringLiteral("[mainsLeftGroupModel, mainsRightGroupModel, subsLeftGroupModel].every(function(g) {"
-                   " return g.count === 1 && g.groupDeviceAt(0).isNodeOnline })"),
-    false };
+    QStringLiteral("[%1, %2, %3]").arg(mixerSnapshot, loudspeakerSnapshot, connectionsShown), {},
+    // The mixer asks whether the system goes to it or its settings come: the
+    // system is sent. The loudspeakers found again are asked whether the
+    // system's saved settings go to them: yes (the answer 2, "Push").
+    {
+        { QStringLiteral("sendReceivePrompt.visible"),
+            QStringLiteral("(function() { sendReceivePrompt.sendChosen = true; sendReceivePrompt.confirmBtn.clicked();"
+                           " return true })()") },
+        { QStringLiteral("speakersModel.canAutomatch || %1.every(function(g) {"
+                         " return g.count === 1 && g.groupDeviceAt(0).isNodeOnline })")
+                .arg(lanLoudspeakers),
+            QStringLiteral("(function() { if (!speakersModel.canAutomatch) return true; speakersModel.matchMode = 2;"
+                           " speakersModel.doAutomatch(true); return true })()") },
+    },
+    QStringLiteral("!mixerModel.isDisconnected && !mixerModel.inOfflineMode && !sendingOverlay.visible"
+                   " && %1.every(function(g) { return g.count === 1 && g.groupDeviceAt(0).isNodeOnline })")
+        .arg(lanLoudspeakers),
+    checkConnections };
 
 // Fails with the lines found, under what they are.
 void expectNone(const std::string& found, const char* what)
@@ -467,10 +486,9 @@ protected:
 
         for (const QString& edit : kind.edits(static_cast<int>(way)))
             EXPECT_EQ(program.eval(edit), QJsonValue(true)) << edit.toStdString();
-        if (kind.everyKey) {
-            for (const QString& line : linesChangingMixerValues(madeFiles))
-                EXPECT_TRUE(program.mixer(line));
-        }
+        for (const QString& line : linesChangingMixerValues(madeFiles))
+            EXPECT_TRUE(program.mixer(line));
+        take(program, kind.afterEdits);
         Ended ended { settled(program, kind), {} };
         EXPECT_NE(difference(made, ended.shown), "") << "the edits changed nothing";
         const QString folder = program.eval(QStringLiteral("lobbySystemListModel.systemPath()")).toString();
@@ -495,12 +513,19 @@ protected:
             EXPECT_EQ(program.exitCode(), 0) << program.log().toStdString();
         }
         ended.files = SavedFiles::read(QDir::homePath());
-        if (kind.everyKey) {
-            expectNone(
-                QuillonAppTest::untouchedKinds(madeFiles, ended.files, notEdited + kind.notEdited + openFaultKinds()),
-                "kinds of saved values that no edit changed (edit them, or say why they are not the user's)");
-        }
+        expectNone(
+            QuillonAppTest::untouchedKinds(madeFiles, ended.files, notEdited + kind.notEdited + openFaultKinds()),
+            "kinds of saved values that no edit changed (edit them, or say why they are not the user's)");
         return ended;
+    }
+
+    // Each step once its condition holds.
+    static void take(RunningProgram& program, const QList<Step>& steps)
+    {
+        for (const Step& step : steps) {
+            program.await(step.when);
+            EXPECT_EQ(program.eval(step.act), QJsonValue(true)) << step.act.toStdString();
+        }
     }
 
     // Another system is made and opened, then this one again: it shows what
@@ -526,9 +551,8 @@ protected:
         // The index gains the other system, which moves this one's entry; it
         // is compared whole after the next start.
         static const QString others = QStringLiteral("Elsewhere|mySystems\\.json#|") + uncomparedKeys();
-        if (kind.everyKey)
-            expectNone(QuillonAppTest::changedValues(before, SavedFiles::read(QDir::homePath()), others),
-                "the switch changed what the system's files hold");
+        expectNone(QuillonAppTest::changedValues(before, SavedFiles::read(QDir::homePath()), others),
+            "the switch changed what the system's files hold");
     }
 
     // The next start of the program: what it shows and what it writes once
@@ -541,20 +565,16 @@ protected:
                 return;
             awaitOpen(program, kind);
             // Found devices that differ from the system are asked about first.
-            program.await(QStringLiteral("speakersModel.canAutomatch || (%1)").arg(kind.devicesReady));
-            EXPECT_EQ(program.eval(kind.onOpen), QJsonValue(true)) << kind.onOpen.toStdString();
+            take(program, kind.onOpen);
             program.await(kind.devicesReady);
             EXPECT_EQ(unexplained(difference(ended.shown, settledOn(program, kind, ended.shown))), "");
             EXPECT_TRUE(program.save());
-            if (kind.everyKey)
-                expectNone(
-                    QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
-                    "what the reopened system saves");
+            expectNone(QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
+                "what the reopened system saves");
             program.closeWindow();
         }
-        if (kind.everyKey)
-            expectNone(QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
-                "what the reopened system saves on quitting");
+        expectNone(QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
+            "what the reopened system saves on quitting");
     }
 
     void quitWhileOpening(const SystemKind& kind)
@@ -624,6 +644,11 @@ protected:
             SCOPED_TRACE(describe(way));
             const Ended ended = editAndEnd(kind, way);
             ASSERT_FALSE(ended.shown.isNull());
+            SCOPED_TRACE(powerCycles(way) ? "the devices power-cycled before the next start" : "");
+            if (powerCycles(way)) {
+                powerCycle("mixer");
+                powerCycle("loudspeakers");
+            }
             reopenAndCompare(kind, ended);
             // Closed while it is still opening the system, it keeps them too
             // (once a kind: the files the autosave left are the barest).
@@ -641,6 +666,21 @@ protected:
     void roundTrip(const SystemKind& kind)
     {
         roundTrip(kind, { WayOut::CloseButton, WayOut::Terminate, WayOut::KillAfterAutosave, WayOut::SwitchAndBack });
+    }
+
+    // On the demo LAN the devices of a system ended by a signal come back at
+    // their defaults before the next start: only what it sends them counts.
+    bool powerCycles(WayOut way) const
+    {
+        return !m_adapter.isEmpty() && (way == WayOut::Terminate || way == WayOut::KillAfterAutosave);
+    }
+
+    // Restarts the demo LAN's mixer or loudspeakers, as after a power cut.
+    static void powerCycle(const char* devices)
+    {
+        const QString demoLan = qEnvironmentVariable("QUILLON_DEMO_LAN");
+        ASSERT_FALSE(demoLan.isEmpty()) << "runs inside scripts/demo-lan";
+        EXPECT_EQ(QProcess::execute(demoLan, { QStringLiteral("--restart"), QLatin1String(devices) }), 0);
     }
 
     static inline const QString systemName = QStringLiteral("Round Trip");

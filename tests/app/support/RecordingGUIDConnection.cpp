@@ -84,6 +84,27 @@ std::optional<std::uint32_t> RecordingGUIDConnection::GetDatagramSender()
     return m_datagramSender;
 }
 
+void RecordingGUIDConnection::scriptLinkAddress(std::uint32_t peer, std::optional<std::string> linkAddress)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (linkAddress)
+        m_linkAddresses[peer] = *linkAddress;
+    else
+        m_linkAddresses.erase(peer);
+}
+
+std::optional<std::string> RecordingGUIDConnection::GetLinkAddress(std::uint32_t peer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_linkAddresses.find(peer);
+    return found != m_linkAddresses.end() ? std::optional<std::string>(found->second) : std::nullopt;
+}
+
+void RecordingGUIDConnection::Disconnect(ConnectionHandle connection)
+{
+    m_calls.add({ "Disconnect", connection, {} });
+}
+
 void RecordingGUIDConnection::StartPolling(const ConnectionGuid& guid, const std::string* path)
 {
     m_calls.add({ "StartPolling", ConnectionHandle(), { guid.ToString(), recordedText(path) } });

@@ -35,12 +35,16 @@ public:
     void setLocalGuid(const ConnectionGuid& guid);
     // GetDatagramSender answers this from now on (none: no datagram).
     void scriptDatagramSender(std::optional<std::uint32_t> sender);
+    // GetLinkAddress answers this for the peer from now on (none: unknown).
+    void scriptLinkAddress(std::uint32_t peer, std::optional<std::string> linkAddress);
 
     Vexlink3::ConnectionContext GetConnectionContext(const ConnectionGuid& guid) override;
     Vexlink3::ConnectionContext GetConnectionContext(ConnectionHandle connection) override;
     ConnectionHandle ConnectToNode(const ConnectionGuid& guid, const Vexlink3::Message& disco) override;
     ConnectionGuid GetLocalGuid() override;
     std::optional<std::uint32_t> GetDatagramSender() override;
+    std::optional<std::string> GetLinkAddress(std::uint32_t peer) override;
+    void Disconnect(ConnectionHandle connection) override;
     void StartPolling(const ConnectionGuid& guid, const std::string* path) override;
     void StopPolling(const ConnectionGuid& guid, const std::string* path) override;
     void PauseDiscovery(bool paused) override;
@@ -52,6 +56,7 @@ private:
     std::optional<ConnectionHandle> m_connectAnswer;
     ConnectionGuid m_localGuid;
     std::optional<std::uint32_t> m_datagramSender;
+    std::map<std::uint32_t, std::string> m_linkAddresses;
 };
 
 } // namespace QuillonAppTest
