@@ -28,19 +28,22 @@ bool ChorusFxModel::applyParameter(const QString& name, double value)
 
 void ChorusFxModel::setChorusDetune(double chorusDetune, bool fromDevice)
 {
-    if (takeParameter(m_chorusDetune, chorusDetune, fromDevice, chorusSlot, ".par1", SixFigures, chorusTolerance))
+    if (takeParameter(
+            m_chorusDetune, chorusDetune, fromDevice, chorusSlot, ".par1", "chorusDetune", SixFigures, chorusTolerance))
         emit chorusDetuneChanged(chorusDetune);
 }
 
 void ChorusFxModel::setChorusDensity(double chorusDensity, bool fromDevice)
 {
-    if (takeParameter(m_chorusDensity, chorusDensity, fromDevice, chorusSlot, ".par2", SixFigures, chorusTolerance))
+    if (takeParameter(m_chorusDensity, chorusDensity, fromDevice, chorusSlot, ".par2", "chorusDensity", SixFigures,
+            chorusTolerance))
         emit chorusDensityChanged(chorusDensity);
 }
 
 void ChorusFxModel::setChorusLPF(double chorusLPF, bool fromDevice)
 {
-    if (takeParameter(m_chorusLPF, chorusLPF, fromDevice, chorusSlot, ".par3", SixFigures, chorusTolerance))
+    if (takeParameter(
+            m_chorusLPF, chorusLPF, fromDevice, chorusSlot, ".par3", "chorusLPF", SixFigures, chorusTolerance))
         emit chorusLPFChanged(chorusLPF);
 }
 

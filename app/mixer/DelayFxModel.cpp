@@ -32,30 +32,31 @@ bool DelayFxModel::applyParameter(const QString& name, double value)
 
 void DelayFxModel::setDelayLength(double delayLength, bool fromDevice)
 {
-    if (takeParameter(m_delayLength, delayLength, fromDevice, index(), ".par1", SixFigures))
+    if (takeParameter(m_delayLength, delayLength, fromDevice, index(), ".par1", "delayLength", SixFigures))
         emit delayLengthChanged();
 }
 
 void DelayFxModel::setDelayDiv(double delayDiv, bool fromDevice)
 {
-    if (takeParameter(m_delayDiv, delayDiv, fromDevice, index(), ".par2", SixFigures))
+    if (takeParameter(m_delayDiv, delayDiv, fromDevice, index(), ".par2", "delayDiv", SixFigures))
         emit delayDivChanged();
 }
 
 void DelayFxModel::setDelayFback(double delayFback, bool fromDevice)
 {
-    if (takeParameter(m_delayFback, delayFback, fromDevice, index(), ".par3", SixFigures))
+    if (takeParameter(m_delayFback, delayFback, fromDevice, index(), ".par3", "delayFback", SixFigures))
         emit delayFbackChanged();
 }
 
 void DelayFxModel::setDelayLPF(double delayLPF, bool fromDevice)
 {
-    if (takeParameter(m_delayLPF, delayLPF, fromDevice, index(), ".par4", SixFigures))
+    if (takeParameter(m_delayLPF, delayLPF, fromDevice, index(), ".par4", "delayLPF", SixFigures))
         emit delayLPFChanged();
 }
 
 void DelayFxModel::setDelayBPM(int delayBPM, bool fromDevice)
 {
+    markKnown("delayBPM");
     if (delayBPM == m_delayBPM)
         return;
     if (!fromDevice)

@@ -104,9 +104,19 @@ void FxModel::send(const QByteArray& line) const
         m_mixer->mixerLink()->appendCommand(line);
 }
 
-bool FxModel::takeParameter(
-    double& field, double value, bool fromDevice, int slot, const char* path, Format format, double tolerance)
+void FxModel::markKnown(const char* property)
 {
+    const QString name = QLatin1String(property);
+    if (m_knownValues.contains(name))
+        return;
+    m_knownValues.append(name);
+    emit knownValuesChanged();
+}
+
+bool FxModel::takeParameter(double& field, double value, bool fromDevice, int slot, const char* path,
+    const char* property, Format format, double tolerance)
+{
+    markKnown(property);
     if (qFuzzyCompare(field, value) || std::abs(field - value) < tolerance)
         return false;
     if (!fromDevice) {

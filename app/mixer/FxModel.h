@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace Vorp {
 
@@ -20,6 +21,11 @@ class FxModel : public QObject
     Q_PROPERTY(int type READ type WRITE setType)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(Vorp::PresetFx* presetFx READ presetFx WRITE setPresetFx NOTIFY presetFxChanged)
+    // The parameters, by property name, that hold a value the mixer reported
+    // or the user set. A new slot model holds none until the mixer reports
+    // them (or answers its recall): until then its zeros are no settings,
+    // and the panel shows none.
+    Q_PROPERTY(QStringList knownValues READ knownValues NOTIFY knownValuesChanged)
 
 public:
     // With its own effect preset, sending through the mixer model's link.
@@ -31,6 +37,7 @@ public:
     int type() const { return m_type; }
     QString name() const { return m_name; }
     PresetFx* presetFx() const { return m_presetFx; }
+    QStringList knownValues() const { return m_knownValues; }
 
     // A parameter the mixer reported for the slot, as a report; false for a
     // name the effect does not have.
@@ -54,6 +61,7 @@ signals:
     void indexChanged(int index);
     void nameChanged(const QString& name);
     void presetFxChanged(Vorp::PresetFx* presetFx);
+    void knownValuesChanged();
 
 protected:
     enum Format
@@ -62,12 +70,15 @@ protected:
         SixFigures
     };
 
-    // The parameter setter's steps: nothing when equal (Qt's fuzzy
-    // comparison, or within tolerance when one is given), the line
-    // "SETD^f." slot path "^" value unless fromDevice, then stored. False
-    // when the value is no change.
-    bool takeParameter(
-        double& field, double value, bool fromDevice, int slot, const char* path, Format format, double tolerance = 0);
+    // The parameter setter's steps: the property's value known from now on,
+    // nothing more when equal (Qt's fuzzy comparison, or within tolerance
+    // when one is given), the line "SETD^f." slot path "^" value unless
+    // fromDevice, then stored. False when the value is no change.
+    bool takeParameter(double& field, double value, bool fromDevice, int slot, const char* path, const char* property,
+        Format format, double tolerance = 0);
+    // Records that the property holds a value; a value equal to the initial
+    // zero counts too.
+    void markKnown(const char* property);
     void sendInteger(int slot, const char* path, int value) const;
 
 private:
@@ -81,6 +92,7 @@ private:
     int m_type = 0;
     QString m_name;
     PresetFx* m_presetFx = nullptr;
+    QStringList m_knownValues;
 };
 
 } // namespace Vorp

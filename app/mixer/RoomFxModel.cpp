@@ -29,31 +29,31 @@ bool RoomFxModel::applyParameter(const QString& name, double value)
 
 void RoomFxModel::setRoomTime(double roomTime, bool fromDevice)
 {
-    if (takeParameter(m_roomTime, roomTime, fromDevice, roomSlot, ".par1", TenDecimals))
+    if (takeParameter(m_roomTime, roomTime, fromDevice, roomSlot, ".par1", "roomTime", TenDecimals))
         emit roomTimeChanged(roomTime);
 }
 
 void RoomFxModel::setRoomHF(double roomHF, bool fromDevice)
 {
-    if (takeParameter(m_roomHF, roomHF, fromDevice, roomSlot, ".par2", TenDecimals))
+    if (takeParameter(m_roomHF, roomHF, fromDevice, roomSlot, ".par2", "roomHF", TenDecimals))
         emit roomHFChanged(roomHF);
 }
 
 void RoomFxModel::setRoomBass(double roomBass, bool fromDevice)
 {
-    if (takeParameter(m_roomBass, roomBass, fromDevice, roomSlot, ".par3", TenDecimals))
+    if (takeParameter(m_roomBass, roomBass, fromDevice, roomSlot, ".par3", "roomBass", TenDecimals))
         emit roomBassChanged(roomBass);
 }
 
 void RoomFxModel::setRoomLPF(double roomLPF, bool fromDevice)
 {
-    if (takeParameter(m_roomLPF, roomLPF, fromDevice, roomSlot, ".par4", TenDecimals))
+    if (takeParameter(m_roomLPF, roomLPF, fromDevice, roomSlot, ".par4", "roomLPF", TenDecimals))
         emit roomLPFChanged(roomLPF);
 }
 
 void RoomFxModel::setRoomHPF(double roomHPF, bool fromDevice)
 {
-    if (takeParameter(m_roomHPF, roomHPF, fromDevice, roomSlot, ".par5", TenDecimals))
+    if (takeParameter(m_roomHPF, roomHPF, fromDevice, roomSlot, ".par5", "roomHPF", TenDecimals))
         emit roomHPFChanged(roomHPF);
 }
 

@@ -149,6 +149,24 @@ const QString showReturns
 // The simulated mixer's discovery answer listed.
 const QString mixerFound = QStringLiteral("discoveredDeviceListModel.rowCount() > 0");
 
+// The effect page of the channel strip on a slot, its settings showing a
+// value in every row (none still waits for the mixer) and, when named, the
+// preset loaded; the script starts with findItem.
+QString fxSlotShown(int slot, const char* group, const char* type, const QString& preset)
+{
+    return QStringLiteral("(function() { ") + findItem
+        + QStringLiteral("var panel = find(contentItem, 'mixerFxPanel'); var m = mixerModel.fxModel%1;"
+                         " var group = find(panel, '%2'); if (!panel.visible || panel.selectedFxIndex !== %3"
+                         " || !group.visible || group.fxModel !== m || m.name !== '%4') return false;"
+                         " for (var i = 0; i < group.children.length; ++i) { var row = group.children[i];"
+                         " if (row.known === false) return false }"
+                         " return '%5' === '' || m.presetFx.presetName === '%5' })()")
+              .arg(slot + 1)
+              .arg(QLatin1String(group))
+              .arg(slot)
+              .arg(QLatin1String(type), preset);
+}
+
 // The connection popup on a page, the first mixer found chosen on its first.
 QString openConnectPage(int page)
 {
@@ -450,22 +468,32 @@ QVector<SceneScreen> sceneScreens()
                 + QStringLiteral("mixerModel.channelAt(0).channelView = 8;"
                                  " find(contentItem, 'dynamicsTabs').currentIndex = 1"),
             QStringLiteral("mixerModel.channelAt(0).channelView = 1") },
-        // The effect page of the same strip, the mixer's slots holding a
-        // reverb, a delay, a chorus and a room: as it opens, then with the
-        // delay chosen and its presets listed.
+        // The effect page of the same strip, its slots those the wm16's
+        // simulation reported when the system opened (a reverb, a delay, a
+        // chorus and a room): as it opens, on the reverb; then with the delay
+        // chosen and its default preset loaded from the list, as a user gets
+        // its values when the mixer has not reported them; then that list.
         { QStringLiteral("mixer-strip-effects"),
             findItem
-                + QStringLiteral("for (var t = 0; t < 4; ++t) mixerModel.onUpdateFxModel(t, t);"
-                                 " mixerModel.channelAt(0).channelView = 8;"
+                + QStringLiteral("mixerModel.channelAt(0).channelView = 8;"
                                  " find(contentItem, 'dynamicsTabs').currentIndex = 2"),
-            QString() },
+            QString(), QString(), QString(), fxSlotShown(0, "reverbGlobalControlsRect", "Reverb", {}) },
         { QStringLiteral("mixer-strip-effects-delay"),
-            findItem + QStringLiteral("find(contentItem, 'mixerFxPanel').selectSlot(1)"), QString() },
+            findItem
+                + QStringLiteral("var panel = find(contentItem, 'mixerFxPanel'); panel.selectSlot(1);"
+                                 " var list = panel.presetPopup; list.open(); list.showName('PA Default');"
+                                 " list.loadLabelClicked(); list.close()"),
+            QString(), QString(), QString(),
+            fxSlotShown(1, "delayGlobalControlsRect", "Delay", QStringLiteral("PA Default")) },
         { QStringLiteral("mixer-strip-effects-delay-presets"),
             findItem + QStringLiteral("find(contentItem, 'mixerFxPanel').presetPopup.open()"),
             findItem
                 + QStringLiteral("find(contentItem, 'mixerFxPanel').presetPopup.close();"
-                                 " mixerModel.channelAt(0).channelView = 1") },
+                                 " mixerModel.channelAt(0).channelView = 1"),
+            QString(), QString(),
+            QStringLiteral("(function() { ") + findItem
+                + QStringLiteral("var list = find(contentItem, 'mixerFxPanel').presetPopup;"
+                                 " return list.visible && list.selectedPresetName === 'PA Default' })()") },
         { QStringLiteral("mixer-strips-aux-send"), QStringLiteral("mixerModel.auxSendMode = true"),
             QStringLiteral("mixerModel.auxSendMode = false") },
         { QStringLiteral("mixer-strips-go-live"), QStringLiteral("appState.appMode = 1"),

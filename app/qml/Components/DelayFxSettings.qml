@@ -61,8 +61,11 @@ FxSettingsGroup {
             Text {
                 objectName: "bpmText"
                 anchors.centerIn: parent
-                text: group.fxModel && group.fxModel.delayBPM
-                      !== undefined ? group.fxModel.delayBPM : 0
+                readonly property var fx: group.fxModel
+                // No tempo until the mixer reports one or a tap sets it.
+                readonly property bool known: !!fx && fx.delayBPM !== undefined
+                                              && (fx.knownValues === undefined || fx.knownValues.indexOf("delayBPM") >= 0)
+                text: known ? fx.delayBPM : "–"
                 textFormat: Text.PlainText
                 color: "#32B5E4"
                 font.pointSize: 14 * fontFactor

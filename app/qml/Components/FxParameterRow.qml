@@ -14,6 +14,10 @@ Item {
     property alias slider: slider
     property alias paceInterval: slider.paceInterval
     readonly property real modelValue: fxModel && fxModel[parameter] !== undefined ? fxModel[parameter] : 0
+    // A slot model says which of its values came from the mixer or the user;
+    // until this one has, its zero is no setting ("*DIV*", "0%", "20Hz").
+    readonly property bool known: !!fxModel
+                                  && (fxModel.knownValues === undefined || fxModel.knownValues.indexOf(parameter) >= 0)
 
     objectName: parameter + "Row"
     width: parent ? parent.width : 0
@@ -66,7 +70,7 @@ Item {
         Text {
             objectName: "valueText"
             anchors.centerIn: parent
-            text: row.valueText
+            text: row.known ? row.valueText : "–"
             textFormat: Text.PlainText
             color: "#32B5E4"
             font.pointSize: 14 * fontFactor

@@ -199,6 +199,45 @@ TEST_F(FxModelTest, TheParameterCacheGivesAReplacementTheLastValues)
     EXPECT_TRUE(model->fxParamCache(4).isEmpty());
 }
 
+// Until the mixer reports a value (or the user sets one) the model's zero is
+// no setting, and the panel must not show it as one.
+TEST_F(FxModelTest, ASlotModelKnowsOnlyTheValuesReportedOrSetSinceItWasMade)
+{
+    struct Case
+    {
+        int slot;
+        int type;
+        const char* reported;
+        const char* reportedProperty;
+        const char* setProperty;
+    };
+    const Case cases[] = {
+        { 0, 0, "par5", "reverbHPF", "reverbTime" },
+        { 1, 1, "bpm", "delayBPM", "delayLength" },
+        { 2, 2, "par3", "chorusLPF", "chorusDetune" },
+        { 3, 3, "par1", "roomTime", "roomLPF" },
+    };
+    for (const Case& c : cases) {
+        model->onUpdateFxModel(c.type, c.slot);
+        FxModel* m = model->fxModelAt(c.slot);
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->knownValues().isEmpty()) << c.reportedProperty;
+        QSignalSpy known(m, &FxModel::knownValuesChanged);
+        // Zero, the value the model starts with, is a value all the same.
+        model->onUpdateFxParam(QLatin1String(c.reported), c.slot, 0);
+        model->onUpdateFxParam(QLatin1String(c.reported), c.slot, 0);
+        EXPECT_EQ(m->knownValues(), QStringList { QLatin1String(c.reportedProperty) });
+        EXPECT_EQ(known.count(), 1) << c.reportedProperty;
+        m->setProperty(c.setProperty, 0.5);
+        EXPECT_EQ(m->knownValues(), (QStringList { QLatin1String(c.reportedProperty), QLatin1String(c.setProperty) }));
+
+        // A replacement knows what the cache replays to it.
+        model->onUpdateFxModel(c.type, c.slot);
+        EXPECT_TRUE(model->fxModelAt(c.slot)->knownValues().contains(QLatin1String(c.reportedProperty)))
+            << c.reportedProperty;
+    }
+}
+
 TEST_F(FxModelTest, TheMixersParametersReachTheSlotModelAndItsPresets)
 {
     QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();

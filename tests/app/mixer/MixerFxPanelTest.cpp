@@ -319,6 +319,27 @@ TEST_F(MixerFxPanelTest, ValuesShowInTheirUnits)
     }
 }
 
+TEST_F(MixerFxPanelTest, ValuesTheMixerHasNotReportedShowADashNotAZero)
+{
+    // While the mixer's state is taken (the link's choice on a reconnect), a
+    // reported type keeps the mixer's parameters: they come in its own lines, later.
+    emit model->mixerLink()->receiveFromMixer(true);
+    fromMixer({ "SETD^f.1.fxtype^1" });
+    QQuickItem* panel = openPanel();
+    selectByClick(panel, 1);
+    ASSERT_EQ(objectOf(within(panel, groups[1]), "fxModel"), model->fxModelAt(1));
+    const QString dash = QStringLiteral("\u2013");
+    for (const char* row : { "delayLengthRow", "delayDivRow", "delayFbackRow", "delayLPFRow" })
+        EXPECT_EQ(valueText(panel, row), dash) << row;
+    EXPECT_EQ(within(panel, "bpmText")->property("text").toString(), dash);
+
+    fromMixer({ "SETD^f.1.par1^0", "SETD^f.1.par2^0.125", "SETD^f.1.bpm^120" });
+    EXPECT_EQ(valueText(panel, "delayLengthRow"), QStringLiteral("*DIV*"));
+    EXPECT_EQ(valueText(panel, "delayDivRow"), QStringLiteral("1/4"));
+    EXPECT_EQ(valueText(panel, "delayFbackRow"), dash);
+    EXPECT_EQ(within(panel, "bpmText")->property("text").toString(), QStringLiteral("120"));
+}
+
 TEST_F(MixerFxPanelTest, APresetLoadedIntoASlotIsNamedOnTheMixerModel)
 {
     reportEachSlotsOwnType();
