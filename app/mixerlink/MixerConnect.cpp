@@ -541,11 +541,6 @@ void MixerConnect::cutLines()
             m_handshakeTimer->start(m_settings.handshakeDelayMs);
             return;
         }
-        // A simulation started since stands in for the mixer: its lines are not the simulation's.
-        if (m_offlineMode) {
-            m_buffer.dropLine();
-            continue;
-        }
         if (m_allCommandsTimer->isActive() && m_syncSend) {
             for (QByteArray& line : m_buffer.takeSyncLines(syncWords))
                 dispatch(std::move(line));
@@ -683,6 +678,14 @@ void MixerConnect::onOffliModeChanged(bool offlineMode)
     m_modelWord = QString::fromLatin1(model.word);
     m_simulatedFxTypes = model.fxTypes;
     m_simulatedMixer = !model.word.isEmpty();
+    // A mixer that sent its model line is not stood in for while its lines
+    // keep coming: the connection goes, and the next one's model line ends
+    // the simulation again.
+    if (m_socketConnected && (m_handshakeDone || m_handshakeTimer->isActive())) {
+        m_handshakeTimer->stop();
+        m_allCommandsTimer->stop();
+        dropConnection();
+    }
     // The simulated mixer's handshake, without the window in which a mixer
     // gives its state; a connection open meanwhile keeps its own.
     if (m_simulatedMixer) {
