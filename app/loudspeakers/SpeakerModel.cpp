@@ -919,7 +919,11 @@ void SpeakerModel::assignLanbusInputs()
             continue;
         m_auxPorts[static_cast<std::size_t>(i)] = port;
         placeByAuxPort(port);
+        const bool moved = port != m_auxPort;
         setAuxPort(port);
+        // The output that feeds it is the system's: the show is written with it.
+        if (ApplicationState* state = moved && m_systemModel != nullptr ? m_systemModel->applicationState() : nullptr)
+            state->setModelDirty();
     }
 }
 

@@ -277,6 +277,7 @@ void LanBusDeviceStore::forgetCensus()
     std::lock_guard<std::recursive_mutex> lock(storeLock);
     census = Census();
     pending = Pending();
+    refusedIds.clear();
 }
 
 void LanBusDeviceStore::readAndSetChannelData(MixerChModel* channel)

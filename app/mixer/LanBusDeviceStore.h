@@ -55,8 +55,8 @@ public:
     static void setWriteInterval(std::chrono::milliseconds interval);
 
     // Forgets which devices the store folder holds (listed again when next
-    // asked) and the records not yet written: for a scene made again in the
-    // same process, after the last one saved.
+    // asked), the records not yet written and the refused ids already logged:
+    // for a scene made again in the same process, after the last one saved.
     static void forgetCensus();
 };
 

@@ -107,6 +107,18 @@ void LineInChannel::fromJsonObject(const QJsonObject& json)
     const bool factory = json.value(QStringLiteral("isFactoryPreset")).toBool();
     for (Preset* p : { preset(), eqPreset(), dynPreset() })
         p->loadPresetFromJsonObject(presetName, data, factory);
+    // A refused preset leaves the strip as it was.
+    if (preset()->presetName() != presetName)
+        return;
+    setIsFactoryPreset(factory, true);
+    setPresetName(presetName, true);
+    setSelectedPresetIndex(preset()->userPresetIndex(presetName), true);
+}
+
+void LineInChannel::followMixer(const QString& param, const QString& value)
+{
+    for (Preset* p : { preset(), eqPreset(), dynPreset() })
+        p->follow(param, value);
 }
 
 } // namespace Vorp

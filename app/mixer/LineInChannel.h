@@ -27,8 +27,13 @@ public slots:
 
     // The system's line-input record.
     QJsonObject toJsonObject() const;
-    // Every value is sent again; an empty record changes nothing.
+    // Every value is sent again and the saved preset shown; an empty record
+    // changes nothing.
     void fromJsonObject(const QJsonObject& json);
+    // Either leg's report of an EQ, de-esser or dynamics value, which the
+    // strip's presets follow. The strip's number is the first effect
+    // return's too, so its reports come here rather than by number.
+    void followMixer(const QString& param, const QString& value);
 
 protected:
     QByteArray channelPath(const QByteArray& suffix) const override;

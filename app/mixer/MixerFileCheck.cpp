@@ -47,12 +47,17 @@ QByteArray lineWord(const QString& key)
 QJsonObject MixerFileCheck::checked(const QJsonObject& record)
 {
     QJsonObject result;
-    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
-        const QJsonValue value = isPreset(it.key()) ? it.value() : checkedValue(it.key(), it.value());
-        if (!value.isUndefined())
-            result.insert(it.key(), value);
-    }
+    for (auto it = record.constBegin(); it != record.constEnd(); ++it)
+        addChecked(it.key(), it.value(), [&](const QJsonValue& kept) { result.insert(it.key(), kept); });
     return result;
+}
+
+void MixerFileCheck::addChecked(
+    const QString& key, const QJsonValue& value, const std::function<void(const QJsonValue&)>& add)
+{
+    const QJsonValue kept = isPreset(key) ? value : checkedValue(key, value);
+    if (!kept.isUndefined())
+        add(kept);
 }
 
 QJsonValue MixerFileCheck::checkedValue(const QString& key, const QJsonValue& value)
@@ -62,8 +67,7 @@ QJsonValue MixerFileCheck::checkedValue(const QString& key, const QJsonValue& va
     if (value.isArray()) {
         QJsonArray items;
         for (const QJsonValue item : value.toArray())
-            if (const QJsonValue kept = checkedValue(key, item); !kept.isUndefined())
-                items.append(kept);
+            addChecked(key, item, [&](const QJsonValue& kept) { items.append(kept); });
         return items;
     }
     if (!value.isDouble())

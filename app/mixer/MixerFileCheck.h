@@ -4,6 +4,8 @@
 #include <QtCore/QJsonValue>
 #include <QtCore/QString>
 
+#include <functional>
+
 namespace Vorp {
 
 // The numbers of a record read from a saved mixer file, checked as the
@@ -22,6 +24,9 @@ public:
     QString notice(const QString& fileName) const;
 
 private:
+    // Hands add the value checked, unless it is dropped; a preset's values
+    // are the preset's to check.
+    void addChecked(const QString& key, const QJsonValue& value, const std::function<void(const QJsonValue&)>& add);
     QJsonValue checkedValue(const QString& key, const QJsonValue& value);
 
     int m_held = 0;

@@ -340,13 +340,12 @@ void MixerLineDispatcher::handleEq(MixerChModel* channel, const Path& path, int 
 {
     if (path.size <= from)
         return;
-    const int c = channel->channelIndex();
     const Piece name = path.at(from);
     if (name == "bypass") {
         channel->setEqBypass(flag(value), true);
-        emit m_link.eqParamChanged(c, QStringLiteral(".eq.bypass"), text(value));
+        reportToPresets(channel, &MixerConnect::eqParamChanged, QStringLiteral(".eq.bypass"), value);
     } else if (name == "prname" || name == "prmod" || name == "easy") {
-        emit m_link.eqParamChanged(c, QStringLiteral(".eq.") + text(name), text(value));
+        reportToPresets(channel, &MixerConnect::eqParamChanged, QStringLiteral(".eq.") + text(name), value);
     } else if (path.size == from + 2) {
         const auto band = std::find(std::begin(eqBands), std::end(eqBands), name);
         if (band == std::end(eqBands))
@@ -359,7 +358,8 @@ void MixerLineDispatcher::handleEq(MixerChModel* channel, const Path& path, int 
             channel->setEqGain(b, real(value), true);
         else if (what == "q")
             channel->setEqQ(b, real(value), true);
-        emit m_link.eqParamChanged(c, QStringLiteral(".eq.") + text(name) + QLatin1Char('.') + text(what), text(value));
+        reportToPresets(channel, &MixerConnect::eqParamChanged,
+            QStringLiteral(".eq.") + text(name) + QLatin1Char('.') + text(what), value);
     }
 }
 
@@ -376,7 +376,7 @@ void MixerLineDispatcher::handleDeEsser(MixerChModel* channel, const Path& path,
         channel->setDSRatio(real(value), true);
     else if (name == "enabled")
         channel->setDSEnabled(exactlyOne(value), true);
-    emit m_link.eqParamChanged(channel->channelIndex(), QStringLiteral(".deesser.") + text(name), text(value));
+    reportToPresets(channel, &MixerConnect::eqParamChanged, QStringLiteral(".deesser.") + text(name), value);
 }
 
 void MixerLineDispatcher::handleDynamics(MixerChModel* channel, const Path& path, int from, Piece value)
@@ -398,7 +398,18 @@ void MixerLineDispatcher::handleDynamics(MixerChModel* channel, const Path& path
         channel->setDynGain(real(value), true);
     else if (name == "softknee")
         channel->setDynSoftKnee(flag(value), true);
-    emit m_link.dynParamChanged(channel->channelIndex(), QStringLiteral(".dyn.") + text(name), text(value));
+    reportToPresets(channel, &MixerConnect::dynParamChanged, QStringLiteral(".dyn.") + text(name), value);
+}
+
+void MixerLineDispatcher::reportToPresets(MixerChModel* channel, PresetReport report, const QString& param, Piece value)
+{
+    // The line input's number is also the first effect return's: its
+    // presets are told directly, and no other strip's take its values.
+    if (channel == m_mixerModel.lineInChannel()) {
+        m_mixerModel.lineInChannel()->followMixer(param, text(value));
+        return;
+    }
+    emit(m_link.*report)(channel->channelIndex(), param, text(value));
 }
 
 void MixerLineDispatcher::handleGate(MixerChModel* channel, const Path& path, int from, Piece value)

@@ -59,6 +59,10 @@ private:
     void handleDeEsser(MixerChModel* channel, const Path& path, int from, Piece value);
     void handleDynamics(MixerChModel* channel, const Path& path, int from, Piece value);
     void handleGate(MixerChModel* channel, const Path& path, int from, Piece value);
+    // An EQ, de-esser or dynamics value for the channel's presets, as the
+    // link's report signal of that kind.
+    using PresetReport = void (MixerConnect::*)(int, QString, QString);
+    void reportToPresets(MixerChModel* channel, PresetReport report, const QString& param, Piece value);
     void handleFxSend(MixerChModel* channel, const Path& path, int from, Piece value);
     void handleFxReturn(const Path& path, Piece value);
     void handleMeters(const QByteArray& base64);

@@ -5,6 +5,7 @@
 #include "core/JsonFile.h"
 #include "core/RegularFile.h"
 #include "core/SystemFileWriter.h"
+#include "mixer/LanBusDeviceStore.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
@@ -256,9 +257,15 @@ void MixerSystemFiles::removeChannel(int channelNumber)
 void MixerSystemFiles::loadChannel(int channelNumber)
 {
     MixerChModel* channel = m_model.channelModelAt(channelNumber);
-    // An input fed by a LanBus device takes its values from the device's own store.
-    if (channel == nullptr || channelNumber >= MixerModel::storedInputCount || !channel->deviceId().isEmpty())
+    if (channel == nullptr || channelNumber >= MixerModel::storedInputCount)
         return;
+    // An input fed by a LanBus device takes its values from the device's own
+    // store: sending the system after a reset must not leave it at the reset.
+    if (!channel->deviceId().isEmpty()) {
+        LanBusDeviceStore::readAndSetChannelData(channel);
+        LanBusDeviceStore::readAndSetChannelPresetData(channel);
+        return;
+    }
     QMutexLocker locker(&systemFilesLock);
     QJsonObject record;
     if (read(key("ch", channelNumber), record) != Read::Object)

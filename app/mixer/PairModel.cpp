@@ -76,10 +76,17 @@ void PairModel::pairChannels(MixerChModel* ch1, MixerChModel* ch2, bool fromCach
     const QString presetName = ch1->presetNameText();
     setPresetText(presetName, false, fromCache);
     ch2->setPresetName(presetName, false);
-    if (ch1->channelPreset() != nullptr && ch2->channelPreset() != nullptr) {
-        const Preset* source = ch1->channelPreset();
-        ch2->channelPreset()->loadPresetFromJsonData(presetName,
-            QString::fromUtf8(QJsonDocument(source->presetJson()).toJson()), source->isFactoryPreset(presetName));
+    const Preset* source = ch1->channelPreset();
+    if (PresetCh* target = ch2->channelPreset(); source != nullptr && target != nullptr) {
+        if (source->recallUnderway()) {
+            // The left leg's values are still on their way and its working
+            // object holds none of them: the right leg awaits the same answer.
+            if (!target->recallUnderway() || target->presetName() != source->presetName())
+                target->loadPreset(source->presetName(), fromCache);
+        } else {
+            target->loadPresetFromJsonData(presetName, QString::fromUtf8(QJsonDocument(source->presetJson()).toJson()),
+                source->isFactoryPreset(presetName));
+        }
     }
     ch2->setPhantom(ch1->phantom(), false, fromCache);
     m_phantom = ch1->phantom();

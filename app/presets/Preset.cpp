@@ -494,7 +494,13 @@ void Preset::onUserPresetNameList(const QString& dir, const QStringList& presetN
 
 void Preset::onParamChanged(int chIndex, const QString& param, const QString& val)
 {
-    if (chIndex != selectedChannelIndex() || m_presetJson.isEmpty() || !m_templateJson.contains(param))
+    if (chIndex == selectedChannelIndex())
+        follow(param, val);
+}
+
+void Preset::follow(const QString& param, const QString& val)
+{
+    if (m_presetJson.isEmpty() || !m_templateJson.contains(param))
         return;
     // Text that is not a number counts as 0; a text that reads as no finite
     // number ("inf") is no value the mixer could take back.

@@ -60,6 +60,9 @@ public:
     QJsonObject templateJson() const { return m_templateJson; }
     // A recall was asked for and its data are awaited.
     bool loadPending() const { return m_loadPending; }
+    // A recall was asked for whose data have not come yet: awaited, or
+    // waiting for the mixer's lists before it goes.
+    bool recallUnderway() const { return m_loadPending || m_recallAwaitsLists; }
     // The local folder of the type; empty without a documents folder.
     QString localFolder() const;
 
@@ -111,9 +114,12 @@ public slots:
     // The list is always the offered factory names and the user names: an
     // assignment of another list rebuilds it.
     virtual void setPresetNameList(const QStringList& presetNameList);
-    // A live parameter change of the preset's channel: the working object
-    // follows it when the template holds the key.
+    // A live parameter change of the channel numbered chIndex: the working
+    // object follows it when that is the preset's channel.
     virtual void onParamChanged(int chIndex, const QString& param, const QString& val);
+    // A live parameter change of the preset's own channel: the working
+    // object follows it when the template holds the key.
+    void follow(const QString& param, const QString& val);
     // A recall's answer as the mixer or a file gives it.
     void onPresetData(const QString& presetName, const QString& presetJsonData, bool factory);
 

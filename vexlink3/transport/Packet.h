@@ -2,6 +2,7 @@
 
 #include "transport/ConnectionHandle.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -21,6 +22,11 @@ struct Packet
     std::size_t alreadyOffered = 0;
     // Set by the consumer: leading bytes taken.
     std::int32_t consumed = 0;
+    // The transport's flag, true once the connection takes nothing more (its
+    // peer cut off, or a close after this delivery); null for a datagram.
+    const std::atomic<bool>* ending = nullptr;
+
+    bool IsEnding() const { return ending != nullptr && ending->load(); }
 };
 
 } // namespace Vexlink3

@@ -35,6 +35,7 @@ public:
     void ReadEndpoints();
     // Hands nothing more up and closes after the delivery in progress.
     void SetClosePending() { m_closePending = true; }
+    const std::atomic<bool>& GetClosePending() const { return m_closePending; }
     void Close(const ErrorInfo* error);
     boost::asio::ip::tcp::socket& GetStream() { return m_socket; }
 

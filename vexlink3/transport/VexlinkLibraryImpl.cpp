@@ -277,6 +277,8 @@ std::int32_t VexlinkLibraryImpl::OnReceive(Socket* socket, std::string_view pend
     packet.isStream = socket->IsStream();
     packet.bytes = pending;
     packet.alreadyOffered = alreadyOffered;
+    if (packet.isStream)
+        packet.ending = &static_cast<TcpSocket*>(socket)->GetClosePending();
     m_packetSignal.Emit(packet);
     return packet.consumed;
 }
@@ -350,6 +352,10 @@ void VexlinkLibraryImpl::CutOff(ConnectionHandle connection, const std::string& 
 void VexlinkLibraryImpl::CutOff(const std::shared_ptr<TcpSocket>& socket, const std::string& reason)
 {
     Log("Connection with " + PeerName(*socket) + " closed: " + reason);
+    // Nothing more of its bytes is handed up, not even the rest of the
+    // delivery in progress: each further request would be answered into a
+    // queue that drops it, and hold the io thread from the other peers.
+    socket->SetClosePending();
     // Closed on the io thread: the caller may hold locks that the observers
     // of the end take.
     boost::asio::post(m_io, [socket] { socket->Disconnect(nullptr); });

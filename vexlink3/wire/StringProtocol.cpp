@@ -116,7 +116,7 @@ void StringProtocol::ReceiveLines(Packet& packet)
         position = lineEnd + 1;
         packet.consumed = static_cast<std::int32_t>(position);
         DeliverLine(packet, lineStart, lineEnd);
-        if (!KeepsFramingLines(packet.connection))
+        if (!KeepsFramingLines(packet.connection) || packet.IsEnding())
             return;
     }
     if (packet.isStream && terminated)

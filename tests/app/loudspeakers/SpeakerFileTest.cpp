@@ -359,5 +359,26 @@ TEST_F(SpeakerFileTest, AConnectionCheckConnectionsFoundComesBackWithItsLoudspea
     }
 }
 
+// Offline a subwoofer's polarity is the user's to save; a full-range
+// loudspeaker has no polarity switch, so setting one changes nothing.
+TEST_F(SpeakerFileTest, AnOfflineSubwoofersPolarityIsSavedAndComesBack)
+{
+    Speaker* sub = planned(SpeakerModel::KWD318SB_W, QmlEnums::LeftSubs);
+    Speaker* main = planned(SpeakerModel::KWD312, QmlEnums::LeftMain);
+    state.setDirty(false);
+    main->setPolarity(true);
+    EXPECT_FALSE(main->polarity());
+    EXPECT_FALSE(state.modelDirty());
+    sub->setPolarity(true);
+    EXPECT_TRUE(state.modelDirty());
+    speakers.saveSystemData(m_folder.path());
+
+    speakers.clearVenue();
+    speakers.loadSystemData(m_folder.path());
+    ASSERT_EQ(group(QmlEnums::LeftSubs)->count(), 1);
+    EXPECT_TRUE(group(QmlEnums::LeftSubs)->groupDeviceAt(0)->polarity());
+    EXPECT_FALSE(group(QmlEnums::LeftMain)->groupDeviceAt(0)->polarity());
+}
+
 } // namespace
 } // namespace QuillonAppTest

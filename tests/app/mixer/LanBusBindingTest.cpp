@@ -34,6 +34,14 @@ protected:
     {
         return folder.path() + QStringLiteral("/lanbus/") + QLatin1String(id) + QStringLiteral(".json");
     }
+    // The device's record as an earlier evening left it in the store.
+    void store(const char* id, const QJsonObject& stored) const
+    {
+        ASSERT_TRUE(QDir().mkpath(folder.path() + QStringLiteral("/lanbus")));
+        QFile file(record(id));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(stored).toJson());
+    }
     QJsonObject storedRecord(const char* id) const
     {
         QFile file(record(id));
@@ -88,11 +96,7 @@ TEST_F(LanBusBindingTest, AKnownDeviceBringsItsSettingsAndLeavesItsOldInput)
     QJsonObject stored = MixerSystemFiles::channelRecord(*input(0));
     stored.insert(QStringLiteral("gain"), 0.8);
     stored.insert(QStringLiteral("userName"), QStringLiteral("Anna"));
-    ASSERT_TRUE(QDir().mkpath(folder.path() + QStringLiteral("/lanbus")));
-    QFile file(record("T9-001"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(stored).toJson());
-    file.close();
+    store("T9-001", stored);
 
     model->addInputChannel(2, QStringLiteral("T9-001"));
     EXPECT_DOUBLE_EQ(input(2)->gain(), 0.8);
@@ -118,6 +122,32 @@ TEST_F(LanBusBindingTest, AKnownDeviceBringsItsSettingsAndLeavesItsOldInput)
     EXPECT_EQ(found.count(), 0);
     EXPECT_EQ(input(6)->channelView(), ChannelInfo::NormalView);
     EXPECT_EQ(input(6)->deviceId(), QStringLiteral("T9-001"));
+}
+
+// Sending the system resets every strip, then loads it: an input a device
+// feeds loads the device's stored settings, and they go to the mixer.
+TEST_F(LanBusBindingTest, SendingTheSystemGivesADevicesInputItsStoredSettings)
+{
+    QJsonObject stored = MixerSystemFiles::channelRecord(*input(0));
+    stored.insert(QStringLiteral("preamp"), 0.57);
+    stored.insert(QStringLiteral("phantom"), true);
+    stored.insert(QStringLiteral("gain"), 0.8);
+    store("T9-001", stored);
+    model->addInputChannel(3, QStringLiteral("T9-001"));
+    sent();
+
+    const QString system = folder.path() + QStringLiteral("/system");
+    ASSERT_TRUE(QDir().mkpath(system));
+    model->sendSystemData(system);
+    EXPECT_DOUBLE_EQ(input(3)->inputGain(), 0.57);
+    EXPECT_TRUE(input(3)->phantom());
+    EXPECT_DOUBLE_EQ(input(3)->gain(), 0.8);
+    const QList<QByteArray> phantom = linesWith(sent(), "i.3.phantom");
+    ASSERT_FALSE(phantom.isEmpty());
+    EXPECT_EQ(phantom.last(), QByteArray("SETD^i.3.phantom^1"));
+    LanBusDeviceStore::flush();
+    EXPECT_DOUBLE_EQ(storedRecord("T9-001").value(QStringLiteral("preamp")).toDouble(), 0.57);
+    EXPECT_TRUE(storedRecord("T9-001").value(QStringLiteral("phantom")).toBool());
 }
 
 TEST_F(LanBusBindingTest, AGroupedOrPairedInputIsTakenAlone)

@@ -160,3 +160,23 @@ TEST_F(PairModelTest, APresetNeedsBothLegs)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return !input(4)->channelPreset()->loadPending() && !input(5)->channelPreset()->loadPending(); }));
 }
+
+// Inputs without an instrument take one when paired, and with it a preset
+// whose values are still on their way: the right leg holds them too once
+// they come, never an empty value in their place.
+TEST_F(PairModelTest, TheRightLegTakesThePresetTheLeftLegStillAwaits)
+{
+    pairFourAndFive();
+    ASSERT_NE(pair, nullptr);
+    const PresetCh* left = input(4)->channelPreset();
+    const PresetCh* right = input(5)->channelPreset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !left->loadPending() && !right->loadPending(); }));
+    sent();
+    EXPECT_FALSE(left->presetName().isEmpty());
+    EXPECT_EQ(right->presetName(), left->presetName());
+    const QJsonObject values = left->presetJson();
+    for (const QString& key : { QStringLiteral(".eq.b1.gain"), QStringLiteral(".dyn.threshold") }) {
+        EXPECT_TRUE(values.value(key).isDouble()) << key.toStdString();
+        EXPECT_EQ(right->presetJson().value(key), values.value(key)) << key.toStdString();
+    }
+}

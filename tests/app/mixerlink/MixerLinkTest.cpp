@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 using namespace Vorp;
@@ -23,6 +25,20 @@ std::mutex& readsQueued()
 {
     static std::mutex lock;
     return lock;
+}
+
+// How many of the test's calls the link's thread has run.
+struct LinkThreadCalls
+{
+    std::mutex lock;
+    std::condition_variable ran;
+    int count = 0;
+};
+
+LinkThreadCalls& linkThreadCalls()
+{
+    static LinkThreadCalls calls;
+    return calls;
 }
 
 } // namespace
@@ -59,6 +75,29 @@ protected:
             link.get(), [] { std::lock_guard<std::mutex> queued(readsQueued()); }, Qt::QueuedConnection);
         for (const QByteArray& chunk : reads)
             handToLink(chunk);
+    }
+
+    // Returns once the link's thread has run what was queued to it before.
+    // Not a blocking queued call: Qt hands that one back through a semaphore
+    // ThreadSanitizer cannot see, which then reports the call's arguments on
+    // this thread's stack as racing with the stack's next use.
+    void waitForLinkThread()
+    {
+        LinkThreadCalls& calls = linkThreadCalls();
+        std::unique_lock<std::mutex> lock(calls.lock);
+        const int before = calls.count;
+        QMetaObject::invokeMethod(
+            link.get(),
+            [] {
+                LinkThreadCalls& ran = linkThreadCalls();
+                {
+                    std::lock_guard<std::mutex> count(ran.lock);
+                    ++ran.count;
+                }
+                ran.ran.notify_all();
+            },
+            Qt::QueuedConnection);
+        ASSERT_TRUE(calls.ran.wait_for(lock, std::chrono::seconds(10), [&] { return calls.count > before; }));
     }
 
     // Sends a marker line and waits for its echo: everything the link handed
@@ -105,8 +144,7 @@ TEST_F(MixerLinkTestCase, AConnectionOutrunningTheUserInterfaceIsDroppedAndKeeps
 
     // Straight to the link's thread while this thread applies nothing.
     handToLink({ line('a', 1) + '\n', line('b', 2) + '\n', line('c', 3) + '\n', line('d', 4) + '\n' });
-    QMetaObject::invokeMethod(
-        link.get(), [] {}, Qt::BlockingQueuedConnection);
+    waitForLinkThread();
     ASSERT_TRUE(closed.wait(5000));
     // The lost mixer's simulation takes over after what the mixer queued.
     ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
@@ -376,9 +414,9 @@ TEST_F(MixerLinkTestCase, SentSetdLinesAreEchoedExceptVcaAndStereoIndex)
     settle();
     EXPECT_EQ(
         recorder.lines, QList<QByteArray>({ "SETD^i.4.mute^1", "SETD^i.5.eq.b1.gain^0.25", "SETD^i.19.mix^0.123" }));
-    const QList<QByteArray> received = mixer.lines();
+    // The echoes are the link's own: the mixer may not have read the lines yet.
     for (const QByteArray& command : commands)
-        EXPECT_TRUE(received.contains(command)) << command.constData();
+        EXPECT_TRUE(mixer.waitForLine(command)) << command.constData();
     EXPECT_FALSE(mixer.sawCarriageReturn());
 }
 
@@ -668,8 +706,6 @@ TEST_F(MixerLinkTestCase, ALinkWhoseSignalsWereCutBeforeItStartedStillMakesItsTi
     link->disconnect();
     link->onOfflineTimerTimeout();
     link->start();
-    // Returns once the thread's loop has run what was queued before it.
-    QMetaObject::invokeMethod(
-        link.get(), [] {}, Qt::BlockingQueuedConnection);
+    waitForLinkThread();
     EXPECT_TRUE(link->isRunning());
 }

@@ -334,6 +334,8 @@ TEST_F(MixerSystemFilesTest, ValuesOutOfTheirRangeAreHeldToItAndTheFileIsNoticed
         { "in range", R"({"instrument": 2, "gain": 0.4, "pan": 0.3})", 0.4, 0.3, false },
         { "too loud, too far left", R"({"instrument": 2, "gain": 7.5, "pan": -2})", 1.0, 0.0, true },
         { "far beyond a double", R"({"instrument": 2, "gain": 1e999, "pan": 0.3})", 0.0, 0.0, true },
+        { "a send beyond full level",
+            R"({"instrument": 2, "gain": 0.4, "pan": 0.3, "auxSendsValues": [{"auxSendGain0": 5}]})", 0.4, 0.3, true },
     };
     for (const auto& c : cases) {
         FileProblems::forgetShared();
@@ -344,6 +346,7 @@ TEST_F(MixerSystemFilesTest, ValuesOutOfTheirRangeAreHeldToItAndTheFileIsNoticed
         MixerChModel* input = model->channelModelAt(3);
         EXPECT_TRUE(std::isfinite(input->gain())) << c.name;
         EXPECT_LE(input->gain(), 1.0) << c.name;
+        EXPECT_LE(input->auxSendGainAt(0), 1.0) << c.name;
         if (input->instrument() != InstrumentBase::UnKnown) {
             EXPECT_DOUBLE_EQ(input->gain(), c.gain) << c.name;
             EXPECT_DOUBLE_EQ(input->pan(), c.pan) << c.name;

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 using namespace Vexlink3;
 using Vexlink3Test::Peer;
 
@@ -14,7 +18,8 @@ namespace {
 
 constexpr std::uint16_t Port = 3804;
 
-// An owner on a live runtime, with a "Get" that answers through Respond.
+// An owner on a live runtime, with a "Get" that answers through Respond; a
+// "Get" of "/cut" cuts its peer off before the answer.
 class OwnerRuntimeTest : public QuillonTest::NetworkTest, public ISignalObserver<MessageSignalData>
 {
 protected:
@@ -44,9 +49,16 @@ protected:
 
     void OnSignal(MessageSignalData& data) override
     {
+        const std::string path = *data.GetMessage()->GetValue("Path");
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            handled.push_back(path);
+        }
+        if (path == "/cut")
+            runtime->CutOff(data.GetConnection(), "a test's bound.");
         Vexlink3::GetValue reply;
         Message& message = reply;
-        message.SetValue("Path", *data.GetMessage()->GetValue("Path"));
+        message.SetValue("Path", path);
         message.SetValue("Value", "5");
         owner->Respond({ data, reply });
     }
@@ -54,6 +66,8 @@ protected:
     std::unique_ptr<VexlinkLibraryImpl> runtime;
     std::unique_ptr<VexlinkLibraryOwner> owner;
     Signal<MessageSignalData> getSignal;
+    std::mutex mutex;
+    std::vector<std::string> handled; // the paths of the gets, under the mutex
 };
 
 } // namespace
@@ -63,10 +77,29 @@ TEST_F(OwnerRuntimeTest, AnswersUnrecognizedAndClosesOnGoodbyeAfterDelivery)
     Peer peer(Port);
     peer.Write("Frob^a^b\n");
     EXPECT_EQ(peer.ReadLine(), "@Unrecognized^Frob^a^b");
-    // Lines before the Goodbye in the same delivery are still answered.
-    peer.Write("Get^/a\nGoodbye^Shutdown\nGet^/b\n");
-    EXPECT_EQ(peer.ReadLine(), "@Get^/a^5");
+    peer.Write("Goodbye^Shutdown\n");
     EXPECT_TRUE(peer.WaitForClose());
+}
+
+TEST_F(OwnerRuntimeTest, NoLineOfTheSameDeliveryIsHandedUpAfterAGoodbyeOrACutOff)
+{
+    const struct
+    {
+        const char* line;
+        std::vector<std::string> handled;
+    } cases[] = { { "Goodbye^Shutdown", { "/a" } }, { "Get^/cut", { "/a", "/cut" } } };
+    for (const auto& c : cases) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            handled.clear();
+        }
+        Peer peer(Port);
+        peer.Write(std::string("Get^/a\n") + c.line + "\nGet^/b\n");
+        EXPECT_EQ(peer.ReadLine(), "@Get^/a^5") << c.line;
+        EXPECT_TRUE(peer.WaitForClose()) << c.line;
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(handled, c.handled) << c.line;
+    }
 }
 
 TEST_F(OwnerRuntimeTest, AnOversizedDocumentClosesOnlyItsConnection)
