@@ -149,7 +149,7 @@ void MixerConnect::drainInbox()
             sendQueued();
             item.call();
         } else {
-            handleCommand(item.command);
+            handleCommand(item.command, item.answerer);
         }
     }
     items.clear();
@@ -168,7 +168,7 @@ void MixerConnect::appendCommand(QByteArray command)
         return;
     }
     const bool setting = command.startsWith("SETD^");
-    post(InboxItem { std::move(command), nullptr });
+    post(InboxItem { std::move(command), nullptr, m_seenAnswerer.load() });
     if (setting)
         emit settingQueued();
 }
@@ -308,10 +308,6 @@ void MixerConnect::onConnected()
 {
     m_socketConnected = true;
     ++m_connection;
-    m_disconnectHandled = false;
-    m_simulateType = SIMULATE_NONE;
-    m_offlineMode = false;
-    m_simulationTimer->stop();
     m_handshakeTimer->stop();
     m_recallTimer->stop();
     m_queue.clear();
@@ -322,7 +318,11 @@ void MixerConnect::onConnected()
     // The watchdog sees any traffic; a peer that trickles its header must not
     // keep the link connecting for ever.
     m_connectDeadlineTimer->start(m_settings.connectDeadlineMs);
-    announce([this] { emit offlineModeChanged(false); });
+    // A peer that accepts the connection is no mixer yet: a simulation that
+    // runs goes on answering the user's edits until the mixer's model line,
+    // so a peer stalling in its header neither shows as connected nor loses them.
+    if (!m_offlineMode)
+        changeAnswerer(false);
     emit requestSendMessage(QByteArrayLiteral("GET /raw HTTP1.1\n\n"));
 }
 
@@ -331,6 +331,7 @@ void MixerConnect::onDisconnected()
     m_socketOpen = false;
     m_socketConnected = false;
     m_discarding = false;
+    m_handshakeDone = false;
     m_buffer.clear();
     m_handshakeTimer->stop();
     m_connectDeadlineTimer->stop();
@@ -356,23 +357,36 @@ void MixerConnect::onError(const QString& text)
     qWarning().noquote() << "Mixer" << peer() << "link error:" << text;
 }
 
-void MixerConnect::handleCommand(const QByteArray& command)
+void MixerConnect::handleCommand(const QByteArray& command, quint64 answerer)
 {
     if (m_offlineMode) {
         answerOffline(command);
         return;
     }
     // Commands before the mixer's header, or without a connection, have nowhere to go.
-    if (m_socketConnected && !m_awaitingHeader)
-        m_queue.append(command);
+    if (!m_socketConnected || m_awaitingHeader)
+        return;
+    // What the models gave in answer to the simulation (its effect types'
+    // default recalls, the values those bring) or to an earlier connection
+    // is not this mixer's: it would change the mixer before the user chose
+    // to send or to receive.
+    if (answerer != m_answerer) {
+        if (!m_staleCommandsTold) {
+            m_staleCommandsTold = true;
+            qWarning().noquote() << "Mixer" << peer()
+                                 << "answers now; commands given before the application heard of it are not sent";
+        }
+        return;
+    }
+    m_queue.append(command);
 }
 
 void MixerConnect::answerOffline(const QByteArray& command)
 {
     const MixerSimulation::Answer answer = MixerSimulation::answer(command);
     // Without a simulated mixer (a system without one) nothing takes lines.
-    if (!answer.lines.isEmpty() && m_handshakeDone)
-        receive(answer.lines);
+    if (!answer.lines.isEmpty() && m_simulatedMixer)
+        playSimulated(answer.lines);
     if (answer.reloadUserPresets)
         announce([this] { emit loadOfflineUserPresetList(); });
 }
@@ -394,7 +408,7 @@ void MixerConnect::endRecall()
         QMetaObject::invokeMethod(
             this,
             [this, command = *next] {
-                handleCommand(command);
+                handleCommand(command, m_answerer);
                 sendQueued();
                 flushLines();
             },
@@ -412,7 +426,7 @@ void MixerConnect::onRecallTimeout()
 
 void MixerConnect::onConnectDeadline()
 {
-    if (!m_socketConnected || m_handshakeDone || m_offlineMode)
+    if (!m_socketConnected || m_handshakeDone)
         return;
     qWarning().noquote() << "Mixer" << peer() << "sent no header and model line within" << m_settings.connectDeadlineMs
                          << "ms; dropping the connection";
@@ -442,9 +456,20 @@ void MixerConnect::receive(const QByteArray& bytes)
 {
     m_buffer.append(bytes, m_settings.receiveLimit);
     processBuffer();
-    if (!m_buffer.overlong() && m_buffer.size() > m_settings.receiveLimit) {
+    if (m_buffer.overlong())
+        return;
+    // Complete lines held while the handshake completes are the mixer's
+    // state, cut once it has: they count with the lines waiting to be
+    // applied, and only the line still arriving counts against the line cap.
+    const int held = m_handshakeTimer->isActive() ? m_buffer.size() - m_buffer.unfinishedLine() : 0;
+    if (m_buffer.size() - held > m_settings.receiveLimit) {
         qWarning().noquote() << "Mixer" << peer() << "sent" << m_buffer.size()
                              << "bytes that the link cannot cut into lines; dropping the connection";
+        dropConnection();
+    } else if (held > 0 && held + m_handOver->waiting(m_connection) > m_settings.handOverPeerBytes) {
+        qWarning().noquote() << "Mixer" << peer() << "sent" << held
+                             << "bytes of lines during the handshake, more than are kept for applying; dropping the "
+                                "connection";
         dropConnection();
     }
 }
@@ -506,10 +531,12 @@ void MixerConnect::cutLines()
                 return;
             }
             m_connectDeadlineTimer->stop();
-            if (m_offlineMode) {
-                completeHandshake();
-                continue;
-            }
+            // Only a mixer that answered counts as there: a peer that stalled
+            // before its model line does not restart the time a lost mixer
+            // has to come back.
+            m_disconnectHandled = false;
+            if (m_offlineMode)
+                leaveSimulationForMixer();
             decideSyncDirection();
             m_handshakeTimer->start(m_settings.handshakeDelayMs);
             return;
@@ -537,7 +564,7 @@ void MixerConnect::flushLines()
     if (m_lines.isEmpty())
         return;
     // Simulated lines are the link's own; a connection's count against it.
-    const quint64 source = m_socketConnected ? m_connection : 0;
+    const quint64 source = m_socketConnected && !m_offlineMode ? m_connection : 0;
     if (!m_handOver->post(std::move(m_lines), source) && !m_discarding) {
         qWarning().noquote() << "Mixer" << peer() << "sent lines faster than they are applied,"
                              << m_handOver->waiting(source) << "bytes waiting; dropping the connection";
@@ -576,13 +603,11 @@ void MixerConnect::decideSyncDirection()
 void MixerConnect::completeHandshake()
 {
     m_handshakeDone = true;
+    m_wrongModelTold = false;
     changeDisconnected(false);
     announce([this, word = m_modelWord] { emit mixerWMTypeChanged(word); });
-    if (!m_offlineMode) {
-        m_wrongModelTold = false;
-        announce([this] { emit connectingToMixer(true); });
-        m_allCommandsTimer->start(m_settings.allCommandsMs);
-    }
+    announce([this] { emit connectingToMixer(true); });
+    m_allCommandsTimer->start(m_settings.allCommandsMs);
 }
 
 void MixerConnect::offlineTimerExpired()
@@ -615,8 +640,18 @@ void MixerConnect::changeOfflineMode(bool offlineMode)
     m_offlineMode = offlineMode;
     // The mode goes before what the switch announces: whoever follows the
     // mixer's type or connection reads the mode to know whether it is simulated.
-    announce([this, offlineMode] { emit offlineModeChanged(offlineMode); });
+    changeAnswerer(offlineMode);
     onOffliModeChanged(offlineMode);
+}
+
+void MixerConnect::changeAnswerer(bool offlineMode)
+{
+    ++m_answerer;
+    m_staleCommandsTold = false;
+    announce([this, offlineMode, answerer = m_answerer] {
+        m_seenAnswerer = answerer;
+        emit offlineModeChanged(offlineMode);
+    });
 }
 
 void MixerConnect::changeDisconnected(bool disconnected)
@@ -634,6 +669,7 @@ void MixerConnect::onOffliModeChanged(bool offlineMode)
 {
     if (!offlineMode) {
         m_simulationTimer->stop();
+        m_simulatedMixer = false;
         m_reconnectPending = true;
         changeDisconnected(true);
         return;
@@ -641,22 +677,54 @@ void MixerConnect::onOffliModeChanged(bool offlineMode)
     const MixerSimulation::Model model = MixerSimulation::model(m_simulateType);
     m_modelWord = QString::fromLatin1(model.word);
     m_simulatedFxTypes = model.fxTypes;
-    m_buffer.clear();
-    m_awaitingHeader = true;
-    m_handshakeDone = false;
-    receive(QByteArrayLiteral("HTTP/1.1 200 OK\r\n\r\n"));
-    if (!model.word.isEmpty())
-        receive("SETS^model^" + model.word + '\n');
+    m_simulatedMixer = !model.word.isEmpty();
+    // A mixer that sent its model line is not stood in for while its lines
+    // keep coming: the connection goes, and the next one's model line ends
+    // the simulation again.
+    if (m_socketConnected && (m_handshakeDone || m_handshakeTimer->isActive())) {
+        m_handshakeTimer->stop();
+        m_allCommandsTimer->stop();
+        dropConnection();
+    }
+    // The simulated mixer's handshake, without the window in which a mixer
+    // gives its state; a connection open meanwhile keeps its own.
+    if (m_simulatedMixer) {
+        changeDisconnected(false);
+        announce([this, word = m_modelWord] { emit mixerWMTypeChanged(word); });
+        playSimulated("SETS^model^" + model.word + '\n');
+    }
     m_simulationTimer->start(m_settings.simulationStartMs);
 }
 
 void MixerConnect::finishSimulationStart()
 {
     for (int index = 0; index < m_simulatedFxTypes.size(); ++index)
-        receive(
+        playSimulated(
             "SETD^f." + QByteArray::number(index) + ".fxtype^" + QByteArray::number(m_simulatedFxTypes[index]) + '\n');
     flushLines();
-    changeDisconnected(m_modelWord.isEmpty());
+    changeDisconnected(!m_simulatedMixer);
+}
+
+void MixerConnect::playSimulated(const QByteArray& lines)
+{
+    int start = 0;
+    for (int end = lines.indexOf('\n'); end >= 0; start = end + 1, end = lines.indexOf('\n', start)) {
+        QByteArray line = lines.mid(start, end - start);
+        if (line.contains('\r'))
+            line.replace('\r', QByteArray());
+        dispatch(std::move(line));
+    }
+}
+
+void MixerConnect::leaveSimulationForMixer()
+{
+    // The simulation's lines so far are the link's own, not the connection's.
+    flushLines();
+    m_simulationTimer->stop();
+    m_simulateType = SIMULATE_NONE;
+    m_offlineMode = false;
+    m_simulatedMixer = false;
+    changeAnswerer(false);
 }
 
 QString MixerConnect::peer() const

@@ -162,7 +162,8 @@ signals:
     void setInstrumentTextFromDevice(int index, QString instrumentText);
     // The root model and the onboarding wizard connect; emitted once at start.
     void disconnectedChanged(bool disconnected);
-    // The root model connects; false on every new connection.
+    // The root model connects; false on a new connection, or at the model
+    // line of a mixer for which the simulation stood in.
     void offlineModeChanged(bool offlineMode);
     void simulateTypeChanged(Vorp::MixerConnect::SIMULATE_TYPE simulateType);
     // Offline preset lists and stores; the channel and effect presets connect.
@@ -206,6 +207,8 @@ private:
     {
         QByteArray command;
         std::function<void()> call;
+        // The answerer the models had last heard of when they gave the command.
+        quint64 answerer = 0;
     };
 
     // Any thread: runs call on the protocol thread, after the work handed over before.
@@ -222,7 +225,9 @@ private:
     void onMessageSent(const QByteArray& message);
     void onError(const QString& text);
 
-    void handleCommand(const QByteArray& command);
+    // A command given for an earlier answerer than the one now answering is
+    // dropped, unless the simulation answers.
+    void handleCommand(const QByteArray& command, quint64 answerer);
     void answerOffline(const QByteArray& command);
     void sendQueued();
     void endRecall();
@@ -251,6 +256,14 @@ private:
     void changeDisconnected(bool disconnected);
     void onOffliModeChanged(bool offlineMode);
     void finishSimulationStart();
+    // The simulation's lines, each ending in "\n", to the models: never
+    // through the buffer of a connection that may be open meanwhile.
+    void playSimulated(const QByteArray& lines);
+    // The mixer's model line ends the simulation that stood in for it.
+    void leaveSimulationForMixer();
+    // The simulation or another connection answers from now on; the offline
+    // mode is announced with it.
+    void changeAnswerer(bool offlineMode);
 
     void requestConnect();
     void reconnect();
@@ -279,6 +292,9 @@ private:
     std::atomic<int> m_simulateType { SIMULATE_NONE };
     std::atomic<bool> m_offlineMode { false };
     std::atomic<bool> m_shouldSend { true };
+    // Written on the user-interface thread when it hears of a new answerer
+    // (the simulation or a mixer's connection), read where commands are given.
+    std::atomic<quint64> m_seenAnswerer { 0 };
     // Set last by the finishing protocol thread and read after wait(): orders
     // its work before the destructor for ThreadSanitizer, which does not see
     // Qt's own synchronisation.
@@ -286,7 +302,15 @@ private:
 
     // Protocol thread only.
     bool m_awaitingHeader = false;
+    // The connection's handshake: the mixer's model line has matched.
     bool m_handshakeDone = false;
+    // Counts who answers the commands: a simulation start, a connection
+    // without simulation, a mixer ending the simulation each take the next.
+    quint64 m_answerer = 0;
+    // Commands made for an earlier answerer were dropped and logged.
+    bool m_staleCommandsTold = false;
+    // The simulation stands in for a mixer (not for a system without one).
+    bool m_simulatedMixer = false;
     QString m_hostAddress;
     QString m_modelWord;
     MixerReceiveBuffer m_buffer;

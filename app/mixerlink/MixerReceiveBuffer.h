@@ -42,6 +42,8 @@ public:
 
     // Bytes not yet cut into lines.
     int size() const { return m_data.size() - m_read; }
+    // Bytes after the last complete line: the line still arriving.
+    int unfinishedLine() const { return m_lastLine; }
     void clear();
 
 private:

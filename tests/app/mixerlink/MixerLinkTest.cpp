@@ -194,9 +194,15 @@ TEST_F(MixerLinkTestCase, AnotherModelIsDroppedAndRetriedWhileTheExpectedModelIs
     EXPECT_TRUE(recorder.inOrder({ "connecting 0", "simulate 2", "offline 1", "model wm16" }));
     EXPECT_EQ(recorder.count(QStringLiteral("model wm24")), 0);
     mixer.clearLines();
+    recorder.clear();
+    QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
     fire(QStringLiteral("reconnect delay"));
     EXPECT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+    // Dropped again at its model line; the simulation never stopped meanwhile.
+    ASSERT_TRUE(closed.wait(5000));
+    settle();
+    EXPECT_EQ(recorder.count(QStringLiteral("offline 0")), 0);
+    EXPECT_TRUE(link->offlineMode());
 }
 
 TEST_F(MixerLinkTestCase, APeerThatNeverEndsItsHeaderOrItsLinesIsDropped)
@@ -232,6 +238,47 @@ TEST_F(MixerLinkTestCase, APeerThatNeverEndsItsHeaderOrItsLinesIsDropped)
         ASSERT_TRUE(closed.wait(5000)) << c.logged.toStdString();
         EXPECT_TRUE(log.contains(c.logged));
         EXPECT_TRUE(log.contains(QString::fromUtf8(peer)));
+        link.reset();
+        recorder.clear();
+        mixer.clearLines();
+    }
+}
+
+// The mixer's state arriving while the handshake completes once counted, in
+// whole lines, against the cap of one line that cannot be cut; past what is
+// kept for applying, it still ends the connection.
+TEST_F(MixerLinkTestCase, CompleteLinesDuringTheHandshakeCountAsLinesToApplyNotAsOneUncutLine)
+{
+    settings.receiveLimit = 1000;
+    settings.handOverPeerBytes = 5000;
+    mixer.setSilent(true);
+    const auto stateLine = [](int i) { return "SETS^i.0.name^" + QByteArray(80, static_cast<char>('a' + i % 26)); };
+    // 30 lines of 94 bytes fit what is kept; 60 do not.
+    for (const int lines : { 30, 60 }) {
+        CapturedLog log;
+        startLink();
+        link->connectToMixer(localhost, QStringLiteral("wm16"));
+        ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+        QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
+        QList<QByteArray> reads { "HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\n" };
+        QList<QByteArray> state;
+        for (int i = 0; i < lines; ++i) {
+            state.append(stateLine(i));
+            reads.append(state.last() + '\n');
+        }
+        handToLink(reads);
+        QMetaObject::invokeMethod(
+            link.get(), [] {}, Qt::BlockingQueuedConnection);
+        EXPECT_FALSE(log.contains(QStringLiteral("cannot cut into lines"))) << lines;
+        if (lines == 30) {
+            fire(QStringLiteral("handshake delay"));
+            ASSERT_TRUE(recorder.waitForLine(state.last()));
+            EXPECT_EQ(recorder.lines.mid(recorder.lines.indexOf(state.first())), state);
+            EXPECT_EQ(closed.count(), 0);
+        } else {
+            ASSERT_TRUE(closed.wait(5000));
+            EXPECT_TRUE(log.contains(QStringLiteral("during the handshake, more than are kept for applying")));
+        }
         link.reset();
         recorder.clear();
         mixer.clearLines();
@@ -316,10 +363,11 @@ TEST_F(MixerLinkTestCase, AWrongModelIsToldOncePerSeriesOfAttempts)
     for (int attempt = 0; attempt < 2; ++attempt) {
         recorder.clear();
         mixer.clearLines();
+        QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
         fire(QStringLiteral("reconnect delay"));
         ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
-        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
-        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+        ASSERT_TRUE(closed.wait(5000));
+        settle();
         toldAgain += recorder.count(told);
     }
     EXPECT_EQ(toldAgain, 0);
@@ -431,12 +479,85 @@ TEST_F(MixerLinkTestCase, ARecallWaitingOnALostConnectionIsNotSentOnTheNext)
     mixer.closeConnections();
     ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
     mixer.clearLines();
+    recorder.clear();
     fire(QStringLiteral("reconnect delay"));
     fire(QStringLiteral("handshake delay"));
     ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
     link->appendCommand("READPRESET^ch^f:Bass Gtr");
     ASSERT_TRUE(mixer.waitForLine("READPRESET^ch^f:Bass Gtr"));
     EXPECT_FALSE(mixer.lines().contains("READPRESET^ch^f:Piano"));
+}
+
+// A lost mixer's peer that accepts the connection and stalls in its header
+// once showed the link connected for each wait and dropped the edits made
+// meanwhile: the simulation now stands in until the mixer's model line.
+TEST_F(MixerLinkTestCase, APeerStallingInItsHeaderLeavesTheSimulationAnsweringUntilItsModelLine)
+{
+    connectAndHandshake();
+    mixer.closeConnections();
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+    mixer.setSilent(true);
+    mixer.clearLines();
+    recorder.clear();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
+        fire(QStringLiteral("reconnect delay"));
+        ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+        mixer.send("HTTP/1.1 200");
+        const QByteArray edit = "SETD^i.3.mix^0.4" + QByteArray::number(attempt);
+        link->appendCommand(edit);
+        ASSERT_TRUE(recorder.waitForLine(edit));
+        fire(QStringLiteral("connect deadline"));
+        ASSERT_TRUE(closed.wait(5000));
+        mixer.clearLines();
+    }
+    settle();
+    EXPECT_EQ(recorder.count(QStringLiteral("offline 0")), 0);
+    EXPECT_EQ(recorder.count(QStringLiteral("disconnected 1")), 0);
+    EXPECT_TRUE(link->offlineMode());
+    // The stalls did not restart the time the lost mixer had to come back.
+    EXPECT_EQ(clock->starts(QStringLiteral("offline")), 1);
+
+    // It answers at last: the simulation ends at its model line, and what
+    // the models give once they heard of it reaches it.
+    fire(QStringLiteral("reconnect delay"));
+    ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+    mixer.send("HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\n");
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+    EXPECT_FALSE(link->offlineMode());
+    link->appendCommand("SETD^i.3.mix^0.5");
+    ASSERT_TRUE(mixer.waitForLine("SETD^i.3.mix^0.5"));
+}
+
+// Commands the models gave before they heard that a mixer answers were
+// given for the simulation (the default recalls of its effect types, the
+// values those bring): the mixer must not get them before the user chose to
+// send or to receive.
+TEST_F(MixerLinkTestCase, CommandsGivenBeforeTheModelsHeardOfTheMixerNeverReachIt)
+{
+    startLink();
+    link->setSimulateType(MixerConnect::SIMULATE_WM16);
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+    mixer.setSilent(true);
+    link->connectToMixer(localhost, QStringLiteral("wm16"));
+    ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+    recorder.clear();
+    CapturedLog log;
+    // The model line reaches the link while this thread, the models', has
+    // not yet heard of it.
+    handToLink(QByteArray("HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\n"));
+    QMetaObject::invokeMethod(
+        link.get(), [] {}, Qt::BlockingQueuedConnection);
+    link->appendCommand("READPRESET^fxrev^f:Default Reverb");
+    link->appendCommand("SETD^f.0.par1^0.5");
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+    fire(QStringLiteral("handshake delay"));
+    settle();
+    for (const char* stale : { "READPRESET^fxrev^f:Default Reverb", "SETD^f.0.par1^0.5" })
+        EXPECT_FALSE(mixer.lines().contains(stale)) << stale;
+    // Nor did the simulation answer them.
+    EXPECT_FALSE(recorder.lines.contains("SETD^f.0.par1^0.5"));
+    EXPECT_TRUE(log.contains(QStringLiteral("commands given before the application heard of it are not sent")));
 }
 
 TEST_F(MixerLinkTestCase, KeepAliveSendsAliveAndTheSnapshotQuery)

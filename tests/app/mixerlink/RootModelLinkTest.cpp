@@ -1,11 +1,9 @@
 #include "CapturedLog.h"
-#include "MixerLinkFixture.h"
 #include "QtCommaDecimalLocale.h"
+#include "RootModelLinkFixture.h"
 
-#include "core/ApplicationFolders.h"
 #include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
-#include "mixer/InstrumentCluster.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MasterChModel.h"
 #include "mixer/MediaPlayer.h"
@@ -18,7 +16,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -32,46 +29,7 @@ using namespace MixerLinkTest;
 
 namespace {
 
-// A root model whose own link (with its dispatcher as the sink) talks to the
-// simulated mixer, with the instrument catalogue filled.
-class RootModelLinkTest : public MixerLinkFixture
-{
-protected:
-    void SetUp() override
-    {
-        MixerLinkFixture::SetUp();
-        dataFolder = folder.path();
-        model = std::make_unique<MixerModel>(nullptr, settings);
-        recorder.watch(*model->mixerLink());
-    }
-
-    void TearDown() override
-    {
-        model.reset();
-        MixerLinkFixture::TearDown();
-        dataFolder.clear();
-    }
-
-    // The strips of that type, then the handshake with a mixer of that type.
-    void connectTo(const QString& word)
-    {
-        model->finishLoading(QString(), MixerModel::wmModelFromString(word));
-        mixer.setModelWord(word.toUtf8());
-        model->mixerLink()->connectToMixer(QStringLiteral("127.0.0.1"), word);
-        fire(QStringLiteral("handshake delay"));
-        // The type arrives with the handshake's answer; the link reports itself
-        // connected on its own, and only then asks for LanBus and the lists.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->wmModelString() == word && !model->isDisconnected(); }));
-    }
-
-    QList<QByteArray> sent() { return sentThrough(*model->mixerLink(), input(19)); }
-
-    MixerChModel* input(int i) const { return model->channelModelAt(i); }
-
-    QTemporaryDir folder;
-    InstrumentCluster cluster;
-    std::unique_ptr<MixerModel> model;
-};
+using RootModelLinkTest = RootModelLinkFixture;
 
 QList<QByteArray> linesOf(const QList<QByteArray>& lines, const QByteArray& part)
 {

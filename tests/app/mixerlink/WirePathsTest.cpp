@@ -1,18 +1,15 @@
-#include "MixerLinkFixture.h"
+#include "RootModelLinkFixture.h"
 #include "WirePathGrammar.h"
 
-#include "core/ApplicationFolders.h"
 #include "equaliser/PEQCurvePlotter.h"
 #include "equaliser/PEQGraphItem.h"
 #include "mixer/GlobalFXModel.h"
-#include "mixer/InstrumentCluster.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MasterChModel.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 #include "presets/PresetCh.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -27,36 +24,11 @@ namespace {
 // A whole evening's work on a live mixer of each model, through the models
 // as the screens drive them, and every setting line that reached the mixer
 // checked against the protocol's grammar.
-class WirePathsTest : public MixerLinkFixture, public ::testing::WithParamInterface<const char*>
+class WirePathsTest : public RootModelLinkFixture, public ::testing::WithParamInterface<const char*>
 {
 protected:
-    void SetUp() override
-    {
-        MixerLinkFixture::SetUp();
-        dataFolder = folder.path();
-        model = std::make_unique<MixerModel>(nullptr, settings);
-        recorder.watch(*model->mixerLink());
-    }
-
-    void TearDown() override
-    {
-        model.reset();
-        MixerLinkFixture::TearDown();
-        dataFolder.clear();
-    }
-
-    void connectAs(const QByteArray& word)
-    {
-        model->finishLoading(QString(), MixerModel::wmModelFromString(QString::fromLatin1(word)));
-        mixer.setModelWord(word);
-        model->mixerLink()->connectToMixer(QStringLiteral("127.0.0.1"), QString::fromLatin1(word));
-        fire(QStringLiteral("handshake delay"));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return model->wmModelString() == QString::fromLatin1(word) && !model->isDisconnected(); }));
-    }
-
-    MixerChModel* strip(int i) const { return model->channelModelAt(i); }
-    QList<QByteArray> sentSoFar() { return sentThrough(*model->mixerLink(), strip(0)); }
+    // Closed by a marker on the first strip, which every model has.
+    QList<QByteArray> sentSoFar() { return sent(0); }
 
     // A high- or low-pass corner dragged across the graph, wired as the
     // equaliser panel wires the graph to the strip.
@@ -76,10 +48,6 @@ protected:
             QCoreApplication::processEvents();
         }
     }
-
-    QTemporaryDir folder;
-    InstrumentCluster cluster;
-    std::unique_ptr<MixerModel> model;
 };
 
 } // namespace
@@ -87,14 +55,14 @@ protected:
 TEST_P(WirePathsTest, AnEveningSendsOnlyPathsOfTheProtocol)
 {
     const QByteArray word = GetParam();
-    connectAs(word);
+    connectTo(QString::fromLatin1(word));
     const int inputs = model->numInputs();
     const int aux = model->numAux();
 
     // Instruments on the first inputs, a name, faders, sends.
     for (int i = 1; i < 6; ++i)
         model->addInstrumentAtChannelSlot(i, InstrumentBase::Male, InstrumentBase::Vocal);
-    MixerChModel* lead = strip(1);
+    MixerChModel* lead = input(1);
     lead->setUserName(QStringLiteral("Lead"));
     lead->setGain(0.7);
     lead->setPan(0.3);
@@ -143,8 +111,8 @@ TEST_P(WirePathsTest, AnEveningSendsOnlyPathsOfTheProtocol)
     lead->setGateDepth(0.5);
 
     // A channel preset recalled from the mixer.
-    ASSERT_NE(strip(2)->channelPreset(), nullptr);
-    strip(2)->channelPreset()->loadPreset(QStringLiteral("Kick Drum"));
+    ASSERT_NE(input(2)->channelPreset(), nullptr);
+    input(2)->channelPreset()->loadPreset(QStringLiteral("Kick Drum"));
 
     // Effect returns, the line input, the master.
     // The returns the model's strips show: three on a wm12.
@@ -165,7 +133,7 @@ TEST_P(WirePathsTest, AnEveningSendsOnlyPathsOfTheProtocol)
     model->group(3, 4);
     model->pair(inputs - 2, inputs - 1);
     model->unGroup(3);
-    model->unPair(strip(inputs - 2)->getPairId());
+    model->unPair(input(inputs - 2)->getPairId());
 
     QList<QByteArray> evening = sentSoFar();
 
@@ -178,7 +146,7 @@ TEST_P(WirePathsTest, AnEveningSendsOnlyPathsOfTheProtocol)
     fire(QStringLiteral("reconnect delay"));
     fire(QStringLiteral("handshake delay"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->inOfflineMode() && !model->isDisconnected(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return strip(inputs - 3)->userName() == QStringLiteral("Spare"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input(inputs - 3)->userName() == QStringLiteral("Spare"); }));
     const QList<QByteArray> reconnect = sentSoFar();
     for (const QByteArray& line : reconnect)
         EXPECT_FALSE(line.startsWith("SETS^i.") && line.contains(".name^")) << line.constData();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "MixerLinkFixture.h"
+
+#include "mixer/InstrumentCluster.h"
+#include "mixer/MixerChModel.h"
+#include "mixer/MixerModel.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <memory>
+
+namespace MixerLinkTest {
+
+// A root model whose own link (with its dispatcher as the sink) talks to the
+// simulated mixer, with the instrument catalogue filled.
+class RootModelLinkFixture : public MixerLinkFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The strips of that type, then the handshake with a mixer of that type.
+    void connectTo(const QString& word);
+    // What the mixer received since the last call; the marker's pan line,
+    // on the strip at that row, closes it.
+    QList<QByteArray> sent(int markerRow = 19);
+
+    Vorp::MixerChModel* input(int row) const { return model->channelModelAt(row); }
+
+    QTemporaryDir folder;
+    Vorp::InstrumentCluster cluster;
+    std::unique_ptr<Vorp::MixerModel> model;
+};
+
+} // namespace MixerLinkTest
