@@ -72,7 +72,8 @@ void DeviceSV::setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* cons
 
 void DeviceSV::setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* console, TQ2::VexObject* object)
 {
-    const double kept = keepValue ? value() : 0.0;
+    const bool keep = keepValue && m_hasPosition;
+    const double kept = keep ? value() : 0.0;
     m_device = device;
     // The exact spelling first: the other spellings are found by lowering
     // every name of the object.
@@ -91,7 +92,7 @@ void DeviceSV::setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* cons
     m_address = address.value_or(TQ2::LocalSVAddress());
     if (const TQ2::SVBase* sv = boundSV(); sv != nullptr && m_writeable)
         m_writeable = sv->isEnabled();
-    if (keepValue)
+    if (keep)
         setValue(kept);
 }
 
@@ -306,12 +307,15 @@ FloatDeviceSV& FloatDeviceSV::operator=(float position)
 
 StringDeviceSV::StringDeviceSV(QObject* parent)
     : DeviceSV(parent)
-{ }
+{
+    m_hasPosition = false;
+}
 
 StringDeviceSV::StringDeviceSV(
     const std::string& path, const QString& name, bool writeable, TQ2::Device* device, QObject* parent)
     : DeviceSV(path, name, writeable, parent)
 {
+    m_hasPosition = false;
     setDevice(device, false);
 }
 

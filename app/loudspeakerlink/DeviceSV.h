@@ -46,8 +46,9 @@ public:
     void initPath(const char* path, const char* name);
 
     // Binds to device (null unbinds). With keepValue the current position is
-    // written into the new device afterwards. Binding can take writeability
-    // away (a disabled variable), never give it.
+    // written into the new device afterwards; a text has none and is the new
+    // device's. Binding can take writeability away (a disabled variable),
+    // never give it.
     void setDevice(TQ2::Device* device, bool keepValue);
     // The same, resolving through a console already open on device.
     void setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* console);
@@ -96,6 +97,11 @@ signals:
     void valueChanged();
     // The models: the proxy wrote a value into the local device.
     void offlineValueChanged();
+
+protected:
+    // A text (a LanBus source the unit hears, its Wi-Fi provisioning) is the
+    // unit's own: a position written in its place would wipe it.
+    bool m_hasPosition = true;
 
 private:
     bool deviceValueAllowed() const;

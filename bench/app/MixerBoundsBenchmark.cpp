@@ -3,6 +3,7 @@
 // after a flood of distinct effect parameter names against the same number
 // of reports of one known name, and the user-interface thread's longest turn
 // while a 1 MiB preset list is applied against a list of the usual length.
+#include "MixerPeer.h"
 #include "core/ApplicationFolders.h"
 #include "mixer/InstrumentCluster.h"
 #include "mixer/MixerLineDispatcher.h"
@@ -27,6 +28,7 @@
 #include <memory>
 
 using namespace Vorp;
+using QuillonBench::MixerPeer;
 
 namespace {
 
@@ -48,9 +50,9 @@ private:
     MixerLineSink& m_next;
 };
 
-// A wm16 root model whose link runs its simulation, so that every line given
-// to it is cut, handed over and applied as a mixer's; the channels' presets
-// have their instrument catalogue and folders.
+// A wm16 root model whose link is past its handshake with a simulated
+// mixer, so that every line given to it is cut, handed over and applied as
+// a mixer's; the channels' presets have their instrument catalogue and folders.
 class SimulatedMixerModel
 {
 public:
@@ -59,15 +61,11 @@ public:
         m_previousDataFolder = dataFolder;
         dataFolder = m_folder.path();
         Preset::forgetReportedLists();
-        model = std::make_unique<MixerModel>();
+        model = std::make_unique<MixerModel>(nullptr, m_peer.linkSettings());
         model->finishLoading(QString(), MixerModel::WM16);
+        reached = MixerPeer::reach(*model->mixerLink(), QStringLiteral("wm16"));
         sink = std::make_unique<CountingSink>(*model->dispatcher());
-        MixerConnect& link = *model->mixerLink();
-        link.setLineSink(sink.get());
-        link.setSimulateType(MixerConnect::SIMULATE_WM16);
-        QMetaObject::invokeMethod(
-            &link, [] {}, Qt::BlockingQueuedConnection);
-        QCoreApplication::processEvents();
+        model->mixerLink()->setLineSink(sink.get());
     }
     ~SimulatedMixerModel()
     {
@@ -81,6 +79,8 @@ public:
     // chunks, and returns once the models have applied them all.
     bool receive(const QByteArray& stream, qint64 lines)
     {
+        if (!reached)
+            return false;
         const qint64 until = sink->count + lines;
         MixerConnect& link = *model->mixerLink();
         // Queued, as the socket thread's reads: the user-interface thread runs on.
@@ -97,7 +97,10 @@ public:
     std::unique_ptr<MixerModel> model;
     std::unique_ptr<CountingSink> sink;
 
+    bool reached = false;
+
 private:
+    MixerPeer m_peer;
     InstrumentCluster m_cluster;
     QTemporaryDir m_folder;
     QString m_previousDataFolder;

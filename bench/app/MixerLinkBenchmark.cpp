@@ -6,6 +6,7 @@
 // recall asked of a link that has long settled; and the event loop's worst
 // turn under a flood of received lines taken within the link's budget against
 // the whole queue at once.
+#include "MixerPeer.h"
 #include "SimulatedMixer.h"
 
 #include "core/ApplicationFolders.h"
@@ -36,6 +37,7 @@
 #include <thread>
 
 using namespace Vorp;
+using QuillonBench::MixerPeer;
 
 namespace {
 
@@ -62,19 +64,18 @@ QList<QByteArray> receivedChunks(int variant = 0)
     return chunks;
 }
 
-// Feeds the chunks of each round to a started link on its own thread, as
-// the socket thread does, until its sink has taken every line; rounds take
-// the variants in turn.
-void feedLink(benchmark::State& state, MixerConnect& link, MixerLineSink& sink, MixerConnect::SIMULATE_TYPE type,
+// Feeds the chunks of each round to a link past its handshake with the
+// peer, on its own thread as the socket thread does, until its sink has
+// taken every line; rounds take the variants in turn.
+void feedLink(benchmark::State& state, MixerConnect& link, MixerLineSink& sink, const QString& modelWord,
     const QList<QList<QByteArray>>& variants)
 {
-    link.setLineSink(&sink);
     link.start();
-    // A simulated mixer has completed its handshake, so every line is cut and handed over.
-    link.setSimulateType(type);
-    QMetaObject::invokeMethod(
-        &link, [] {}, Qt::BlockingQueuedConnection);
-    QCoreApplication::processEvents();
+    if (!MixerPeer::reach(link, modelWord)) {
+        state.SkipWithError("the link did not reach the simulated mixer");
+        return;
+    }
+    link.setLineSink(&sink);
     int round = 0;
     for (auto _ : state) {
         const QList<QByteArray>& chunks = variants.at(round++ % variants.size());
@@ -88,15 +89,16 @@ void feedLink(benchmark::State& state, MixerConnect& link, MixerLineSink& sink, 
         QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations() * 10000);
-    link.quit();
-    link.wait();
 }
 
 void BM_ParseData_Link(benchmark::State& state)
 {
+    MixerPeer peer;
     NoOpSink sink;
-    MixerConnect link(QString(), nullptr);
-    feedLink(state, link, sink, MixerConnect::SIMULATE_WM16, { receivedChunks() });
+    MixerConnect link(QString(), nullptr, peer.linkSettings());
+    feedLink(state, link, sink, QStringLiteral("wm16"), { receivedChunks() });
+    link.quit();
+    link.wait();
 }
 BENCHMARK(BM_ParseData_Link)->Unit(benchmark::kMicrosecond);
 
@@ -104,9 +106,10 @@ BENCHMARK(BM_ParseData_Link)->Unit(benchmark::kMicrosecond);
 // with other values, so every setter stores and announces.
 void BM_ParseData_Dispatcher(benchmark::State& state)
 {
-    MixerModel model;
+    MixerPeer peer("wm24");
+    MixerModel model(nullptr, peer.linkSettings());
     model.setWmModelString(QStringLiteral("wm24"));
-    feedLink(state, *model.mixerLink(), *model.dispatcher(), MixerConnect::SIMULATE_WM24,
+    feedLink(state, *model.mixerLink(), *model.dispatcher(), QStringLiteral("wm24"),
         { receivedChunks(0), receivedChunks(1) });
 }
 BENCHMARK(BM_ParseData_Dispatcher)->Unit(benchmark::kMicrosecond);
@@ -158,19 +161,20 @@ private:
 void flood(benchmark::State& state, int budgetMs)
 {
     constexpr qint64 linesPerSecond = 100000;
-    MixerLinkSettings settings;
+    MixerPeer peer("wm24");
+    MixerLinkSettings settings = peer.linkSettings();
     settings.handOverBudgetMs = budgetMs;
     MixerModel model(nullptr, settings);
     model.setWmModelString(QStringLiteral("wm24"));
     MixerConnect& link = *model.mixerLink();
+    if (!MixerPeer::reach(link, QStringLiteral("wm24"))) {
+        state.SkipWithError("the link did not reach the simulated mixer");
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     StretchSink sink(*model.dispatcher(), clock);
     link.setLineSink(&sink);
-    link.setSimulateType(MixerConnect::SIMULATE_WM24);
-    QMetaObject::invokeMethod(
-        &link, [] {}, Qt::BlockingQueuedConnection);
-    QCoreApplication::processEvents();
 
     const QList<QList<QByteArray>> variants = { receivedChunks(0), receivedChunks(1) };
     const int chunksPerRound = variants.front().size();
@@ -296,48 +300,20 @@ void BM_MeterFrame_FromBase64Baseline(benchmark::State& state)
 }
 BENCHMARK(BM_MeterFrame_FromBase64Baseline)->Unit(benchmark::kMicrosecond);
 
-// The simulated mixer on a thread of its own, as a peer on the network would be.
-class MixerPeer
+// Lines "SETD^p.<k>^<round>" for k from 0 to 999.
+QList<QByteArray> roundLines(int round)
 {
-public:
-    MixerPeer()
-    {
-        m_mixer.moveToThread(&m_thread);
-        m_thread.start();
-        QMetaObject::invokeMethod(
-            &m_mixer, [this] { m_port = m_mixer.listen() ? m_mixer.port() : 0; }, Qt::BlockingQueuedConnection);
-    }
-    ~MixerPeer()
-    {
-        QMetaObject::invokeMethod(
-            &m_mixer, [this] { m_mixer.closeConnections(); }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
+    QList<QByteArray> lines;
+    for (int k = 0; k < 1000; ++k)
+        lines.append("SETD^p." + QByteArray::number(k) + '^' + QByteArray::number(round));
+    return lines;
+}
 
-    quint16 port() const { return m_port; }
-    SimMixer::SimulatedMixer& mixer() { return m_mixer; }
-
-    // Lines "SETD^p.<k>^<round>" for k from 0 to 999.
-    static QList<QByteArray> lines(int round)
-    {
-        QList<QByteArray> lines;
-        for (int k = 0; k < 1000; ++k)
-            lines.append("SETD^p." + QByteArray::number(k) + '^' + QByteArray::number(round));
-        return lines;
-    }
-
-    bool waitUntilHeld(int round)
-    {
-        const QByteArray last = "SETD^p.999^" + QByteArray::number(round);
-        return m_mixer.waitFor([&](const QList<QByteArray>& received) { return received.contains(last); }, 10000);
-    }
-
-private:
-    QThread m_thread;
-    SimMixer::SimulatedMixer m_mixer;
-    quint16 m_port = 0;
-};
+bool waitUntilHeld(MixerPeer& peer, int round)
+{
+    const QByteArray last = "SETD^p.999^" + QByteArray::number(round);
+    return peer.mixer().waitFor([&](const QList<QByteArray>& received) { return received.contains(last); }, 10000);
+}
 
 // Rounds of 1,000 lines, each timed until the simulated mixer holds the last.
 template <typename Send, typename Tidy> void sendRounds(benchmark::State& state, MixerPeer& peer, Send send, Tidy tidy)
@@ -346,11 +322,11 @@ template <typename Send, typename Tidy> void sendRounds(benchmark::State& state,
     for (auto _ : state) {
         ++round;
         state.PauseTiming();
-        const QList<QByteArray> lines = MixerPeer::lines(round);
+        const QList<QByteArray> lines = roundLines(round);
         peer.mixer().clearLines();
         state.ResumeTiming();
         send(lines);
-        if (!peer.waitUntilHeld(round)) {
+        if (!waitUntilHeld(peer, round)) {
             state.SkipWithError("the simulated mixer did not receive the lines");
             break;
         }
@@ -364,23 +340,11 @@ template <typename Send, typename Tidy> void sendRounds(benchmark::State& state,
 void BM_SendThousandLines_Link(benchmark::State& state)
 {
     MixerPeer peer;
-    MixerLinkSettings settings;
-    settings.port = peer.port();
-    // The pause before the handshake completes is not what is measured.
-    settings.handshakeDelayMs = 0;
     NoOpSink sink;
-    MixerConnect link(QString(), nullptr, settings);
+    MixerConnect link(QString(), nullptr, peer.linkSettings());
     link.setLineSink(&sink);
     link.start();
-    QEventLoop handshake;
-    QObject::connect(&link, &MixerConnect::disconnectedChanged, &handshake, [&](bool disconnected) {
-        if (!disconnected)
-            handshake.quit();
-    });
-    QTimer::singleShot(10000, &handshake, &QEventLoop::quit);
-    link.connectToMixer(QStringLiteral("127.0.0.1"), QStringLiteral("wm16"));
-    handshake.exec();
-    if (link.disconnected()) {
+    if (!MixerPeer::reach(link, QStringLiteral("wm16"))) {
         state.SkipWithError("the link did not reach the simulated mixer");
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ public:
 
     // Input 0 is XLR 1, 1 XLR 2, 2 RCA; file is the output's announcement file.
     void plug(int input, const std::string& file);
-    // Reads every cable once: a new announcement changes that input's source.
+    // Reads every cable once: each announcement written since the last one
+    // sets that input's source, as a loudspeaker takes whatever the mixer
+    // announces, even a source it held before and was told to drop.
     void listen();
 
 private:
@@ -29,7 +32,9 @@ private:
     {
         const char* path;
         std::string file;
-        std::string heard;
+        // When the last announcement heard was written; a file there at the
+        // start is heard too.
+        std::filesystem::file_time_type heard = std::filesystem::file_time_type::min();
     };
 
     SimulatedLoudspeaker& m_speaker;

@@ -169,6 +169,33 @@ TEST_F(SVLookupTest, RebindingWithKeptValuesWritesThemIntoTheNewDevice)
     EXPECT_EQ(changed.count(), 1);
 }
 
+// A matched unit keeps the LanBus source it hears, whatever the planned
+// place held (never connected, or connected elsewhere): the settings alone
+// go to it.
+TEST_F(SVLookupTest, RebindingWithKeptValuesLeavesTheUnitsLanBusSource)
+{
+    Vorp::StringDeviceSV lanBus;
+    for (const char* planned : { "", "Wm16:0" }) {
+        SCOPED_TRACE(planned);
+        file(lanBus, "\\\\Node\\Back Panel\\SV\\LanBusXLR1");
+        file(outputGain, "\\\\Node\\Output Gain\\SV\\Channel_1_Gain");
+        lookup.setDevice(createDevice("KWD315"), false);
+        lanBus.setValueString(QString::fromLatin1(planned));
+        outputGain.setValue(0.25);
+
+        TQ2::Device* unit = createDevice("KWD315");
+        sv(unit, "Back Panel", "LanBusXLR1").setText("Wm16:3", TQ2::internalRequester, true);
+        goOnline(unit);
+        commands.takeCalls();
+        lookup.setDevice(unit, true);
+
+        EXPECT_EQ(lanBus.valueString(), QStringLiteral("Wm16:3"));
+        ASSERT_EQ(sets().size(), 1u);
+        EXPECT_EQ(sets()[0].path, "Node/Output Gain/Channel_1_Gain");
+        lookup.setDevice(nullptr, false);
+    }
+}
+
 TEST_F(SVLookupTest, ADeviceDeletedFirstLeavesTheLookupSafe)
 {
     file(bandGain, "\\\\Node\\Peq\\SV\\B_1_Gain");

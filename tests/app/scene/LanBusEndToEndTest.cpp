@@ -161,4 +161,14 @@ TEST_F(LanBusEndToEndTest, CheckConnectionsFindsTheLoudspeakerAndTheMicrophone)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !mixerModel().inLanBusMode(); }, patience));
     EXPECT_EQ(monitor2->groupDeviceAt(0), found);
     EXPECT_EQ(mixerModel().channelModelAt(3)->deviceId(), QStringLiteral("T9-001"));
+
+    // Told to drop its source, the loudspeaker keeps none until the next
+    // run, whose announcements it takes again though they are the same.
+    found->setLanBusXLR1(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return found->lanBusXLR1().isEmpty(); }, patience));
+    objects().lanbusDiscoveryThread().setStartDiscovery(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return found->lanBusXLR1() == QLatin1String("Wm16:3"); }, patience))
+        << "the same announcement was not heard again";
+    objects().lanbusDiscoveryThread().setStartDiscovery(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mixerModel().inLanBusMode(); }, patience));
 }

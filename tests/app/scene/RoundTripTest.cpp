@@ -695,10 +695,8 @@ protected:
             }
             reopenAndCompare(kind, ended);
             // Closed while it is still opening the system, it keeps them too
-            // (once a kind: the files the autosave left are the barest). Not
-            // yet on the demo LAN: there the start after it shows the mixer
-            // outputs that feed loudspeakers unfed (an open fault).
-            if (way == WayOut::KillAfterAutosave && m_adapter.isEmpty()) {
+            // (once a kind: the files the autosave left are the barest).
+            if (way == WayOut::KillAfterAutosave) {
                 quitWhileOpening(kind);
                 reopenAndCompare(kind, ended);
             }
