@@ -356,8 +356,10 @@ void MixerModel::rebuildChannelList()
     m_mixerLink->setShouldSendCommand(false);
     const QString systemPath = m_systemPath;
     m_systemPath.clear();
-    const int n = numInputs();
-    for (int i = 0; i < n; ++i)
+    // Every stored input, not only the new type's: a pair or group of the
+    // last system's inputs past them would outlive it, and be saved into
+    // the next system.
+    for (int i = 0; i < storedInputs; ++i)
         removeAt(i, false, false);
     for (MixerChModel* channel : qAsConst(m_channels))
         if (channel->channelType() == ChannelInfo::InputChannel)

@@ -713,8 +713,14 @@ void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* sys
                 }
                 break;
             case SyncReceive:
-                m_models->mixerFinishLoading(path, type, false);
-                break;
+                // The mixer's state comes with the connection chosen for the
+                // system. Without one nothing brings it, and a mixer system
+                // would stay with emptied strips: the user chooses instead.
+                if (type == 0 || mixerChosen()) {
+                    m_models->mixerFinishLoading(path, type, false);
+                    break;
+                }
+                [[fallthrough]];
             case SyncPrompt:
                 m_models->mixerFinishLoading(path, type, false);
                 emit promptSendReceive();
@@ -722,7 +728,7 @@ void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* sys
             }
         }
     }
-    if (!m_selectedIpAddress.isEmpty() && !m_selectedWmModel.isEmpty()) {
+    if (mixerChosen()) {
         m_models->connectToDevice(m_selectedIpAddress, m_selectedWmModel);
         m_selectedIpAddress.clear();
         m_selectedWmModel.clear();
@@ -780,6 +786,11 @@ void LobbySystemListModel::onReceiveFromMixer(bool receive)
 void LobbySystemListModel::onDataSent()
 {
     setSyncAction(SyncReceive);
+}
+
+bool LobbySystemListModel::mixerChosen() const
+{
+    return !m_selectedIpAddress.isEmpty() && !m_selectedWmModel.isEmpty();
 }
 
 LobbySystemDataModel* LobbySystemListModel::itemAt(int row) const

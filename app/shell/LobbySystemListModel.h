@@ -198,6 +198,9 @@ private:
     // Whether something on disk already has the folder name of systemName.
     static bool takenOnDisk(const QString& systemName);
     QString folderOf(const LobbySystemDataModel* item) const;
+    // A mixer to connect to once the next system is open (the mixer
+    // selection's choice).
+    bool mixerChosen() const;
 
     void loadLobbySystems();
     // The path the damaged index was moved to; empty when it could not be moved.

@@ -186,6 +186,44 @@ TEST(MixerModelTest, TheCountIsTheInputsAndRowsFindTheirGroup)
     EXPECT_EQ(model.auxMaster(0), nullptr);
 }
 
+// The strips of the next system, of whatever type, start free: no pair or
+// group of the last one's inputs stays behind to be saved into it.
+TEST(MixerModelTest, ARebuiltStripListKeepsNoPairOrGroupOfTheLastSystem)
+{
+    const struct
+    {
+        MixerModel::WMModel from;
+        int pairedLeft;
+        int groupedFirst;
+        MixerModel::WMModel to;
+    } cases[] = {
+        { MixerModel::WM16, 4, 2, MixerModel::WM16 },
+        // Inputs past the next type's own.
+        { MixerModel::WM24, 16, 10, MixerModel::WM12 },
+        // A loudspeakers-only system opened beside a live mixer.
+        { MixerModel::WM16, 4, 2, MixerModel::WMNone },
+    };
+    for (const auto& c : cases) {
+        MixerModel model;
+        model.finishLoading(QString(), c.from);
+        model.pair(c.pairedLeft, c.pairedLeft + 1, false);
+        model.group(c.groupedFirst, c.groupedFirst + 1);
+        ASSERT_EQ(model.pairs().size(), 1) << c.from;
+        model.finishLoading(QString(), c.to);
+        EXPECT_TRUE(model.pairs().isEmpty()) << c.from << " to " << c.to;
+        for (int k = 0; k < MixerModel::groupCount; ++k) {
+            const ViewGroupModel* group = model.groupAt(k);
+            EXPECT_TRUE(group == nullptr || group->rowCount() == 0) << c.from << " to " << c.to << ", group " << k;
+        }
+        model.finishLoading(QString(), c.from);
+        for (int i = 0; i < model.count(); ++i) {
+            EXPECT_FALSE(model.channelModelAt(i)->isPaired()) << i;
+            EXPECT_FALSE(model.channelModelAt(i)->isInGroup()) << i;
+        }
+        EXPECT_TRUE(model.pairs().isEmpty()) << c.from << " and back";
+    }
+}
+
 TEST(MixerModelTest, DrumKitsTicksAndTheSavedStrip)
 {
     MixerModel model;

@@ -357,6 +357,12 @@ const QList<Step> checkConnections = {
         QStringLiteral("(function() { mixerModel.inDeviceView = false; return true })()") },
 };
 
+// The live mixer asks whether the open system goes to it or its settings
+// come: a user who opened the system wants it, and sends it.
+const Step sendTheSystem { QStringLiteral("sendReceivePrompt.visible"),
+    QStringLiteral("(function() { sendReceivePrompt.sendChosen = true; sendReceivePrompt.confirmBtn.clicked();"
+                   " return true })()") };
+
 const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found", "wm16",
     // The new system is sent to the mixer found on the LAN, as the connection
     // page does with "Send current settings to the mixer hardware" (the sync
@@ -381,9 +387,7 @@ const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found
     // system is sent. The loudspeakers found again are asked whether the
     // system's saved settings go to them: yes (the answer 2, "Push").
     {
-        { QStringLiteral("sendReceivePrompt.visible"),
-            QStringLiteral("(function() { sendReceivePrompt.sendChosen = true; sendReceivePrompt.confirmBtn.clicked();"
-                           " return true })()") },
+        sendTheSystem,
         { QStringLiteral("speakersModel.canAutomatch || %1.every(function(g) {"
                          " return g.count === 1 && g.groupDeviceAt(0).isNodeOnline })")
                 .arg(lanLoudspeakers),
@@ -577,6 +581,9 @@ protected:
                                    .arg(systemName)),
             QJsonValue(true));
         awaitOpen(program, kind);
+        // Opened again beside its live mixer, the system is sent to it.
+        if (!m_adapter.isEmpty() && *kind.type != '\0')
+            take(program, { sendTheSystem, { QStringLiteral("!sendingOverlay.visible"), QStringLiteral("true") } });
         EXPECT_EQ(unexplained(difference(shown, settledOn(program, kind, shown))), "") << "after the switch back";
         EXPECT_TRUE(program.save());
         // The other system's own files and its entry come on top.
@@ -764,9 +771,9 @@ TEST_F(RoundTripTest, MixerWithLoudspeakers)
     roundTrip(mixerWithLoudspeakers);
 }
 
-// Not yet switched to another system and back: on the live mixer the strips
-// come back without their instruments (an open fault).
+// Every way out; switched to another system and back, the system is opened
+// again beside its live mixer, which asks whether it is sent.
 TEST_F(RoundTripLanTest, MixerWithTheLoudspeakersFound)
 {
-    roundTrip(mixerWithFoundLoudspeakers, { WayOut::CloseButton, WayOut::Terminate, WayOut::KillAfterAutosave });
+    roundTrip(mixerWithFoundLoudspeakers);
 }

@@ -66,7 +66,8 @@ TEST_F(CurrentSystemTest, OpeningASystemLoadsSendsOrAsksByMixerStateAndSyncActio
             {
                 { "mixer.finishLoading(" + m + ", 1, false)", "promptSendReceive" },
                 { "mixer.loadSystemData(" + m + ")", "speakers.loadSystemData(" + m + ")" },
-                { "mixer.finishLoading(" + m + ", 1, false)" },
+                // No connection is to bring the mixer's state: the user chooses.
+                { "mixer.finishLoading(" + m + ", 1, false)", "promptSendReceive" },
                 { "mixer.finishLoading(" + m + ", 1, true)", "speakers.finishLoading(" + m + ")",
                     "mixer.loadSystemData(" + m + ")", "speakers.loadSystemData(" + m + ")" },
             } },
@@ -220,6 +221,20 @@ TEST_F(CurrentSystemTest, ChosenMixerIsConnectedOnceTheSystemIsOpen)
     EXPECT_EQ(models.calls.last(), QStringLiteral("mixer.connectToDevice(192.168.1.20, wm12)"));
     EXPECT_TRUE(list->selectedIpAddress().isEmpty());
     EXPECT_TRUE(list->selectedWmModel().isEmpty());
+}
+
+// The mixer selection's Receive: the mixer's state comes with the connection
+// made once the system is open, and nothing is asked.
+TEST_F(CurrentSystemTest, AMixerSystemReceivedFromAChosenMixerWaitsForItsConnection)
+{
+    models.setConnected(1);
+    startWith(List::SyncReceive);
+    list->setSelectedIpAddress("192.168.1.20");
+    list->setSelectedWmModel("wm12");
+    list->setCurrentLobbySystem(1);
+    EXPECT_EQ(models.calls,
+        QStringList(
+            { "mixer.finishLoading(" + folder("M") + ", 1, false)", "mixer.connectToDevice(192.168.1.20, wm12)" }));
 }
 
 TEST_F(CurrentSystemTest, FirstActivationOpensTheLastSystemOnlyAboveRowZero)
