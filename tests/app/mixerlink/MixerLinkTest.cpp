@@ -267,8 +267,7 @@ TEST_F(MixerLinkTestCase, CompleteLinesDuringTheHandshakeCountAsLinesToApplyNotA
             reads.append(state.last() + '\n');
         }
         handToLink(reads);
-        QMetaObject::invokeMethod(
-            link.get(), [] {}, Qt::BlockingQueuedConnection);
+        waitForLinkThread();
         EXPECT_FALSE(log.contains(QStringLiteral("cannot cut into lines"))) << lines;
         if (lines == 30) {
             fire(QStringLiteral("handshake delay"));
@@ -546,8 +545,7 @@ TEST_F(MixerLinkTestCase, CommandsGivenBeforeTheModelsHeardOfTheMixerNeverReachI
     // The model line reaches the link while this thread, the models', has
     // not yet heard of it.
     handToLink(QByteArray("HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\n"));
-    QMetaObject::invokeMethod(
-        link.get(), [] {}, Qt::BlockingQueuedConnection);
+    waitForLinkThread();
     link->appendCommand("READPRESET^fxrev^f:Default Reverb");
     link->appendCommand("SETD^f.0.par1^0.5");
     ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
