@@ -2,11 +2,11 @@
 // record in the per-device store, against QSaveFile writes of the same compact
 // record.
 //
-// 5,000 fader reports of the mixer through the line dispatcher for an input
-// with a LanBus device while the store is full (256 devices, 512 files): the
-// device stored, or refused by the full store. The baseline adds one listing
-// of the store's folder a report, as the admission check once made for a
-// refused device.
+// 5,000 fader reports of the mixer (QUILLON_STORE_REPORTS) through the line
+// dispatcher for an input with a LanBus device while the store is full (256
+// devices, 512 files): the device stored, or refused by the full store. The
+// baseline adds one listing of the store's folder a report, as the admission
+// check once made for a refused device.
 //
 // A flood of the same reports, 30,000 lines a second for QUILLON_FLOOD_SECONDS
 // (else 10 s), applied as fast as the thread can with the event loop turning
@@ -74,7 +74,12 @@ void BM_SaveFileOfTheRecord(benchmark::State& state)
 }
 BENCHMARK(BM_SaveFileOfTheRecord)->Unit(benchmark::kMillisecond);
 
-constexpr int reports = 5000;
+int reportCount()
+{
+    const int reports = qEnvironmentVariableIntValue("QUILLON_STORE_REPORTS");
+    return reports > 0 ? reports : 5000;
+}
+
 constexpr int fullStore = 256;
 
 enum Device
@@ -143,6 +148,7 @@ void runReports(benchmark::State& state, bool listEach)
         state.SkipWithError("the store does not hold what the case needs");
         return;
     }
+    const int reports = reportCount();
     for (auto _ : state)
         store.report(reports, listEach);
     state.SetLabel(device == Stored ? "device stored" : "device refused");
