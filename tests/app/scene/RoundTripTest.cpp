@@ -380,9 +380,9 @@ const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found
         return mixerEdits + QStringList { tuneLoudspeakers(way), editIndex };
     },
     QStringLiteral("[%1, %2, %3]").arg(mixerSnapshot, loudspeakerSnapshot, connectionsShown),
-    { { ".*/fxChannelData#/FxN/fxPresetName",
-        "a return's preset recall waits on the mixer's answer, which a loaded machine may not give in time"
-        " (the recall is then dropped, as it should be); edited and compared offline" } },
+    { { ".*/(fxChannelData#/FxN/fxPresetName|fxPreset#/fxPresetNName)",
+        "an effect's or a return's preset recall waits on the mixer's answer, which a loaded machine may not"
+        " give in time (the recall is then dropped, as it should be); edited and compared offline" } },
     // The mixer asks whether the system goes to it or its settings come: the
     // system is sent. The loudspeakers found again are asked whether the
     // system's saved settings go to them: yes (the answer 2, "Push").
