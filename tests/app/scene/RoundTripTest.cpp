@@ -371,6 +371,10 @@ const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found
         { QStringLiteral("true"),
             QStringLiteral("(function() { lobbySystemListModel.syncAction = 1;"
                            " mixerModel.connectToDevice('10.77.0.11', 'wm16'); return true })()") },
+        // The screens show the mixer online from its model line on; its
+        // state (the effect types among it) comes once the handshake is
+        // done, under the overlay. Edits made before would be replaced.
+        { QStringLiteral("connectingOverlay.visible || sendingOverlay.visible"), QStringLiteral("true") },
         { QStringLiteral("!mixerModel.isDisconnected && !mixerModel.inOfflineMode && !connectingOverlay.visible"
                          " && !sendingOverlay.visible"),
             QStringLiteral("true") },
@@ -379,10 +383,7 @@ const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found
     [](int way) {
         return mixerEdits + QStringList { tuneLoudspeakers(way), editIndex };
     },
-    QStringLiteral("[%1, %2, %3]").arg(mixerSnapshot, loudspeakerSnapshot, connectionsShown),
-    { { ".*/(fxChannelData#/FxN/fxPresetName|fxPreset#/fxPresetNName)",
-        "an effect's or a return's preset recall waits on the mixer's answer, which a loaded machine may not"
-        " give in time (the recall is then dropped, as it should be); edited and compared offline" } },
+    QStringLiteral("[%1, %2, %3]").arg(mixerSnapshot, loudspeakerSnapshot, connectionsShown), {},
     // The mixer asks whether the system goes to it or its settings come: the
     // system is sent. The loudspeakers found again are asked whether the
     // system's saved settings go to them: yes (the answer 2, "Push").
