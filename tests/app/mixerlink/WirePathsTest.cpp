@@ -137,8 +137,10 @@ TEST_P(WirePathsTest, AnEveningSendsOnlyPathsOfTheProtocol)
 
     QList<QByteArray> evening = sentSoFar();
 
-    // The mixer drops out and is back within the minute, holding names of
-    // its own on inputs the show leaves empty.
+    // The user took the mixer's state ("Receive"); it drops out and is back,
+    // holding names of its own on inputs the show leaves empty, and gives
+    // its state again.
+    model->appendCommand("INIT");
     const QByteArray spare = QByteArray::number(inputs - 3);
     mixer.setLinesAfterModel({ "SETS^i." + spare + ".name^Spare", "SETS^i." + spare + ".instrument^" });
     mixer.closeConnections();
