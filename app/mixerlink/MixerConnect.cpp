@@ -724,6 +724,12 @@ void MixerConnect::playSimulated(const QByteArray& lines)
 
 void MixerConnect::leaveSimulationForMixer()
 {
+    // A mixer that answers before the simulation named its effect slots:
+    // they are named now, as when the simulation had had its time, for the
+    // mixer's own reports of them are not taken while the application keeps
+    // its state, and the slots would stay empty until it reports them again.
+    if (m_simulationTimer->isActive() && m_simulatedMixer)
+        finishSimulationStart();
     // The simulation's lines so far are the link's own, not the connection's.
     flushLines();
     m_simulationTimer->stop();

@@ -598,6 +598,25 @@ TEST_F(MixerLinkTestCase, AMixerBackWithinTheOfflineWindowGetsWhatTheModelAnswer
     }
 }
 
+// A system opened offline, then the mixer found before the simulation named
+// its effect slots: they are named before the mixer answers, so the slots
+// are there while the mixer's own reports wait for the user's answer.
+TEST_F(MixerLinkTestCase, AMixerAnsweringBeforeTheSimulationNamedItsSlotsFindsThemNamed)
+{
+    startLink();
+    link->setSimulateType(MixerConnect::SIMULATE_WM16);
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("model wm16")));
+    ASSERT_TRUE(clock->isArmed(QStringLiteral("simulation start")));
+    link->onOfflineTimerTimeout(); // the root model's "the application's state is the valid one"
+    link->connectToMixer(localhost, QStringLiteral("wm16"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+    EXPECT_FALSE(clock->isArmed(QStringLiteral("simulation start")));
+    const QList<QByteArray> named = recorder.linesBefore(QStringLiteral("offline 0"));
+    for (const char* line :
+        { "SETD^f.0.fxtype^0", "SETD^f.1.fxtype^1", "SETD^f.2.fxtype^2", "SETD^f.3.fxtype^3" })
+        EXPECT_TRUE(named.contains(line)) << line;
+}
+
 // The user chose a simulation (another system offline) while a mixer was
 // connected: the mixer is not stood in for while its lines keep coming. Its
 // connection goes, the simulation answers, and the next connection's model
