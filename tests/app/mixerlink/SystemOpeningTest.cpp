@@ -4,6 +4,7 @@
 #include "core/JsonFile.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/GlobalFXModel.h"
+#include "mixer/InstrumentBase.h"
 #include "mixer/MasterAux.h"
 #include "mixer/MixerModel.h"
 #include "mixer/ReverbFxModel.h"
@@ -343,4 +344,24 @@ TEST_F(SystemOpeningTest, AnEffectReturnsPresetNamesItsSlotsEffect)
     EXPECT_EQ(presets.value("fxPreset1Name").toString(), QStringLiteral("Cathedral"));
     EXPECT_EQ(presets.value("fxPreset1").toObject(),
         readJson(file("fxChannelData")).value("Fx0").toObject().value("presetFx").toObject());
+}
+
+// A system made offline and left unedited holds nothing a mixer lacks; its
+// first input does.
+TEST_F(SystemOpeningTest, ANewSystemSavedUneditedIsNotChangedSinceTheMixer)
+{
+    for (int run = 0; run < 2; ++run) {
+        MixerModel& m = makeModel();
+        openOffline(m);
+        m.saveSystemData();
+        EXPECT_FALSE(m.changedSinceMixer()) << run;
+        EXPECT_FALSE(readJson(file("mixerSync")).value("changedOffline").toBool()) << run;
+        model.reset();
+    }
+    MixerModel& m = makeModel();
+    openOffline(m);
+    m.addInstrumentAtChannelSlot(0, InstrumentBase::Male, InstrumentBase::Vocal);
+    settle(m);
+    m.saveSystemData();
+    EXPECT_TRUE(m.changedSinceMixer());
 }
