@@ -433,5 +433,6 @@ TEST_F(CurrentSystemTest, OpeningASystemRemovesWhatAKilledSaveLeft)
     list->setCurrentLobbySystem(1);
     QStringList expected = kept;
     expected.sort();
-    EXPECT_EQ(QDir(folder("M")).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(QDir(folder("M")).entryList(QDir::Files, QDir::Name).join(' ').toStdString(),
+        expected.join(' ').toStdString());
 }
