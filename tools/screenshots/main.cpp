@@ -14,6 +14,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMap>
 #include <QtCore/QTimer>
+#include <QtGui/QScreen>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickWindow>
 
@@ -41,7 +42,9 @@ int main(int argc, char* argv[])
     int status = 0;
     options.afterSceneLoaded = [&](QQmlApplicationEngine& engine) {
         if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0))) {
-            window->setGeometry(0, 0, 1366, 768);
+            // The whole screen, as the window takes it; a normal window so
+            // that no state change moves it while the walk runs.
+            window->setGeometry(window->screen()->geometry());
             window->showNormal();
         }
         // Walk once the event loop runs.
