@@ -104,9 +104,12 @@ ApplicationWindow {
         mixerOnBoardingOverlay.open()
     }
 
+    // Without a mixer to work with (none connected, or only the offline
+    // simulation) the first tip is the one that shows how to find it.
     function endMixerOnBoarding() {
         appSettings.showMixerOnBoarding = false
-        onBoardingWizard.show(mixerModel.isDisconnected ? "OB_DEVICE_DISCOVERY" : "OB_ADD_INSTRUMENT")
+        onBoardingWizard.show(mixerModel.isDisconnected || mixerModel.inOfflineMode ? "OB_DEVICE_DISCOVERY"
+                                                                                     : "OB_ADD_INSTRUMENT")
     }
 
     function openSpeakerOnBoarding() {
@@ -947,8 +950,10 @@ ApplicationWindow {
                 return
             }
             loadingOverlay.close()
+            // A tip already on show (the discovery icon's, after the mixer
+            // onboarding) is not replaced before the user has read it.
             if (appState.inMixerMode && !onBoardingWizard.isStepShown("OB_ADD_INSTRUMENT")
-                    && !appSettings.showMixerOnBoarding)
+                    && !appSettings.showMixerOnBoarding && !onboardingBase.visible)
                 onBoardingWizard.show("OB_ADD_INSTRUMENT")
         }
         function onShowHideMixerOfflineWarning() {
