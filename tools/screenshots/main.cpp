@@ -14,9 +14,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMap>
 #include <QtCore/QTimer>
-#include <QtGui/QScreen>
 #include <QtQml/QQmlApplicationEngine>
-#include <QtQuick/QQuickWindow>
 
 #include <cstdio>
 
@@ -41,12 +39,8 @@ int main(int argc, char* argv[])
     options.beforeSceneLoaded = [](QQmlApplicationEngine& engine) { QmlWarningCount::install(engine); };
     int status = 0;
     options.afterSceneLoaded = [&](QQmlApplicationEngine& engine) {
-        if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0))) {
-            // The whole screen, as the window takes it; a normal window so
-            // that no state change moves it while the walk runs.
-            window->setGeometry(window->screen()->geometry());
-            window->showNormal();
-        }
+        // The window sizes and shows itself, as on a screen without a
+        // window manager (Xvfb's): the walk shows what a user gets there.
         // Walk once the event loop runs.
         QTimer::singleShot(0, &engine, [&] {
             QString error;
