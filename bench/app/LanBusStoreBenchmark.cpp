@@ -9,9 +9,9 @@
 // check once made for a refused device.
 //
 // A flood of the same reports, 30,000 lines a second for QUILLON_FLOOD_SECONDS
-// (else 10 s), applied as fast as the thread can with the event loop turning
-// every 1,000 lines: "behind_s" is how long after the flood's end the thread
-// would still be applying it.
+// (else 10 s), for a stored and for a refused device, applied as fast as the
+// thread can with the event loop turning every 1,000 lines: "behind_s" is how
+// long after the flood's end the thread would still be applying it.
 #include "core/ApplicationFolders.h"
 #include "mixer/LanBusDeviceStore.h"
 #include "mixer/MixerChModel.h"
@@ -177,9 +177,10 @@ int floodSeconds()
 
 void BM_FloodWithFullStore(benchmark::State& state)
 {
-    FullStore store(Stored);
-    if (!store.holdsDevice()) {
-        state.SkipWithError("the store does not hold the device");
+    const Device device = static_cast<Device>(state.range(0));
+    FullStore store(device);
+    if (store.holdsDevice() != (device == Stored)) {
+        state.SkipWithError("the store does not hold what the case needs");
         return;
     }
     const int lines = floodLinesPerSecond * floodSeconds();
@@ -192,8 +193,9 @@ void BM_FloodWithFullStore(benchmark::State& state)
         behind = std::max(behind, spent.count() - floodSeconds());
     }
     state.counters["behind_s"] = std::max(0.0, behind);
+    state.SetLabel(device == Stored ? "device stored" : "device refused");
     state.SetItemsProcessed(state.iterations() * lines);
 }
-BENCHMARK(BM_FloodWithFullStore)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodWithFullStore)->Arg(Stored)->Arg(Refused)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
