@@ -13,7 +13,6 @@
 // thread can with the event loop turning every 1,000 lines: "behind_s" is how
 // long after the flood's end the thread would still be applying it.
 #include "core/ApplicationFolders.h"
-#include "mixer/LanBusDeviceStore.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
@@ -95,7 +94,6 @@ public:
     explicit FullStore(Device device)
     {
         Vorp::dataFolder = m_data.path();
-        Vorp::LanBusDeviceStore::forgetCensus();
         QDir().mkpath(folder());
         const int others = device == Stored ? fullStore - 1 : fullStore;
         for (int i = 0; i < others; ++i)
@@ -110,11 +108,7 @@ public:
         model.writeChannelData(1);
         model.writeChannelPresetData(1);
     }
-    ~FullStore()
-    {
-        Vorp::dataFolder.clear();
-        Vorp::LanBusDeviceStore::forgetCensus();
-    }
+    ~FullStore() { Vorp::dataFolder.clear(); }
 
     QString folder() const { return m_data.path() + QStringLiteral("/lanbus"); }
     bool holdsDevice() const { return QFile::exists(folder() + QStringLiteral("/RVBi-BENCH.json")); }
