@@ -25,6 +25,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 
 #include <array>
@@ -51,6 +52,14 @@ MixerSystemFiles::MixerSystemFiles(MixerModel& model, const QList<MixerChModel*>
     : m_model(model)
     , m_auxMasters(auxMasters)
 { }
+
+bool MixerSystemFiles::writesFile(const QString& name)
+{
+    static const QRegularExpression channelFile(QStringLiteral("^ch[0-9]+$"));
+    static const QStringList named { QStringLiteral("lineInData"), QStringLiteral("groupAndPair"),
+        QStringLiteral("auxAndMaster"), QStringLiteral("fxPreset"), QStringLiteral("fxChannelData"), syncFile };
+    return named.contains(name) || channelFile.match(name).hasMatch();
+}
 
 bool MixerSystemFiles::savingAllowed() const
 {
@@ -540,7 +549,7 @@ void MixerSystemFiles::loadFxChannels()
     if (read(QStringLiteral("fxPreset"), presets) == Read::Object)
         for (int slot = 0; slot < storedFxPresets; ++slot)
             if (const QJsonValue preset = presets.value(fxPresetKey(slot)); preset.isObject()) {
-                saved[slot].emplace();
+                saved[slot] = FxSlotRestore::Slot {};
                 saved[slot]->type = FXChannel::FXReverb;
                 saved[slot]->slotPreset
                     = FxSlotRestore::Recall { presets.value(fxPresetKey(slot) + QStringLiteral("Name")).toString(),
@@ -556,7 +565,7 @@ void MixerSystemFiles::loadFxChannels()
             if (fx.isEmpty() || i >= FxSlotRestore::slotCount)
                 continue;
             if (!saved[i])
-                saved[i].emplace();
+                saved[i] = FxSlotRestore::Slot {};
             saved[i]->type = fx.value(QStringLiteral("fxType")).toInt();
             saved[i]->returnPreset = FxSlotRestore::Recall { fx.value(QStringLiteral("fxPresetName")).toString(),
                 fx.value(QStringLiteral("presetFx")).toObject(),
