@@ -1,6 +1,7 @@
 #include "Network.h"
 
 #include "MixerClock.h"
+#include "core/JsonParser.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QJsonDocument>
@@ -154,7 +155,7 @@ void Network::ignore(const QString& sender, const QString& why)
 
 bool Network::parseDatagram(const QByteArray& datagram, DeviceInfo& deviceInfo)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(datagram).object();
+    const QJsonObject answer = parseJson(datagram).object();
     const QJsonValue model = answer.value(QLatin1String("model"));
     const QJsonValue serial = answer.value(QLatin1String("serial"));
     deviceInfo.model = model.isString() ? model.toString() : QString();
