@@ -26,6 +26,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 
 #include <array>
@@ -52,6 +53,14 @@ MixerSystemFiles::MixerSystemFiles(MixerModel& model, const QList<MixerChModel*>
     : m_model(model)
     , m_auxMasters(auxMasters)
 { }
+
+bool MixerSystemFiles::writesFile(const QString& name)
+{
+    static const QRegularExpression channelFile(QStringLiteral("^ch[0-9]+$"));
+    static const QStringList named { QStringLiteral("lineInData"), QStringLiteral("groupAndPair"),
+        QStringLiteral("auxAndMaster"), QStringLiteral("fxPreset"), QStringLiteral("fxChannelData"), syncFile };
+    return named.contains(name) || channelFile.match(name).hasMatch();
+}
 
 bool MixerSystemFiles::savingAllowed() const
 {

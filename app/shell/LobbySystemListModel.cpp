@@ -14,6 +14,7 @@
 #include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
+#include "mixer/MixerSystemFiles.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -694,7 +695,9 @@ void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* sys
         const QString path = systemPath();
         // Made on first opening; the models save into it.
         QDir().mkpath(path);
-        SystemFileWriter::removeStaleTemporaries(m_fileWriter, path);
+        SystemFileWriter::removeStaleTemporaries(m_fileWriter, path, [](const QString& name) {
+            return SpeakersModeModel::writesFile(name) || MixerSystemFiles::writesFile(name);
+        });
         const int type = system->systemTypeIndex();
         if (m_models->mixerIsDisconnected() || m_models->mixerInOfflineMode()) {
             if (type != 0) {
