@@ -272,8 +272,8 @@ void MixerSystemFiles::loadChannel(int channelNumber)
     // An input fed by a LanBus device takes its values from the device's own
     // store: sending the system after a reset must not leave it at the reset.
     if (!channel->deviceId().isEmpty()) {
-        LanBusDeviceStore::readAndSetChannelData(channel);
-        LanBusDeviceStore::readAndSetChannelPresetData(channel);
+        m_model.lanBusStore().readAndSetChannelData(channel);
+        m_model.lanBusStore().readAndSetChannelPresetData(channel);
         return;
     }
     QMutexLocker locker(&systemFilesLock);

@@ -75,9 +75,10 @@ bool removeSystemFolder(const QString& folder)
 
 LobbySystemListModel* LobbySystemListModel::instance(MixerModel* mixerModel, SpeakersModeModel* speakersModel)
 {
-    // The list lives as long as the models it drives: it goes (writing its
-    // index) with the first of them, and a scene made again in the same
-    // process gets a list of its own, read from the disk, over its models.
+    // The list lives as long as the models it drives: it goes with the first
+    // of them, writing nothing (the quit save wrote its index), and a scene
+    // made again in the same process gets a list of its own, read from the
+    // disk, over its models.
     static QPointer<LobbySystemListModel> list;
     if (list.isNull()) {
         auto* models = new LobbySystemModelsAdapter(mixerModel, speakersModel);
