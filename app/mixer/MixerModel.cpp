@@ -5,6 +5,7 @@
 #include "MixerSystemFiles.h"
 #include "core/ApplicationFolders.h"
 #include "core/JsonFile.h"
+#include "core/JsonParser.h"
 #include "core/Presets.h"
 #include "core/PropertyConventions.h"
 #include "core/RegularFile.h"
@@ -111,6 +112,7 @@ MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
         if (!loading)
             m_simulationLoadOpen = false;
     });
+    m_lanBusStore = std::make_unique<LanBusDeviceStore>();
     readLastMixerFile();
     createChannels();
     m_files = std::make_unique<MixerSystemFiles>(*this, m_auxMasterModels);
@@ -136,9 +138,6 @@ MixerModel::~MixerModel()
     // Its destructor ends the protocol thread and sends what is still queued.
     delete m_mixerLink;
     m_mixerLink = nullptr;
-    // No thread writes the store any more; the writer may go after this model.
-    if (m_fileWriter != nullptr)
-        LanBusDeviceStore::setFileWriter(nullptr);
     // The ticks were on this model's strips: a model made after starts with none.
     MixerChModel::forgetSelectedChannels();
 }
@@ -843,7 +842,7 @@ void MixerModel::writeOfflinePresetsToMixer(const QString& presetDirectory)
             qWarning() << "Preset file not read, not written to the mixer:" << info.filePath() << reason;
             continue;
         }
-        const QJsonDocument document = QJsonDocument::fromJson(file.read(maxPresetFileBytes + 1));
+        const QJsonDocument document = parseJson(file.read(maxPresetFileBytes + 1));
         if (document.isNull())
             continue;
         const std::optional<QByteArray> line = MixerLine::command("WRITEPRESET",
@@ -1179,7 +1178,7 @@ void MixerModel::setSystemPath(const QString& systemPath)
 void MixerModel::setFileWriter(SystemFileWriter* files)
 {
     m_fileWriter = files;
-    LanBusDeviceStore::setFileWriter(files);
+    m_lanBusStore->setFileWriter(files);
 }
 
 // Connection lifecycle ----------------------------------------------------------
@@ -1345,7 +1344,7 @@ void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool rese
 void MixerModel::saveSystemData()
 {
     saveSystemFiles();
-    LanBusDeviceStore::flush();
+    m_lanBusStore->flush();
 }
 
 void MixerModel::loadSystemFiles()
