@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SenderLogLimit.h"
 #include "core/ProtocolLibrary.h"
+#include "transport/SenderLogLimit.h"
 
 #include <map>
 #include <optional>

@@ -540,7 +540,7 @@ void MixerSystemFiles::loadFxChannels()
     if (read(QStringLiteral("fxPreset"), presets) == Read::Object)
         for (int slot = 0; slot < storedFxPresets; ++slot)
             if (const QJsonValue preset = presets.value(fxPresetKey(slot)); preset.isObject()) {
-                saved[slot].emplace();
+                saved[slot] = FxSlotRestore::Slot {};
                 saved[slot]->type = FXChannel::FXReverb;
                 saved[slot]->slotPreset
                     = FxSlotRestore::Recall { presets.value(fxPresetKey(slot) + QStringLiteral("Name")).toString(),
@@ -556,7 +556,7 @@ void MixerSystemFiles::loadFxChannels()
             if (fx.isEmpty() || i >= FxSlotRestore::slotCount)
                 continue;
             if (!saved[i])
-                saved[i].emplace();
+                saved[i] = FxSlotRestore::Slot {};
             saved[i]->type = fx.value(QStringLiteral("fxType")).toInt();
             saved[i]->returnPreset = FxSlotRestore::Recall { fx.value(QStringLiteral("fxPresetName")).toString(),
                 fx.value(QStringLiteral("presetFx")).toObject(),

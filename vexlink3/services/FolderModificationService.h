@@ -84,6 +84,8 @@ public:
         const std::string* format) override;
     void SendRemove(ConnectionHandle connection, const std::string& path) override;
     void SendGet(ConnectionHandle connection, const std::string& path, const std::string* format) override;
+    // The Gets sent without Format that wait for their reply.
+    const GetsWithoutFormat& GetGetsWithoutFormat() const { return m_getsWithoutFormat; }
     void SendSet(ConnectionHandle connection, const std::string& path, const std::string& value,
         const std::string* format) override;
     void SendMultiGet(ConnectionHandle connection, const std::string& path) override;
@@ -140,7 +142,7 @@ private:
     std::map<ConnectionHandle, std::string> m_texts;
     std::map<ConnectionHandle, std::vector<std::uint8_t>> m_binaries;
 
-    // Forgets a connection's Gets when it ends.
+    // Tells the Gets which connections are open.
     class ConnectionEnds : public ISignalObserver<ConnectionResult>
     {
     public:
@@ -149,7 +151,9 @@ private:
         { }
         void OnSignal(ConnectionResult& result) override
         {
-            if (!result.connected)
+            if (result.connected)
+                m_gets.Opened(result.connection);
+            else
                 m_gets.Forget(result.connection);
         }
 

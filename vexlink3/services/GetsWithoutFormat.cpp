@@ -4,10 +4,17 @@
 
 namespace Vexlink3 {
 
+void GetsWithoutFormat::Opened(ConnectionHandle connection)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_open.insert(connection);
+}
+
 void GetsWithoutFormat::Note(ConnectionHandle connection, const std::string& path)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_paths[connection].insert(path);
+    if (m_open.count(connection) != 0)
+        m_paths[connection].insert(path);
 }
 
 void GetsWithoutFormat::Read(ConnectionHandle connection, Message& reply)
@@ -34,7 +41,17 @@ void GetsWithoutFormat::Read(ConnectionHandle connection, Message& reply)
 void GetsWithoutFormat::Forget(ConnectionHandle connection)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_open.erase(connection);
     m_paths.erase(connection);
+}
+
+std::size_t GetsWithoutFormat::Held() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::size_t held = 0;
+    for (const auto& paths : m_paths)
+        held += paths.second.size();
+    return held;
 }
 
 } // namespace Vexlink3

@@ -183,3 +183,32 @@ TEST_F(ModificationTest, BlockSendersPutMarkersAroundThePayloadAtOnce)
         (Lines { "Get^/busy", "TextBlock^Begin^3", "a^b", "TextBlock^End^3", "BinaryBlock^Begin^2",
             std::string("\x01\x02", 2), "BinaryBlock^End^2" }));
 }
+
+TEST_F(ModificationTest, GetsWithoutFormatAreHeldOnlyWhileTheirConnectionIsOpen)
+{
+    const auto report = [this](ConnectionHandle connection, bool connected) {
+        ConnectionResult result;
+        result.connection = connection;
+        result.connected = connected;
+        library.GetConnectionSignal().Emit(result);
+    };
+    const GetsWithoutFormat& held = service.GetGetsWithoutFormat();
+    const ConnectionHandle open = ConnectionHandle::Next();
+    report(open, true);
+    service.SendGet(open, "/Node/a", nullptr);
+    service.SendGet(open, "/Node/b", nullptr);
+    EXPECT_EQ(held.Held(), 2u);
+    // A host that accepts each connection and closes it at once, under new
+    // ids: the program's Gets reach each connection after its end.
+    for (int i = 0; i < 10000; ++i) {
+        const ConnectionHandle churned = ConnectionHandle::Next();
+        report(churned, true);
+        report(churned, false);
+        service.SendGet(churned, "/Node/a", nullptr);
+    }
+    // Nor does a Get to a connection never opened.
+    service.SendGet(ConnectionHandle::Next(), "/Node/a", nullptr);
+    EXPECT_EQ(held.Held(), 2u);
+    report(open, false);
+    EXPECT_EQ(held.Held(), 0u);
+}
