@@ -194,8 +194,9 @@ bool GuiAppProducerConsumer::admitHost(ConnectionHandle connection)
 void GuiAppProducerConsumer::logRefusal(std::optional<std::uint32_t> sender, const std::string& what)
 {
     std::uint64_t suppressed = 0;
-    // Answers of no known sender share one line.
-    if (!m_refusalLog.admit(sender.value_or(0), suppressed))
+    // Answers of no known sender share one line; whatever their reasons,
+    // a sender's refusals are one kind.
+    if (!m_refusalLog.admit(sender.value_or(0), "answer refused", suppressed))
         return;
     const std::string from = sender ? IPv4ToString(*sender) : std::string("an unknown sender");
     if (suppressed == 0)

@@ -349,7 +349,7 @@ void MediaPlayer::setGain(double gain, bool fromDevice)
     m_gain = gain;
     emit gainChanged(gain);
     if (!fromDevice)
-        sendBoth(".mix", QByteArray::number(gain, 'g', 6));
+        sendBoth(".mix", MixerLine::real(gain));
 }
 
 void MediaPlayer::setPan(double pan, bool fromDevice)
@@ -376,7 +376,7 @@ void MediaPlayer::setAuxSendGain(double auxSendGain, bool fromDevice)
     if (qFuzzyCompare(auxSendGain, m_auxSendGains.value(aux, 0.0)))
         return;
     if (!fromDevice)
-        sendBoth(".aux." + QByteArray::number(aux) + ".value", QByteArray::number(auxSendGain, 'g', 6));
+        sendBoth(".aux." + QByteArray::number(aux) + ".value", MixerLine::real(auxSendGain));
     m_auxSendGains.insert(aux, auxSendGain);
     emit auxSendGainChanged(auxSendGain);
 }

@@ -24,6 +24,7 @@
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
+#include "mixerlink/MixerPeerLog.h"
 #include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
 #include "presets/PresetTemplates.h"
@@ -1405,6 +1406,11 @@ void MixerModel::saveFxPresetData()
 void MixerModel::loadFxPresetData()
 {
     m_files->loadFxChannels();
+}
+
+bool MixerModel::admitReportRefusal(const char* kind, QByteArray& untold)
+{
+    return admitMixerLine(m_reportRefusals, m_ipAddress, kind, untold);
 }
 
 } // namespace Vorp

@@ -6,6 +6,7 @@
 #include "mixer/MasterChModel.h"
 #include "mixer/StripRows.h"
 #include "mixerlink/MixerLinkSettings.h"
+#include "transport/SenderLogLimit.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QByteArray>
@@ -533,6 +534,9 @@ signals:
 
 private:
     RowNotifier rowNotifier();
+    // Whether a refusal of a kind of the mixer's report may be logged now;
+    // untold then tells how many were not.
+    bool admitReportRefusal(const char* kind, QByteArray& untold);
     void createChannels();
     void connectLink();
     void setFxPresetName(int slot, const QString& name);
@@ -634,6 +638,9 @@ private:
     // By input number, from discovery start until restored.
     QMap<int, double> m_preampBackup;
     QMap<int, bool> m_phantomBackup;
+    // The mixer's reports refused (LanBus devices, stereo pairs): a mixer
+    // repeating one writes a line a kind a minute.
+    Vexlink3::SenderLogLimit m_reportRefusals;
 };
 
 } // namespace Vorp

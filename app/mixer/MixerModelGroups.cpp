@@ -256,8 +256,23 @@ void MixerModel::handleStereoCommand(int channelIndex, int stereoIndex)
         return;
     if (stereoIndex == -1 && channel->isPaired())
         unPair(channel->getPairId(), true, false);
-    if (!channel->isPaired() && stereoIndex == 0)
-        pair(channelIndex, channelIndex + 1, false);
+    if (channel->isPaired() || stereoIndex != 0)
+        return;
+    // A report that cannot pair is the mixer's fault: the user sees no
+    // pairing error for it, and no input is left ticked.
+    MixerChModel* next = channelIndex + 1 < numInputs() ? channelModelAt(channelIndex + 1) : nullptr;
+    if (next == nullptr || next->isPaired()) {
+        QByteArray untold;
+        if (admitReportRefusal("stereo pair", untold))
+            qWarning().nospace() << "Mixer reports input " << channelIndex + 1
+                                 << " as the left of a pair, but it has no unpaired input beside it"
+                                 << untold.constData();
+        return;
+    }
+    // Only these two pair, whatever the user has ticked.
+    for (MixerChModel* row : qAsConst(m_rows))
+        row->setSelectedforGrouping(false);
+    pair(channelIndex, channelIndex + 1, false);
 }
 
 } // namespace Vorp

@@ -84,12 +84,17 @@ void MixerModel::addInputChannel(int channelNumber, const QString& deviceID)
 {
     // The report comes from the network: a wrong input number must not
     // release the input that holds the device.
+    QByteArray untold;
     if (channelNumber < 0 || channelNumber >= numInputs()) {
-        qWarning() << "LanBus device reported on no input of the mixer:" << channelNumber;
+        if (admitReportRefusal("LanBus input", untold))
+            qWarning().nospace() << "LanBus device reported on no input of the mixer: " << channelNumber
+                                 << untold.constData();
         return;
     }
     if (lanbusStorePath(deviceID, QStringLiteral(".json")).isEmpty()) {
-        qWarning() << "LanBus device id refused, the input stays as it is:" << deviceID;
+        if (admitReportRefusal("LanBus device id", untold))
+            qWarning().nospace() << "LanBus device id refused, the input stays as it is: " << deviceID
+                                 << untold.constData();
         return;
     }
     for (int i = 0; i < numInputs(); ++i) {

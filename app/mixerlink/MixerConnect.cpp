@@ -3,6 +3,7 @@
 #include "LanBusPacer.h"
 #include "MixerLine.h"
 #include "MixerLineHandOver.h"
+#include "MixerPeerLog.h"
 #include "MixerSimulation.h"
 #include "TcpClientThread.h"
 
@@ -354,7 +355,9 @@ void MixerConnect::onDisconnected()
 
 void MixerConnect::onError(const QString& text)
 {
-    qWarning().noquote() << "Mixer" << peer() << "link error:" << text;
+    QByteArray untold;
+    if (admitMixerLine(m_connectionLog, m_hostAddress, "link error", untold))
+        qWarning().noquote() << "Mixer" << peer() << "link error:" << text + QString::fromLatin1(untold);
 }
 
 void MixerConnect::handleCommand(const QByteArray& command, quint64 answerer)
@@ -658,7 +661,9 @@ void MixerConnect::changeDisconnected(bool disconnected)
 {
     if (disconnected == m_disconnected)
         return;
-    qWarning() << "Mixer link disconnected:" << disconnected;
+    QByteArray untold;
+    if (admitMixerLine(m_connectionLog, m_hostAddress, disconnected ? "disconnected" : "connected", untold))
+        qWarning().nospace() << "Mixer link disconnected: " << disconnected << untold.constData();
     m_disconnected = disconnected;
     announce([this, disconnected] { emit disconnectedChanged(disconnected); });
     if (!disconnected)

@@ -4,6 +4,7 @@
 #include "MixerCommandQueue.h"
 #include "MixerLinkSettings.h"
 #include "MixerReceiveBuffer.h"
+#include "transport/SenderLogLimit.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -309,6 +310,9 @@ private:
     quint64 m_answerer = 0;
     // Commands made for an earlier answerer were dropped and logged.
     bool m_staleCommandsTold = false;
+    // Connection events a mixer that closes each connection causes once a
+    // reconnection; the protocol thread's.
+    Vexlink3::SenderLogLimit m_connectionLog;
     // The simulation stands in for a mixer (not for a system without one).
     bool m_simulatedMixer = false;
     QString m_hostAddress;

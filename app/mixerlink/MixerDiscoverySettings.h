@@ -36,6 +36,9 @@ struct MixerDiscoverySettings
     int answerLimit = 1024;
     // Mixers taken in one cycle; answers past it are ignored.
     int mixersPerCycle = 64;
+    // Of those, mixers of one host (by its hardware address, the addresses
+    // of its interface's aliases together), so that no host takes every place.
+    int mixersPerHost = 4;
     std::function<QList<DiscoveryInterface>()> interfaces = &DiscoveryInterface::systemInterfaces;
     std::shared_ptr<MixerClock> clock = MixerClock::system();
 };

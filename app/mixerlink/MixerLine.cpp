@@ -2,6 +2,8 @@
 
 #include <QtCore/QDebug>
 
+#include <cmath>
+
 namespace Vorp {
 
 namespace {
@@ -18,7 +20,12 @@ QByteArray setd(const QByteArray& path, const QByteArray& value)
 
 QByteArray MixerLine::setdReal(const QByteArray& path, double value)
 {
-    return setd(path, QByteArray::number(value, 'g', 6));
+    return setd(path, real(value));
+}
+
+QByteArray MixerLine::real(double value)
+{
+    return QByteArray::number(std::fpclassify(value) == FP_SUBNORMAL ? 0.0 : value, 'g', 6);
 }
 
 QByteArray MixerLine::setdFixed(const QByteArray& path, double value)

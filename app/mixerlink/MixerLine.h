@@ -18,6 +18,9 @@ class MixerLine
 public:
     // "SETD^" path "^" value in general notation, six significant figures.
     static QByteArray setdReal(const QByteArray& path, double value);
+    // A value as setdReal writes it. A number too small to be a normal double
+    // is written as 0: the mixer's reader may not take it.
+    static QByteArray real(double value);
     // "SETD^" path "^" value in fixed point with ten decimals (reverb and room parameters).
     static QByteArray setdFixed(const QByteArray& path, double value);
     // "SETD^" path "^1" or "^0".

@@ -21,6 +21,9 @@ constexpr std::string_view switchNames[]
 // The last component of a text's path.
 constexpr std::string_view textNames[] = { "name", "instrument", "prname", "prmod" };
 
+// The last component of an index's path.
+constexpr std::string_view indexNames[] = { "stereoIndex", "vca" };
+
 // Targets whose values are texts.
 constexpr std::string_view textTargets[] = { "var", "firmware", "model" };
 
@@ -45,8 +48,10 @@ MixerValueCheck::Verdict checkNumber(MixerValueCheck::Kind kind, double value)
 {
     using Kind = MixerValueCheck::Kind;
     using Outcome = MixerValueCheck::Outcome;
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL)
         return { Outcome::Refused };
+    if (kind == Kind::Index)
+        return { isWhole(value) ? Outcome::Taken : Outcome::Refused, value };
     if (kind == Kind::Text || kind == Kind::Number
         || (value >= 0 && value <= 1 && (kind == Kind::Position || isWhole(value))))
         return { Outcome::Taken, value };
@@ -69,6 +74,8 @@ MixerValueCheck::Kind MixerValueCheck::kind(std::string_view path)
         return Kind::Number;
     if (among(name, positionNames))
         return Kind::Position;
+    if (among(name, indexNames))
+        return Kind::Index;
     if (!among(name, switchNames))
         return Kind::Number;
     const std::string_view before = dot == std::string_view::npos ? std::string_view() : path.substr(0, dot);
@@ -91,7 +98,14 @@ MixerValueCheck::Verdict MixerValueCheck::check(std::string_view path, std::stri
     if (!std::isfinite(number))
         return { Outcome::Refused };
     if (!isNumber)
-        return { k == Kind::Position ? Outcome::Refused : Outcome::Taken };
+        return { k == Kind::Position || k == Kind::Index ? Outcome::Refused : Outcome::Taken };
+    if (k == Kind::Index) {
+        // Read as a whole number: "0.5", "1e0" or " 0" would read as 0, a pairing.
+        bool whole = false;
+        text.toLongLong(&whole);
+        if (!whole || text.trimmed() != text)
+            return { Outcome::Refused };
+    }
     if (k == Kind::Switch || k == Kind::ExactSwitch) {
         // The reader takes whole numbers only; anything else reads as 0.
         bool whole = false;

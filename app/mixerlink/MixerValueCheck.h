@@ -12,7 +12,10 @@ namespace Vorp {
 // effect parameters) take only a number, held to that range; switches are
 // held to 0 or 1 by what their reader makes of them (a channel's mute and a
 // de-esser's enable are on only for exactly 1, the others for any whole
-// number but 0). Other numbers (masks, indexes, types, tempo) pass as they are.
+// number but 0). A channel's stereo index and group take only a whole
+// number. Other numbers (masks, types, tempo) pass as they are. A number too
+// small to be a normal double is refused wherever it stands: taken, it would
+// go back to the mixer when a pair copies it.
 class MixerValueCheck
 {
 public:
@@ -35,6 +38,8 @@ public:
         Switch,
         // On only for exactly 1.
         ExactSwitch,
+        // A whole number only (stereo index, group).
+        Index,
         Number
     };
 

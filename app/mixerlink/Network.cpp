@@ -2,6 +2,8 @@
 
 #include "MixerClock.h"
 
+#include "transport/LinkAddress.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -59,7 +61,8 @@ void Network::startDiscovery()
     m_deadline->start(2 * m_settings.cycleMs);
     emit deviceList(m_found);
     m_found.clear();
-    m_ignoredSenders.clear();
+    m_onHost.clear();
+    m_resolving.clear();
     m_ignored = 0;
     closeProbes();
 
@@ -87,7 +90,7 @@ void Network::startDiscovery()
             if (networkInterface.isValid())
                 socket->setMulticastInterface(networkInterface);
             connect(socket, &QUdpSocket::readyRead, this, [this, socket] { processPendingDatagrams(socket); });
-            m_probes.push_back({ socket, broadcast, entry });
+            m_probes.push_back({ socket, broadcast, entry, iface.index });
         }
     }
 
@@ -112,16 +115,16 @@ void Network::processPendingDatagrams(QUdpSocket* socket)
         if (!isIPv4 || sender.isNull() || !sender.isInSubnet(probe->entry.ip(), probe->entry.prefixLength()))
             continue;
         const QString address = sender.toString();
+        const std::optional<Host> known = hostOf(sender, *probe);
+        // A sender whose hardware address the system cannot resolve (off a
+        // link-layer network, or not yet) is known by its address alone.
+        const Host who = known.value_or(Host { address, sender.toIPv4Address() });
         if (size > m_settings.answerLimit) {
-            ignore(address, QStringLiteral("an answer of %1 bytes").arg(size));
+            ignore(who, address, "size", QStringLiteral("an answer of %1 bytes").arg(size));
             continue;
         }
         if (m_found.contains(address)) {
             ++m_ignored;
-            continue;
-        }
-        if (m_found.size() >= m_settings.mixersPerCycle) {
-            ignore(address, QStringLiteral("more than %1 mixers in one cycle").arg(m_settings.mixersPerCycle));
             continue;
         }
         DeviceInfo deviceInfo;
@@ -129,12 +132,40 @@ void Network::processPendingDatagrams(QUdpSocket* socket)
         if (!parseDatagram(datagram.data(), deviceInfo)) {
             // Loudspeakers answer the other probe here: no log line for them.
             if (deviceInfo.serial.size() > longestSerial)
-                ignore(address, QStringLiteral("a serial number of %1 characters").arg(deviceInfo.serial.size()));
+                ignore(who, address, "serial",
+                    QStringLiteral("a serial number of %1 characters").arg(deviceInfo.serial.size()));
             else
                 ++m_ignored;
             continue;
         }
+        if (!known && !m_resolving.contains(address)) {
+            // Sending to it makes the system resolve its hardware address;
+            // its answer to this probe is taken then. The entries stay a
+            // while, so senders past the bound are resolved in later cycles;
+            // not knowing their hosts, they share one line.
+            if (m_resolving.size() >= m_settings.mixersPerCycle) {
+                ignore(Host { QString(), 0 }, address, "unresolved",
+                    QStringLiteral("its hardware address is not known yet"));
+                continue;
+            }
+            m_resolving.insert(address);
+            socket->writeDatagram(mixerProbe, sender, m_settings.mixerProbePort);
+            continue;
+        }
+        if (m_onHost.value(who.name) >= m_settings.mixersPerHost) {
+            ignore(who, address, "host",
+                QStringLiteral("more than %1 mixers of its host (%2) in one cycle")
+                    .arg(m_settings.mixersPerHost)
+                    .arg(who.name));
+            continue;
+        }
+        if (m_found.size() >= m_settings.mixersPerCycle) {
+            ignore(who, address, "cycle",
+                QStringLiteral("more than %1 mixers in one cycle").arg(m_settings.mixersPerCycle));
+            continue;
+        }
         m_found.insert(address, deviceInfo);
+        ++m_onHost[who.name];
         accepted = true;
     }
     // Only a mixer's answer holds the cycle open, and never past its deadline.
@@ -142,14 +173,25 @@ void Network::processPendingDatagrams(QUdpSocket* socket)
         m_timer->start(m_settings.cycleMs);
 }
 
-void Network::ignore(const QString& sender, const QString& why)
+std::optional<Network::Host> Network::hostOf(const QHostAddress& sender, const Probe& probe)
+{
+    const std::optional<std::string> link = Vexlink3::LinkAddressOf(sender.toIPv4Address(), probe.interfaceIndex);
+    if (!link)
+        return std::nullopt;
+    const QString name = QString::fromStdString(*link);
+    // Above every IPv4 address, so that a host and an address never share a line.
+    const std::uint64_t number = QString(name).remove(QLatin1Char(':')).toULongLong(nullptr, 16);
+    return Host { name, number | std::uint64_t(1) << 48 };
+}
+
+void Network::ignore(const Host& host, const QString& sender, const char* kind, const QString& why)
 {
     ++m_ignored;
-    // A few senders' lines say enough; a flood of senders logs no more.
-    if (m_ignoredSenders.size() >= 16 || m_ignoredSenders.contains(sender))
-        return;
-    m_ignoredSenders.insert(sender);
-    qWarning().noquote() << "Mixer discovery ignores" << sender << "this cycle:" << why;
+    // One line a kind a host a minute, however many addresses it answers from.
+    std::uint64_t suppressed = 0;
+    if (m_ignoredLog.admit(host.number, kind, suppressed))
+        qWarning().noquote() << "Mixer discovery ignores" << sender << "this cycle:"
+                             << why + QString::fromStdString(Vexlink3::SenderLogLimit::untold(suppressed));
 }
 
 bool Network::parseDatagram(const QByteArray& datagram, DeviceInfo& deviceInfo)

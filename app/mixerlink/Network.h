@@ -2,12 +2,15 @@
 
 #include "DeviceInfo.h"
 #include "MixerDiscoverySettings.h"
+#include "transport/SenderLogLimit.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtNetwork/QHostAddress>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QUdpSocket;
@@ -21,6 +24,9 @@ class MixerTimer;
 // begins a cycle's time after the last mixer's answer, and at most twice a
 // cycle's time after the cycle began, so no stream of datagrams can hold a
 // cycle open. Only answers from the probing network's own subnet count.
+// Mixers are counted by host, the hardware address of the sender: where the
+// system does not know it yet, the sender is probed again directly, which
+// makes the system learn it before the second answer comes.
 class Network : public QObject
 {
     Q_OBJECT
@@ -56,18 +62,31 @@ private:
         QUdpSocket* socket;
         QHostAddress broadcast;
         QNetworkAddressEntry entry;
+        int interfaceIndex;
+    };
+    // Who answered: its hardware address when known, else its address; a
+    // number of it for the log's limiter.
+    struct Host
+    {
+        QString name;
+        std::uint64_t number;
     };
 
     void processPendingDatagrams(QUdpSocket* socket);
     void closeProbes();
-    // Counts an answer past a bound; logs the first of each of a few senders a cycle.
-    void ignore(const QString& sender, const QString& why);
+    std::optional<Host> hostOf(const QHostAddress& sender, const Probe& probe);
+    // Counts an answer past a bound; logs it through the limiter.
+    void ignore(const Host& host, const QString& sender, const char* kind, const QString& why);
 
     MixerDiscoverySettings m_settings;
     std::vector<Probe> m_probes;
     DeviceInfoMap m_found;
-    QSet<QString> m_ignoredSenders;
+    // The mixers of this cycle on each host.
+    QHash<QString, int> m_onHost;
+    // Senders probed directly this cycle, their host unknown.
+    QSet<QString> m_resolving;
     int m_ignored = 0;
+    Vexlink3::SenderLogLimit m_ignoredLog;
     std::unique_ptr<MixerTimer> m_timer;
     std::unique_ptr<MixerTimer> m_deadline;
 };

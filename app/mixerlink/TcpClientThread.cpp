@@ -1,5 +1,7 @@
 #include "TcpClientThread.h"
 
+#include "MixerPeerLog.h"
+
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDebug>
 #include <QtNetwork/QNetworkProxy>
@@ -127,7 +129,9 @@ void TcpClientThread::onReadyRead()
 
 void TcpClientThread::onSocketError(QAbstractSocket::SocketError socketError)
 {
-    qWarning().noquote() << "Mixer" << peer() << "socket error" << socketError;
+    QByteArray untold;
+    if (admitMixerLine(m_connectionLog, m_hostAddress, "socket error", untold))
+        qWarning().noquote() << "Mixer" << peer() << "socket error" << socketError << untold.trimmed().constData();
     emit error(m_socket->errorString());
     if (socketError != QAbstractSocket::OperationError)
         drop();
@@ -135,7 +139,10 @@ void TcpClientThread::onSocketError(QAbstractSocket::SocketError socketError)
 
 void TcpClientThread::onWatchdogTimeout()
 {
-    qWarning().noquote() << "Mixer" << peer() << "silent for" << m_settings.watchdogMs << "ms; dropping the connection";
+    QByteArray untold;
+    if (admitMixerLine(m_connectionLog, m_hostAddress, "silent", untold))
+        qWarning().noquote() << "Mixer" << peer() << "silent for" << m_settings.watchdogMs
+                             << "ms; dropping the connection" + QString::fromLatin1(untold);
     drop();
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -59,6 +60,24 @@ int TestLan::Host::runCommand(const std::vector<std::string>& argv) const
     int status = -1;
     run([&] { status = QuillonTest::runCommand(argv); });
     return status;
+}
+
+void TestLan::Host::addAddresses(const std::vector<std::string>& addresses) const
+{
+    // One run of ip for them all: a process each costs a fork of this one.
+    std::string commands;
+    for (const std::string& address : addresses)
+        commands += "addr add " + address + "/24 dev eth0\n";
+    char path[] = "/tmp/quillon-aliases-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        throw std::runtime_error(std::string("mkstemp: ") + std::strerror(errno));
+    const bool written = write(fd, commands.data(), commands.size()) == static_cast<ssize_t>(commands.size());
+    close(fd);
+    const std::vector<std::string> argv { "ip", "-batch", path };
+    const int status = written ? runCommand(argv) : -1;
+    unlink(path);
+    require(status, argv);
 }
 
 TestLan::TestLan(const std::string& prefix)

@@ -27,6 +27,10 @@ public:
         // Runs a program (no shell) inside this host and returns its exit status.
         int runCommand(const std::vector<std::string>& argv) const;
 
+        // Gives the host further addresses (aliases) on its interface; throws
+        // when they cannot be added.
+        void addAddresses(const std::vector<std::string>& addresses) const;
+
     private:
         friend class TestLan;
         Host(int namespaceFd, std::string address);

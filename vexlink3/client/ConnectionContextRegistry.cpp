@@ -72,6 +72,11 @@ ConnectionContextRegistry::ConnectionContextRegistry(IVexlinkLibrary& library, H
         m_hooks.now
             = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
     }
+    // On the hooks' clock, so that the tests move it.
+    m_connectionLog = SenderLogLimit(m_hooks.logInterval, 64, [now = m_hooks.now] {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(now())));
+    });
 }
 
 ConnectionContext ConnectionContextRegistry::GetConnectionContext(ConnectionHandle connection)
@@ -179,15 +184,26 @@ void ConnectionContextRegistry::RemoveFromNode(ConnectionHandle connection)
     m_nodeByConnection.erase(byConnection);
 }
 
+void ConnectionContextRegistry::LogConnection(const ConnectionResult& result)
+{
+    if (!m_hooks.log)
+        return;
+    const char* const kind = result.connected ? "Remote connected." : "Remote disconnected.";
+    std::uint64_t suppressed = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!m_connectionLog.admit(result.remote.GetIPAddress(), kind, suppressed))
+            return;
+    }
+    std::string text = kind + SenderLogLimit::untold(suppressed) + "\n" + result.remote.ToString();
+    if (result.error.IsSet())
+        text += result.error.ToString();
+    m_hooks.log(text);
+}
+
 void ConnectionContextRegistry::OnConnection(const ConnectionResult& result)
 {
-    if (m_hooks.log) {
-        std::string text = result.connected ? "Remote connected.\n" : "Remote disconnected.\n";
-        text += result.remote.ToString();
-        if (result.error.IsSet())
-            text += result.error.ToString();
-        m_hooks.log(text);
-    }
+    LogConnection(result);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const auto found = m_contexts.find(result.connection);
     if (result.connected) {

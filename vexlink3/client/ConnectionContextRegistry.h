@@ -3,6 +3,7 @@
 #include "context/ConnectionContext.h"
 #include "dispatch/MessageSignalData.h"
 #include "transport/IVexlinkLibrary.h"
+#include "transport/SenderLogLimit.h"
 
 #include <functional>
 #include <map>
@@ -29,12 +30,17 @@ bool HasDiscoNetwork(const Message& disco);
 // the connections opened to discovered nodes, and the keep-alive sweep that
 // probes silent client connections and closes them when they stay silent.
 // Contexts are handed out as copies, so no caller holds a removed one.
+// Connection events are logged through the limiter, by the peer's address:
+// a host that answers discovery and closes each connection at once would
+// otherwise write two lines a connection.
 class ConnectionContextRegistry : public IConnectionContextProvider
 {
 public:
     struct Hooks
     {
         std::function<void(const std::string&)> log;
+        // Between two lines of a kind of one peer.
+        std::chrono::milliseconds logInterval = std::chrono::minutes(1);
         // Sends a Disco request asking for the keys, through the command queue.
         std::function<void(ConnectionHandle, const std::vector<int>&)> sendDiscoRequest;
         // A reply arrived: the connection's next queued request may go.
@@ -81,6 +87,7 @@ private:
     };
 
     void HandleDiscoReply(Entry& entry, const Message& message);
+    void LogConnection(const ConnectionResult& result);
     void AddToNode(const ConnectionGuid& guid, ConnectionHandle connection);
     void RemoveFromNode(ConnectionHandle connection);
 
@@ -90,6 +97,7 @@ private:
     std::map<ConnectionHandle, Entry> m_contexts;
     std::map<std::string, std::pair<ConnectionGuid, std::set<ConnectionHandle>>> m_nodes;
     std::map<ConnectionHandle, std::string> m_nodeByConnection;
+    SenderLogLimit m_connectionLog; // under the lock
 };
 
 } // namespace Vexlink3

@@ -173,11 +173,20 @@ void RunFolderNavigator::Stop()
 
 void RunFolderNavigator::OnSignal(IVexlinkSignals::ConnectionResult& result)
 {
-    std::string text = result.connected ? "Remote connected.\n" : "Remote disconnected.\n";
-    text += result.remote.ToString();
-    if (result.error.IsSet())
-        text += result.error.ToString();
-    Log(text);
+    // A peer that connects and closes over and over writes a line a kind a minute.
+    const char* const kind = result.connected ? "Remote connected." : "Remote disconnected.";
+    std::uint64_t suppressed = 0;
+    bool admitted = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_contextMutex);
+        admitted = m_connectionLog.admit(result.remote.GetIPAddress(), kind, suppressed);
+    }
+    if (admitted) {
+        std::string text = kind + SenderLogLimit::untold(suppressed) + "\n" + result.remote.ToString();
+        if (result.error.IsSet())
+            text += result.error.ToString();
+        Log(text);
+    }
 
     std::unique_lock<std::recursive_mutex> lock(m_contextMutex);
     const auto found = m_contexts.find(result.connection);

@@ -10,6 +10,7 @@
 #include "services/DiscoResponder.h"
 #include "services/ListCommandRouter.h"
 #include "services/SubscriptionService.h"
+#include "transport/SenderLogLimit.h"
 
 #include <map>
 #include <memory>
@@ -136,6 +137,8 @@ private:
     std::recursive_mutex m_contextMutex;
     std::map<ConnectionHandle, Entry> m_contexts;
     std::map<std::string, ConnectionHandle> m_guids;
+    // Connection events by peer address, under the context lock.
+    SenderLogLimit m_connectionLog;
 };
 
 } // namespace Vexlink3

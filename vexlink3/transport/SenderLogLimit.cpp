@@ -1,4 +1,4 @@
-#include "SenderLogLimit.h"
+#include "transport/SenderLogLimit.h"
 
 namespace Vexlink3 {
 
@@ -8,10 +8,10 @@ SenderLogLimit::SenderLogLimit(std::chrono::milliseconds interval, std::size_t s
     , m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); }))
 { }
 
-bool SenderLogLimit::admit(std::uint32_t sender, std::uint64_t& suppressed)
+bool SenderLogLimit::admit(std::uint64_t sender, std::string_view kind, std::uint64_t& suppressed)
 {
     const auto now = m_clock();
-    auto entry = m_entries.find(sender);
+    auto entry = m_entries.find(std::make_pair(sender, std::string(kind)));
     if (entry == m_entries.end()) {
         if (m_entries.size() >= m_senders)
             forgetQuiet(now);
@@ -24,7 +24,7 @@ bool SenderLogLimit::admit(std::uint32_t sender, std::uint64_t& suppressed)
             }
             return admit(m_others, now, suppressed);
         }
-        m_entries.emplace(sender, Entry { now, 0 });
+        m_entries.emplace(std::make_pair(sender, std::string(kind)), Entry { now, 0 });
         suppressed = 0;
         return true;
     }
@@ -40,6 +40,11 @@ bool SenderLogLimit::admit(Entry& entry, std::chrono::steady_clock::time_point n
     suppressed = entry.suppressed;
     entry = Entry { now, 0 };
     return true;
+}
+
+std::string SenderLogLimit::untold(std::uint64_t suppressed)
+{
+    return suppressed == 0 ? std::string() : " (" + std::to_string(suppressed) + " more not logged)";
 }
 
 void SenderLogLimit::forgetQuiet(std::chrono::steady_clock::time_point now)

@@ -67,22 +67,6 @@ std::string discoAnswerLine(const std::string& guid, const std::string& classnam
     return Vexlink3::WriteReply(answer) + "\n";
 }
 
-void addAliasAddresses(const QuillonTest::TestLan::Host& host, const std::vector<std::string>& addresses)
-{
-    // One run of ip for them all: a process each costs a fork of this one.
-    std::string commands;
-    for (const std::string& address : addresses)
-        commands += "addr add " + address + "/24 dev eth0\n";
-    char path[] = "/tmp/quillon-aliases-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0) << std::strerror(errno);
-    const bool written = write(fd, commands.data(), commands.size()) == static_cast<ssize_t>(commands.size());
-    close(fd);
-    const int status = written ? host.runCommand({ "ip", "-batch", path }) : -1;
-    unlink(path);
-    ASSERT_EQ(status, 0) << "could not add the alias addresses";
-}
-
 AnsweringHost::AnsweringHost(const QuillonTest::TestLan::Host& host, std::vector<Answer> answers)
     : m_answers(std::move(answers))
 {

@@ -15,9 +15,6 @@ namespace QuillonAppTest {
 // it claims, port 3804, the LAN's mask and gateway.
 std::string discoAnswerLine(const std::string& guid, const std::string& classname, const std::string& claimedAddress);
 
-// Gives the host further addresses on its LAN interface.
-void addAliasAddresses(const QuillonTest::TestLan::Host& host, const std::vector<std::string>& addresses);
-
 // A host of the test LAN that answers every discovery request at once with
 // scripted answers, each sent from the address it names (the host's own or
 // one of its aliases), and accepts every connection on port 3804 and keeps

@@ -115,7 +115,7 @@ TEST_F(CrowdedLanTest, AliasCrowdAndImpostorTakeNoPlaceOfTheLoudspeakers)
     std::vector<std::string> aliases;
     for (int n = 100; n < 180; ++n)
         aliases.push_back("10.77.0." + std::to_string(n));
-    ASSERT_NO_FATAL_FAILURE(QuillonAppTest::addAliasAddresses(*crowdHost, aliases));
+    crowdHost->addAddresses(aliases);
     std::vector<AnsweringHost::Answer> crowdAnswers;
     std::set<std::string> crowd;
     for (int n = 0; n < 300; ++n) {

@@ -39,13 +39,15 @@ protected:
             extension.GetNodeList().size(), speakers.foundSpeakers()->count() };
     }
 
-    // Nodes of fresh ids connect, then all go.
-    void round(int first, int nodes)
+    // Nodes of fresh ids connect, then all go; their ends reach the
+    // user-interface thread before their starts were applied when overtaking.
+    void round(int first, int nodes, bool overtaking = false)
     {
         std::vector<ConnectionHandle> open;
         for (int n = first; n < first + nodes; ++n)
             open.push_back(connectNode(n));
-        drain();
+        if (!overtaking)
+            drain();
         for (const ConnectionHandle connection : open)
             producer.OnConnectionClosed(connection);
         drain();
@@ -59,8 +61,10 @@ protected:
 TEST_F(NodeChurnTest, GoneLoudspeakersLeaveNothingBehind)
 {
     const Left before = left();
-    for (int r = 0; r < 5; ++r)
-        round(1 + 10 * r, 10);
+    // A host that accepts each connection and closes it at once: the close
+    // is queued behind the node's start.
+    for (int r = 0; r < 6; ++r)
+        round(1 + 10 * r, 10, r % 2 == 1);
     const Left after = left();
     EXPECT_EQ(after.speakerModels, before.speakerModels);
     EXPECT_EQ(after.deviceProperties, before.deviceProperties);

@@ -362,3 +362,27 @@ TEST_F(ChannelListScreensTest, GroupingAndUngroupingKeepEachMembersProcessing)
         EXPECT_EQ(savedProcessing(c.second), second);
     }
 }
+
+// A mixer's pair reports among odd ones (inputs the type lacks, an input in
+// another pair, texts where an index belongs) once raised the pairing error
+// with no user action and left the list's delegates reading strips that were
+// gone; every input keeps a strip of its own or its pair's.
+TEST_F(ChannelListScreensTest, TheMixersPairReportsLeaveEveryInputAStrip)
+{
+    QSignalSpy pairingError(model.get(), &MixerModel::pairingError);
+    const QList<QByteArray> reports = { "SETD^i.0.stereoIndex^0", "SETD^i.1.stereoIndex^0", "SETD^i.11.stereoIndex^0",
+        "SETD^i.19.stereoIndex^0", "SETD^i.1.stereoIndex^x", "SETD^i.0.mix^1e-320", "SETD^i.2.stereoIndex^",
+        "SETD^i.1.stereoIndex^-1", "SETD^i.1.stereoIndex^0", "SETD^i.0.stereoIndex^0", "SETD^i.2.stereoIndex^-1",
+        "SETD^i.2.stereoIndex^0.5", "SETD^i.0.stereoIndex^0" };
+    for (int round = 0; round < 3; ++round) {
+        for (const QByteArray& report : reports) {
+            fromMixer({ report });
+            settle();
+        }
+    }
+    EXPECT_EQ(pairingError.count(), 0);
+    // Inputs 1 and 2 are a pair; 3 stands alone.
+    EXPECT_NE(within(item("chList"), "pairFaderCtrl"), nullptr);
+    EXPECT_NE(strip(2), nullptr);
+    EXPECT_TRUE(linesWith(sent(), "e-3").isEmpty());
+}

@@ -6,10 +6,12 @@
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerSystemFiles.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QSettings>
+#include <QtCore/QVector>
 #include <QtTest/QSignalSpy>
 
 using namespace Vorp;
@@ -189,14 +191,17 @@ TEST_F(LanBusBindingTest, ABadReportChangesNothing)
         { 6, "" },
         { 6, "T9\n1" },
     };
+    CapturedLog log;
     for (const auto& c : cases) {
-        CapturedLog log;
         model->addInputChannel(c.channel, QString::fromUtf8(c.id));
         EXPECT_EQ(found.count(), 0) << c.channel << c.id;
-        EXPECT_FALSE(log.messages().isEmpty()) << c.channel << c.id;
         EXPECT_EQ(input(2)->deviceId(), QStringLiteral("T9-001")) << c.channel << c.id;
         EXPECT_TRUE(input(6)->deviceId().isEmpty()) << c.channel << c.id;
     }
+    // A line for each kind of refusal; the rest wait for the next minute.
+    EXPECT_EQ(log.messages().size(), 2) << log.messages().join('\n').toStdString();
+    EXPECT_EQ(log.messages().filter(QStringLiteral("on no input of the mixer: 99")).size(), 1);
+    EXPECT_EQ(log.messages().filter(QStringLiteral("id refused, the input stays as it is: \"../x\"")).size(), 1);
     EXPECT_EQ(QDir(folder.path() + QStringLiteral("/lanbus")).entryList(QDir::Files),
         QStringList({ QStringLiteral("T9-001.json"), QStringLiteral("T9-001.preset") }));
 }
@@ -249,6 +254,17 @@ TEST_F(LanBusBindingTest, AHandMadeLanBusLineIsPrefixedOrRefused)
         for (const QString& message : log.messages())
             EXPECT_FALSE(message.contains(QString::fromUtf8(c.text).left(3))) << c.text;
     }
+}
+
+// A mixer repeating a report with an empty id wrote a line for each, 5,890
+// in a minute.
+TEST_F(LanBusBindingTest, AMixerRepeatingABadReportWritesOneLine)
+{
+    CapturedLog log;
+    fromMixer(QVector<QByteArray>(3000, "MSG^[LANBUS].3:").toList());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.messages().filter(QStringLiteral("LanBus")).size(), 1) << log.messages().join('\n').toStdString();
+    EXPECT_TRUE(input(3)->deviceId().isEmpty());
 }
 
 // The mixer's own report of a device binds the input it names.

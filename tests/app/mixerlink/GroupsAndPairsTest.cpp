@@ -314,12 +314,26 @@ TEST_F(GroupsAndPairsTest, TheMixersStereoReportsPairAndUnpair)
         { "-1 of an unpaired input changes nothing", 4, -1, QStringLiteral("3 4 5 6") },
         { "past the inputs nothing", 20, 0, plain(0, 19) },
         { "the last input has no neighbour", 19, 0, plain(0, 19) },
+        { "an odd index changes nothing", 6, 5, plain(0, 19) },
     };
+    QSignalSpy error(model.get(), &MixerModel::pairingError);
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
         model->handleStereoCommand(s.channel, s.stereoIndex);
         EXPECT_TRUE(strips().contains(s.after)) << strips().toStdString();
     }
+    // The mixer's report is no user's pairing: no popup, nothing left ticked.
+    model->pair(5, 6);
+    model->handleStereoCommand(4, 0);
+    EXPECT_TRUE(strips().contains(QStringLiteral("4 p605@5 7"))) << strips().toStdString();
+    EXPECT_EQ(error.count(), 0);
+    EXPECT_EQ(MixerChModel::selectedChannelCount(), 0);
+    // Nor do the user's ticks join the mixer's pair.
+    model->unPair(605);
+    tick({ 9, 10 });
+    model->handleStereoCommand(4, 0);
+    EXPECT_TRUE(strips().contains(QStringLiteral("3 p504@4 6 7 8 9 10"))) << strips().toStdString();
+    model->unPair(504);
     // Pairing takes a grouped input out of its group first.
     model->group(2, 3);
     model->handleStereoCommand(2, 0);

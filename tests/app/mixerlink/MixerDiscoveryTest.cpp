@@ -1,3 +1,4 @@
+#include "CapturedLog.h"
 #include "FakeMixerClock.h"
 #include "MixerDiscoveryResponder.h"
 #include "NetworkSandbox.h"
@@ -6,11 +7,14 @@
 #include "mixerlink/DiscoveredDeviceListModel.h"
 #include "mixerlink/Network.h"
 
+#include <QtNetwork/QNetworkDatagram>
+#include <QtNetwork/QUdpSocket>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -117,8 +121,9 @@ TEST(DiscoveredDeviceListModelTest, RowsFollowTheCyclesAndMixerListNamesOnlyNewM
 
 namespace {
 
-// A UDP socket on 0.0.0.0:port made inside a host of the test LAN.
-int hostUdpSocket(const QuillonTest::TestLan::Host& host, quint16 port)
+// A UDP socket on address:port (0.0.0.0 unless given) made inside a host of
+// the test LAN.
+int hostUdpSocket(const QuillonTest::TestLan::Host& host, quint16 port, const char* ownAddress = nullptr)
 {
     int fd = -1;
     host.run([&] {
@@ -130,6 +135,8 @@ int hostUdpSocket(const QuillonTest::TestLan::Host& host, quint16 port)
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_ANY);
+        if (ownAddress != nullptr)
+            inet_pton(AF_INET, ownAddress, &address.sin_addr);
         if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
             close(fd);
             fd = -1;
@@ -137,6 +144,46 @@ int hostUdpSocket(const QuillonTest::TestLan::Host& host, quint16 port)
     });
     return fd;
 }
+
+// A host that answers the mixer probe as a mixer from each of its alias
+// addresses: a probe to the LAN from all of them, one sent to an alias from
+// that alias.
+class AliasMixers
+{
+public:
+    AliasMixers(const QuillonTest::TestLan::Host& host, const std::vector<std::string>& aliases)
+    {
+        host.addAddresses(aliases);
+        m_all = adopt(hostUdpSocket(host, 8088), true);
+        for (const std::string& alias : aliases)
+            m_aliases.push_back(adopt(hostUdpSocket(host, 8088, alias.c_str()), false));
+    }
+
+private:
+    QUdpSocket* adopt(int descriptor, bool everyAlias)
+    {
+        auto socket = std::make_unique<QUdpSocket>();
+        EXPECT_TRUE(socket->setSocketDescriptor(descriptor));
+        QUdpSocket* adopted = socket.get();
+        QObject::connect(adopted, &QUdpSocket::readyRead, [this, adopted, everyAlias] {
+            while (adopted->hasPendingDatagrams()) {
+                const QNetworkDatagram probe = adopted->receiveDatagram();
+                if (probe.data() != "hellowm-v1!")
+                    continue;
+                for (QUdpSocket* alias : everyAlias ? m_aliases : std::vector<QUdpSocket*> { adopted })
+                    alias->writeDatagram(QByteArray(R"({"model":"wm16","serial":"ALIAS)")
+                            + QByteArray::number(alias->localPort()) + R"("})",
+                        probe.senderAddress(), static_cast<quint16>(probe.senderPort()));
+            }
+        });
+        m_sockets.push_back(std::move(socket));
+        return adopted;
+    }
+
+    std::vector<std::unique_ptr<QUdpSocket>> m_sockets;
+    QUdpSocket* m_all = nullptr;
+    std::vector<QUdpSocket*> m_aliases;
+};
 
 } // namespace
 
@@ -284,6 +331,39 @@ TEST_F(MixerDiscoveryLanTest, ACycleEndsTwiceItsTimeAfterItBegan)
     clock->advance(1000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return lists.size() == 2; }));
     EXPECT_EQ(lists.last().at(0).value<DeviceInfoMap>().size(), 3);
+}
+
+// One host answering the probe from 80 alias addresses took every place of
+// a cycle, and in 1 cycle of 8 the real mixer's answer came after them.
+TEST_F(MixerDiscoveryLanTest, OneHostsAliasesTakeItsShareAndLeaveTheOthersTheirPlaces)
+{
+    addResponder(R"({"model":"wm16","serial":"REAL"})");
+    std::vector<std::string> aliases;
+    for (int n = 100; n < 180; ++n)
+        aliases.push_back("10.77.0." + std::to_string(n));
+    AliasMixers crowd(lan->addHost(), aliases);
+    settings.mixersPerCycle = 16;
+    MixerLinkTest::CapturedLog log;
+    DiscoveredDeviceListModel model(settings);
+    QSignalSpy lists(model.network(), &Network::deviceList);
+    for (int round = 0; round < 4; ++round) {
+        clock->advance(settings.cycleMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lists.size() == round + 1; })) << round;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.network()->found().size() == 1 + settings.mixersPerHost; }))
+            << round << ": " << model.network()->found().size();
+        EXPECT_TRUE(model.network()->found().contains(QStringLiteral("10.77.0.11"))) << round;
+    }
+    // Every cycle reported the real mixer and the crowd's share.
+    ASSERT_EQ(lists.size(), 4);
+    for (int round = 1; round < 4; ++round) {
+        const DeviceInfoMap found = lists.at(round).at(0).value<DeviceInfoMap>();
+        EXPECT_EQ(found.size(), 1 + settings.mixersPerHost) << round;
+        EXPECT_TRUE(found.contains(QStringLiteral("10.77.0.11"))) << round;
+    }
+    // A line for each kind of ignored answer of the crowd's host, not one each cycle.
+    const QStringList ignored = log.messages().filter(QStringLiteral("Mixer discovery ignores"));
+    EXPECT_GE(ignored.size(), 1);
+    EXPECT_LE(ignored.size(), 3) << ignored.join('\n').toStdString();
 }
 
 TEST(MixerDiscoveryLoopbackTest, NothingIsProbedOnLoopback)

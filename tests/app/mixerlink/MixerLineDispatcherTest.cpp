@@ -134,6 +134,8 @@ TEST_F(MixerLineDispatcherTest, HostileValuesAreRefusedOrHeldToTheirRange)
         { "SETD^i.1.mix^inf", [&] { return input(1)->gain() == 0.3; }, {}, R"("i.1.mix" refused)" },
         { "SETD^i.1.mix^1e999", [&] { return input(1)->gain() == 0.3; }, {}, R"("i.1.mix" refused)" },
         { "SETD^m.mix^-inf", [&] { return model.masterChModel()->gain() == 0.2; }, {}, R"("m.mix" refused)" },
+        // Too small for a normal number: taken, a pairing would send it back.
+        { "SETD^i.1.mix^1e-320", [&] { return input(1)->gain() == 0.3; }, {}, R"("i.1.mix" refused)" },
         // Every word that carries a value, not only SETD.
         { "SETS^i.1.mix^nan", [&] { return input(1)->gain() == 0.3; }, {}, R"("i.1.mix" refused)" },
         { "SETS^m.mix^nan", [&] { return model.masterChModel()->gain() == 0.2; }, {}, R"("m.mix" refused)" },
@@ -269,6 +271,17 @@ TEST_F(MixerLineDispatcherTest, SignalLinesCarryTheirFields)
         { "SETS^i.4.instrument^Vocal:Female", { "instrument 4 Vocal:Female" } },
         { "SETD^i.4.vca^2", { "vca 4 2" } },
         { "SETD^i.4.stereoIndex^1", { "stereo 4 1" } },
+        // A stereo index or group is a whole number, or nothing: any other
+        // text read as 0, a pairing.
+        { "SETD^i.4.stereoIndex^-1", { "stereo 4 -1" } },
+        { "SETD^i.4.stereoIndex^x", {} },
+        { "SETD^i.4.stereoIndex^", {} },
+        { "SETD^i.4.stereoIndex^0.5", {} },
+        { "SETD^i.4.stereoIndex^1e0", {} },
+        { "SETD^i.4.stereoIndex^ 0", {} },
+        { "SETD^i.4.stereoIndex^99999999999999999999", {} },
+        { "SETD^i.4.vca^nan", {} },
+        { "SETD^i.4.vca^2.5", {} },
         { "SETD^firmware^1.0.6904-wm24", { "firmware 1.0.6904" } },
         { "SETD^firmware^1.0.6905-wm24", {} },
         { "MSG^[LANBUS].3:ABC123", { "lanbus 3 ABC123" } },

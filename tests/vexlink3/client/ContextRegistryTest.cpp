@@ -34,6 +34,7 @@ protected:
         hooks.removeFromQueue = [this](ConnectionHandle) { ++forgotten; };
         hooks.removePollEntry = [this](const std::string& guid) { polls.push_back(guid); };
         hooks.now = [this] { return now; };
+        hooks.log = [this](const std::string& text) { logged.push_back(text); };
         return hooks;
     }
 
@@ -69,6 +70,7 @@ protected:
     int released = 0;
     int forgotten = 0;
     Lines polls;
+    Lines logged;
     ConnectionGuid node;
     ConnectionContextRegistry registry { library, MakeHooks() };
 };
@@ -174,4 +176,35 @@ TEST_F(ContextRegistryTest, AnotherGuidMovesTheContextToThatNode)
     EXPECT_TRUE(registry.GetConnectionContext(other).IsNull());
     EXPECT_EQ(polls, Lines { "00000000-0000-0000-0000-0000000000dd" });
     EXPECT_EQ(forgotten, 1);
+}
+
+// A host answering discovery 50-100 times a second and closing each
+// connection at once wrote two lines a connection, 10,100 in a minute.
+TEST_F(ContextRegistryTest, ConnectionEventsAreLoggedALineAMinuteByPeerAndKind)
+{
+    const auto churn = [this](const char* peer, int times) {
+        for (int i = 0; i < times; ++i) {
+            ConnectionResult result;
+            result.connection = ConnectionHandle::Next();
+            result.remote = NetworkInfo(peer, 3804, "255.255.255.0", "", false, nullptr);
+            result.connected = true;
+            registry.OnConnection(result);
+            result.connected = false;
+            registry.OnConnection(result);
+        }
+    };
+    churn("10.0.0.7", 5000);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0].rfind("Remote connected.\n", 0), 0u) << logged[0];
+    EXPECT_EQ(logged[1].rfind("Remote disconnected.\n", 0), 0u) << logged[1];
+    // Another peer is told of at once.
+    churn("10.0.0.8", 100);
+    EXPECT_EQ(logged.size(), 4u);
+    // A minute on, each kind once more, with the count of those untold.
+    now += 60;
+    churn("10.0.0.7", 1);
+    ASSERT_EQ(logged.size(), 6u);
+    EXPECT_EQ(logged[4].rfind("Remote connected. (4999 more not logged)\n", 0), 0u) << logged[4];
+    EXPECT_EQ(logged[5].rfind("Remote disconnected. (4999 more not logged)\n", 0), 0u) << logged[5];
+    EXPECT_NE(logged[5].find("IP Address: 10.0.0.7"), std::string::npos) << logged[5];
 }
