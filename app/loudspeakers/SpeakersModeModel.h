@@ -246,6 +246,7 @@ public slots:
     void clearVenue();
     void finishLoading(const QString& systemPath);
     // The loudspeaker file, "speakers.json" in the system folder.
+    static bool writesFile(const QString& name);
     void saveSystemData();
     void saveSystemData(const QString& systemPath);
     void loadSystemData(const QString& systemPath);

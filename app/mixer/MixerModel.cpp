@@ -111,6 +111,7 @@ MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
         if (!loading)
             m_simulationLoadOpen = false;
     });
+    m_lanBusStore = std::make_unique<LanBusDeviceStore>();
     readLastMixerFile();
     createChannels();
     m_files = std::make_unique<MixerSystemFiles>(*this, m_auxMasterModels);
@@ -136,9 +137,6 @@ MixerModel::~MixerModel()
     // Its destructor ends the protocol thread and sends what is still queued.
     delete m_mixerLink;
     m_mixerLink = nullptr;
-    // No thread writes the store any more; the writer may go after this model.
-    if (m_fileWriter != nullptr)
-        LanBusDeviceStore::setFileWriter(nullptr);
     // The ticks were on this model's strips: a model made after starts with none.
     MixerChModel::forgetSelectedChannels();
 }
@@ -1179,7 +1177,7 @@ void MixerModel::setSystemPath(const QString& systemPath)
 void MixerModel::setFileWriter(SystemFileWriter* files)
 {
     m_fileWriter = files;
-    LanBusDeviceStore::setFileWriter(files);
+    m_lanBusStore->setFileWriter(files);
 }
 
 // Connection lifecycle ----------------------------------------------------------
@@ -1345,7 +1343,7 @@ void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool rese
 void MixerModel::saveSystemData()
 {
     saveSystemFiles();
-    LanBusDeviceStore::flush();
+    m_lanBusStore->flush();
 }
 
 void MixerModel::loadSystemFiles()

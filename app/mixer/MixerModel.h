@@ -24,6 +24,7 @@ namespace Vorp {
 class FxModel;
 class GlobalFXModel;
 class GraphicEQModel;
+class LanBusDeviceStore;
 class LineInChannel;
 class MixerChModel;
 class MixerConnect;
@@ -220,6 +221,8 @@ public:
     // writes straight through (tests).
     SystemFileWriter* fileWriter() const { return m_fileWriter; }
     void setFileWriter(SystemFileWriter* files);
+    // The per-device store of the LanBus devices feeding the inputs.
+    LanBusDeviceStore& lanBusStore() { return *m_lanBusStore; }
     // A system is being loaded or sent: the system files are not saved meanwhile.
     bool busy() const { return m_busy; }
     // The mixer asked for last, as the caller named it.
@@ -562,6 +565,7 @@ private:
     MixerConnect* m_mixerLink = nullptr;
     std::unique_ptr<MixerLineDispatcher> m_dispatcher;
     std::unique_ptr<MixerSystemFiles> m_files;
+    std::unique_ptr<LanBusDeviceStore> m_lanBusStore;
     bool m_channelDataReady = false;
     QTimer m_modelChangeSignalTimer;
     WMModel m_wmModel = WMNone;

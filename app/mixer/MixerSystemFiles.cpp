@@ -25,6 +25,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 
 #include <array>
@@ -51,6 +52,14 @@ MixerSystemFiles::MixerSystemFiles(MixerModel& model, const QList<MixerChModel*>
     : m_model(model)
     , m_auxMasters(auxMasters)
 { }
+
+bool MixerSystemFiles::writesFile(const QString& name)
+{
+    static const QRegularExpression channelFile(QStringLiteral("^ch[0-9]+$"));
+    static const QStringList named { QStringLiteral("lineInData"), QStringLiteral("groupAndPair"),
+        QStringLiteral("auxAndMaster"), QStringLiteral("fxPreset"), QStringLiteral("fxChannelData"), syncFile };
+    return named.contains(name) || channelFile.match(name).hasMatch();
+}
 
 bool MixerSystemFiles::savingAllowed() const
 {
@@ -262,8 +271,8 @@ void MixerSystemFiles::loadChannel(int channelNumber)
     // An input fed by a LanBus device takes its values from the device's own
     // store: sending the system after a reset must not leave it at the reset.
     if (!channel->deviceId().isEmpty()) {
-        LanBusDeviceStore::readAndSetChannelData(channel);
-        LanBusDeviceStore::readAndSetChannelPresetData(channel);
+        m_model.lanBusStore().readAndSetChannelData(channel);
+        m_model.lanBusStore().readAndSetChannelPresetData(channel);
         return;
     }
     QMutexLocker locker(&systemFilesLock);

@@ -14,6 +14,7 @@
 #include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
+#include "mixer/MixerSystemFiles.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -74,9 +75,10 @@ bool removeSystemFolder(const QString& folder)
 
 LobbySystemListModel* LobbySystemListModel::instance(MixerModel* mixerModel, SpeakersModeModel* speakersModel)
 {
-    // The list lives as long as the models it drives: it goes (writing its
-    // index) with the first of them, and a scene made again in the same
-    // process gets a list of its own, read from the disk, over its models.
+    // The list lives as long as the models it drives: it goes with the first
+    // of them, writing nothing (the quit save wrote its index), and a scene
+    // made again in the same process gets a list of its own, read from the
+    // disk, over its models.
     static QPointer<LobbySystemListModel> list;
     if (list.isNull()) {
         auto* models = new LobbySystemModelsAdapter(mixerModel, speakersModel);
@@ -689,7 +691,9 @@ void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* sys
         const QString path = systemPath();
         // Made on first opening; the models save into it.
         QDir().mkpath(path);
-        SystemFileWriter::removeStaleTemporaries(m_fileWriter, path);
+        SystemFileWriter::removeStaleTemporaries(m_fileWriter, path, [](const QString& name) {
+            return SpeakersModeModel::writesFile(name) || MixerSystemFiles::writesFile(name);
+        });
         const int type = system->systemTypeIndex();
         if (m_models->mixerIsDisconnected() || m_models->mixerInOfflineMode()) {
             if (type != 0) {
