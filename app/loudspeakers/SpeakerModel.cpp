@@ -142,6 +142,7 @@ SpeakerModel::SpeakerModel(QObject* parent, ApplicationState* appState, const Sp
     m_updateChecked = other.m_updateChecked;
     m_deviceStatus = other.m_deviceStatus;
     m_progressPCT = other.m_progressPCT;
+    m_firmwareNote = other.m_firmwareNote;
     copyEditableName(&other);
     m_group = other.m_group;
     m_spkWidth = other.m_spkWidth;
@@ -687,6 +688,14 @@ void SpeakerModel::setSpkFirmStatus(int status)
 {
     m_spkFirmStatus = status;
     emit spkFirmStatusChanged(this);
+}
+
+void SpeakerModel::setFirmwareNote(const QString& note)
+{
+    if (note == m_firmwareNote)
+        return;
+    m_firmwareNote = note;
+    emit firmwareNoteChanged(this);
 }
 
 void SpeakerModel::setupdateChecked(bool checked)

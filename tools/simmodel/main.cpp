@@ -3,10 +3,14 @@
 //   quillon-simmodel [--model VKTKWD312] [--guid G] [--serial S] [--name N]
 //                    [--interval MS] [--address A.B.C.D] [--mask A.B.C.D] [--port N]
 //                    [--lanbus-xlr1 FILE] [--lanbus-xlr2 FILE] [--lanbus-rca FILE]
+//                    [--state FILE]
 // A --lanbus-* option cables that input to a simulated mixer's output: FILE is
 // where the mixer puts that output's LanBus announcements (quillon-simmixer
 // --lanbus-outputs); the loudspeaker reports what it hears there as its
-// LanBus source on that input.
+// LanBus source on that input. With --state, a file FILE.request makes it
+// write every value it holds to FILE (what a Sync answers, whole) and
+// remove the request, so a test reads back what the application left on
+// the device.
 // Start it inside the network sandbox (scripts/netns-run), never on a real LAN.
 #include "CommandLine.h"
 #include "DescribedLoudspeaker.h"
@@ -24,7 +28,9 @@
 #include <boost/uuid/uuid_io.hpp>
 
 #include <csignal>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 
 namespace {
@@ -32,11 +38,12 @@ namespace {
 const char* const usage
     = "Usage: quillon-simmodel [--model VKTKWD312] [--guid G] [--serial S] [--name N] [--interval MS]\n"
       "                        [--address A.B.C.D] [--mask A.B.C.D] [--port N]\n"
-      "                        [--lanbus-xlr1 FILE] [--lanbus-xlr2 FILE] [--lanbus-rca FILE]\n"
+      "                        [--lanbus-xlr1 FILE] [--lanbus-xlr2 FILE] [--lanbus-rca FILE] [--state FILE]\n"
       "Runs a simulated loudspeaker of an embedded model until interrupted (default VKTKWD312 on\n"
       "127.0.0.1, mask 255.0.0.0, port 3804, a random GUID, no name, meters moving every 150 ms).\n"
       "A --lanbus-* option cables that input to the mixer output whose LanBus announcements\n"
-      "quillon-simmixer --lanbus-outputs writes to FILE.\n"
+      "quillon-simmixer --lanbus-outputs writes to FILE. With --state, a file FILE.request makes it\n"
+      "write every value it holds to FILE, as JSON.\n"
       "Start it inside the network sandbox (scripts/netns-run), never on a real LAN.\n";
 
 std::string option(const SimSpeaker::CommandLine& command, const char* name, std::string fallback)
@@ -45,13 +52,25 @@ std::string option(const SimSpeaker::CommandLine& command, const char* name, std
     return found != command.extras.end() ? found->second : fallback;
 }
 
+// Written beside and renamed into place, so a reader never sees half of it.
+void writeState(SimSpeaker::SimulatedLoudspeaker& speaker, const std::string& file)
+{
+    const std::string written = file + ".new";
+    std::ofstream out(written, std::ios::trunc);
+    out << speaker.SyncDocument() << "\n";
+    out.close();
+    if (!out || std::rename(written.c_str(), file.c_str()) != 0)
+        std::cerr << "could not write the state to " << file << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const SimSpeaker::CommandLine command = SimSpeaker::CommandLine::Parse(
         std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
-        { "--model", "--guid", "--serial", "--name", "--interval", "--lanbus-xlr1", "--lanbus-xlr2", "--lanbus-rca" });
+        { "--model", "--guid", "--serial", "--name", "--interval", "--lanbus-xlr1", "--lanbus-xlr2", "--lanbus-rca",
+            "--state" });
     if (command.action == SimSpeaker::CommandLine::Action::Help) {
         std::cout << usage;
         return 0;
@@ -109,8 +128,12 @@ int main(int argc, char** argv)
             cables.plug(input, file);
     }
 
+    const std::string state = option(command, "--state", "");
     const timespec wait { interval / 1000, (interval % 1000) * 1000000L };
+    const std::string request = state + ".request";
     for (std::uint64_t tick = 1; sigtimedwait(&stop, nullptr, &wait) < 0; ++tick) {
+        if (!state.empty() && std::remove(request.c_str()) == 0)
+            writeState(speaker, state);
         cables.listen();
         // The meters move, and so does what a Sync reports of them.
         const std::vector<std::string> meters = SimSpeaker::MetersAt(tick);

@@ -134,8 +134,10 @@ Item {
         property var speaker: null
 
         height: 350 * scaleFactor
-        width: 1050 * scaleFactor
-        x: Math.max(0, Math.min(prompts.width - width, prompts.width * 0.22))
+        width: Math.min(1050 * scaleFactor, prompts.width)
+        // Centred across the page, as the other prompts are: at a fifth of
+        // the width it ran against the page's right edge.
+        x: (prompts.width - width) / 2
         y: Math.max(0, Math.min(prompts.height - height, prompts.height * 0.45))
         onUpdateSVs: {
             if (speaker) {
