@@ -5,6 +5,7 @@
 #include "MixerSystemFiles.h"
 #include "core/ApplicationFolders.h"
 #include "core/JsonFile.h"
+#include "core/JsonParser.h"
 #include "core/Presets.h"
 #include "core/PropertyConventions.h"
 #include "core/RegularFile.h"
@@ -887,7 +888,7 @@ void MixerModel::writeOfflinePresetsToMixer(const QString& presetDirectory)
             qWarning() << "Preset file not read, not written to the mixer:" << info.filePath() << reason;
             continue;
         }
-        const QJsonDocument document = QJsonDocument::fromJson(file.read(maxPresetFileBytes + 1));
+        const QJsonDocument document = parseJson(file.read(maxPresetFileBytes + 1));
         if (document.isNull())
             continue;
         const std::optional<QByteArray> line = MixerLine::command("WRITEPRESET",

@@ -3,6 +3,7 @@
 #include "MixerModel.h"
 #include "core/FileProblems.h"
 #include "core/JsonFile.h"
+#include "core/JsonParser.h"
 #include "core/RegularFile.h"
 #include "core/SystemFileWriter.h"
 #include "mixer/AuxMasterModel.h"
@@ -340,7 +341,7 @@ bool MixerSystemFiles::moveChannelFile(int source, int destination)
     const QByteArray text = JsonFile::readAtMost(in, JsonFile::largestFile);
     in.close();
     QJsonParseError error;
-    if (text.size() > JsonFile::largestFile || !QJsonDocument::fromJson(text, &error).isObject()) {
+    if (text.size() > JsonFile::largestFile || !parseJson(text, &error).isObject()) {
         qWarning() << "Mixer file not moved, the source is damaged:" << from;
         return false;
     }
