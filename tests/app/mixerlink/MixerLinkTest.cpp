@@ -252,7 +252,11 @@ TEST_F(MixerLinkTestCase, CompleteLinesDuringTheHandshakeCountAsLinesToApplyNotA
     settings.receiveLimit = 1000;
     settings.handOverPeerBytes = 5000;
     mixer.setSilent(true);
-    const auto stateLine = [](int i) { return "SETS^i.0.name^" + QByteArray(80, static_cast<char>('a' + i % 26)); };
+    // Each line its own: waiting for the last must not stop at a look-alike.
+    const auto stateLine = [](int i) {
+        return "SETS^i.0.name^" + QByteArray(78, static_cast<char>('a' + i % 26))
+            + QByteArray::number(i).rightJustified(2, '0');
+    };
     // 30 lines of 94 bytes fit what is kept; 60 do not.
     for (const int lines : { 30, 60 }) {
         CapturedLog log;
