@@ -1,6 +1,7 @@
 #include "FlatName.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
@@ -9,11 +10,17 @@ namespace Vorp {
 
 bool isFlatName(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || flatNameBytes(name) > longestFlatNameBytes)
         return false;
     return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
         return c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control;
     });
+}
+
+int flatNameBytes(const QString& name)
+{
+    return QFile::encodeName(name).size();
 }
 
 QString flatNamePath(const QString& folder, const QString& name)

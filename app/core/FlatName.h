@@ -7,8 +7,15 @@ namespace Vorp {
 // Names from users and files (system and show names) become file names only
 // as one entry of a known folder, never as a path of their own.
 
-// Not empty, not "." or "..", and free of "/", "\", NUL and control characters.
+// The most bytes a folder's entry can be named with on the file systems we
+// write to: a longer name fails every open, whatever the file holds.
+constexpr int longestFlatNameBytes = 255;
+
+// Not empty, not "." or "..", free of "/", "\", NUL and control characters,
+// and at most longestFlatNameBytes bytes as a file name.
 bool isFlatName(const QString& name);
+// The bytes name takes as a file name.
+int flatNameBytes(const QString& name);
 
 // The clean absolute path of name inside folder; empty when name is not flat
 // or the path would not be a direct child of folder.

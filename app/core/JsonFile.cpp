@@ -1,6 +1,7 @@
 #include "JsonFile.h"
 
 #include "FileProblems.h"
+#include "JsonParser.h"
 #include "RegularFile.h"
 
 #include <QtCore/QDebug>
@@ -66,7 +67,7 @@ JsonFile::ReadResult JsonFile::read(const QString& path, Text text)
     if (text == Text::Repaired)
         bytes = QString::fromUtf8(bytes).toUtf8();
     QJsonParseError error;
-    result.document = QJsonDocument::fromJson(bytes, &error);
+    result.document = parseJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         result.status = ReadStatus::Damaged;
         result.error = error.errorString();

@@ -32,6 +32,15 @@ QString reasonOf(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// Qt parses a store's file whole into a map of every key: a file of two
+// million keys (204 MB) held the start for over a minute and a half.
+QString sizeProblem(qint64 bytes)
+{
+    if (bytes <= SettingsFiles::largestFile)
+        return {};
+    return QStringLiteral("larger than 1 MiB (%1 MB)").arg(double(bytes) / 1e6, 0, 'f', 1);
+}
+
 // Holds this run's settings when a file in the way could not be moved.
 void useEmptySettingsFolder()
 {
@@ -61,13 +70,14 @@ QString SettingsFiles::problem(const QString& path)
     if (::lstat(name.constData(), &status) != 0)
         return errno == ENOENT ? QString() : reasonOf(errno);
     if (S_ISREG(status.st_mode))
-        return {};
+        return sizeProblem(status.st_size);
     if (!S_ISLNK(status.st_mode))
         return QStringLiteral("not a regular file");
     // A write through a link creates or replaces its target, wherever it is.
     if (::stat(name.constData(), &status) != 0)
         return errno == ENOENT ? QStringLiteral("a link to nothing") : reasonOf(errno);
-    return S_ISREG(status.st_mode) ? QString() : QStringLiteral("a link to something that is not a regular file");
+    return S_ISREG(status.st_mode) ? sizeProblem(status.st_size)
+                                   : QStringLiteral("a link to something that is not a regular file");
 }
 
 QStringList SettingsFiles::setAsideUnusable(const QList<QPair<QString, QString>>& stores)

@@ -10,19 +10,23 @@ namespace Vorp {
 // through whatever is in its place: a named pipe there held the start for
 // ever, and a link to a device had the device node replaced. So before the
 // first settings object is made, each file that is not a regular file (nor a
-// link to one) is set aside and the user is told; the store then starts
-// empty, with the defaults.
+// link to one), or is larger than any settings of ours, is set aside and the
+// user is told; the store then starts empty, with the defaults.
 class SettingsFiles
 {
 public:
+    // The stores hold a few dozen short values, a few kilobytes; a file past
+    // this was not written by us and would only slow every settings object.
+    static constexpr qint64 largestFile = 1024 * 1024;
+
     // The file Qt reads for the user's store of organisation and application
     // (native format, user scope), named without opening it.
     static QString userFile(const QString& organisation, const QString& application);
     // The organisation's file, which Qt reads as a fallback of every store of it.
     static QString organisationFile(const QString& organisation);
 
-    // Why path cannot hold settings; empty when it is a regular file, a link
-    // to one, or missing.
+    // Why path cannot hold settings; empty when it is a regular file (or a
+    // link to one) within the bound, or missing.
     static QString problem(const QString& path);
 
     // Sets aside each of the files (of the stores of organisation/application

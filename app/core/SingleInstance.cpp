@@ -42,30 +42,63 @@ QString SingleInstance::socketPath() const
 
 bool SingleInstance::claim()
 {
-    QDir().mkpath(m_lockFolder);
-    if (!m_lock.tryLock(0)) {
-        if (m_lock.error() != QLockFile::LockFailedError) {
-            qWarning() << "The instance lock could not be made, a second instance cannot be detected:" << lockPath();
-            return true;
-        }
-        if (askRunningInstance()) {
-            qWarning() << "Quillon is already running; its window was brought forward and this start ends";
-            return false;
-        }
-        // Nobody answers: the holder may be gone although a process of its
-        // number runs, as in a container where every start gets the same
-        // number. The file lock its holder keeps while alive decides.
-        if (!m_lock.removeStaleLockFile() || !m_lock.tryLock(0)) {
-            qWarning().noquote() << QStringLiteral(
-                "Quillon is already running on the saved systems in %1 (in another session, it holds %2); this start "
-                "ends. Quit it there first.")
-                                        .arg(QDir::toNativeSeparators(m_lockFolder),
-                                            QDir::toNativeSeparators(lockPath()));
-            return false;
-        }
-        qInfo() << "Took over the instance lock left behind:" << lockPath();
+    const QString held = QStringLiteral("Quillon is already running on the saved systems in %1 (in another session, "
+                                        "it holds %2); this start ends. Quit it there first.")
+                             .arg(QDir::toNativeSeparators(m_lockFolder));
+    if (const std::optional<bool> ours = take(m_lock, m_lockFolder, held)) {
+        if (*ours)
+            listen();
+        return *ours;
     }
-    listen();
+    const QString reason = m_lock.error() == QLockFile::PermissionError
+        ? QStringLiteral("the folder is read-only")
+        : QStringLiteral("the folder is full or cannot be written");
+    if (m_socketFolder.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("The instance lock could not be made in %1 (%2) and there is no runtime "
+                                               "folder: a second instance cannot be detected")
+                                    .arg(QDir::toNativeSeparators(lockPath()), reason);
+        return true;
+    }
+    m_sessionLock = std::make_unique<QLockFile>(QDir(m_socketFolder).filePath(lockName));
+    m_sessionLock->setStaleLockTime(0);
+    if (const std::optional<bool> ours = take(*m_sessionLock, m_socketFolder,
+            QStringLiteral("Quillon is already running in this session (it holds %1) but does not answer; this "
+                           "start ends. Quit it first."))) {
+        if (*ours) {
+            qWarning().noquote() << QStringLiteral("The instance lock could not be made in %1 (%2); the runtime "
+                                                   "folder holds it instead, so only starts of this session are "
+                                                   "detected")
+                                        .arg(QDir::toNativeSeparators(lockPath()), reason);
+            listen();
+        }
+        return *ours;
+    }
+    qWarning().noquote() << QStringLiteral("The instance lock could not be made in %1 (%2) nor in the runtime folder: "
+                                           "a second instance cannot be detected")
+                                .arg(QDir::toNativeSeparators(lockPath()), reason);
+    return true;
+}
+
+std::optional<bool> SingleInstance::take(QLockFile& lock, const QString& folder, const QString& held)
+{
+    QDir().mkpath(folder);
+    if (lock.tryLock(0))
+        return true;
+    if (lock.error() != QLockFile::LockFailedError)
+        return std::nullopt;
+    if (askRunningInstance()) {
+        qWarning() << "Quillon is already running; its window was brought forward and this start ends";
+        return false;
+    }
+    // Nobody answers: the holder may be gone although a process of its
+    // number runs, as in a container where every start gets the same
+    // number. The file lock its holder keeps while alive decides.
+    const QString path = QDir(folder).filePath(lockName);
+    if (!lock.removeStaleLockFile() || !lock.tryLock(0)) {
+        qWarning().noquote() << held.arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    qInfo() << "Took over the instance lock left behind:" << path;
     return true;
 }
 

@@ -5,6 +5,9 @@
 #include <QtCore/QPointer>
 #include <QtGui/QWindow>
 
+#include <memory>
+#include <optional>
+
 QT_FORWARD_DECLARE_CLASS(QLocalServer)
 
 namespace Vorp {
@@ -15,8 +18,10 @@ namespace Vorp {
 // saved systems (so two logins of one user, each with a runtime folder of its
 // own, still meet), and listens on a local socket in the user's runtime
 // folder; a later start finds the lock held, asks the running one to bring
-// its window forward and ends, saying why. A lock left behind by a process that is gone is taken over,
-// also when its process number is in use again.
+// its window forward and ends, saying why. A lock left behind by a process
+// that is gone is taken over, also when its process number is in use again.
+// Where no lock can be made in the data folder (full, read-only), one in the
+// runtime folder stands in: two starts of one session still meet.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -29,15 +34,21 @@ public:
         const QString& lockFolder = QString(), const QString& socketFolder = QString(), QObject* parent = nullptr);
 
     // True when this process is the one instance, or when no lock can be
-    // made at all (the start then goes on, with a warning). False when
-    // another instance runs: it has been asked to come forward (or does not
-    // answer, and is left alone).
+    // made in either folder (the start then goes on, with a warning). False
+    // when another instance runs: it has been asked to come forward (or does
+    // not answer, and is left alone).
     bool claim();
 
     // The window a later start brings forward.
     void setWindow(QWindow* window) { m_window = window; }
 
 private:
+    // Takes lock in folder, or the lock a gone holder left there: true, or
+    // false when another instance holds it, or nothing when no lock can be
+    // made there. held is the message of a start that ends on a holder that
+    // does not answer, with %1 for the lock's path.
+    std::optional<bool> take(QLockFile& lock, const QString& folder, const QString& held);
+
     QString lockPath() const;
     QString socketPath() const;
     bool askRunningInstance() const;
@@ -47,6 +58,8 @@ private:
     QString m_lockFolder;
     QString m_socketFolder;
     QLockFile m_lock;
+    // The runtime folder's, taken only when m_lock cannot be made.
+    std::unique_ptr<QLockFile> m_sessionLock;
     QLocalServer* m_server = nullptr;
     QPointer<QWindow> m_window;
 };

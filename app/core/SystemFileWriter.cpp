@@ -51,11 +51,20 @@ bool SystemFileWriter::remove(SystemFileWriter* owner, const QString& path)
     return owner != nullptr ? owner->remove(path) : removeFile(path);
 }
 
-void SystemFileWriter::removeStaleTemporaries(SystemFileWriter* owner, const QString& folder)
+QString SystemFileWriter::temporaryTarget(const QString& fileName)
 {
-    static const QRegularExpression temporary(QStringLiteral("^.+\\.[A-Za-z0-9]{6}$"));
+    // QSaveFile's temporary: the file's own name, a dot and six letters or digits.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch match = temporary.match(fileName);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+void SystemFileWriter::removeStaleTemporaries(
+    SystemFileWriter* owner, const QString& folder, const std::function<bool(const QString& fileName)>& writtenHere)
+{
     for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks)) {
-        if (!temporary.match(entry.fileName()).hasMatch())
+        const QString target = temporaryTarget(entry.fileName());
+        if (target.isEmpty() || !writtenHere(target))
             continue;
         qWarning() << "Removing what a save that did not finish left:" << entry.filePath();
         remove(owner, entry.filePath());

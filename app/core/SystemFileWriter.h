@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 
 #include <atomic>
+#include <functional>
 
 namespace Vorp {
 
@@ -46,9 +47,14 @@ public:
         QJsonDocument::JsonFormat format = QJsonDocument::Indented);
     static bool remove(SystemFileWriter* owner, const QString& path);
     // A save killed mid-write leaves its temporary ("name.XXXXXX": six
-    // letters or digits) beside the file, which is still whole. Removes those
-    // of a system's folder, which holds the application's files alone.
-    static void removeStaleTemporaries(SystemFileWriter* owner, const QString& folder);
+    // letters or digits) beside the file, which is still whole. Removes from
+    // folder the temporaries of the files whose names writtenHere takes, and
+    // nothing else: the user may keep files of their own in a system's folder.
+    static void removeStaleTemporaries(SystemFileWriter* owner, const QString& folder,
+        const std::function<bool(const QString& fileName)>& writtenHere);
+    // The file that the temporary fileName stands in for, or an empty name
+    // when fileName is no temporary.
+    static QString temporaryTarget(const QString& fileName);
 
 public slots:
     // Every holder of the system's state writes it (saving()); nothing once

@@ -57,6 +57,8 @@ QVariant SpeakerListModel::data(const QModelIndex& index, int role) const
         return speaker->progressPCT();
     case SpkFwCldVersionTxtColorRole:
         return speaker->firmwareDiffers();
+    case FirmwareNoteRole:
+        return speaker->firmwareNote();
     default:
         return QVariant();
     }
@@ -93,7 +95,7 @@ QHash<int, QByteArray> SpeakerListModel::roleNames() const
         { FwStoredVersionRole, "fwStoredVersion" }, { SpkIpAddressRole, "spkIpAddress" },
         { FwCloudVersionRole, "fwCloudVersion" }, { SpkFirmStatusRole, "spkFirmStatus" },
         { SpkUpdateCheckedRole, "spkUpdateChecked" }, { ProgressPercentageRole, "progressPercentage" },
-        { SpkFwCldVersionTxtColorRole, "spkFwCldVersionTxtColor" } };
+        { SpkFwCldVersionTxtColorRole, "spkFwCldVersionTxtColor" }, { FirmwareNoteRole, "firmwareNote" } };
 }
 
 bool SpeakerListModel::contains(const SpeakerModel* speaker) const
@@ -127,6 +129,8 @@ void SpeakerListModel::add(SpeakerModel* pmodel)
     connect(
         pmodel, &SpeakerModel::progressPCTChanged, this, &SpeakerListModel::onProgressChanged, Qt::UniqueConnection);
     connect(pmodel, &SpeakerModel::spkFirmStatusChanged, this, &SpeakerListModel::onSpeakerFirmwareStatusChanged,
+        Qt::UniqueConnection);
+    connect(pmodel, &SpeakerModel::firmwareNoteChanged, this, &SpeakerListModel::onFirmwareNoteChanged,
         Qt::UniqueConnection);
 }
 
@@ -335,6 +339,11 @@ void SpeakerListModel::onProgressChanged(SpeakerModel* sender)
 void SpeakerListModel::onSpeakerFirmwareStatusChanged(SpeakerModel* sender)
 {
     notifyRow(sender, SpkFirmStatusRole);
+}
+
+void SpeakerListModel::onFirmwareNoteChanged(SpeakerModel* sender)
+{
+    notifyRow(sender, FirmwareNoteRole);
 }
 
 void SpeakerListModel::announceRows()

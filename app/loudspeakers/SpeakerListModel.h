@@ -43,7 +43,8 @@ public:
         SpkFirmStatusRole,
         SpkUpdateCheckedRole,
         ProgressPercentageRole,
-        SpkFwCldVersionTxtColorRole
+        SpkFwCldVersionTxtColorRole,
+        FirmwareNoteRole
     };
 
     explicit SpeakerListModel(QObject* parent = nullptr);
@@ -91,6 +92,7 @@ public slots:
     void removeAll();
     void onProgressChanged(Vorp::SpeakerModel* sender);
     void onSpeakerFirmwareStatusChanged(Vorp::SpeakerModel* sender);
+    void onFirmwareNoteChanged(Vorp::SpeakerModel* sender);
 
 signals:
     // The planned list's: the system is modified; both lists': re-check matching.

@@ -142,6 +142,7 @@ SpeakerModel::SpeakerModel(QObject* parent, ApplicationState* appState, const Sp
     m_updateChecked = other.m_updateChecked;
     m_deviceStatus = other.m_deviceStatus;
     m_progressPCT = other.m_progressPCT;
+    m_firmwareNote = other.m_firmwareNote;
     copyEditableName(&other);
     m_group = other.m_group;
     m_spkWidth = other.m_spkWidth;
@@ -292,6 +293,19 @@ TQ2::Device* SpeakerModel::bindOwnDevice(const QString& name, bool keepValues)
     TQ2::Device* device = m_ownDevices.back().get();
     setDevice(device, keepValues);
     return device;
+}
+
+void SpeakerModel::bindReturnedUnit(TQ2::Device* device, bool keepValues)
+{
+    StringDeviceSV* const sources[] = { &m_lanBusXLR1, &m_lanBusXLR2, &m_lanBusRCA };
+    std::array<TQ2::VexString, 3> heard;
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        heard[i] = sources[i]->valueText();
+    setDevice(device, keepValues);
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        sources[i]->holdText(heard[i]);
+    getLanbusValues();
+    subscribeLanbus();
 }
 
 bool SpeakerModel::ownsDevice(const TQ2::Device* device) const
@@ -687,6 +701,14 @@ void SpeakerModel::setSpkFirmStatus(int status)
 {
     m_spkFirmStatus = status;
     emit spkFirmStatusChanged(this);
+}
+
+void SpeakerModel::setFirmwareNote(const QString& note)
+{
+    if (note == m_firmwareNote)
+        return;
+    m_firmwareNote = note;
+    emit firmwareNoteChanged(this);
 }
 
 void SpeakerModel::setupdateChecked(bool checked)

@@ -44,6 +44,7 @@ class SpeakerModel : public QObject, public Serializable, public FirmwareSpeaker
     Q_PROPERTY(int spkFirmStatus READ spkFirmStatus WRITE setSpkFirmStatus NOTIFY spkFirmStatusChanged)
     Q_PROPERTY(bool updateChecked READ updateChecked WRITE setupdateChecked NOTIFY updateCheckedChanged)
     Q_PROPERTY(double progressPCT READ progressPCT WRITE setprogressPCT NOTIFY progressPCTChanged)
+    Q_PROPERTY(QString firmwareNote READ firmwareNote NOTIFY firmwareNoteChanged)
     Q_PROPERTY(bool frmUpdateOfflineSpkStatus READ frmUpdateOfflineSpkStatus WRITE setFrmUpdateOfflineSpkStatus NOTIFY
             frmUpdateOfflineSpkStatusChanged)
     Q_PROPERTY(bool deviceStatus READ deviceStatus WRITE setDeviceStatus NOTIFY deviceStatusChanged)
@@ -166,6 +167,7 @@ public:
     int spkFirmStatus() const { return m_spkFirmStatus; }
     bool updateChecked() const override { return m_updateChecked; }
     double progressPCT() const { return m_progressPCT; }
+    QString firmwareNote() const { return m_firmwareNote; }
     bool frmUpdateOfflineSpkStatus() const override { return m_frmUpdateOfflineSpkStatus; }
     bool deviceStatus() const { return m_deviceStatus; }
     QString editableName() const;
@@ -257,6 +259,10 @@ public:
     // Makes a device of this model's product for a planned loudspeaker,
     // owned by this model, and binds it.
     TQ2::Device* bindOwnDevice(const QString& name, bool keepValues);
+    // Binds the new device of a unit that came back, which has reported
+    // nothing yet: its LanBus sources stay those last heard until it reports
+    // them again, which it is asked to do.
+    void bindReturnedUnit(TQ2::Device* device, bool keepValues);
     bool ownsDevice(const TQ2::Device* device) const;
     void setSubscriptionFlags(int flags);
     void setModelName(const QString& modelName);
@@ -319,6 +325,7 @@ public slots:
     void clearLanbusSVs();
     void setDeviceStatus(bool status);
     void setSpkFirmStatus(int status) override;
+    void setFirmwareNote(const QString& note) override;
     void setupdateChecked(bool checked) override;
     void setprogressPCT(double progress) override;
     void clear() override { m_progressPCT = 0; }
@@ -412,6 +419,8 @@ signals:
     void spkFirmStatusChanged(Vorp::SpeakerModel* sender);
     void updateCheckedChanged(bool updateChecked);
     void progressPCTChanged(Vorp::SpeakerModel* sender);
+    // The firmware list's row.
+    void firmwareNoteChanged(Vorp::SpeakerModel* sender);
     void deviceFinished(bool success);
     void finished();
     void frmUpdateOfflineSpkStatusChanged(bool frmUpdateOfflineSpkStatus);
@@ -509,6 +518,7 @@ private:
     int m_spkFirmStatus = 1;
     bool m_updateChecked = false;
     double m_progressPCT = 0;
+    QString m_firmwareNote;
     bool m_frmUpdateOfflineSpkStatus = false;
     // Devices made for this planned loudspeaker; they go with it.
     std::vector<std::unique_ptr<TQ2::Device>> m_ownDevices;

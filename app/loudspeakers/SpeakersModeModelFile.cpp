@@ -17,12 +17,19 @@ namespace {
 const QString speakersKey = QStringLiteral("Speakers");
 const QString versionKey = QStringLiteral("FileVersion");
 
+const QString speakersFileName = QStringLiteral("speakers.json");
+
 QString speakersFilePath(const QString& systemPath)
 {
-    return systemPath + QStringLiteral("/speakers.json");
+    return systemPath + QLatin1Char('/') + speakersFileName;
 }
 
 } // namespace
+
+bool SpeakersModeModel::writesFile(const QString& name)
+{
+    return name == speakersFileName;
+}
 
 QVariant SpeakersModeModel::toVariant() const
 {

@@ -9,59 +9,23 @@
 #include "mixer/MixerChModel.h"
 #include "presets/PresetCh.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QSet>
-#include <QtCore/QTimer>
 
-#include <atomic>
-#include <functional>
-#include <mutex>
 #include <utility>
 
 namespace Vorp {
 
 namespace {
 
-// Guards every file of the store, the set of refused ids and the census.
-std::recursive_mutex storeLock;
-QSet<QString> refusedIds;
-
-// Which devices the store folder holds, listed once and then kept here: a
-// report for a LanBus input asks on every property change whether the store
-// takes its device, and listing a full store's files each time cost far more
-// than the report itself.
-struct Census
-{
-    QString folder;
-    QSet<QString> devices;
-    // New ids refused while the store was full; they are not listed again.
-    QSet<QString> refused;
-    // The current run of refusals has been logged.
-    bool told = false;
-};
-Census census;
-std::atomic<const SystemFileWriter*> storeFiles { nullptr };
-
-// Records whose property changes are not yet written, by path. Each report of
-// a mixer for a LanBus input once rewrote the device's file; a flood of them
-// kept the thread busy long after it ended. The latest values are written
-// once per interval instead: a kill within the interval loses at most the
-// changes of that interval, and the quit save writes them all.
-struct Pending
-{
-    QHash<QString, QJsonObject> records;
-    bool scheduled = false;
-    std::chrono::milliseconds interval { 250 };
-};
-Pending pending;
-
 const QString jsonExtension = QStringLiteral(".json");
 const QString presetExtension = QStringLiteral(".preset");
+
+// How often a full store lists its folder again to find room made outside
+// the program; the reports in between are answered from memory.
+constexpr std::chrono::seconds listingInterval { 1 };
 
 enum class Stored
 {
@@ -105,124 +69,144 @@ QSet<QString> listDevices(const QDir& folder)
     return devices;
 }
 
+} // namespace
+
+bool LanBusDeviceStore::RecentIds::insert(const QString& id)
+{
+    if (m_ids.contains(id))
+        return false;
+    if (m_ids.size() >= 256)
+        m_ids.clear();
+    m_ids.insert(id);
+    return true;
+}
+
+LanBusDeviceStore::LanBusDeviceStore(QObject* parent)
+    : QObject(parent)
+    , m_clock([] { return std::chrono::steady_clock::now(); })
+{
+    // A kill within the interval loses at most the changes of that interval;
+    // the quit save writes them all.
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(250);
+    connect(&m_flushTimer, &QTimer::timeout, this, &LanBusDeviceStore::flush);
+}
+
+bool LanBusDeviceStore::mayListAgain() const
+{
+    return m_clock() - m_census.listed >= listingInterval;
+}
+
+void LanBusDeviceStore::list(const QString& folder)
+{
+    m_census.folder = folder;
+    m_census.devices = listDevices(QDir(folder));
+    m_census.listed = m_clock();
+}
+
+bool LanBusDeviceStore::refusedStill(const QString& path) const
+{
+    const QFileInfo file(path);
+    return m_census.folder == file.absolutePath() && m_census.refused.contains(file.completeBaseName())
+        && !mayListAgain();
+}
+
 // Whether the store takes a file of the device at path. A device it holds
 // always; a new one only while the store holds fewer devices than the
 // setting allows. A mixer reporting ever new ids cannot fill the disk, nor
 // push out the settings of the user's own devices: nothing is ever dropped to
 // make room. The first refusal of a run is logged, the rest are not. After
 // the quit save it takes nothing.
-//
-// The folder is listed once; a new id that the count would refuse has it
-// listed again, so that room made outside the program is found, while the
-// reports of a refused device cost a lookup.
-bool admits(const QString& path)
+bool LanBusDeviceStore::admits(const QString& path)
 {
-    if (!SystemFileWriter::takes(storeFiles.load()))
+    if (!SystemFileWriter::takes(m_files))
         return false;
     const QFileInfo file(path);
     const QString id = file.completeBaseName();
-    const QDir folder = file.absoluteDir();
-    if (census.folder != folder.absolutePath())
-        census = Census { folder.absolutePath(), listDevices(folder), {}, false };
-    if (census.devices.contains(id))
-        return true;
-    if (QFileInfo::exists(folder.filePath(id + jsonExtension))
-        || QFileInfo::exists(folder.filePath(id + presetExtension))) {
-        census.devices.insert(id);
-        return true;
+    const QString folder = file.absolutePath();
+    if (m_census.folder != folder) {
+        m_census = Census();
+        list(folder);
     }
+    if (m_census.devices.contains(id))
+        return true;
     const int bound = InputBounds::lanBusDeviceIds();
-    if (census.devices.size() >= bound && !census.refused.contains(id))
-        census.devices = listDevices(folder);
-    if (census.devices.size() < bound) {
+    if (m_census.refused.contains(id)) {
+        if (!mayListAgain())
+            return false;
+        list(folder);
+        if (m_census.devices.contains(id))
+            return true;
+    } else if (QFileInfo::exists(folder + QLatin1Char('/') + id + jsonExtension)
+        || QFileInfo::exists(folder + QLatin1Char('/') + id + presetExtension)) {
+        m_census.devices.insert(id);
+        return true;
+    } else if (m_census.devices.size() >= bound && mayListAgain()) {
+        list(folder);
+    }
+    if (m_census.devices.size() < bound) {
         // Counted before it is written: a failed write leaves the count high,
         // never over the bound.
-        census.devices.insert(id);
-        census.refused.clear();
-        census.told = false;
+        m_census.devices.insert(id);
+        m_census.refused.clear();
+        m_census.told = false;
         return true;
     }
-    // Ids from the network: the set of refused ones stays small.
-    if (census.refused.size() >= 256)
-        census.refused.clear();
-    census.refused.insert(id);
-    if (!census.told)
-        qWarning() << "LanBus store holds" << census.devices.size() << "devices, its bound: the settings of" << id
+    m_census.refused.insert(id);
+    if (!m_census.told)
+        qWarning() << "LanBus store holds" << m_census.devices.size() << "devices, its bound: the settings of" << id
                    << "and of further new devices are not stored";
-    census.told = true;
+    m_census.told = true;
     return false;
 }
 
-void writeObject(const QString& path, const QJsonObject& object, QJsonDocument::JsonFormat format)
+void LanBusDeviceStore::writeObject(const QString& path, const QJsonObject& object)
 {
     if (!admits(path))
         return;
     // A folder that cannot be made fails the save with the system's reason.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    JsonFile::save(path, QJsonDocument(object), format);
+    JsonFile::save(path, QJsonDocument(object), QJsonDocument::Compact);
 }
 
-void writeRecord(MixerChModel& channel, const QString& path)
+void LanBusDeviceStore::writeRecord(MixerChModel& channel, const QString& path)
 {
     const QJsonObject record = MixerSystemFiles::channelRecord(channel);
     QJsonObject stored;
     const Stored state = readObject(path, stored);
     if (state == Stored::Unreadable || (state == Stored::Object && stored == record))
         return;
-    writeObject(path, record, QJsonDocument::Compact);
+    writeObject(path, record);
 }
 
-void flushPending()
+void LanBusDeviceStore::flush()
 {
-    const QHash<QString, QJsonObject> records = std::exchange(pending.records, {});
-    pending.scheduled = false;
+    m_flushTimer.stop();
+    const QHash<QString, QJsonObject> records = std::exchange(m_pending, {});
     for (auto it = records.cbegin(); it != records.cend(); ++it)
-        writeObject(it.key(), it.value(), QJsonDocument::Compact);
+        writeObject(it.key(), it.value());
 }
 
-// The one pending record of path written now, ahead of a write of the whole
-// record that compares with the file.
-void flushRecord(const QString& path)
+void LanBusDeviceStore::flushRecord(const QString& path)
 {
-    const auto it = pending.records.constFind(path);
-    if (it == pending.records.cend())
+    const auto it = m_pending.constFind(path);
+    if (it == m_pending.cend())
         return;
     const QJsonObject record = it.value();
-    pending.records.erase(it);
-    writeObject(path, record, QJsonDocument::Compact);
-}
-
-// The flush runs on the application's thread, whichever thread changed the
-// record; without an application object nothing would run it, so the record
-// goes at once.
-void scheduleFlush()
-{
-    if (pending.scheduled)
-        return;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr) {
-        flushPending();
-        return;
-    }
-    pending.scheduled = true;
-    const std::chrono::milliseconds interval = pending.interval;
-    QMetaObject::invokeMethod(
-        application,
-        [interval] { QTimer::singleShot(interval, QCoreApplication::instance(), &LanBusDeviceStore::flush); },
-        Qt::QueuedConnection);
+    m_pending.erase(it);
+    writeObject(path, record);
 }
 
 // The device's record to use; without one, or with a damaged one, the whole
 // record is written from the channel instead (a one-key file would lose the
 // rest of the record).
-void withRecord(MixerChModel* channel, const std::function<void(const QString&, QJsonObject&)>& use)
+void LanBusDeviceStore::withRecord(MixerChModel* channel, const std::function<void(const QString&, QJsonObject&)>& use)
 {
-    const QString path = LanBusDeviceStore::filePath(channel, jsonExtension);
-    if (path.isEmpty())
+    const QString path = filePath(channel, jsonExtension);
+    if (path.isEmpty() || refusedStill(path))
         return;
-    std::lock_guard<std::recursive_mutex> lock(storeLock);
-    const auto changed = pending.records.find(path);
-    if (changed != pending.records.end()) {
+    const auto changed = m_pending.find(path);
+    if (changed != m_pending.end()) {
         use(path, changed.value());
         return;
     }
@@ -235,49 +219,24 @@ void withRecord(MixerChModel* channel, const std::function<void(const QString&, 
         return;
     case Stored::Missing:
     case Stored::Damaged:
-        writeObject(path, MixerSystemFiles::channelRecord(*channel), QJsonDocument::Compact);
+        writeObject(path, MixerSystemFiles::channelRecord(*channel));
         return;
     }
 }
-
-} // namespace
 
 QString LanBusDeviceStore::filePath(const MixerChModel* channel, const QString& extension)
 {
     if (channel == nullptr || channel->deviceId().isEmpty())
         return {};
     const QString path = lanbusStorePath(channel->deviceId(), extension);
-    if (path.isEmpty()) {
-        std::lock_guard<std::recursive_mutex> lock(storeLock);
-        if (!refusedIds.contains(channel->deviceId())) {
-            // Ids from the network: the set of logged ones stays small.
-            if (refusedIds.size() >= 256)
-                refusedIds.clear();
-            refusedIds.insert(channel->deviceId());
-            qWarning() << "LanBus device id names no file, its settings are not stored:" << channel->deviceId();
-        }
-    }
+    if (path.isEmpty() && m_unnamed.insert(channel->deviceId()))
+        qWarning() << "LanBus device id names no file, its settings are not stored:" << channel->deviceId();
     return path;
-}
-
-void LanBusDeviceStore::flush()
-{
-    std::lock_guard<std::recursive_mutex> lock(storeLock);
-    flushPending();
 }
 
 void LanBusDeviceStore::setWriteInterval(std::chrono::milliseconds interval)
 {
-    std::lock_guard<std::recursive_mutex> lock(storeLock);
-    pending.interval = interval;
-}
-
-void LanBusDeviceStore::forgetCensus()
-{
-    std::lock_guard<std::recursive_mutex> lock(storeLock);
-    census = Census();
-    pending = Pending();
-    refusedIds.clear();
+    m_flushTimer.setInterval(interval);
 }
 
 void LanBusDeviceStore::readAndSetChannelData(MixerChModel* channel)
@@ -289,28 +248,27 @@ void LanBusDeviceStore::readAndSetChannelData(MixerChModel* channel)
 void LanBusDeviceStore::writeChannelData(MixerChModel* channel)
 {
     const QString path = filePath(channel, jsonExtension);
-    if (path.isEmpty())
+    if (path.isEmpty() || refusedStill(path))
         return;
-    std::lock_guard<std::recursive_mutex> lock(storeLock);
     flushRecord(path);
     writeRecord(*channel, path);
 }
 
 void LanBusDeviceStore::writeChannelProperty(MixerChModel* channel, const QString& key, const QVariant& value)
 {
-    withRecord(channel, [&key, &value](const QString& path, QJsonObject& stored) {
+    withRecord(channel, [this, &key, &value](const QString& path, QJsonObject& stored) {
         stored.insert(key, QJsonValue::fromVariant(value));
-        pending.records.insert(path, stored);
-        scheduleFlush();
+        m_pending.insert(path, stored);
+        if (!m_flushTimer.isActive())
+            m_flushTimer.start();
     });
 }
 
 void LanBusDeviceStore::readAndSetChannelPresetData(MixerChModel* channel)
 {
     const QString path = filePath(channel, presetExtension);
-    if (path.isEmpty())
+    if (path.isEmpty() || refusedStill(path))
         return;
-    std::lock_guard<std::recursive_mutex> lock(storeLock);
     if (!QFileInfo::exists(path)) {
         writeChannelPresetData(channel);
         return;
@@ -324,9 +282,8 @@ void LanBusDeviceStore::readAndSetChannelPresetData(MixerChModel* channel)
 void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
 {
     const QString path = filePath(channel, presetExtension);
-    if (path.isEmpty())
+    if (path.isEmpty() || refusedStill(path))
         return;
-    std::lock_guard<std::recursive_mutex> lock(storeLock);
     PresetCh* preset = channel->channelPreset();
     if (preset == nullptr)
         return;
@@ -350,18 +307,12 @@ void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
     preset->savePresetToFileLocation(file.absolutePath() + QLatin1Char('/'), file.fileName());
 }
 
-void LanBusDeviceStore::setFileWriter(const SystemFileWriter* files)
-{
-    storeFiles.store(files);
-}
-
 QMap<QString, QJsonObject> LanBusDeviceStore::readDeviceFiles()
 {
     QMap<QString, QJsonObject> cache;
     if (dataFolder.isEmpty())
         return cache;
-    std::lock_guard<std::recursive_mutex> lock(storeLock);
-    flushPending();
+    flush();
     const QDir folder(dataFolder + QStringLiteral("/lanbus"));
     const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& entry : entries) {

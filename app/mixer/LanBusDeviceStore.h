@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QTimer>
 #include <QtCore/QVariant>
 
 #include <chrono>
+#include <functional>
 
 namespace Vorp {
 
@@ -19,45 +24,102 @@ class SystemFileWriter;
 // flat file are stored; any other id is logged once and never touches a file.
 // The store keeps at most the setting "Bounds/LanBusDeviceIds" devices; past
 // it a new device's settings are not stored, and no stored device is dropped.
-// The store counts its devices in memory, listing the folder once.
+//
+// Which devices the folder holds and which the full store refused are kept in
+// memory: a mixer reports a LanBus input's values many times a second, and a
+// report for a refused device costs no file-system call. Room made outside
+// the program is found by listing the folder again, at most once a second.
 // Property changes of a stored record are written coalesced: the latest values
 // at most once per write interval, and always by flush (the quit save).
-// One process-wide lock serialises every operation: the mixer link's thread
-// writes properties while the user-interface thread binds devices.
-class LanBusDeviceStore
+//
+// The mixer's root model owns the store; everything runs on its thread.
+class LanBusDeviceStore : public QObject
 {
+    Q_OBJECT
+
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    explicit LanBusDeviceStore(QObject* parent = nullptr);
+
     // The stored settings into the channel (sent to the mixer, not stored
     // back); a device without a readable record gets one from the channel.
-    static void readAndSetChannelData(MixerChModel* channel);
+    void readAndSetChannelData(MixerChModel* channel);
     // The channel's record, written only when it differs from the stored one.
-    static void writeChannelData(MixerChModel* channel);
+    void writeChannelData(MixerChModel* channel);
     // One key of the record, written with the next flush; without a record,
     // or with a damaged one, the whole record from the channel at once.
-    static void writeChannelProperty(MixerChModel* channel, const QString& key, const QVariant& value);
+    void writeChannelProperty(MixerChModel* channel, const QString& key, const QVariant& value);
     // The stored preset into the channel's preset under the channel's preset
     // name; without a stored preset, the channel's is stored.
-    static void readAndSetChannelPresetData(MixerChModel* channel);
-    static void writeChannelPresetData(MixerChModel* channel);
+    void readAndSetChannelPresetData(MixerChModel* channel);
+    void writeChannelPresetData(MixerChModel* channel);
     // Every record of the store by device id.
-    static QMap<QString, QJsonObject> readDeviceFiles();
+    QMap<QString, QJsonObject> readDeviceFiles();
     // Whose quit save ends the store's writes; null writes straight through.
-    static void setFileWriter(const SystemFileWriter* files);
+    void setFileWriter(const SystemFileWriter* files) { m_files = files; }
 
     // The store's file of the channel's device; empty for a channel without
     // a device or with an id that cannot name a file (logged once).
-    static QString filePath(const MixerChModel* channel, const QString& extension);
+    QString filePath(const MixerChModel* channel, const QString& extension);
 
     // Writes every record changed since it was last written, now.
-    static void flush();
+    void flush();
     // How long after a property change its record is written; the flood of a
     // mixer's reports then writes each record once per interval.
-    static void setWriteInterval(std::chrono::milliseconds interval);
+    void setWriteInterval(std::chrono::milliseconds interval);
+    // When the folder may be listed again (tests move it on).
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
-    // Forgets which devices the store folder holds (listed again when next
-    // asked), the records not yet written and the refused ids already logged:
-    // for a scene made again in the same process, after the last one saved.
-    static void forgetCensus();
+private:
+    // Ids from the network, remembered to answer without a file or a log
+    // line: the set stays small, emptied when it would pass a bound.
+    class RecentIds
+    {
+    public:
+        bool contains(const QString& id) const { return m_ids.contains(id); }
+        // False when id was already there.
+        bool insert(const QString& id);
+        void remove(const QString& id) { m_ids.remove(id); }
+        void clear() { m_ids.clear(); }
+
+    private:
+        QSet<QString> m_ids;
+    };
+
+    // Which devices the store folder holds, listed once and then kept.
+    struct Census
+    {
+        QString folder;
+        QSet<QString> devices;
+        // New ids refused while the store was full.
+        RecentIds refused;
+        // The current run of refusals has been logged.
+        bool told = false;
+        std::chrono::steady_clock::time_point listed;
+    };
+
+    bool admits(const QString& path);
+    // Whether the full store refused the device of path, answered from
+    // memory until the folder may be listed again.
+    bool refusedStill(const QString& path) const;
+    bool mayListAgain() const;
+    void list(const QString& folder);
+    void writeObject(const QString& path, const QJsonObject& object);
+    void writeRecord(MixerChModel& channel, const QString& path);
+    // The one pending record of path written now, ahead of a write of the
+    // whole record that compares with the file.
+    void flushRecord(const QString& path);
+    void withRecord(MixerChModel* channel, const std::function<void(const QString&, QJsonObject&)>& use);
+
+    const SystemFileWriter* m_files = nullptr;
+    Clock m_clock;
+    Census m_census;
+    // Ids that name no file, logged once.
+    RecentIds m_unnamed;
+    // Records whose property changes are not yet written, by path.
+    QHash<QString, QJsonObject> m_pending;
+    QTimer m_flushTimer;
 };
 
 } // namespace Vorp

@@ -6,6 +6,7 @@
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerFirmware.h"
+#include "mixerlink/MixerPeerLog.h"
 #include "mixerlink/MixerValue.h"
 #include "mixerlink/MixerValueCheck.h"
 
@@ -104,10 +105,6 @@ bool startsWith(Piece text, Piece word)
 
 const Piece eqBands[] = { "b1", "b2", "b3", "b4", "hpf", "lpf" };
 
-// The first few malformed lines are logged, then one in this many.
-constexpr int malformedLogEvery = 1000;
-constexpr int malformedLoggedFirst = 10;
-
 } // namespace
 
 MixerLineDispatcher::MixerLineDispatcher(MixerModel& mixerModel, MixerConnect& link)
@@ -135,17 +132,17 @@ int MixerLineDispatcher::toInt(const QByteArray& text)
         std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-bool MixerLineDispatcher::logNext(int& count)
+bool MixerLineDispatcher::admitLog(const char* kind, QByteArray& untold)
 {
-    ++count;
-    return count <= malformedLoggedFirst || count % malformedLogEvery == 0;
+    return admitMixerLine(m_log, m_mixerModel.ipAddress(), kind, untold);
 }
 
 void MixerLineDispatcher::malformed(const QByteArray& line)
 {
-    if (logNext(m_malformed))
-        qWarning().noquote() << "Mixer line not applied (" << m_malformed
-                             << "so far):" << QString::fromUtf8(line.left(80));
+    QByteArray untold;
+    if (admitLog("line", untold))
+        qWarning().noquote() << "Mixer line not applied:"
+                             << QString::fromUtf8(line.left(80)) + QString::fromLatin1(untold);
 }
 
 void MixerLineDispatcher::dispatchChecked(const QByteArray& line, Piece path, Piece value, bool threeFields)
@@ -153,13 +150,14 @@ void MixerLineDispatcher::dispatchChecked(const QByteArray& line, Piece path, Pi
     const MixerValueCheck::Verdict verdict = MixerValueCheck::check(path, value);
     if (verdict.outcome == MixerValueCheck::Outcome::Taken)
         return dispatchParameter(line, path, value, threeFields);
-    if (logNext(m_unchecked)) {
+    QByteArray untold;
+    if (admitLog("value", untold)) {
         // Quoted: peer text is logged with its control characters escaped.
         const QString verb = verdict.outcome == MixerValueCheck::Outcome::Refused
             ? QStringLiteral("refused")
             : QStringLiteral("held to %1").arg(verdict.value);
-        qWarning() << "Mixer value for" << text(path).left(80) << qPrintable(verb) << "(" << m_unchecked
-                   << "so far):" << text(value).left(80);
+        qWarning() << "Mixer value for" << text(path).left(80) << qPrintable(verb + QLatin1Char(':'))
+                   << text(value).left(80) << untold.constData();
     }
     if (verdict.outcome == MixerValueCheck::Outcome::Refused)
         return;
@@ -478,10 +476,11 @@ void MixerLineDispatcher::handleMeters(const QByteArray& base64)
     if (!frame || !frame->complete()) {
         // A mixer sends frames by the thousand a second: a warning for each
         // would fill the log and hold up the lines behind them.
-        if (logNext(m_badMeterFrames))
-            qWarning().noquote() << (frame ? "Meter frame shorter than its counts, the rest ignored ("
-                                           : "Meter frame ignored, it is not Base64 (")
-                                 << m_badMeterFrames << "so far)";
+        QByteArray untold;
+        if (admitLog("meter frame", untold))
+            qWarning().noquote() << (frame ? "Meter frame shorter than its counts, the rest ignored"
+                                           : "Meter frame ignored, it is not Base64")
+                    + QString::fromLatin1(untold);
         if (!frame)
             return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mixerlink/MixerLineSink.h"
+#include "transport/SenderLogLimit.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -68,14 +69,14 @@ private:
     void handleMeters(const QByteArray& base64);
     static void setDynamicsMeters(CompressorModel* dynamics, const MeterLevels& levels);
     void malformed(const QByteArray& line);
-    // Counts one more; whether this one is logged.
-    static bool logNext(int& count);
+    // Whether a line of the kind about the mixer's lines may be logged now;
+    // untold then tells how many were not.
+    bool admitLog(const char* kind, QByteArray& untold);
 
     MixerModel& m_mixerModel;
     MixerConnect& m_link;
-    int m_malformed = 0;
-    int m_unchecked = 0;
-    int m_badMeterFrames = 0;
+    // A mixer sends thousands of lines a second: one line of a kind a minute.
+    Vexlink3::SenderLogLimit m_log;
 };
 
 } // namespace Vorp

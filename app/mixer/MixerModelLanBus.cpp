@@ -50,32 +50,32 @@ ApplicationState* applicationState()
 
 void MixerModel::writeChannelProperty(int channelIndex, const QString& key, const QVariant& value)
 {
-    LanBusDeviceStore::writeChannelProperty(channelModelAt(channelIndex), key, value);
+    m_lanBusStore->writeChannelProperty(channelModelAt(channelIndex), key, value);
 }
 
 void MixerModel::readAndSetChannelData(int channelIndex)
 {
-    LanBusDeviceStore::readAndSetChannelData(channelModelAt(channelIndex));
+    m_lanBusStore->readAndSetChannelData(channelModelAt(channelIndex));
 }
 
 void MixerModel::writeChannelData(int channelIndex)
 {
-    LanBusDeviceStore::writeChannelData(channelModelAt(channelIndex));
+    m_lanBusStore->writeChannelData(channelModelAt(channelIndex));
 }
 
 void MixerModel::readAndSetChannelPresetData(int channelIndex)
 {
-    LanBusDeviceStore::readAndSetChannelPresetData(channelModelAt(channelIndex));
+    m_lanBusStore->readAndSetChannelPresetData(channelModelAt(channelIndex));
 }
 
 void MixerModel::writeChannelPresetData(int channelIndex)
 {
-    LanBusDeviceStore::writeChannelPresetData(channelModelAt(channelIndex));
+    m_lanBusStore->writeChannelPresetData(channelModelAt(channelIndex));
 }
 
 void MixerModel::readDeviceFiles()
 {
-    m_deviceFileCache = LanBusDeviceStore::readDeviceFiles();
+    m_deviceFileCache = m_lanBusStore->readDeviceFiles();
 }
 
 // Binding devices -------------------------------------------------------------------

@@ -3,12 +3,13 @@
 #include "MixerModel.h"
 #include "core/FileProblems.h"
 #include "core/JsonFile.h"
+#include "core/JsonParser.h"
 #include "core/RegularFile.h"
 #include "core/SystemFileWriter.h"
-#include "mixer/LanBusDeviceStore.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
+#include "mixer/LanBusDeviceStore.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MasterChModel.h"
 #include "mixer/MixerChModel.h"
@@ -25,7 +26,9 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
+#include <QtCore/QStringList>
 
 #include <array>
 #include <optional>
@@ -51,6 +54,14 @@ MixerSystemFiles::MixerSystemFiles(MixerModel& model, const QList<MixerChModel*>
     : m_model(model)
     , m_auxMasters(auxMasters)
 { }
+
+bool MixerSystemFiles::writesFile(const QString& name)
+{
+    static const QRegularExpression channelFile(QStringLiteral("^ch[0-9]+$"));
+    static const QStringList named { QStringLiteral("lineInData"), QStringLiteral("groupAndPair"),
+        QStringLiteral("auxAndMaster"), QStringLiteral("fxPreset"), QStringLiteral("fxChannelData"), syncFile };
+    return named.contains(name) || channelFile.match(name).hasMatch();
+}
 
 bool MixerSystemFiles::savingAllowed() const
 {
@@ -126,6 +137,12 @@ void MixerSystemFiles::noteChange(const QString& name, const QJsonObject* object
     if (live || m_model.changedSinceMixer() || name == syncFile)
         return;
     if (object != nullptr && JsonFile::read(path(name)).document == QJsonDocument(*object))
+        return;
+    // Every save writes these: the first one of a system is its start, not
+    // a change. Inputs, groups and pairs have a file only once made.
+    static const QStringList alwaysWritten = { QStringLiteral("lineInData"), QStringLiteral("auxAndMaster"),
+        QStringLiteral("fxPreset"), QStringLiteral("fxChannelData") };
+    if (object != nullptr && alwaysWritten.contains(name) && !QFile::exists(path(name)))
         return;
     m_model.setChangedSinceMixer(true);
 }
@@ -262,8 +279,8 @@ void MixerSystemFiles::loadChannel(int channelNumber)
     // An input fed by a LanBus device takes its values from the device's own
     // store: sending the system after a reset must not leave it at the reset.
     if (!channel->deviceId().isEmpty()) {
-        LanBusDeviceStore::readAndSetChannelData(channel);
-        LanBusDeviceStore::readAndSetChannelPresetData(channel);
+        m_model.lanBusStore().readAndSetChannelData(channel);
+        m_model.lanBusStore().readAndSetChannelPresetData(channel);
         return;
     }
     QMutexLocker locker(&systemFilesLock);
@@ -324,7 +341,7 @@ bool MixerSystemFiles::moveChannelFile(int source, int destination)
     const QByteArray text = JsonFile::readAtMost(in, JsonFile::largestFile);
     in.close();
     QJsonParseError error;
-    if (text.size() > JsonFile::largestFile || !QJsonDocument::fromJson(text, &error).isObject()) {
+    if (text.size() > JsonFile::largestFile || !parseJson(text, &error).isObject()) {
         qWarning() << "Mixer file not moved, the source is damaged:" << from;
         return false;
     }

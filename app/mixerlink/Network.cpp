@@ -1,6 +1,7 @@
 #include "Network.h"
 
 #include "MixerClock.h"
+#include "core/JsonParser.h"
 
 #include "transport/LinkAddress.h"
 
@@ -196,7 +197,7 @@ void Network::ignore(const Host& host, const QString& sender, const char* kind, 
 
 bool Network::parseDatagram(const QByteArray& datagram, DeviceInfo& deviceInfo)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(datagram).object();
+    const QJsonObject answer = parseJson(datagram).object();
     const QJsonValue model = answer.value(QLatin1String("model"));
     const QJsonValue serial = answer.value(QLatin1String("serial"));
     deviceInfo.model = model.isString() ? model.toString() : QString();

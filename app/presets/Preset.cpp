@@ -4,6 +4,7 @@
 #include "PresetTemplates.h"
 
 #include "core/JsonFile.h"
+#include "core/JsonParser.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/FactoryPresets.h"
 #include "mixerlink/MixerConnect.h"
@@ -78,7 +79,7 @@ const ParsedTemplate& parsedTemplate(const QString& templateType)
         return *found;
     ParsedTemplate entry;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(PresetTemplates::text(templateType), &error);
+    const QJsonDocument document = parseJson(PresetTemplates::text(templateType), &error);
     if (error.error != QJsonParseError::NoError)
         qCritical() << "Preset template of" << templateType << "does not parse:" << error.errorString();
     else
@@ -535,7 +536,7 @@ const QJsonObject& Preset::Data::parsed() const
     if (m_object != nullptr)
         return *m_object;
     if (!m_parsed) {
-        const QJsonDocument document = QJsonDocument::fromJson(m_text->toUtf8());
+        const QJsonDocument document = parseJson(m_text->toUtf8());
         m_parsed = document.isObject() ? document.object() : QJsonObject();
         if (!document.isObject())
             m_isPreset = false;

@@ -17,10 +17,13 @@ import "panels"
 ApplicationWindow {
     id: rootWindow
 
-    // A desktop platform behaves as one: a maximised window of a sensible
-    // minimum size, the splash closed and updates checked once it shows.
+    // A desktop platform closes the splash and checks for updates once the
+    // window shows.
     readonly property bool isDesktop: Qt.platform.os === "linux" || Qt.platform.os === "osx"
                                       || Qt.platform.os === "windows"
+    // Maximised, with a sensible minimum size, where the desktop keeps its
+    // dock and task bar; full screen elsewhere.
+    readonly property bool maximisedPlatform: Qt.platform.os === "osx" || Qt.platform.os === "windows"
     property real scaleFactor: screenInfo.scaleFactor
     property real fontFactor: screenInfo.fontFactor
     readonly property real fs10: fontFactor * 10
@@ -60,12 +63,17 @@ ApplicationWindow {
     Component.onCompleted: {
         // Offscreen and some window managers never report the activation.
         lobbySystemListModel.onApplicationStateChanged(Qt.ApplicationActive)
-        if (isDesktop) {
+        if (maximisedPlatform) {
             minimumWidth = 1024
             minimumHeight = 768
+        } else {
+            // The screen's whole size first: without a window manager nothing
+            // acts on the full-screen request, and the window would keep its
+            // design size in a corner of a larger screen.
+            width = Screen.width
+            height = Screen.height
         }
-        // Showing the window: maximised on a desktop, full screen elsewhere.
-        visibility = isDesktop ? Window.Maximized : Window.FullScreen
+        visibility = maximisedPlatform ? Window.Maximized : Window.FullScreen
     }
 
     onVisibilityChanged: {
@@ -96,9 +104,12 @@ ApplicationWindow {
         mixerOnBoardingOverlay.open()
     }
 
+    // Without a mixer to work with (none connected, or only the offline
+    // simulation) the first tip is the one that shows how to find it.
     function endMixerOnBoarding() {
         appSettings.showMixerOnBoarding = false
-        onBoardingWizard.show(mixerModel.isDisconnected ? "OB_DEVICE_DISCOVERY" : "OB_ADD_INSTRUMENT")
+        onBoardingWizard.show(mixerModel.isDisconnected || mixerModel.inOfflineMode ? "OB_DEVICE_DISCOVERY"
+                                                                                     : "OB_ADD_INSTRUMENT")
     }
 
     function openSpeakerOnBoarding() {
@@ -939,8 +950,10 @@ ApplicationWindow {
                 return
             }
             loadingOverlay.close()
+            // A tip already on show (the discovery icon's, after the mixer
+            // onboarding) is not replaced before the user has read it.
             if (appState.inMixerMode && !onBoardingWizard.isStepShown("OB_ADD_INSTRUMENT")
-                    && !appSettings.showMixerOnBoarding)
+                    && !appSettings.showMixerOnBoarding && !onboardingBase.visible)
                 onBoardingWizard.show("OB_ADD_INSTRUMENT")
         }
         function onShowHideMixerOfflineWarning() {

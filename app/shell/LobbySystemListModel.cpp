@@ -14,6 +14,7 @@
 #include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
+#include "mixer/MixerSystemFiles.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -74,9 +75,10 @@ bool removeSystemFolder(const QString& folder)
 
 LobbySystemListModel* LobbySystemListModel::instance(MixerModel* mixerModel, SpeakersModeModel* speakersModel)
 {
-    // The list lives as long as the models it drives: it goes (writing its
-    // index) with the first of them, and a scene made again in the same
-    // process gets a list of its own, read from the disk, over its models.
+    // The list lives as long as the models it drives: it goes with the first
+    // of them, writing nothing (the quit save wrote its index), and a scene
+    // made again in the same process gets a list of its own, read from the
+    // disk, over its models.
     static QPointer<LobbySystemListModel> list;
     if (list.isNull()) {
         auto* models = new LobbySystemModelsAdapter(mixerModel, speakersModel);
@@ -294,6 +296,11 @@ QString LobbySystemListModel::systemNameProblem(const QString& systemName, int r
         return QStringLiteral("'%1' already exits.").arg(systemName);
     if (systemName == defaultFolderName || systemName == indexFileName)
         return QStringLiteral("'%1' is a name reserved by the application.").arg(systemName);
+    if (const int bytes = flatNameBytes(systemName); bytes > longestFlatNameBytes)
+        return QStringLiteral("A system's name can be at most %1 bytes long, and this one is %2 (a letter outside A "
+                              "to Z takes two to four).")
+            .arg(longestFlatNameBytes)
+            .arg(bytes);
     if (systemFolder(systemName).isEmpty())
         return QStringLiteral("A system's name cannot be '.' or '..' nor hold '/', '\\' or control characters.");
     if (takenOnDisk(systemName))
@@ -689,7 +696,9 @@ void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* sys
         const QString path = systemPath();
         // Made on first opening; the models save into it.
         QDir().mkpath(path);
-        SystemFileWriter::removeStaleTemporaries(m_fileWriter, path);
+        SystemFileWriter::removeStaleTemporaries(m_fileWriter, path, [](const QString& name) {
+            return SpeakersModeModel::writesFile(name) || MixerSystemFiles::writesFile(name);
+        });
         const int type = system->systemTypeIndex();
         if (m_models->mixerIsDisconnected() || m_models->mixerInOfflineMode()) {
             if (type != 0) {
@@ -910,14 +919,25 @@ void LobbySystemListModel::loadLobbySystems()
     std::vector<int> rowOfFileRow { 0 };
     rowOfFileRow.reserve(static_cast<std::size_t>(qMin(entries.size(), bound)) + 1);
     QSet<QString> names { placeholderName };
+    int tooLong = 0;
     for (const QJsonValue& value : entries) {
         const QJsonValue name = value.toObject().value(QStringLiteral("systemName"));
         m_indexNames.insert(name.toString());
         if (rowOfFileRow.size() > static_cast<std::size_t>(bound))
             continue;
         if (!name.isString() || systemFolder(name.toString()).isEmpty() || names.contains(name.toString())) {
-            qWarning() << "Skipped a saved system of invalid, missing or repeated name" << name;
             rowOfFileRow.push_back(-1);
+            // No folder can be named so: the name is refused, not the files.
+            if (const int bytes = flatNameBytes(name.toString()); bytes > longestFlatNameBytes) {
+                ++tooLong;
+                qWarning() << qPrintable(QStringLiteral("Skipped a saved system whose name is longer than a "
+                                                        "folder's name can be (%1 bytes, at most %2):")
+                                             .arg(bytes)
+                                             .arg(longestFlatNameBytes))
+                           << name.toString().left(64);
+                continue;
+            }
+            qWarning() << "Skipped a saved system of invalid, missing or repeated name" << name;
             continue;
         }
         names.insert(name.toString());
@@ -943,6 +963,12 @@ void LobbySystemListModel::loadLobbySystems()
     m_lastLobbySystemWm16 = rememberedRow(lastWm16Key, 2);
     m_lastLobbySystemWm24 = rememberedRow(lastWm24Key, 3);
 
+    if (tooLong > 0)
+        FileProblems::shared()->report(indexPath() + QStringLiteral(" (names)"),
+            QStringLiteral("The list of saved systems names %1 system(s) whose name is longer than a folder's name "
+                           "can be (at most %2 bytes); they are not listed.")
+                .arg(tooLong)
+                .arg(longestFlatNameBytes));
     if (!damage.isEmpty() && m_systems.size() > 1) {
         FileProblems::shared()->report(indexPath() + QStringLiteral(" (read)"),
             QStringLiteral("The list of saved systems was damaged (%1). What could still be read of it is listed "

@@ -3,7 +3,6 @@
 #include "FileService.h"
 #include "core/FileProblems.h"
 #include "core/SecretStore.h"
-#include "mixer/LanBusDeviceStore.h"
 #include "presets/Preset.h"
 #include "updates/AppAnalytics.h"
 
@@ -16,7 +15,6 @@ void ProcessWideState::forget()
     FileProblems::forgetShared();
     Preset::forgetReportedLists();
     AppAnalytics::forgetShared();
-    LanBusDeviceStore::forgetCensus();
 }
 
 } // namespace Vorp

@@ -6,6 +6,7 @@
 #include "LobbySystemListModel.h"
 #include "core/CompressorGraphItem.h"
 #include "core/FileProblems.h"
+#include "core/PromptWatch.h"
 #include "core/QmlColors.h"
 #include "core/QmlEnums.h"
 #include "core/ScreenInfo.h"
@@ -109,6 +110,7 @@ void registerQmlTypes()
     registerCreatable<DeviceSV>(shared, "DeviceSV");
     registerCreatable<StringPairList>(shared, "StringPairList");
     registerCreatable<KWDFirmware>(shared, "KWDFirmware");
+    registerCreatable<PromptWatch>(shared, "PromptWatch");
     registerCreatable<PEQGraphItem>("PEQGraphItem", "PEQGraphItem");
     registerCreatable<CompressorGraphItem>("CompressorGraphItem", "CompressorGraphItem");
     registerCreatable<FxModel>("FxModel", "FxModel");

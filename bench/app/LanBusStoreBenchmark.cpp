@@ -9,11 +9,10 @@
 // check once made for a refused device.
 //
 // A flood of the same reports, 30,000 lines a second for QUILLON_FLOOD_SECONDS
-// (else 10 s), applied as fast as the thread can with the event loop turning
-// every 1,000 lines: "behind_s" is how long after the flood's end the thread
-// would still be applying it.
+// (else 10 s), for a stored and for a refused device, applied as fast as the
+// thread can with the event loop turning every 1,000 lines: "behind_s" is how
+// long after the flood's end the thread would still be applying it.
 #include "core/ApplicationFolders.h"
-#include "mixer/LanBusDeviceStore.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
@@ -95,7 +94,6 @@ public:
     explicit FullStore(Device device)
     {
         Vorp::dataFolder = m_data.path();
-        Vorp::LanBusDeviceStore::forgetCensus();
         QDir().mkpath(folder());
         const int others = device == Stored ? fullStore - 1 : fullStore;
         for (int i = 0; i < others; ++i)
@@ -110,11 +108,7 @@ public:
         model.writeChannelData(1);
         model.writeChannelPresetData(1);
     }
-    ~FullStore()
-    {
-        Vorp::dataFolder.clear();
-        Vorp::LanBusDeviceStore::forgetCensus();
-    }
+    ~FullStore() { Vorp::dataFolder.clear(); }
 
     QString folder() const { return m_data.path() + QStringLiteral("/lanbus"); }
     bool holdsDevice() const { return QFile::exists(folder() + QStringLiteral("/RVBi-BENCH.json")); }
@@ -177,9 +171,10 @@ int floodSeconds()
 
 void BM_FloodWithFullStore(benchmark::State& state)
 {
-    FullStore store(Stored);
-    if (!store.holdsDevice()) {
-        state.SkipWithError("the store does not hold the device");
+    const Device device = static_cast<Device>(state.range(0));
+    FullStore store(device);
+    if (store.holdsDevice() != (device == Stored)) {
+        state.SkipWithError("the store does not hold what the case needs");
         return;
     }
     const int lines = floodLinesPerSecond * floodSeconds();
@@ -192,8 +187,9 @@ void BM_FloodWithFullStore(benchmark::State& state)
         behind = std::max(behind, spent.count() - floodSeconds());
     }
     state.counters["behind_s"] = std::max(0.0, behind);
+    state.SetLabel(device == Stored ? "device stored" : "device refused");
     state.SetItemsProcessed(state.iterations() * lines);
 }
-BENCHMARK(BM_FloodWithFullStore)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodWithFullStore)->Arg(Stored)->Arg(Refused)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

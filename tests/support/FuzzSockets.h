@@ -72,6 +72,13 @@ public:
     static FuzzSocket Tcp(const char* from, const char* to, std::uint16_t port)
     {
         FuzzSocket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        // The harness ends each connection first, so each leaves its port in
+        // TIME_WAIT for a minute, and bind() picks only a port no such
+        // connection holds: a fast run used them all up ("bind: Address
+        // already in use"). Picked by connect(), the port of a connection
+        // that ended a second ago serves again (loopback's TIME_WAIT reuse).
+        const int on = 1;
+        setsockopt(socket.m_fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
         socket.Bind(from, 0);
         const sockaddr_in peer = FuzzEndpoint(to, port);
         if (::connect(socket.m_fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0)

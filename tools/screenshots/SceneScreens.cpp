@@ -146,6 +146,27 @@ const QString firstReturn = stripWhere("s.channel && s.channel.channelType === 4
 const QString showReturns
     = QStringLiteral("var list = find(contentItem, 'chList'); list.forceLayout(); list.positionViewAtEnd()");
 
+// How many strips of the list that pass a test on the delegate d lie whole
+// in its view, and how many show only in part: { whole, cut }; the script
+// starts with findItem.
+QString stripsInView(const char* test)
+{
+    return QStringLiteral("(function() { var list = find(contentItem, 'chList'); var whole = 0; var cut = 0;"
+                          " for (var i = 0; i < list.count; ++i) { var d = list.itemAtIndex(i);"
+                          " if (!d || !d.visible || !d.strip || !(%1)) continue; var at = d.mapToItem(list, 0, 0);"
+                          " if (at.x + d.width <= 0 || at.x >= list.width) continue;"
+                          " if (at.x < -1 || at.x + d.width > list.width + 1) ++cut; else ++whole }"
+                          " return { whole: whole, cut: cut } })()")
+        .arg(QLatin1String(test));
+}
+
+const char isReturn[] = "d.strip.channel && d.strip.channel.channelType === 4";
+
+// The four effect returns whole in the list's view, at its end; ends the
+// function the script opens.
+const QString returnsWhole = QStringLiteral("var seen = ") + stripsInView(isReturn)
+    + QStringLiteral("; return seen.whole === 4 && find(contentItem, 'chList').atXEnd })()");
+
 // The simulated mixer's discovery answer listed.
 const QString mixerFound = QStringLiteral("discoveredDeviceListModel.rowCount() > 0");
 
@@ -221,11 +242,15 @@ QString tip(const char* step, const char* before = "")
 }
 
 // A tip's screen: the tip on show as the tour would have it, and the walk
-// fails unless that step's tip is up.
+// fails unless that step's tip is up, not held back by a prompt, and over
+// none of the texts around its target.
 SceneScreen tipScreen(const char* name, const char* step, const QString& hide = QString(), const char* before = "")
 {
     return { QString::fromLatin1(name), tip(step, before), hide, QString(), QString(),
-        QStringLiteral("onboardingBase.visible && onBoardingWizard.stepID === '%1'").arg(QLatin1String(step)) };
+        QStringLiteral("onboardingBase.visible && !onboardingBase.waiting && onBoardingWizard.stepID === '%1'"
+                       " && onboardingBase.coveredLabels().length === 0")
+            .arg(QLatin1String(step)),
+        QString(), QStringLiteral("'tip over ' + JSON.stringify(onboardingBase.coveredLabels())") };
 }
 
 } // namespace
@@ -280,7 +305,8 @@ QVector<SceneScreen> sceneScreens()
             QString(), QString(), QStringLiteral("devicesDiscoveredListPopup.confirmPage.createSystemPropmt.visible") },
         { QStringLiteral("connect-short-list"), QStringLiteral("topMenubar.devicesDiscoveredPopup.open()"),
             QStringLiteral("topMenubar.devicesDiscoveredPopup.close()"), QString(), QString(),
-            QStringLiteral("topMenubar.devicesDiscoveredPopup.visible && discoveredDeviceListModel.rowCount() > 0") },
+            QStringLiteral("topMenubar.devicesDiscoveredPopup.visible && discoveredDeviceListModel.rowCount() > 0"
+                           " && !topMenubar.newDevicesPopup.visible") },
         { QStringLiteral("side-menu"), QStringLiteral("hmDrawer.open()"), QStringLiteral("hmDrawer.close()") },
         { QStringLiteral("settings"), QStringLiteral("settingsPopup.open()"), QStringLiteral("settingsPopup.close()") },
         { QStringLiteral("channel-removal"),
@@ -412,7 +438,7 @@ QVector<SceneScreen> sceneScreens()
                 " mixerModel.isDisconnected = false; onBoardingWizard.setShown('OB_CHANNEL_STRIP', true);"
                 " onBoardingWizard.setShown('OB_SETUP_GOLIVE', true);"
                 " mixerModel.addInstrumentAtChannelSlot(0, 10, 1);"
-                " mixerModel.addInstrumentAtChannelSlot(1, 2, 4); mixerModel.channelAt(1).userName = 'Lead'"),
+                " mixerModel.addInstrumentAtChannelSlot(1, 2, 4); mixerModel.channelAt(1).userName = 'Live Vox'"),
             QString() },
         // Ten strips, the list scrolled to its end by the wheel's way.
         { QStringLiteral("mixer-strips-scrolled"),
@@ -501,13 +527,18 @@ QVector<SceneScreen> sceneScreens()
         // The player at the end of the list, with a stick in the mixer.
         { QStringLiteral("mixer-player"),
             findItem
-                + QStringLiteral(
-                    "mediaPlayer.setIsUSBPresent(true);"
-                    " mediaPlayer.setPlayList(['PLISTS', 'Gig', 'Rehearsal', 'Warm-up']);"
-                    " mediaPlayer.setTracks(['PLIST_TRACKS', 'Gig', 'Opening', 'Second Song', 'Ballad']);"
-                    " mediaPlayer.setCurrentPlayList('Gig'); mediaPlayer.setCurrentTrack('Ballad');"
-                    " var list = find(contentItem, 'chList'); list.forceLayout(); list.positionViewAtEnd()"),
-            QString() },
+                + QStringLiteral("mediaPlayer.setIsUSBPresent(true);"
+                                 " mediaPlayer.setPlayList(['PLISTS', 'Gig', 'Rehearsal', 'Warm-up']);"
+                                 " mediaPlayer.setTracks(['PLIST_TRACKS', 'Gig', 'Opening', 'Second Song', 'Ballad']);"
+                                 " mediaPlayer.setCurrentPlayList('Gig'); mediaPlayer.setCurrentTrack('Ballad');"
+                                 " var list = find(contentItem, 'chList'); list.forceLayout();"
+                                 " for (var i = 0; i < list.count; ++i) { var d = list.itemAtIndex(i);"
+                                 " if (d && d.strip && d.strip.objectName === 'playBackStrip')"
+                                 " list.positionViewAtIndex(i, ListView.End) }"),
+            QString(), QString(), QString(),
+            QStringLiteral("(function() { ") + findItem + QStringLiteral("var player = ")
+                + stripsInView("d.strip.objectName === 'playBackStrip'") + QStringLiteral("; var returns = ")
+                + stripsInView(isReturn) + QStringLiteral("; return player.whole === 1 && returns.whole === 0 })()") },
         { QStringLiteral("mixer-player-expanded"),
             findItem
                 + QStringLiteral(
@@ -519,7 +550,8 @@ QVector<SceneScreen> sceneScreens()
                                  " mediaPlayer.setTracks([]); find(contentItem, 'chList').positionViewAtBeginning()") },
         // The effect returns at the end of the list: normal, expanded with
         // their presets, and the dynamics view with each effect's settings.
-        { QStringLiteral("fx-returns"), findItem + showReturns, QString() },
+        { QStringLiteral("fx-returns"), findItem + showReturns, QString(), QString(), QString(),
+            QStringLiteral("(function() { ") + findItem + returnsWhole },
         { QStringLiteral("fx-return-expanded"),
             findItem + firstReturn + QStringLiteral(".channelView = 3; ") + showReturns,
             findItem + firstReturn + QStringLiteral(".channelView = 1"), QString(), QString(),
@@ -637,10 +669,21 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("mainPanel.createSpeakersPanel.messageDialog.show("
                            "'A subwoofer cannot be added to a full-range group')"),
             QStringLiteral("mainPanel.createSpeakersPanel.messageDialog.close()") },
+        // A subwoofer dragged over a full-range group, which refuses it.
         { QStringLiteral("loudspeaker-page-drag"),
-            QStringLiteral("mainPanel.dragImage.allowed = false; mainPanel.dragImage.x = 640;"
-                           " mainPanel.dragImage.y = 420; mainPanel.dragImage.visible = true"),
-            QStringLiteral("mainPanel.dragImage.visible = false; mainPanel.dragImage.allowed = true") },
+            findItem
+                + QStringLiteral(
+                    "for (var i = 0; i < speakerProducts.count; ++i) if (speakerProducts.deviceAt(i).modelName"
+                    " === 'KWD318SBW') mainPanel.dragImage.picture = speakerProducts.deviceAt(i).image;"
+                    " mainPanel.dragImage.allowed = false; var g = find(contentItem, 'leftMain');"
+                    " var at = g.mapToItem(mainPanel.dragImage.parent, g.width / 2, g.height / 2);"
+                    " mainPanel.dragImage.centreOn(at); mainPanel.dragImage.visible = true"),
+            QStringLiteral("mainPanel.dragImage.visible = false; mainPanel.dragImage.allowed = true;"
+                           " mainPanel.dragImage.picture = ''"),
+            QString(), QString(),
+            QStringLiteral("(function() { ") + findItem
+                + QStringLiteral("var d = mainPanel.dragImage; return d.visible && !d.allowed"
+                                 " && find(d, 'dragPicture').status === Image.Ready })()") },
         // The strip's delay button slides the mains' delay panel in over the placement area.
         { QStringLiteral("loudspeaker-page-delay-slid-in"),
             QStringLiteral("appState.inMixerMode = false; speakersModel.selectedGroupType = QmlEnums.MainsLR;"
@@ -663,12 +706,22 @@ QVector<SceneScreen> sceneScreens()
         // The equaliser of a monitor, switched on, beside its edit column:
         // every band there to pick.
         { QStringLiteral("loudspeaker-eq-in-edit-column"),
-            selectMember("Monitor3") + QStringLiteral("; speakersModel.selectedSpeaker.eqModel.isBypassed = false; ")
-                + hosted(QStringLiteral("Row { spacing: 3; PEQPanel { width: 780; height: 740 }"
-                                        " SpeakerEdit { width: 157; height: 740 } }")),
+            selectMember("Monitor3")
+                + QStringLiteral("; var m = speakersModel.selectedSpeaker.eqModel; m.setBandFreq(1, 0.45);"
+                                 " m.setBandGain(1, 0.65); m.isBypassed = false; ")
+                + hosted(QStringLiteral("Row { spacing: 3; PEQPanel { objectName: 'shotEqPanel'; width: 780;"
+                                        " height: 740 } SpeakerEdit { width: 157; height: 740 } }")),
             unhost
                 + QStringLiteral("; speakersModel.findGroup(QmlEnums.Monitor3).speakers.deviceAt(0)"
-                                 ".eqModel.isBypassed = true") },
+                                 ".eqModel.isBypassed = true"),
+            QString(), QString(),
+            QStringLiteral("(function() { ") + findItem
+                + QStringLiteral("var panel = find(contentItem, 'shotEqPanel'); var m = panel ? panel.eqModel : null;"
+                                 " if (!m || m.selectedBand < 0 || find(panel, 'filterType').selectedItem === '')"
+                                 " return false; var boxes = ['gainReadout', 'freqReadout', 'qReadout'];"
+                                 " for (var i = 0; i < boxes.length; ++i) if (find(panel, boxes[i]).text === '')"
+                                 " return false;"
+                                 " return Math.abs(find(panel, 'gainFader').value - m.selectedGain) < 0.01 })()") },
         { QStringLiteral("loudspeaker-device-menu"),
             selectMember("LeftMain") + QStringLiteral("; ")
                 + hosted(QStringLiteral("Rectangle { id: slot; x: 200; y: 300; width: 80; height: 120;"

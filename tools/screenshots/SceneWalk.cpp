@@ -157,6 +157,18 @@ bool SceneWalk::waitUntil(const QString& script, int limitMs, const QString& fai
     }
 }
 
+bool SceneWalk::stillShown(const QString& script, QString* error)
+{
+    QVariant shown;
+    if (!evaluate(script, error, &shown))
+        return false;
+    if (!shown.toBool()) {
+        *error = QStringLiteral("the shot no longer showed what its name says (%1)").arg(script);
+        return false;
+    }
+    return true;
+}
+
 bool SceneWalk::waitWhileBusy(QString* error)
 {
     return waitUntil(
@@ -210,6 +222,9 @@ bool SceneWalk::run(QString* error)
     }
     QDir().mkpath(m_folder);
     QStringList files;
+    // Screens taken that do not show what their names say: the walk goes on,
+    // so that one run names them all, and fails at its end.
+    QStringList wrong;
     int number = 1;
     for (const SceneScreen& screen : sceneScreens()) {
         const QString file = QStringLiteral("%1-%2.png").arg(number, 2, 10, QLatin1Char('0')).arg(screen.name);
@@ -223,14 +238,29 @@ bool SceneWalk::run(QString* error)
                                               : QStringLiteral("the simulated %1 was never found").arg(screen.peer),
                         error)
                     && settle(window, error)))
-            && evaluate(screen.show, error)
+            && evaluate(screen.show, error);
+        QString missing;
+        const bool taken = shown
             && (screen.shownWhen.isEmpty()
                 || waitUntil(screen.shownWhen, foundLimitMs,
-                    QStringLiteral("the screen never showed what its name says (%1)").arg(screen.shownWhen), error))
-            && take(window, file, error) && evaluate(screen.hide, error);
-        if (!shown) {
+                    QStringLiteral("the screen never showed what its name says (%1)").arg(screen.shownWhen), &missing)
+                || !missing.isEmpty())
+            && take(window, file, error)
+            // Still so once the frame was taken: a notice or a fade that came
+            // in meanwhile shows in the shot too.
+            && (!missing.isEmpty() || screen.shownWhen.isEmpty() || stillShown(screen.shownWhen, &missing)
+                || !missing.isEmpty())
+            && evaluate(screen.hide, error);
+        if (!taken) {
             *error = screen.name + QStringLiteral(": ") + *error;
             return false;
+        }
+        if (!missing.isEmpty()) {
+            QVariant shownInstead;
+            QString ignored;
+            if (!screen.explain.isEmpty() && evaluate(screen.explain, &ignored, &shownInstead))
+                missing += QStringLiteral("; shown: ") + shownInstead.toString();
+            wrong.append(file + QStringLiteral(": ") + missing);
         }
         // Pages the scripts destroyed go now: the walk runs inside an event
         // of the main loop, whose deferred deletions would wait for its end.
@@ -238,6 +268,11 @@ bool SceneWalk::run(QString* error)
         files.append(file);
     }
     writeIndex(files);
+    if (!wrong.isEmpty()) {
+        *error = QStringLiteral("%1 screen(s) do not show what their names say:\n  ").arg(wrong.size())
+            + wrong.join(QStringLiteral("\n  "));
+        return false;
+    }
     return true;
 }
 

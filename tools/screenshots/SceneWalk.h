@@ -39,6 +39,9 @@ struct SceneScreen
     QString shownWhen = {};
     // The simulated device foundWhen waits for: "loudspeaker" or "mixer".
     QString peer = {};
+    // Script whose value the walk adds to a failure of shownWhen: what the
+    // screen showed instead.
+    QString explain = {};
 };
 
 // The screens, in the order they are taken; each part of the application
@@ -68,6 +71,7 @@ private:
     bool settle(QQuickWindow* window, QString* error);
     bool waitWhileBusy(QString* error);
     bool waitUntil(const QString& script, int limitMs, const QString& failure, QString* error);
+    bool stillShown(const QString& script, QString* error);
     bool startPeer(const QString& name, QString* error);
     bool closePopups(QQuickWindow* window, QString* error);
     void writeIndex(const QStringList& files) const;

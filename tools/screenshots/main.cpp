@@ -15,7 +15,6 @@
 #include <QtCore/QMap>
 #include <QtCore/QTimer>
 #include <QtQml/QQmlApplicationEngine>
-#include <QtQuick/QQuickWindow>
 
 #include <cstdio>
 
@@ -40,10 +39,8 @@ int main(int argc, char* argv[])
     options.beforeSceneLoaded = [](QQmlApplicationEngine& engine) { QmlWarningCount::install(engine); };
     int status = 0;
     options.afterSceneLoaded = [&](QQmlApplicationEngine& engine) {
-        if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0))) {
-            window->setGeometry(0, 0, 1366, 768);
-            window->showNormal();
-        }
+        // The window sizes and shows itself, as on a screen without a
+        // window manager (Xvfb's): the walk shows what a user gets there.
         // Walk once the event loop runs.
         QTimer::singleShot(0, &engine, [&] {
             QString error;

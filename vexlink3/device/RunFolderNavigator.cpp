@@ -176,7 +176,12 @@ void RunFolderNavigator::OnSignal(IVexlinkSignals::ConnectionResult& result)
     // A peer that connects and closes over and over writes a line a kind a minute.
     const char* const kind = result.connected ? "Remote connected." : "Remote disconnected.";
     std::uint64_t suppressed = 0;
-    if (m_connectionLog.admit(result.remote.GetIPAddress(), kind, suppressed)) {
+    bool admitted = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_contextMutex);
+        admitted = m_connectionLog.admit(result.remote.GetIPAddress(), kind, suppressed);
+    }
+    if (admitted) {
         std::string text = kind + SenderLogLimit::untold(suppressed) + "\n" + result.remote.ToString();
         if (result.error.IsSet())
             text += result.error.ToString();

@@ -137,7 +137,7 @@ private:
     std::recursive_mutex m_contextMutex;
     std::map<ConnectionHandle, Entry> m_contexts;
     std::map<std::string, ConnectionHandle> m_guids;
-    // Connection events by peer address; the io thread's alone.
+    // Connection events by peer address, under the context lock.
     SenderLogLimit m_connectionLog;
 };
 

@@ -23,6 +23,9 @@ public:
     // The version installed on the loudspeaker.
     virtual QString fwVersion() const = 0;
     virtual void setSpkFirmStatus(int status) = 0;
+    // What became of its update, for its row: started, or why it failed;
+    // empty when there is nothing to add to the status.
+    virtual void setFirmwareNote(const QString& note) = 0;
     virtual bool updateChecked() const = 0;
     virtual void setupdateChecked(bool checked) = 0;
     virtual void setprogressPCT(double fraction) = 0;

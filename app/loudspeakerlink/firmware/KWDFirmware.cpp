@@ -27,6 +27,13 @@ namespace Vorp {
 
 int KWDFirmware::s_checkCount = 0;
 
+const QString KWDFirmware::StartingNote = QStringLiteral("Starting...");
+const QString KWDFirmware::UpdatingNote = QStringLiteral("Updating...");
+const QString KWDFirmware::NoConnectionNote = QStringLiteral("no connection to it");
+const QString KWDFirmware::NoAnswerNote = QStringLiteral("it did not answer");
+const QString KWDFirmware::DamagedImageNote = QStringLiteral("the stored image is damaged");
+const QString KWDFirmware::TransferFailedNote = QStringLiteral("the transfer failed");
+
 namespace {
 
 // The settings store the firmware has always been kept in.
@@ -65,6 +72,7 @@ KWDFirmware::KWDFirmware(FirmwareSpeakers* speakers, FirmwareLink* link, QObject
     m_md5Downloader->setMaxBytes(MaxTextBytes);
     m_imageDownloader->setMaxBytes(MaxImageBytes);
     m_startTimer.setSingleShot(true);
+    m_answerTimer.setSingleShot(true);
     setStatus(None);
     connect(m_versionDownloader, &FileDownloader::finished, this, &KWDFirmware::finishedDownloadVersion);
     connect(m_md5Downloader, &FileDownloader::finished, this, &KWDFirmware::finishedDownloadMd5);
@@ -73,6 +81,7 @@ KWDFirmware::KWDFirmware(FirmwareSpeakers* speakers, FirmwareLink* link, QObject
         connect(downloader, &FileDownloader::error, this, &KWDFirmware::message);
     connect(this, &KWDFirmware::cancel, this, &KWDFirmware::cancelled, Qt::QueuedConnection);
     connect(&m_startTimer, &QTimer::timeout, this, &KWDFirmware::StartFWUPDT);
+    connect(&m_answerTimer, &QTimer::timeout, this, &KWDFirmware::answerDeadlinePassed);
 }
 
 KWDFirmware::~KWDFirmware()
@@ -119,6 +128,13 @@ void KWDFirmware::setCheckCount(int count)
     if (count >= 0)
         s_checkCount = count;
     emit checkCountChanged(s_checkCount);
+}
+
+void KWDFirmware::clearTicks()
+{
+    for (FirmwareSpeaker* speaker : m_speakers->firmwareSpeakers())
+        speaker->setupdateChecked(false);
+    resetCheckCount();
 }
 
 void KWDFirmware::resetCheckCount()
@@ -331,15 +347,67 @@ void KWDFirmware::updateAllFoundSpeakers()
         const Vexlink3::ConnectionHandle connection = m_link->GetConnectionHandle(speaker->deviceNumber());
         if (!connection.IsValid()) {
             addDeviceMessage(QStringLiteral("Unable to establish link for ") + speaker->name());
+            if (speaker->updateChecked())
+                failUpdate(speaker, NoConnectionNote);
             continue;
         }
-        if (asked.contains(connection.Value()))
-            continue;
-        asked.insert(connection.Value());
-        m_link->SendEnterFirmwareUpdateMode(connection);
+        if (!asked.contains(connection.Value())) {
+            if (!m_link->SendEnterFirmwareUpdateMode(connection)) {
+                if (speaker->updateChecked())
+                    failUpdate(speaker, NoConnectionNote);
+                continue;
+            }
+            asked.insert(connection.Value());
+        }
+        if (speaker->updateChecked()) {
+            speaker->setprogressPCT(0);
+            speaker->setFirmwareNote(StartingNote);
+            speaker->setSpkFirmStatus(Updating);
+            m_waiting << speaker->deviceNumber();
+        }
     }
     if (asked.isEmpty())
         setStatus(RetryUpload);
+    else if (!m_waiting.isEmpty())
+        m_answerTimer.start(m_options.answerMilliseconds);
+}
+
+void KWDFirmware::failUpdate(FirmwareSpeaker* speaker, const QString& note)
+{
+    m_waiting.removeAll(speaker->deviceNumber());
+    speaker->setFirmwareNote(note);
+    speaker->setSpkFirmStatus(FailedToUpdate);
+    speaker->setupdateChecked(false);
+    if (s_checkCount > 0) {
+        --s_checkCount;
+        emit checkCountChanged(s_checkCount);
+    }
+}
+
+void KWDFirmware::failWaitingUpdates(const QString& note)
+{
+    m_answerTimer.stop();
+    const QList<std::uint32_t> waiting = m_waiting;
+    m_waiting.clear();
+    for (std::uint32_t device : waiting) {
+        if (FirmwareSpeaker* speaker = m_speakers->findDeviceId(device))
+            failUpdate(speaker, note);
+    }
+}
+
+// Loudspeakers that never answered hold no job, so nothing else would end
+// their wait; without any job running the screen is ready again.
+void KWDFirmware::answerDeadlinePassed()
+{
+    if (m_waiting.isEmpty())
+        return;
+    const QString text = QStringLiteral("No answer from the loudspeakers to the request to update.");
+    addDeviceMessage(text);
+    emit message(text);
+    emit showMessage(true);
+    failWaitingUpdates(NoAnswerNote);
+    if (!m_collection || m_collection->Count() == 0)
+        setStatus(None);
 }
 
 void KWDFirmware::updateFirmwareInfo(Vexlink3::ConnectionHandle, bool isReply)
@@ -353,8 +421,16 @@ void KWDFirmware::updateFirmwareInfo(Vexlink3::ConnectionHandle, bool isReply)
     }
     // The bytes checked here are the bytes the jobs send.
     const QByteArray image = readFile(m_localImagePath);
-    if (image.isEmpty() || !checkMd5(image, m_checksum))
+    if (image.isEmpty() || !checkMd5(image, m_checksum)) {
+        const QString text
+            = QStringLiteral("The stored firmware image is missing or damaged: check the Internet for updates again.");
+        addDeviceMessage(text);
+        emit message(text);
+        emit showMessage(true);
+        failWaitingUpdates(DamagedImageNote);
+        setStatus(None);
         return;
+    }
     const std::vector<Vexlink3::FirmwareNode> nodes = m_link->GetFirmwareNodes();
     if (m_options.makeCollection)
         m_collection = m_options.makeCollection(*m_link, m_link->GetFirmwareEventSink());
@@ -366,24 +442,27 @@ void KWDFirmware::updateFirmwareInfo(Vexlink3::ConnectionHandle, bool isReply)
             = speaker && !speaker->name().isEmpty() ? speaker->name() : QString::number(node.deviceNumber);
         if (!speaker || !speaker->updateChecked())
             continue;
+        m_waiting.removeAll(node.deviceNumber);
         const std::string refusal
             = m_collection->AddUpdate(node.deviceNumber, std::make_unique<SharedImageStream>(image));
         if (!refusal.empty()) {
             // No job will ever report on it, so it must not hold the busy overlay open.
-            speaker->setSpkFirmStatus(FailedToUpdate);
-            speaker->setupdateChecked(false);
+            failUpdate(speaker, QString::fromStdString(refusal));
             const QString reason = label + QStringLiteral(" was not updated: ") + QString::fromStdString(refusal);
             addDeviceMessage(reason);
             emit message(reason);
             emit showMessage(true);
             continue;
         }
+        speaker->setFirmwareNote(UpdatingNote);
         speaker->setSpkFirmStatus(Updating);
         setShowBusyIndicator(true);
         speaker->setFrmUpdateOfflineSpkStatus(true);
         m_progress[node.deviceNumber] = FirmwareProgress { label, 0 };
         speaker->clear();
     }
+    // Ticked loudspeakers the update cannot reach: no job will report on them.
+    failWaitingUpdates(NoConnectionNote);
     if (m_collection->Count() == 0)
         setStatus(None);
     else
@@ -411,9 +490,11 @@ void KWDFirmware::completed(std::uint32_t deviceID, bool success)
         devicesFinished();
     if (FirmwareSpeaker* speaker = m_speakers->findDeviceId(deviceID)) {
         if (success) {
+            speaker->setFirmwareNote(QString());
             speaker->setSpkFirmStatus(UpTodate);
             speaker->setFrmUpdateOfflineSpkStatus(false);
         } else {
+            speaker->setFirmwareNote(TransferFailedNote);
             speaker->setSpkFirmStatus(FailedToUpdate);
             setStatus(None);
         }
@@ -434,6 +515,8 @@ void KWDFirmware::devicesFinished()
 void KWDFirmware::clear()
 {
     m_startTimer.stop();
+    m_answerTimer.stop();
+    m_waiting.clear();
     setShowBusyIndicator(false);
     m_progress.clear();
     clearMessages();

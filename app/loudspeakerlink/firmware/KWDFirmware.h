@@ -24,6 +24,7 @@ namespace Vorp {
 
 class FileDownloader;
 class FirmwareLink;
+class FirmwareSpeaker;
 class FirmwareSpeakers;
 class KWDFirmwareDeviceList;
 class SpeakerListModel;
@@ -34,6 +35,9 @@ struct KWDFirmwareOptions
     int startDelayMilliseconds = 2000;
     // How long "Already up to date  ..." stays shown.
     int messageMilliseconds = 2000;
+    // How long a ticked loudspeaker may take to answer the request to enter
+    // update mode before its update counts as failed.
+    int answerMilliseconds = 15000;
     // Makes the update jobs; empty: a collection with its defaults.
     std::function<std::unique_ptr<Vexlink3::FirmwareUpdateCollection>(
         const Vexlink3::IFirmwareNodeTable&, Vexlink3::IFWUPDTEventSink*)>
@@ -78,6 +82,14 @@ public:
         FailedToUpdate
     };
     Q_ENUM(SpkFrmStatus)
+
+    // The rows' notes: what became of each ticked loudspeaker's update.
+    static const QString StartingNote;
+    static const QString UpdatingNote;
+    static const QString NoConnectionNote;
+    static const QString NoAnswerNote;
+    static const QString DamagedImageNote;
+    static const QString TransferFailedNote;
 
     static constexpr int MaxTextBytes = 1024 * 1024;
     static constexpr int MaxImageBytes = 16 * 1024 * 1024;
@@ -124,6 +136,8 @@ public slots:
     void setShowBusyIndicator(bool show);
     void clearFirmwareList();
     void setCheckCount(int count);
+    // Every row unticked, as the screen shows them when it opens.
+    void clearTicks();
 
 signals:
     void statusChanged();
@@ -149,6 +163,11 @@ private:
     void setStoredVersion(const QString& version);
     void addDeviceMessage(const QString& text);
     void resetCheckCount();
+    // A ticked loudspeaker whose update did not start: failed, with why.
+    void failUpdate(FirmwareSpeaker* speaker, const QString& note);
+    // Ticked loudspeakers still waiting to start fail with the note.
+    void failWaitingUpdates(const QString& note);
+    void answerDeadlinePassed();
     // Statuses of the firmware list against the server version.
     void markOfflineSpeakers();
     QByteArray readFile(const QString& path) const;
@@ -172,6 +191,10 @@ private:
     QStringList m_deviceMessages;
     QString m_localImagePath;
     QTimer m_startTimer;
+    QTimer m_answerTimer;
+    // Device numbers of the ticked loudspeakers asked to enter update mode
+    // that have no job yet (a loudspeaker lost meanwhile is looked up again).
+    QList<std::uint32_t> m_waiting;
     std::map<std::uint32_t, FirmwareProgress> m_progress;
     bool m_forceFWUpdate = false;
     bool m_showBusyIndicator = false;

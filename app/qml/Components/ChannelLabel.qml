@@ -15,16 +15,20 @@ Item {
         opacity: 0.3
     }
 
-    // Longer names shrink to stay inside the box.
+    // Longer names shrink to stay inside the box, and so does a name in a
+    // box lower than the font (a group's member rows), which ran into the
+    // rows around it.
     Text {
         id: label
         textFormat: Text.PlainText
         anchors.centerIn: parent
         width: parent.width - 4
+        height: parent.height
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         color: "white"
         font.pointSize: 14 * fontFactor
-        fontSizeMode: Text.HorizontalFit
+        fontSizeMode: Text.Fit
         minimumPointSize: 7
     }
 }

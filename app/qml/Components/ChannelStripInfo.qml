@@ -117,8 +117,10 @@ Item {
                         textFormat: Text.PlainText
                         color: "#9B9B9B"
                         font.pointSize: 16 * fontFactor
-                        // A long name shrinks before it is cut.
-                        fontSizeMode: Text.HorizontalFit
+                        // A long name shrinks before it is cut, and a line
+                        // lower than the font (smaller screens) shrinks it
+                        // too rather than run into the lines around it.
+                        fontSizeMode: Text.Fit
                         minimumPointSize: 7
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter

@@ -36,41 +36,9 @@ FxSettingsGroup {
         valueText: Utils.vToDelayLPF(modelValue) + "Hz"
     }
 
-    Item {
+    BpmReadout {
         width: parent.width
-        height: 50 * scaleFactor
-
-        Text {
-            id: bpmCaption
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            width: 180 * scaleFactor
-            text: "BPM"
-            color: "#2E414F"
-            font.pointSize: 14 * fontFactor
-        }
-
-        Rectangle {
-            anchors.left: bpmCaption.right
-            anchors.verticalCenter: parent.verticalCenter
-            width: 100 * scaleFactor
-            height: 36 * scaleFactor
-            radius: 3 * scaleFactor
-            color: "#2E363E"
-
-            Text {
-                objectName: "bpmText"
-                anchors.centerIn: parent
-                readonly property var fx: group.fxModel
-                // No tempo until the mixer reports one or a tap sets it.
-                readonly property bool known: !!fx && fx.delayBPM !== undefined
-                                              && (fx.knownValues === undefined || fx.knownValues.indexOf("delayBPM") >= 0)
-                text: known ? fx.delayBPM : "–"
-                textFormat: Text.PlainText
-                color: "#32B5E4"
-                font.pointSize: 14 * fontFactor
-            }
-        }
+        fxModel: group.fxModel
 
         ImageButton {
             id: tapButton

@@ -4,6 +4,7 @@ import "Utils.js" as Utils
 // The delay of an effect return; its tempo is tapped on the channel's
 // effect panel.
 FxGlobalSettings {
+    id: delaySettings
     objectName: "delayGlobalSettings"
     title: "Global Delay"
     rows: [
@@ -12,4 +13,9 @@ FxGlobalSettings {
         { "label": "Feedback Amount", "property": "delayFback", "text": percent },
         { "label": "LPF", "property": "delayLPF", "text": v => Utils.vToDelayLPF(v) + "Hz" }
     ]
+    footer: Component {
+        BpmReadout {
+            fxModel: delaySettings.fxChannel
+        }
+    }
 }

@@ -364,6 +364,7 @@ Rectangle {
                 return
             candidate = speaker.idString
             candidateSpeaker = speaker
+            dragTarget.picture = speaker.image
             dragTarget.centreOn(pointerInPage(mouse.x, mouse.y))
         }
         onPositionChanged: {

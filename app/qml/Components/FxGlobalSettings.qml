@@ -13,6 +13,8 @@ Item {
     // { label, property, text: function(value) } per parameter, top to bottom.
     property var rows: []
     property alias presetChooser: presetChooser
+    // Shown under the rows: what is not a slider (the delay's tempo).
+    property Component footer: null
     // How long a held slider waits before writing its position.
     property int writeInterval: 20
 
@@ -59,6 +61,12 @@ Item {
                 valueText: row.text(modelValue)
                 paceInterval: settings.writeInterval
             }
+        }
+
+        Loader {
+            Layout.fillWidth: true
+            active: settings.footer !== null
+            sourceComponent: settings.footer
         }
 
         Item {

@@ -79,9 +79,13 @@ Item {
         id: instrumentListviewHolder
         objectName: "instrumentListviewHolder"
         anchors.left: parent.left
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.top: parent.top
+        anchors.topMargin: parent.height * 0.04
+        // Clear of the device-view button in the window's corner below it,
+        // which would cover the last type.
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Math.max(parent.height * 0.04, 62 * scaleFactor)
         width: 150 * scaleFactor
-        height: parent.height * 0.92
         visible: !rootItem.addButtonShown
         opacity: visible ? 1 : 0
 

@@ -249,19 +249,30 @@ Item {
         id: dragTarget
         objectName: "dragTarget"
         property bool allowed: true
+        // The dragged loudspeaker's picture: without it the image was a
+        // small blot that did not say what was being moved.
+        property string picture
 
         function centreOn(point) {
             x = point.x - width / 2
             y = point.y - height / 2
         }
 
-        width: 20 * qResolution.visibleRatio
-        height: 40 * qResolution.visibleRatio
+        width: 40 * qResolution.visibleRatio
+        height: 80 * qResolution.visibleRatio
         radius: 4
         opacity: 0.5
         color: QmlColors.speakerColor
         visible: false
         z: zselection
+
+        Image {
+            objectName: "dragPicture"
+            anchors.fill: parent
+            anchors.margins: 2
+            source: dragTarget.picture
+            fillMode: Image.PreserveAspectFit
+        }
 
         // The drop is refused here: a white circle struck through.
         Rectangle {

@@ -68,16 +68,20 @@ Item {
             Layout.preferredHeight: 122 * scaleFactor
 
             Text {
+                id: preAmpCaption
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Preamp"
                 color: "#657280"
                 font.pointSize: 16 * fontFactor
             }
 
+            // After the caption, as on a single strip: at a fixed place it
+            // lay over the caption's last letter on larger fonts.
             Image {
                 objectName: "pairPhantomMark"
-                x: 107 * scaleFactor
-                y: 6 * scaleFactor
+                anchors.left: preAmpCaption.right
+                anchors.leftMargin: 4 * scaleFactor
+                anchors.verticalCenter: preAmpCaption.verticalCenter
                 width: 8 * scaleFactor
                 height: 8 * scaleFactor
                 source: master.phantomSource

@@ -47,7 +47,8 @@ Rectangle {
             objectName: "automatchButton"
             anchors.horizontalCenter: parent.horizontalCenter
             width: root.btnWidth
-            height: root.btnHeight
+            // Two lines: in a one-line height the second sat on the border.
+            height: root.btnHeight + root.fs16
             toggle: false
             buttonFontSize: root.fs16
             lineHt: 0.8

@@ -3,7 +3,8 @@ import QvControls 1.0
 
 // The loudspeaker page's matching and settings prompts, with the modal mask
 // they share: "Open Show" once per venue while automatic matching is
-// possible, the single and multiple match confirmations, and whether a
+// possible (and again when a placed loudspeaker comes back before it was
+// answered), the single and multiple match confirmations, and whether a
 // placed loudspeaker inherits its group's settings. Fills the page.
 Item {
     id: prompts
@@ -38,6 +39,9 @@ Item {
     }
 
     anchors.fill: parent
+    // The page is made when it is first shown, which may be long after
+    // matching became possible.
+    Component.onCompleted: maybeShowDialog()
     onAnyOpenChanged: {
         mask.visible = anyOpen
         // Asked again once this change has settled, as opening changes anyOpen.
@@ -62,6 +66,10 @@ Item {
     Connections {
         target: speakersModel
         function onCanAutomatchChanged() {
+            prompts.maybeShowDialog()
+        }
+        function onAnswerNeeded() {
+            prompts.isHandled = false
             prompts.maybeShowDialog()
         }
         function onPushGroupSpeaker(group, speaker, justClearingSpeaker) {
@@ -134,8 +142,10 @@ Item {
         property var speaker: null
 
         height: 350 * scaleFactor
-        width: 1050 * scaleFactor
-        x: Math.max(0, Math.min(prompts.width - width, prompts.width * 0.22))
+        width: Math.min(1050 * scaleFactor, prompts.width)
+        // Centred across the page, as the other prompts are: at a fifth of
+        // the width it ran against the page's right edge.
+        x: (prompts.width - width) / 2
         y: Math.max(0, Math.min(prompts.height - height, prompts.height * 0.45))
         onUpdateSVs: {
             if (speaker) {

@@ -177,6 +177,7 @@ Item {
                     root.gesture = "undecided"
                     devicesGrid.selectedIndex = index
                     root.dragCandidate = root.shownList.getIdString(index)
+                    dragTarget.picture = entry.speaker ? entry.speaker.image : ""
                     dragTarget.centreOn(pointerInPage(mouse))
                     if (entry.speaker !== speakersModel.selectedSpeaker) {
                         speakersModel.selectedSpeaker = entry.speaker

@@ -19,6 +19,7 @@ Item {
     property alias spkFirmwareUpdateWarningPopup: firmwareWarning
     property alias modePopup: modePopup
     property alias devicesDiscoveredPopup: devicesDiscoveredPopup
+    property alias newDevicesPopup: newDevicesPopup
     // Intervals of the bar's timers; tests shorten them.
     property int noticeInterval: 5000
     property int newDevicesDelay: 10
@@ -51,8 +52,9 @@ Item {
             || lobbyOverlay.visible || onboardingBase.visible || kwd300FirmwareInstructionOverlay.visible
             || (wapDialog !== null && wapDialog.visible) || (wapDialog3 !== null && wapDialog3.visible)
             || applicationUpdaterPrompt.visible || sendReceivePrompt.visible
-            // The connection popup lists the devices the notice would announce.
-            || devicesDiscoveredListPopup.visible
+            // The connection popup and the short list under the discovery
+            // icon list the devices the notice would announce.
+            || devicesDiscoveredListPopup.visible || devicesDiscoveredPopup.visible
     }
 
     Rectangle {
@@ -356,7 +358,11 @@ Item {
     // At the new-devices notice's place, not over the menu button.
     DevicesDiscoveredPopup {
         id: devicesDiscoveredPopup
-        onAboutToShow: bar.placeUnderDiscoveryIcon(devicesDiscoveredPopup)
+        // It lists what the notice at its place announces.
+        onAboutToShow: {
+            bar.placeUnderDiscoveryIcon(devicesDiscoveredPopup)
+            newDevicesPopup.close()
+        }
     }
 
     LANBUSDiscoveryPopup {

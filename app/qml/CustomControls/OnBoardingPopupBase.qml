@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtGraphicalEffects 1.15
+import QvControls 1.0
 import "TipPlacement.js" as TipPlacement
 
 // The tip popup: shows the onboarding wizard's current step next to the item
@@ -26,16 +27,17 @@ Popup {
     // The fade in and out; tests shorten it.
     property int fadeDuration: 200
     // Held back while the screen under the tip asks a question (a placed
-    // loudspeaker's "Update Speaker Settings"): the tip stays out of the way,
-    // below it, until the question is answered, then shows again.
+    // loudspeaker's "Update Speaker Settings"), or while any prompt is open
+    // in the window, unless the tip is about that prompt: the tip stays out
+    // of the way, below it, until the question is answered, then shows again.
     property bool heldBack: false
+    readonly property bool waiting: heldBack || promptWatch.promptOpen
     property bool shown: false
 
     property bool flipped: false
     // The side the tip is drawn on, which turns its icon: the step's, unless
-    // the window has no room there. A selection tip goes below the row of
-    // selection buttons: beside the first it would cover the next ones it
-    // asks the user to press.
+    // the window has no room there or the tip would cover the texts around
+    // its target.
     property int side: onBoardingWizard.displayDirection
     // How far the icon moves into the padding towards an item near the
     // window's edge, where the tip itself can go no further.
@@ -69,11 +71,13 @@ Popup {
         }
         var at = hilitItem.mapToItem(window, 0, 0)
         targetRect = Qt.rect(at.x, at.y, hilitItem.width, hilitItem.height)
+        // A selection tip goes below the row of selection buttons: beside
+        // the first it would cover the next ones it asks the user to press.
         var direction = hilitItem.objectName === "groupSelectButton" ? 0 : onBoardingWizard.displayDirection
         var placed = TipPlacement.place({ x: at.x, y: at.y, width: hilitItem.width, height: hilitItem.height },
                                         { width: width, height: height, pointer: padding + iconItem.width / 2 },
                                         { width: window.width, height: window.height }, direction,
-                                        { x: offsetX, y: offsetY })
+                                        { x: offsetX, y: offsetY }, TipPlacement.labelRects(hilitItem, window))
         x = placed.x
         y = placed.y
         flipped = placed.flipped
@@ -81,10 +85,26 @@ Popup {
         iconShift = 0
         if (side === 0 || side === 180) {
             var pointer = padding + iconItem.width / 2
-            var middle = Math.abs(at.x + offsetX) + hilitItem.width / 2 - x
+            var middle = placed.aim - x
             var wanted = middle - (flipped ? width - pointer : pointer)
             iconShift = Math.max(-leftPadding, Math.min(rightPadding, wanted))
         }
+    }
+
+    // The texts around the target that the tip lies over: none, unless no
+    // side of the target had room without.
+    function coveredLabels() {
+        var window = parent
+        if (!window || !hilitItem)
+            return []
+        var covered = []
+        var labels = TipPlacement.labelRects(hilitItem, window)
+        for (var i = 0; i < labels.length; ++i) {
+            var l = labels[i]
+            if (l.x < x + width && x < l.x + l.width && l.y < y + height && y < l.y + l.height)
+                covered.push(l.text)
+        }
+        return covered
     }
 
     function resetOffsets() {
@@ -101,11 +121,17 @@ Popup {
     focus: true
     dim: false
     closePolicy: Popup.NoAutoClose
-    opacity: shown && !heldBack ? 1 : 0
-    z: heldBack ? -1 : 0
+    opacity: shown && !waiting ? 1 : 0
+    z: waiting ? -1 : 0
 
     Behavior on opacity {
         NumberAnimation { duration: tip.fadeDuration }
+    }
+
+    PromptWatch {
+        id: promptWatch
+        overlay: tip.Overlay.overlay
+        target: tip.hilitItem
     }
 
     onHilitItemChanged: placeNow()

@@ -34,9 +34,23 @@ Popup {
     }
 
     contentItem: Item {
+        Text {
+            id: title
+            objectName: "sendReceiveTitle"
+            x: 20 * scaleFactor
+            y: 12 * scaleFactor
+            width: parent.width - 40 * scaleFactor
+            text: "Send or Receive Settings"
+            textFormat: Text.PlainText
+            color: "#9b9b9b"
+            font.pixelSize: 20 * fontFactor
+            elide: Text.ElideRight
+        }
+
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            y: 30 * scaleFactor
+            anchors.top: title.bottom
+            anchors.topMargin: 10 * scaleFactor
             spacing: 20 * scaleFactor
 
             SyncOptionTile {

@@ -13,6 +13,10 @@ Item {
 
     signal itemClicked
 
+    // The circle and the whole label: the font grows with the screen faster
+    // than a width given in scaled units.
+    implicitWidth: (btnVisible ? circle.width + 8 * qResolution.visibleRatio : 0) + label.implicitWidth
+
     Text {
         id: label
         anchors.right: parent.right

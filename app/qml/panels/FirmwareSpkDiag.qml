@@ -69,6 +69,7 @@ Rectangle {
         if (!visible)
             return
         kwdFirmware.clear()
+        kwdFirmware.clearTicks()
         kwdFirmware.readFirmwareSettings()
     }
 
@@ -276,18 +277,29 @@ Rectangle {
                             width: parent.width / 4
                             height: parent.height
 
+                            // The row's outcome: done, failed and why, or
+                            // (over the progress bar) how far it got.
                             Text {
                                 objectName: "statusText"
                                 anchors.verticalCenter: parent.verticalCenter
-                                visible: model.spkFirmStatus === KWDFirmware.UpTodate
-                                         || model.spkFirmStatus === KWDFirmware.FailedToUpdate
-                                text: model.spkFirmStatus === KWDFirmware.FailedToUpdate ? "Update Failed" : "up to date"
+                                anchors.verticalCenterOffset: model.spkFirmStatus === KWDFirmware.Updating
+                                                              ? -8 * scaleFactor : 0
+                                width: parent.width - 10 * scaleFactor
+                                visible: model.spkFirmStatus !== KWDFirmware.NotUpdated
+                                text: model.spkFirmStatus === KWDFirmware.FailedToUpdate
+                                      ? (model.firmwareNote.length > 0 ? "Update Failed: " + model.firmwareNote
+                                                                       : "Update Failed")
+                                      : model.spkFirmStatus === KWDFirmware.Updating ? model.firmwareNote
+                                                                                     : "up to date"
                                 textFormat: Text.PlainText
-                                color: "white"
-                                font.pixelSize: 16 * fontFactor
+                                color: model.spkFirmStatus === KWDFirmware.FailedToUpdate ? "#F5A623" : "white"
+                                font.pixelSize: (model.spkFirmStatus === KWDFirmware.Updating ? 13 : 16) * fontFactor
+                                wrapMode: Text.WordWrap
+                                lineHeight: 0.9
                             }
 
-                            // Its state is the row's own: unticked whenever the row is built.
+                            // Its state is the row's own: unticked whenever the row is built,
+                            // and again whenever it shows after an update ended.
                             CustomCheckBox {
                                 objectName: "updateCheckBox"
                                 anchors.verticalCenter: parent.verticalCenter
@@ -298,6 +310,7 @@ Rectangle {
                                 backgroundColor: isChecked ? "#70FAE0" : "transparent"
                                 borderColor: isChecked ? "transparent" : "#9b9b9b"
                                 bgCheckBx.border.width: isChecked ? 0 : 2 * qResolution.visibleRatio
+                                onVisibleChanged: isChecked = model.spkUpdateChecked
                                 onCheckClicked: {
                                     isChecked = !isChecked
                                     model.spkUpdateChecked = isChecked
@@ -308,6 +321,7 @@ Rectangle {
                             Rectangle {
                                 objectName: "progressBar"
                                 anchors.verticalCenter: parent.verticalCenter
+                                anchors.verticalCenterOffset: 9 * scaleFactor
                                 visible: model.spkFirmStatus === KWDFirmware.Updating
                                 width: 140 * scaleFactor
                                 height: 6 * scaleFactor

@@ -13,7 +13,7 @@ Rectangle {
     property var eqModel: appState.eqModel
     readonly property int numBandpass: eqModel ? eqModel.numBandpass : 4
     readonly property int numKnobs: eqModel ? eqModel.numKnobs : 0
-    property real graphNormGain: 0
+    property real graphNormGain: 0.5
     property real graphNormFreq: 0
     readonly property real graphNormQ: graphView.curNormQ
     readonly property real graphNormFilterType: graphView.curInternalFilterType
@@ -112,13 +112,32 @@ Rectangle {
         filterType.selectedIndex = -1
         followingGraph = false
         qSlider.enabled = graphView.curInternalFilterType === 0
+        Qt.callLater(panel.chooseFirstBand)
+    }
+    // A model opens on its first band in use, once the graph has its knobs:
+    // with none chosen every box was blank and the gain handle sat at the
+    // bottom whatever the bands held. A flat equaliser has none to choose.
+    function chooseFirstBand() {
+        if (!eqModel || selectedBand >= 0)
+            return
+        for (var band = 0; band < numBandpass; ++band) {
+            if (graphView.knobIsVisible(band)) {
+                eqModel.selectedBand = band
+                followFilterType(graphView.curInternalFilterType)
+                return
+            }
+        }
     }
 
     onEqModelChanged: followModel()
     onSelectedBandChanged: {
         if (!eqModel)
             return
-        if (dsSelected) {
+        if (selectedBand < 0) {
+            // No band: the handle rests at 0 dB, not at the bottom of the range.
+            graphNormFreq = 0
+            graphNormGain = -minGain / (maxGain - minGain)
+        } else if (dsSelected) {
             graphNormFreq = eqModel.dsFreq
             graphNormGain = eqModel.dsThreshold
         } else {

@@ -259,7 +259,7 @@ Rectangle {
             CheckedItem {
                 objectName: "showPasswordItem"
                 anchors.right: parent.right
-                width: 240 * scaleFactor
+                width: Math.max(240 * scaleFactor, implicitWidth)
                 height: parent.height
                 txt: "Show Password"
                 isChecked: appState.showPwd

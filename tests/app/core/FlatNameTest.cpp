@@ -32,11 +32,19 @@ TEST(FlatNameTest, OnlyOneEntryOfTheFolderIsAName)
         { QStringLiteral("tab\tname"), false },
         { QStringLiteral("del") + QChar(0x7f), false },
         { QStringLiteral("c1") + QChar(0x85), false },
+        // A name past the file system's bound fails every open of what it names.
+        { QString(255, QLatin1Char('a')), true },
+        { QString(256, QLatin1Char('a')), false },
+        { QString(127, QChar(0xfc)) + QLatin1Char('a'), true },
+        { QString(128, QChar(0xfc)), false },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Vorp::isFlatName(c.name), c.flat) << c.name.toStdString();
         const QString path = Vorp::flatNamePath(folder.path(), c.name);
         EXPECT_EQ(path, c.flat ? root + QLatin1Char('/') + c.name : QString()) << c.name.toStdString();
+        if (c.flat) {
+            EXPECT_TRUE(QDir().mkdir(path)) << "a flat name can be made: " << c.name.toStdString();
+        }
     }
 }
 

@@ -20,6 +20,16 @@ QString configFolder()
     return QFileInfo(SettingsFiles::organisationFile(QStringLiteral("x"))).path();
 }
 
+// A settings file of that many bytes: its keys, then a comment filling the rest.
+void sizedFile(const QString& path, qint64 bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray keys = "[General]\nk=1\n;";
+    file.write(keys);
+    file.write(QByteArray(int(bytes - keys.size()), 'x'));
+}
+
 } // namespace
 
 // The files are named as Qt names them: a wrong name would check one file
@@ -38,13 +48,15 @@ TEST(SettingsFilesTest, TheFilesAreTheOnesQtReads)
 }
 
 // A named pipe in a settings file's place held the start for ever; a link to
-// a device had the device replaced by the settings written through it.
+// a device had the device replaced by the settings written through it; a
+// file of two million keys held it for minutes.
 TEST(SettingsFilesTest, WhatCannotHoldSettingsIsSetAsideAndTheStoreStartsEmpty)
 {
     const QString file = SettingsFiles::userFile(QStringLiteral("Corvane"), QStringLiteral("Quillon"));
     const QString organisation = SettingsFiles::organisationFile(QStringLiteral("CorvanePro"));
     const QString regular = configFolder() + QStringLiteral("/regular.conf");
     QuillonAppTest::writeFile(regular, "[General]\nk=1\n");
+    const QString large = configFolder() + QStringLiteral("/large.conf");
     const struct
     {
         const char* name;
@@ -63,6 +75,16 @@ TEST(SettingsFilesTest, WhatCannotHoldSettingsIsSetAsideAndTheStoreStartsEmpty)
             [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); }, true },
         { "a link to nothing", file,
             [&](const QString& path) { ASSERT_TRUE(QFile::link(regular + QStringLiteral(".gone"), path)); }, true },
+        { "a file at the bound", file, [](const QString& path) { sizedFile(path, SettingsFiles::largestFile); },
+            false },
+        { "a file past the bound", file, [](const QString& path) { sizedFile(path, SettingsFiles::largestFile + 1); },
+            true },
+        { "a link to a file past the bound", file,
+            [&](const QString& path) {
+                sizedFile(large, SettingsFiles::largestFile + 1);
+                ASSERT_TRUE(QFile::link(large, path));
+            },
+            true },
         { "a named pipe for the organisation's file", organisation,
             [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }, true },
     };
@@ -95,4 +117,5 @@ TEST(SettingsFilesTest, WhatCannotHoldSettingsIsSetAsideAndTheStoreStartsEmpty)
                 QDir(path).removeRecursively();
     }
     EXPECT_EQ(QuillonAppTest::readFile(regular), "[General]\nk=1\n") << "the link's target was left alone";
+    EXPECT_EQ(QFileInfo(large).size(), SettingsFiles::largestFile + 1) << "the link's target was left alone";
 }

@@ -80,3 +80,33 @@ TEST(SingleInstanceTest, OneDataFolderHasOneInstanceWhateverTheRuntimeFolders)
     SingleInstance otherHome(otherData.path(), secondRuntime.path());
     EXPECT_TRUE(otherHome.claim()) << "another data folder is another instance's";
 }
+
+// With the data folder full or read-only no lock could be made there, and
+// two starts both ran: the runtime folder's lock stands in, so starts of one
+// session still meet.
+TEST(SingleInstanceTest, WhereTheDataFolderTakesNoLockTheRuntimeFolderHoldsIt)
+{
+    QTemporaryDir base;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(base.isValid() && runtime.isValid());
+    // No folder can be made below a file, as none can be written in a full one.
+    const QString file = base.filePath(QStringLiteral("file"));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    const QString unwritable = file + QStringLiteral("/data");
+
+    SingleInstance running(unwritable, runtime.path());
+    ASSERT_TRUE(running.claim());
+    EXPECT_TRUE(QFile::exists(runtime.filePath(QStringLiteral("quillon.lock"))));
+    SingleInstance second(unwritable, runtime.path());
+    EXPECT_FALSE(second.claim()) << "a second start of the session is detected";
+
+    QTemporaryDir otherData;
+    ASSERT_TRUE(otherData.isValid());
+    SingleInstance otherHome(otherData.path(), runtime.path());
+    EXPECT_TRUE(otherHome.claim()) << "a data folder that takes a lock decides by its own";
+
+    SingleInstance nowhere(unwritable, file + QStringLiteral("/runtime"));
+    EXPECT_TRUE(nowhere.claim()) << "with no lock anywhere the start goes on, with a warning";
+}

@@ -231,21 +231,32 @@ TEST_F(EqPanelTest, TheWidestReadoutsFitTheirBoxes)
     }
 }
 
-TEST_F(EqPanelTest, BandControlsWaitForABand)
+// A flat equaliser has no band to choose: the band controls wait for one,
+// the gain handle at 0 dB. Once a band is in use, the panel opens on it with
+// a value in every box.
+TEST_F(EqPanelTest, ThePanelOpensOnTheFirstBandInUse)
 {
-    model.setBandGain(0, 0.7);
     model.setIsBypassed(false);
     ASSERT_NE(loadPanel(), nullptr);
+    QCoreApplication::processEvents();
     EXPECT_EQ(model.selectedBand(), -1);
     EXPECT_FALSE(item("gainFader")->isEnabled());
     EXPECT_FALSE(item("freqFader")->isEnabled());
     EXPECT_FALSE(item("filterType")->isEnabled());
+    EXPECT_DOUBLE_EQ(item("gainFader")->property("value").toDouble(), 0.5);
 
-    click(scene.window(), centreOf("bandButton0"));
-    EXPECT_EQ(model.selectedBand(), 0);
+    model.setBandGain(1, 0.7);
+    appState.eqModel = nullptr;
+    emit appState.eqModelChanged();
+    appState.eqModel = &model;
+    emit appState.eqModelChanged();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectedBand() == 1; }));
     EXPECT_TRUE(item("gainFader")->isEnabled());
     EXPECT_TRUE(item("freqFader")->isEnabled());
-    EXPECT_NEAR(item("gainFader")->property("value").toDouble(), model.getBandGain(0), 1e-6);
+    EXPECT_NEAR(item("gainFader")->property("value").toDouble(), model.getBandGain(1), 1e-6);
+    for (const char* name : { "gainReadout", "freqReadout", "qReadout" })
+        EXPECT_FALSE(item(name)->property("text").toString().isEmpty()) << name;
+    EXPECT_EQ(item("filterType")->property("selectedItem").toString(), QStringLiteral("PARAMETRIC EQ"));
 }
 
 TEST_F(EqPanelTest, TheFilterTypeFollowsTheDropDownAndTheDevice)

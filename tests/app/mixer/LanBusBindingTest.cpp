@@ -147,7 +147,7 @@ TEST_F(LanBusBindingTest, SendingTheSystemGivesADevicesInputItsStoredSettings)
     const QList<QByteArray> phantom = linesWith(sent(), "i.3.phantom");
     ASSERT_FALSE(phantom.isEmpty());
     EXPECT_EQ(phantom.last(), QByteArray("SETD^i.3.phantom^1"));
-    LanBusDeviceStore::flush();
+    model->lanBusStore().flush();
     EXPECT_DOUBLE_EQ(storedRecord("T9-001").value(QStringLiteral("preamp")).toDouble(), 0.57);
     EXPECT_TRUE(storedRecord("T9-001").value(QStringLiteral("phantom")).toBool());
 }
@@ -287,7 +287,7 @@ TEST_F(LanBusBindingTest, AMixerAnnouncingEverNewDevicesDropsNoneOfTheUsers)
     fromMixer({ "MSG^[LANBUS].3:T9-001" });
     input(3)->setGain(0.7);
     sent();
-    LanBusDeviceStore::flush();
+    model->lanBusStore().flush();
     const QJsonObject setUp = storedRecord("T9-001");
     ASSERT_EQ(setUp.value(QStringLiteral("gain")).toDouble(), 0.7);
 

@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         dataFolder = data.path();
-        LanBusDeviceStore::forgetCensus();
         model = std::make_unique<MixerModel>();
         model->finishLoading(QString(), MixerModel::WM16);
         input = model->channelModelAt(3);
@@ -38,9 +37,7 @@ protected:
 
     void TearDown() override
     {
-        LanBusDeviceStore::setWriteInterval(std::chrono::milliseconds(250));
         model.reset();
-        LanBusDeviceStore::forgetCensus();
         dataFolder.clear();
     }
 
@@ -81,7 +78,7 @@ TEST_F(LanBusStoreFlushTest, TheLastValueReachesTheFile)
         { "whole record", std::chrono::hours(1), [](MixerModel& model) { model.writeChannelData(3); } },
     };
     for (const auto& c : cases) {
-        LanBusDeviceStore::setWriteInterval(c.interval);
+        model->lanBusStore().setWriteInterval(c.interval);
         const double before = storedGain();
         for (int i = 1; i <= 100; ++i)
             input->setGain(i / 1000.0 + (before > 0.5 ? 0 : 0.5));
@@ -103,18 +100,18 @@ TEST_F(LanBusStoreFlushTest, NothingIsWrittenOnceTheQuitSaveHasRun)
     SystemFileWriter files;
     model->setFileWriter(&files);
     QObject::connect(&files, &SystemFileWriter::saving, model.get(), &MixerModel::saveSystemData);
-    LanBusDeviceStore::setWriteInterval(std::chrono::hours(1));
+    model->lanBusStore().setWriteInterval(std::chrono::hours(1));
     // Waiting when the save on quitting runs: written by it.
     input->setGain(0.4);
     files.quitSave();
     ASSERT_DOUBLE_EQ(storedGain(), 0.4);
     // The teardown's changes, by the interval's flush or the model's last save.
-    LanBusDeviceStore::setWriteInterval(std::chrono::milliseconds(0));
+    model->lanBusStore().setWriteInterval(std::chrono::milliseconds(0));
     input->setGain(0.9);
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
     input->setGain(0.1);
+    model->lanBusStore().flush();
     model.reset();
-    LanBusDeviceStore::flush();
     EXPECT_DOUBLE_EQ(storedGain(), 0.4);
 }

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace Vorp;
 using namespace MixerLinkTest;
 
@@ -37,6 +39,7 @@ protected:
         model->setWmModelString(QStringLiteral("wm16"));
         model->finishLoading(QString(), MixerModel::WM16);
         input = model->channelModelAt(3);
+        model->lanBusStore().setClock([this] { return now; });
     }
 
     void TearDown() override
@@ -74,6 +77,8 @@ protected:
     }
 
     QTemporaryDir data;
+    // The store's clock: it lists its folder again only when this moves on.
+    std::chrono::steady_clock::time_point now;
     std::unique_ptr<MixerModel> model;
     MixerChModel* input = nullptr;
 };
@@ -98,7 +103,7 @@ TEST_F(LanBusDeviceStoreTest, APropertyChangeKeepsTheRecordWhole)
         input->setDeviceId(QStringLiteral("T9-001"));
         input->setGain(0.25);
         input->setMute(true);
-        LanBusDeviceStore::flush();
+        model->lanBusStore().flush();
         return MixerSystemFiles::channelRecord(*input);
     }();
     const struct
@@ -123,7 +128,7 @@ TEST_F(LanBusDeviceStoreTest, APropertyChangeKeepsTheRecordWhole)
         EXPECT_EQ(object(record(QStringLiteral("T9-001"))), expected) << c.name;
         EXPECT_EQ(log.contains(QStringLiteral("Couldn't parse file:")), c.exists) << c.name;
         input->setSolo(false);
-        LanBusDeviceStore::flush();
+        model->lanBusStore().flush();
     }
     // Written compact, as the store's records are.
     EXPECT_FALSE(contents(record(QStringLiteral("T9-001"))).contains('\n'));
@@ -133,11 +138,11 @@ TEST_F(LanBusDeviceStoreTest, APropertyChangeKeepsTheRecordWhole)
     stored.insert(QStringLiteral("gain"), 0.5);
     writeFile(record(QStringLiteral("T9-001")), QJsonDocument(stored).toJson());
     input->setPan(0.2);
-    LanBusDeviceStore::flush();
+    model->lanBusStore().flush();
     stored.insert(QStringLiteral("pan"), 0.2);
     EXPECT_EQ(object(record(QStringLiteral("T9-001"))), stored);
     input->setDynBypass(true);
-    LanBusDeviceStore::flush();
+    model->lanBusStore().flush();
     stored.insert(QStringLiteral("dynBypass"), true);
     EXPECT_EQ(object(record(QStringLiteral("T9-001"))), stored);
 }
@@ -192,14 +197,22 @@ TEST_F(LanBusDeviceStoreTest, AFullStoreTakesNoNewDeviceAndDropsNone)
     // A stored device is still written.
     input->setDeviceId(QStringLiteral("old-2"));
     input->setMute(true);
-    LanBusDeviceStore::flush();
+    model->lanBusStore().flush();
     EXPECT_TRUE(object(record(QStringLiteral("old-2"))).value(QStringLiteral("mute")).toBool());
 
-    // With room again a new device is stored, and the next refusal is told.
+    // Room made outside the program is found when the folder may be listed
+    // again, a second after it last was; until then a refused device is
+    // answered from memory. The next refusal is told again.
     ASSERT_TRUE(QFile::remove(record(QStringLiteral("old-1"))));
-    input->setDeviceId(QStringLiteral("RVBi-7"));
+    input->setDeviceId(QStringLiteral("T9-49"));
     model->readAndSetChannelData(3);
-    EXPECT_TRUE(QFile::exists(record(QStringLiteral("RVBi-7"))));
+    EXPECT_FALSE(QFile::exists(record(QStringLiteral("T9-49"))));
+    now += std::chrono::milliseconds(999);
+    model->readAndSetChannelData(3);
+    EXPECT_FALSE(QFile::exists(record(QStringLiteral("T9-49"))));
+    now += std::chrono::milliseconds(1);
+    model->readAndSetChannelData(3);
+    EXPECT_TRUE(QFile::exists(record(QStringLiteral("T9-49"))));
     input->setDeviceId(QStringLiteral("RVBi-8"));
     model->readAndSetChannelData(3);
     EXPECT_FALSE(QFile::exists(record(QStringLiteral("RVBi-8"))));

@@ -290,10 +290,9 @@ TEST_F(RootModelLinkTest, AFloodOfBadMeterFramesLogsAFewLinesAndKeepsTheConnecti
     ASSERT_TRUE(QTest::qWaitFor([&] { return input(1)->gain() == 0.9; }, 60000));
     // The whole frame after them reached the models.
     EXPECT_GT(model->masterChModel()->vuPostFaderL(), 0);
+    // One line of the kind a minute, whatever the frames' faults.
     const QStringList told = log.messages().filter(QStringLiteral("Meter frame"));
-    EXPECT_GE(told.size(), 2);
-    EXPECT_LE(told.size(), 10 + bad / 1000);
-    EXPECT_TRUE(told.last().contains(QStringLiteral("so far"))) << told.last().toStdString();
+    EXPECT_EQ(told.size(), 1) << told.join('\n').toStdString();
     EXPECT_TRUE(log.messages().filter(QStringLiteral("dropping the connection")).isEmpty());
     EXPECT_FALSE(model->isDisconnected());
     EXPECT_EQ(mixer.connectionCount(), 1);

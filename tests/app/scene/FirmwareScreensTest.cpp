@@ -37,6 +37,7 @@ public:
         QString installed;
         int status;
         bool checked = false;
+        QString note = {};
     };
 
     // The real list's role numbers and names, so the screen meets them as
@@ -50,7 +51,8 @@ public:
         StatusRole = SpeakerListModel::SpkFirmStatusRole,
         CheckedRole = SpeakerListModel::SpkUpdateCheckedRole,
         ProgressRole = SpeakerListModel::ProgressPercentageRole,
-        ModelNameRole = SpeakerListModel::ModelRole
+        ModelNameRole = SpeakerListModel::ModelRole,
+        NoteRole = SpeakerListModel::FirmwareNoteRole
     };
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
@@ -78,6 +80,8 @@ public:
             return 0.25;
         case ModelNameRole:
             return row.name;
+        case NoteRole:
+            return row.note;
         default:
             return {};
         }
@@ -255,6 +259,52 @@ TEST_F(FirmwareScreensTest, TickingEnablesTheUpdate)
     EXPECT_EQ(firmware.checkCount(), 0);
     EXPECT_FALSE(speakers.list.rows.at(0).checked);
     EXPECT_FALSE(enabled("updateButton"));
+}
+
+// Each row says what became of its update: started, done, or failed and
+// why; a row whose update ended shows its box unticked when it is offered
+// again.
+TEST_F(FirmwareScreensTest, EachRowSaysItsOutcome)
+{
+    storeImage();
+    addFoundSpeaker();
+    open();
+    QObject* list = child(screen, "firmwareList");
+    ASSERT_TRUE(waitUntil([&] { return checkBoxes().size() == 2; }));
+    QMetaObject::invokeMethod(checkBoxes().at(0), "checkClicked");
+    ASSERT_TRUE(speakers.list.rows.at(0).checked);
+
+    const struct
+    {
+        int status;
+        const char* note;
+        const char* shown;
+    } cases[] = {
+        { KWDFirmware::Updating, "Starting...", "Starting..." },
+        { KWDFirmware::FailedToUpdate, "it did not answer", "Update Failed: it did not answer" },
+        { KWDFirmware::FailedToUpdate, "", "Update Failed" },
+        { KWDFirmware::UpTodate, "", "up to date" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        speakers.list.rows[0].status = c.status;
+        speakers.list.rows[0].note = QString::fromLatin1(c.note);
+        const QModelIndex first = speakers.list.index(0, 0);
+        emit speakers.list.dataChanged(first, first);
+        QMetaObject::invokeMethod(list, "forceLayout");
+        EXPECT_TRUE(waitUntil([&] {
+            return QuillonAppTest::shownTexts(qobject_cast<QQuickItem*>(list)).contains(QString::fromLatin1(c.shown));
+        }));
+    }
+
+    // The manager unticked the row when its update ended; offered again, its box shows that.
+    speakers.list.rows[0].checked = false;
+    speakers.list.rows[0].status = KWDFirmware::NotUpdated;
+    const QModelIndex first = speakers.list.index(0, 0);
+    emit speakers.list.dataChanged(first, first);
+    ASSERT_TRUE(waitUntil([&] { return checkBoxes().size() == 2; }));
+    for (QObject* box : checkBoxes())
+        EXPECT_FALSE(box->property("isChecked").toBool());
 }
 
 // Without a firmware server the check ends in RetryDownload, which the screen

@@ -257,8 +257,8 @@ TEST_F(LobbyScreensTest, ComponentNamesFitTheirRows)
 
 // A new mixer system asks the user to join the mixer's Wi-Fi whatever the
 // mixer does, and no tip comes up over that dialog: its OK gives the first
-// tip, discovery without a mixer, the instruments with one (or its
-// simulation).
+// tip, discovery without a mixer (none connected, or only its offline
+// simulation), the instruments with one.
 TEST(NewMixerSystemTest, AsksForTheMixersWifiFirstThenOneTip)
 {
     const struct
@@ -270,7 +270,7 @@ TEST(NewMixerSystemTest, AsksForTheMixersWifiFirstThenOneTip)
     } cases[] = {
         { "connected", false, false, "OB_ADD_INSTRUMENT" },
         { "no mixer", false, true, "OB_DEVICE_DISCOVERY" },
-        { "offline", true, false, "OB_ADD_INSTRUMENT" },
+        { "offline", true, false, "OB_DEVICE_DISCOVERY" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,6 +305,7 @@ TEST(NewMixerSystemTest, AsksForTheMixersWifiFirstThenOneTip)
         EXPECT_EQ(tipsShown.count(), 0) << wizard->stepID().toStdString();
         EXPECT_TRUE(first.objects().appSettings().showMixerOnBoarding());
         model.setIsDisconnected(c.disconnected);
+        model.setInOfflineMode(c.offline);
         press(child(first.find("mixerOnBoardingDiag1"), "okButton"));
         EXPECT_TRUE(waitUntil([&] { return !visible(dialog) && visible(tip); }));
         EXPECT_EQ(tipsShown.count(), 1);

@@ -52,22 +52,31 @@ protected:
             "import QtQuick 2.15\n"
             "import \"CustomControls/TipPlacement.js\" as TipPlacement\n"
             "Item {\n"
-            "  function place(t, w, d, ox, oy) {\n"
-            "    var p = TipPlacement.place(t, { width: 500, height: 150, pointer: 70 }, w, d, { x: ox, y: oy })\n"
+            "  function place(t, w, d, ox, oy, labels) {\n"
+            "    var p = TipPlacement.place(t, { width: 500, height: 150, pointer: 70 }, w, d, { x: ox, y: oy },\n"
+            "                               labels)\n"
             "    return [p.x, p.y, p.flipped, p.direction]\n"
             "  }\n"
             "}");
         ASSERT_NE(root, nullptr);
     }
 
-    Placed place(Rect target, int direction, QSizeF window = QSizeF(1000, 800), int offsetX = 0, int offsetY = 0)
+    static QVariantMap rect(Rect r)
     {
-        const QVariantMap t { { "x", target.x }, { "y", target.y }, { "width", target.width },
-            { "height", target.height } };
+        return { { "x", r.x }, { "y", r.y }, { "width", r.width }, { "height", r.height } };
+    }
+
+    Placed place(Rect target, int direction, QSizeF window = QSizeF(1000, 800), int offsetX = 0, int offsetY = 0,
+        std::initializer_list<Rect> labels = {})
+    {
         const QVariantMap w { { "width", window.width() }, { "height", window.height() } };
+        QVariantList around;
+        for (const Rect& label : labels)
+            around << rect(label);
         QVariant result;
-        QMetaObject::invokeMethod(root, "place", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, t), Q_ARG(QVariant, w),
-            Q_ARG(QVariant, direction), Q_ARG(QVariant, offsetX), Q_ARG(QVariant, offsetY));
+        QMetaObject::invokeMethod(root, "place", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, rect(target)),
+            Q_ARG(QVariant, w), Q_ARG(QVariant, direction), Q_ARG(QVariant, offsetX), Q_ARG(QVariant, offsetY),
+            Q_ARG(QVariant, around));
         const QVariantList list = result.toList();
         if (list.size() != 4)
             return { -1, -1, false, -1 };
@@ -127,6 +136,26 @@ TEST_F(TipPlacementTest, KeptInsideTheWindow)
     EXPECT_EQ(place({ -30, 300, 80, 40 }, -90), (Placed { 110, 245, false, -90 }));
 }
 
+// The texts around the target stay readable: the tip leaves the step's side
+// for the opposite one, then for a side across, when the texts lie where it
+// would go; when every side with room covers some, it moves away from the
+// target on the step's side.
+TEST_F(TipPlacementTest, TheTextsAroundTheTargetStayReadable)
+{
+    const Rect target { 300, 300, 80, 40 };
+    const Rect belowIt { 300, 360, 80, 20 };
+    const Rect aboveIt { 300, 250, 80, 20 };
+    const Rect rightOfIt { 500, 310, 80, 20 };
+    const Rect leftOfIt { 100, 310, 80, 20 };
+    EXPECT_EQ(place(target, 0, QSizeF(1000, 800), 0, 0, { belowIt }), (Placed { 270, 150, false, 180 }));
+    EXPECT_EQ(place(target, 0, QSizeF(1000, 800), 0, 0, { belowIt, aboveIt }), (Placed { 380, 245, false, -90 }));
+    EXPECT_EQ(place(target, -90, QSizeF(1000, 800), 0, 0, { rightOfIt, belowIt }), (Placed { 270, 150, false, 180 }));
+    // Every side covers one right beside the target: on the step's side,
+    // moved away from the target until it covers none.
+    EXPECT_EQ(place(target, 0, QSizeF(1000, 800), 0, 0, { belowIt, aboveIt, rightOfIt, leftOfIt }),
+        (Placed { 270, 380, false, 0 }));
+}
+
 namespace {
 
 // The main window after the first start, with the loudspeaker onboarding
@@ -155,6 +184,14 @@ protected:
     }
 
     QString page() const { return dialog->property("state").toString(); }
+
+    // The lobby a first start opens is a prompt of its own, which tips wait for.
+    void closeTheLobby()
+    {
+        QObject* lobby = window.find("lobbyOverlay");
+        QMetaObject::invokeMethod(lobby, "close");
+        ASSERT_TRUE(waitUntil([&] { return !visible(lobby); }));
+    }
 
     MainWindowScene window;
     QObject* root = nullptr;
@@ -279,6 +316,7 @@ TEST_F(OnboardingDialogTest, MixerDialogTextsWithoutAHelpVideo)
 // and closing it records the step as shown.
 TEST_F(OnboardingDialogTest, TipOpensOnTheWizardAndRecordsTheStepWhenClosed)
 {
+    ASSERT_NO_FATAL_FAILURE(closeTheLobby());
     QObject* tip = window.find("onboardingBase");
     ASSERT_NE(tip, nullptr);
     tip->setProperty("fadeDuration", 1);
@@ -293,6 +331,46 @@ TEST_F(OnboardingDialogTest, TipOpensOnTheWizardAndRecordsTheStepWhenClosed)
     EXPECT_TRUE(waitUntil([&] { return !visible(tip); }));
     EXPECT_EQ(tip->property("offsetX").toInt(), 0);
     EXPECT_TRUE(wizard->isStepShown(QStringLiteral("OB_DEVICE_DISCOVERY")));
+}
+
+// A tip waits while a question or prompt is open, whichever it is, and
+// shows once it is answered; a tip about the open popup itself shows at once.
+TEST_F(OnboardingDialogTest, TipsWaitWhileAPromptIsOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(closeTheLobby());
+    QObject* tip = window.find("onboardingBase");
+    ASSERT_NE(tip, nullptr);
+    tip->setProperty("fadeDuration", 1);
+    Vorp::OnBoardingWizard* wizard = Vorp::OnBoardingWizard::instance();
+    auto shown = [&] { return visible(tip) && tip->property("opacity").toDouble() == 1.0; };
+    wizard->reset();
+    wizard->show(QStringLiteral("OB_ADD_INSTRUMENT"));
+    ASSERT_TRUE(waitUntil(shown));
+    for (const char* prompt : { "sendReceivePrompt", "channelRemovePopup", "settingsPopup" }) {
+        SCOPED_TRACE(prompt);
+        QObject* question = window.find(prompt);
+        ASSERT_NE(question, nullptr);
+        QMetaObject::invokeMethod(question, "open");
+        ASSERT_TRUE(waitUntil([&] { return visible(question) && tip->property("opacity").toDouble() == 0.0; }));
+        EXPECT_TRUE(tip->property("waiting").toBool());
+        EXPECT_TRUE(visible(tip));
+        QMetaObject::invokeMethod(question, "close");
+        EXPECT_TRUE(waitUntil(shown));
+    }
+    QMetaObject::invokeMethod(tip, "close");
+    ASSERT_TRUE(waitUntil([&] { return !visible(tip); }));
+
+    // The mode popup's own tip points into it.
+    wizard->reset();
+    QObject* modes = window.find("landingPageModePopup");
+    ASSERT_NE(modes, nullptr);
+    QMetaObject::invokeMethod(modes, "open");
+    ASSERT_TRUE(waitUntil([&] { return visible(modes); }));
+    wizard->show(QStringLiteral("OB_LANDING_POPUP"));
+    EXPECT_TRUE(waitUntil(shown));
+    QMetaObject::invokeMethod(tip, "close");
+    QMetaObject::invokeMethod(modes, "close");
+    wizard->reset();
 }
 
 // The first start from the firmware instruction through the lobby and the

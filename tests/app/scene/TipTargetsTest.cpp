@@ -74,7 +74,7 @@ protected:
 
     // The tip is up on that step, at the item of that name, framed, next to
     // it and with its text inside its box.
-    void expectAt(const char* step, const char* name)
+    void expectAt(const char* step, const char* name, double maxGap = 20)
     {
         SCOPED_TRACE(step);
         ASSERT_TRUE(waitUntil([&] {
@@ -82,7 +82,7 @@ protected:
                 && sceneRectOf(target()).intersects(QRectF(0, 0, 1366, 768));
         })) << "shown "
             << visible(tip) << " at " << wizard()->stepID().toStdString() << " on " << targetName().toStdString();
-        ASSERT_TRUE(waitUntil([&] { return gap(tipRect(), sceneRectOf(target())) <= 20; }))
+        ASSERT_TRUE(waitUntil([&] { return gap(tipRect(), sceneRectOf(target())) <= maxGap; }))
             << "tip " << tipRect().x() << "," << tipRect().y() << " target " << sceneRectOf(target()).x() << ","
             << sceneRectOf(target()).y();
         QQuickItem* frame = tipPart("tipHighlight");
@@ -227,7 +227,8 @@ TEST_F(TipTargetsTest, TheDynamicsViewExplainsItsTabs)
 
 // Grouping and pairing from the channel menu: the tip points at a strip's
 // selection button from below the row, so the buttons of the next strips
-// stay free to press, then at the bar's button.
+// stay free to press, and below the strip's names, which stay readable;
+// then at the bar's button.
 TEST_F(TipTargetsTest, SelectionTipsPointAtTheSelectionThenAtTheBarButton)
 {
     const struct
@@ -247,7 +248,10 @@ TEST_F(TipTargetsTest, SelectionTipsPointAtTheSelectionThenAtTheBarButton)
         SCOPED_TRACE(c.step);
         clickOn("btnChannelActions2");
         clickOn(c.action);
-        expectAt(c.step, "groupSelectButton");
+        expectAt(c.step, "groupSelectButton", 250);
+        QVariant covered;
+        QMetaObject::invokeMethod(tip, "coveredLabels", Q_RETURN_ARG(QVariant, covered));
+        EXPECT_TRUE(covered.toList().isEmpty()) << covered.toStringList().join(", ").toStdString();
         QList<QQuickItem*> buttons;
         for (int strip = 1; strip <= 4; ++strip) {
             QQuickItem* delegate = QuillonAppTest::findItem(

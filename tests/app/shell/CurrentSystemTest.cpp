@@ -417,17 +417,22 @@ TEST_F(CurrentSystemTest, CreatedSystemOpensOnlyWithoutAConnectedMixer)
 }
 
 // A save killed mid-write leaves its temporary beside the whole file; the
-// next opening of the system removes such leftovers and nothing else.
+// next opening of the system removes such leftovers of the program's own
+// files and nothing else, however much a user's file looks like one.
 TEST_F(CurrentSystemTest, OpeningASystemRemovesWhatAKilledSaveLeft)
 {
     models.setOffline(1);
-    const QStringList leftovers = { "fxChannelData.aB3dE9", "speakers.json.Zx81Qa", "ch3.000000" };
-    const QStringList kept = { "fxChannelData", "speakers.json", "speakers.json.damaged", "ch3", "notes.txt" };
+    const QStringList leftovers = { "fxChannelData.aB3dE9", "speakers.json.Zx81Qa", "ch3.000000", "ch12.q1W2e3",
+        "mixerSync.AAAAAA", "lineInData.a1b2c3", "groupAndPair.zzzzzz", "auxAndMaster.Q9q9Q9", "fxPreset.x0x0x0" };
+    const QStringList kept = { "fxChannelData", "speakers.json", "speakers.json.damaged", "ch3", "notes.txt",
+        "notes.backup", "setlist.lyrics", "photo.jpeg2", "keep.txt", "chorus.a1b2c3", "ch3x.a1b2c3",
+        "speakers.json.a1b2c", "fxPreset.a1b2c3d", "fxPreset.a1-2c3" };
     ASSERT_TRUE(QDir().mkpath(folder("M")));
     for (const QString& name : leftovers + kept)
         writeFile(folder("M") + '/' + name, "{}");
     list->setCurrentLobbySystem(1);
     QStringList expected = kept;
     expected.sort();
-    EXPECT_EQ(QDir(folder("M")).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(QDir(folder("M")).entryList(QDir::Files, QDir::Name).join(' ').toStdString(),
+        expected.join(' ').toStdString());
 }

@@ -187,12 +187,22 @@ TEST_F(SavedSystemsTest, TheReasonANameCannotBeTaken)
     auto list = makeList();
     const int a = addSystem(*list, "A");
     addSystem(*list, "B");
+    const std::string longest(255, 'x');
+    const std::string tooLong = longest + "x";
+    const std::string tooLongAccented = QString(128, QChar(0xfc)).toStdString();
     const struct
     {
         const char* name;
         int row;
         const char* problem;
     } cases[] = {
+        { longest.c_str(), -1, "" },
+        { tooLong.c_str(), a,
+            "A system's name can be at most 255 bytes long, and this one is 256 (a letter outside A to Z takes two to "
+            "four)." },
+        { tooLongAccented.c_str(), -1,
+            "A system's name can be at most 255 bytes long, and this one is 256 (a letter outside A to Z takes two to "
+            "four)." },
         { "C", -1, "" },
         { "A", a, "" },
         { "A", -1, "'A' already exits." },
@@ -444,6 +454,28 @@ TEST_F(SavedSystemsTest, EntriesOfInvalidMissingOrRepeatedNameAreSkipped)
     EXPECT_TRUE(QFileInfo(indexPath()).isFile());
     EXPECT_EQ(readFile(folder("Other") + "/keep"), "x");
     EXPECT_EQ(folders(), QStringList { "Other" });
+}
+
+// A name no folder can have was opened, and its loudspeaker file reported
+// as damaged and impossible to set aside: the name is refused instead.
+TEST_F(SavedSystemsTest, AnEntryNamedLongerThanAFolderCanBeIsSkippedAndTheUserTold)
+{
+    const QString tooLong(300, QLatin1Char('x'));
+    writeFile(indexPath(),
+        QJsonDocument(QJsonObject { { "lobbySystems",
+                                        QJsonArray { QJsonObject { { "systemName", tooLong } },
+                                            QJsonObject { { "systemName", "B" } } } },
+                          { "lastLobbySystem", 1 } })
+            .toJson());
+    LogCapture log;
+    auto list = makeList();
+    EXPECT_EQ(names(*list), (QStringList { "Create New System", "B" }));
+    EXPECT_EQ(list->lastLobbySystem(), -1) << "the remembered row named the skipped entry";
+    EXPECT_TRUE(log.contains("Skipped a saved system whose name is longer than a folder's name can be (300 bytes"));
+    EXPECT_FALSE(log.contains("Damaged"));
+    EXPECT_EQ(Vorp::FileProblems::shared()->message(indexPath() + " (names)"),
+        "The list of saved systems names 1 system(s) whose name is longer than a folder's name can be (at most 255 "
+        "bytes); they are not listed.");
 }
 
 TEST_F(SavedSystemsTest, DamagedIndexIsSetAsideBeforeANewOneIsWritten)

@@ -39,6 +39,7 @@ public:
     std::uint32_t deviceNumber() const override { return m_device; }
     QString fwVersion() const override { return QStringLiteral("1.0.1"); }
     void setSpkFirmStatus(int status) override { firmStatus = status; }
+    void setFirmwareNote(const QString& text) override { note = text; }
     bool updateChecked() const override { return checked; }
     void setupdateChecked(bool value) override { checked = value; }
     void setprogressPCT(double fraction) override { progress = fraction; }
@@ -47,6 +48,7 @@ public:
     void clear() override { ++cleared; }
 
     int firmStatus = -1;
+    QString note;
     bool checked = false;
     double progress = 0;
     bool offline = false;
@@ -145,10 +147,11 @@ protected:
             QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Md5).toHex()));
     }
 
-    KWDFirmware* Make()
+    KWDFirmware* Make(int answerMilliseconds = 15000)
     {
         Vorp::KWDFirmwareOptions options;
         options.startDelayMilliseconds = 0;
+        options.answerMilliseconds = answerMilliseconds;
         options.makeCollection = [this](const Vexlink3::IFirmwareNodeTable& nodes, Vexlink3::IFWUPDTEventSink* sink) {
             Vexlink3::FirmwareUpdateOptions collectionOptions;
             collectionOptions.port = port;
@@ -210,6 +213,7 @@ TEST_F(FirmwareUpdateFlowTest, AnswersStartTheTickedLoudspeakersOnTheCheckedImag
     ASSERT_NE(manager->updateCollection(), nullptr);
     EXPECT_EQ(manager->updateCollection()->Count(), 1);
     EXPECT_EQ(Speaker(1).firmStatus, KWDFirmware::Updating);
+    EXPECT_EQ(Speaker(1).note, KWDFirmware::UpdatingNote);
     EXPECT_TRUE(Speaker(1).offline);
     EXPECT_EQ(Speaker(2).firmStatus, -1);
     EXPECT_TRUE(manager->showBusyIndicator());
@@ -225,6 +229,7 @@ TEST_F(FirmwareUpdateFlowTest, AnswersStartTheTickedLoudspeakersOnTheCheckedImag
             manager->completed(report.deviceID, report.value == 1.0);
     }
     EXPECT_EQ(Speaker(1).firmStatus, KWDFirmware::UpTodate);
+    EXPECT_TRUE(Speaker(1).note.isEmpty());
     EXPECT_FALSE(Speaker(1).offline);
     EXPECT_FALSE(Speaker(1).checked);
     EXPECT_EQ(manager->status(), KWDFirmware::None);
@@ -241,6 +246,7 @@ TEST_F(FirmwareUpdateFlowTest, AFailedLoudspeakerEndsTheUpdateAtOnce)
     EXPECT_EQ(manager->status(), KWDFirmware::Upload);
     manager->completed(2, false);
     EXPECT_EQ(Speaker(2).firmStatus, KWDFirmware::FailedToUpdate);
+    EXPECT_EQ(Speaker(2).note, KWDFirmware::TransferFailedNote);
     EXPECT_EQ(Speaker(2).progress, 0.25);
     EXPECT_EQ(manager->status(), KWDFirmware::None);
     EXPECT_EQ(manager->progressTable().size(), 1u);
@@ -293,15 +299,57 @@ TEST_F(FirmwareUpdateFlowTest, ATickedLoudspeakerWithoutAJobFailsWithTheReason)
     EXPECT_EQ(manager->status(), KWDFirmware::None);
 }
 
+// Without an intact stored image no job starts, and the ticked loudspeaker
+// says so rather than waiting ticked for ever.
 TEST_F(FirmwareUpdateFlowTest, NoJobsWithoutAnIntactStoredImage)
 {
     link.Connect(1);
     Speaker(1).checked = true;
     KWDFirmware* manager = Make();
+    manager->setCheckCount(1);
     manager->updateAllFoundSpeakers();
+    EXPECT_EQ(Speaker(1).firmStatus, KWDFirmware::Updating);
+    EXPECT_EQ(Speaker(1).note, KWDFirmware::StartingNote);
     manager->updateFirmwareInfo(link.connections[1], true);
     EXPECT_EQ(manager->updateCollection(), nullptr);
-    EXPECT_EQ(Speaker(1).firmStatus, -1);
+    EXPECT_EQ(Speaker(1).firmStatus, KWDFirmware::FailedToUpdate);
+    EXPECT_EQ(Speaker(1).note, KWDFirmware::DamagedImageNote);
+    EXPECT_FALSE(Speaker(1).checked);
+    EXPECT_EQ(manager->checkCount(), 0);
+    EXPECT_EQ(manager->status(), KWDFirmware::None);
+}
+
+// Each ticked loudspeaker ends with an outcome: one that cannot be reached
+// fails at once, one that never answers fails when the wait for its answer
+// is over, and an unticked one is left alone.
+TEST_F(FirmwareUpdateFlowTest, EveryTickedLoudspeakerEndsWithAnOutcome)
+{
+    link.Connect(1);
+    link.Connect(2);
+    Speaker(1).checked = true;
+    Speaker(3).checked = true;
+    KWDFirmware* manager = Make(10);
+    manager->setCheckCount(2);
+    QSignalSpy shown(manager, &KWDFirmware::message);
+    manager->updateAllFoundSpeakers();
+    EXPECT_EQ(Speaker(1).firmStatus, KWDFirmware::Updating);
+    EXPECT_EQ(Speaker(1).note, KWDFirmware::StartingNote);
+    EXPECT_EQ(Speaker(3).firmStatus, KWDFirmware::FailedToUpdate);
+    EXPECT_EQ(Speaker(3).note, KWDFirmware::NoConnectionNote);
+    EXPECT_FALSE(Speaker(3).checked);
+    EXPECT_EQ(Speaker(2).firmStatus, -1);
+    EXPECT_EQ(manager->checkCount(), 1);
+    EXPECT_EQ(manager->status(), KWDFirmware::Upload);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Speaker(1).firmStatus == KWDFirmware::FailedToUpdate; }, 10000));
+    EXPECT_EQ(Speaker(1).note, KWDFirmware::NoAnswerNote);
+    EXPECT_FALSE(Speaker(1).checked);
+    EXPECT_EQ(manager->checkCount(), 0);
+    EXPECT_EQ(manager->status(), KWDFirmware::None);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(
+        shown.last().at(0).toString(), QStringLiteral("No answer from the loudspeakers to the request to update."));
+    EXPECT_EQ(Speaker(2).firmStatus, -1);
 }
 
 } // namespace

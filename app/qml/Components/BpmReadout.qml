@@ -1,0 +1,43 @@
+import QtQuick 2.15
+
+// A delay's tempo: the caption "BPM" and the value box, with a dash until
+// the mixer reports a tempo or a tap sets one.
+Item {
+    id: readout
+
+    // The delay's model: a channel slot's effect or an effect return.
+    property QtObject fxModel: null
+
+    height: 50 * scaleFactor
+
+    Text {
+        id: caption
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        width: 180 * scaleFactor
+        text: "BPM"
+        color: "#2E414F"
+        font.pointSize: 14 * fontFactor
+    }
+
+    Rectangle {
+        anchors.left: caption.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 100 * scaleFactor
+        height: 36 * scaleFactor
+        radius: 3 * scaleFactor
+        color: "#2E363E"
+
+        Text {
+            objectName: "bpmText"
+            anchors.centerIn: parent
+            readonly property var fx: readout.fxModel
+            readonly property bool known: !!fx && fx.delayBPM !== undefined
+                                          && (fx.knownValues === undefined || fx.knownValues.indexOf("delayBPM") >= 0)
+            text: known ? fx.delayBPM : "–"
+            textFormat: Text.PlainText
+            color: "#32B5E4"
+            font.pointSize: 14 * fontFactor
+        }
+    }
+}
