@@ -78,7 +78,8 @@ struct WhileOpen
 
 const WhileOpen loudspeakersRestart { "loudspeakers", "the loudspeakers restart while the system is open" };
 const WhileOpen mixerRestarts { "mixer", "the mixer restarts while the system is open" };
-const WhileOpen lanCut { nullptr, "the LAN is cut while the system is open, until the program shows every device gone" };
+const WhileOpen lanCut { nullptr,
+    "the LAN is cut while the system is open, until the program shows every device gone" };
 
 // Runs scripts/demo-lan with those arguments (the test runs inside it) and
 // gives what it printed.
@@ -119,33 +120,13 @@ DeviceValues deviceValues()
         for (auto folder = node.begin(); folder != node.end(); ++folder) {
             const QJsonObject parameters = folder.value().toObject();
             for (auto parameter = parameters.begin(); parameter != parameters.end(); ++parameter)
-                values.insert(QStringLiteral("%1 %2/%3").arg(n).arg(folder.key(), parameter.key()),
-                    parameter.value().toString());
+                values.insert(
+                    QStringLiteral("%1 %2/%3").arg(n).arg(folder.key(), parameter.key()), parameter.value().toString());
         }
         ++n;
     }
     EXPECT_EQ(n, 3) << "loudspeakers read back";
     return values;
-}
-
-// Device values nobody sets: the loudspeakers' meters and serial numbers.
-// And, while that fault is open (openFaults), the subwoofer's equaliser.
-const QRegularExpression unsetDeviceValues(QStringLiteral("^([0-9] (Output Meters|Info)/|2 Peq/)"));
-
-// Where the devices hold other values than expected, one line each.
-std::string deviceDifference(const DeviceValues& expected, const DeviceValues& held)
-{
-    QStringList keys = expected.keys() + held.keys();
-    keys.removeDuplicates();
-    keys.sort();
-    std::string found;
-    for (const QString& key : keys) {
-        const QString was = expected.value(key, QStringLiteral("(none)"));
-        const QString is = held.value(key, QStringLiteral("(none)"));
-        if (was != is && !unsetDeviceValues.match(key).hasMatch())
-            found += QStringLiteral("%1: %2 then %3\n").arg(key, was, is).toStdString();
-    }
-    return found;
 }
 
 // Once the condition `when` holds, the script `act` runs (and returns true),
@@ -204,7 +185,8 @@ const QList<NotEdited> notEdited = {
     { ".*/chN#/deviceID", "the LanBus device the mixer reports on the input" },
     { ".*/chN#/selectedPresetIndex",
         "the recalled preset's place among the user's presets, taken from its name (a factory preset has none)" },
-    { ".*/fxPreset#/fxPreset1/\\.par6", "the reverb slot's effect has five parameters: the sixth is the file's filler" },
+    { ".*/(fxPreset#/fxPreset1|fxChannelData#/Fx0/presetFx)/\\.par6",
+        "the reverb slot's effect and its return have five parameters: the sixth is the file's filler" },
     { ".*/chN#/preset/\\.eq\\.linked",
         "an input's EQ link: no screen sets it and the mixer's line about it is not taken, so the preset's stays" },
     { ".*/mixerSync#/changedOffline", "whether the system holds changes no mixer has yet: set by any edit offline" },
@@ -254,18 +236,34 @@ struct OpenFault
 {
     const char* keys; // over the files' keys, and their kinds
     const char* shown; // over the snapshot's paths ("/rows/10/eq/0/1")
+    const char* devices; // over the values read back ("mixer i.3.gate.thresh", "2 Peq/B_1_Gain")
     const char* why;
 };
 
 const QList<OpenFault> openFaults = {
-    { ".*/ch[0-9N]+#/preset/\\.gate\\..*", "/rows/[0-9]+/gate/",
+    { ".*/ch[0-9N]+#/preset/\\.gate\\..*", "/rows/[0-9]+/gate/", "mixer i\\.[0-9]+\\.gate\\.",
         "an input's gate is never written to its file: the channel preset follows the mixer's EQ and dynamics lines,"
         " not its gate lines, so the file keeps null and the next start shows the gate at zero" },
-    { ".*#/Speakers/KWD318SBW [^/]*/eqModel/.*", "/1/3/members/0/(bands|eqOn)",
+    { ".*#/Speakers/KWD318SBW [^/]*/eqModel/.*", "/1/3/members/0/(bands|eqOn)", "2 Peq/",
         "on the demo LAN a subwoofer flattened and then tuned shows a flat equaliser once the next start has pushed"
         " the system to it" },
-    { "(?!)", "/strips/[0-9]+/preset: ",
+    { "(?!)", "/strips/[0-9]+/preset: ", "(?!)",
         "an effect return's channel preset shows the list's first after the next start, not the one recalled" },
+    { "(?!)", "(?!)", "mixer [ilf]\\.[0-9]+\\.eq\\.(bass|mid|treble)$",
+        "the simple EQ (bass, mid, treble) the mixer reports for an input, the line input or an effect return is"
+        " not kept: the file keeps the preset's, and the next start sends that back over the mixer's" },
+    { "(?!)", "(?!)", "mixer [lf]\\.[0-9]+\\.fx\\.[0-9]+\\.",
+        "the line input's and the effect returns' effect sends are set on the mixer live but not sent with the"
+        " system: a mixer power-cycled before the next start keeps its defaults" },
+    { "(?!)", "(?!)", "mixer i\\.[0-9]+\\.instrument$",
+        "an input grouped by the edits (input 4) carries an instrument on the mixer that the system does not"
+        " hold: the next start sends it empty" },
+    { "(?!)", "(?!)", "[0-9] Peq/B_[1-8]_(Freq|Q)$",
+        "a loudspeaker's EQ pushed at the next start is coarser than what was set live (188.05Hz becomes 188Hz,"
+        " a Q of 9.322 becomes 9.36)" },
+    { ".*#/Speakers/[^/]+/lanBusEnable", "(?!)", "[0-9] Back Panel/LanBusEnable$",
+        "the loudspeakers' LanBus switch is not pushed with the system: power-cycled before the next start, they"
+        " keep their default, and restarted while the system is open they write it into the system's files" },
 };
 
 // Matches nothing while no fault is open.
@@ -275,6 +273,38 @@ QString openFaultPattern(const char* OpenFault::*part)
     for (const OpenFault& fault : openFaults)
         patterns << QStringLiteral("(%1)").arg(QLatin1String(fault.*part));
     return patterns.isEmpty() ? QStringLiteral("(?!)") : patterns.join(QLatin1Char('|'));
+}
+
+// Device values nobody sets: the loudspeakers' meters and serial numbers;
+// the mixer's EQ link and VCAs, which no screen sets; an effect's parameters
+// past the ones its kind has (a reverb or a room has five, a delay four, a
+// chorus three), which the files carry as filler; the line input's gate,
+// which it does not have; the simulated mixer's inputs and aux masters past
+// a wm16's twelve and four.
+const QRegularExpression unsetDeviceValues(
+    QStringLiteral("^([0-9] (Output Meters|Info)/|mixer ([ilf]\\.[0-9]+\\.eq\\.linked|i\\.[0-9]+\\.vca)$"
+                   "|mixer f\\.([03]\\.par6|1\\.par[56]|2\\.par[4-6])$|mixer l\\.[0-9]+\\.gate\\."
+                   "|mixer (i\\.(1[2-9]|[2-9][0-9])|a\\.[4-9])\\.)"));
+
+// Where the devices hold other values than expected, one line each. A value
+// the device did not report before (none) is not one the system can lose:
+// the device held its own default.
+std::string deviceDifference(const DeviceValues& expected, const DeviceValues& held)
+{
+    const QRegularExpression openFaults(openFaultPattern(&OpenFault::devices));
+    QStringList keys = expected.keys() + held.keys();
+    keys.removeDuplicates();
+    keys.sort();
+    std::string found;
+    for (const QString& key : keys) {
+        if (!expected.contains(key) || unsetDeviceValues.match(key).hasMatch() || openFaults.match(key).hasMatch())
+            continue;
+        const QString was = expected.value(key);
+        const QString is = held.value(key, QStringLiteral("(none)"));
+        if (was != is)
+            found += QStringLiteral("%1: %2 then %3\n").arg(key, was, is).toStdString();
+    }
+    return found;
 }
 
 // Keys the comparisons after a restart leave out.
@@ -328,9 +358,11 @@ const QString placeLoudspeakers = QStringLiteral(
 // Every placed loudspeaker moved to another group of its kind, as dragging
 // it there does.
 const QString moveLoudspeakers = QStringLiteral(
-    "(function() { var moves = [[mainsLeftGroupModel, mainsRightGroupModel], [mainsRightGroupModel, mainsLeftGroupModel],"
+    "(function() { var moves = [[mainsLeftGroupModel, mainsRightGroupModel], [mainsRightGroupModel, "
+    "mainsLeftGroupModel],"
     "  [subsLeftGroupModel, subsRightGroupModel], [subsRightGroupModel, subsLeftGroupModel],"
-    "  [speakersModel.monsAtAux(2), speakersModel.monsAtAux(3)], [speakersModel.monsAtAux(3), speakersModel.monsAtAux(2)]];"
+    "  [speakersModel.monsAtAux(2), speakersModel.monsAtAux(3)], [speakersModel.monsAtAux(3), "
+    "speakersModel.monsAtAux(2)]];"
     " var plan = [];"
     " moves.forEach(function(m) { for (var i = 0; i < m[0].count; ++i) plan.push([m[0].groupDeviceAt(i), m[1]]) });"
     " plan.forEach(function(p) { speakersModel.removeDeviceFromDropGroups(p[0].idString);"
@@ -397,10 +429,11 @@ const QString addInstruments = QStringLiteral(
 const QStringList mixerEdits = {
     // Each strip's instrument replaced by one of another kind, as dropping
     // it on the strip and confirming does.
-    QStringLiteral("(function() { instrumentCluster.selectedInstrumentType = 2; var l = instrumentCluster.instruments;"
-                   " var k = 0; for (var i = 0; i < mixerModel.count; ++i) if (mixerModel.channelAt(i).instrument !== 0)"
-                   "  mixerModel.addInstrumentAtChannelSlot(i, l[k++ % l.length].instrument, 2);"
-                   " return k > 0 })()"),
+    QStringLiteral(
+        "(function() { instrumentCluster.selectedInstrumentType = 2; var l = instrumentCluster.instruments;"
+        " var k = 0; for (var i = 0; i < mixerModel.count; ++i) if (mixerModel.channelAt(i).instrument !== 0)"
+        "  mixerModel.addInstrumentAtChannelSlot(i, l[k++ % l.length].instrument, 2);"
+        " return k > 0 })()"),
     QStringLiteral("(function() { var c = mixerModel.channelAt(0); c.gain = 0.61;"
                    " c.eqModel.setBandGain(1, 0.7); c.dynThreshold = 0.4; c.dynRatio = 0.6; c.dynBypass = true;"
                    " mixerModel.channelAt(1).gain = 0.2; mixerModel.group(2, 3); mixerModel.pair(4, 5, false);"
@@ -412,24 +445,25 @@ const QStringList mixerEdits = {
     // The strips' model holds the line input and the effect returns after
     // the inputs (the role 259 gives a row's strip); inputs without an
     // instrument keep nothing.
-    QStringLiteral("(function() {"
-                   " function other(p, n) { var l = p.presetNameList;"
-                   "  return l[(l.indexOf(p.presetName) + 1 + n % (l.length - 1)) % l.length] }"
-                   " for (var i = 0; i < mixerModel.rowCount(); ++i) {"
-                   "  var c = mixerModel.data(mixerModel.index(i, 0), 259); var x = i / 50;"
-                   "  if (c.channelType === 0 ? c.instrument === 0 : c.channelType !== 2 && c.channelType !== 4)"
-                   "   continue;"
-                   "  if (c.channelType !== 0) c.gain = 0.3 + x;"
-                   "  else c.inputName = ['Zog RVBi Mic', 'Zog T7i Mic', 'vqm Tp4', 'Direct Box', 'XLR Live Level'][i % 5];"
-                   "  c.pan = 0.05 + x; c.mute = !c.mute; c.solo = !c.solo; c.preset.loadPreset(other(c.preset, i));"
-                   "  if (c.channelType === 4) c.fxReturnsPreset.loadPreset(other(c.fxReturnsPreset, i));"
-                   "  c.userName = 'Row ' + i; c.gateThreshold = 0.25 + x;"
-                   "  c.fxReverb = 0.4 + x; c.fxDelay = 0.3 + x; c.fxChorus = 0.2 + x; c.fxRoom = 0.1 + x;"
-                   "  c.fxReverbMute = true; c.fxDelayMute = true; c.fxChorusMute = true; c.fxRoomMute = true }"
-                   " for (var k = 0; k < mixerModel.numAux; ++k) { var a = masterAux.auxChannelAt(k);"
-                   "  a.gain = 0.3 + 0.1 * k; a.mute = !a.mute; a.solo = !a.solo }"
+    QStringLiteral(
+        "(function() {"
+        " function other(p, n) { var l = p.presetNameList;"
+        "  return l[(l.indexOf(p.presetName) + 1 + n % (l.length - 1)) % l.length] }"
+        " for (var i = 0; i < mixerModel.rowCount(); ++i) {"
+        "  var c = mixerModel.data(mixerModel.index(i, 0), 259); var x = i / 50;"
+        "  if (c.channelType === 0 ? c.instrument === 0 : c.channelType !== 2 && c.channelType !== 4)"
+        "   continue;"
+        "  if (c.channelType !== 0) c.gain = 0.3 + x;"
+        "  else c.inputName = ['Zog RVBi Mic', 'Zog T7i Mic', 'vqm Tp4', 'Direct Box', 'XLR Live Level'][i % 5];"
+        "  c.pan = 0.05 + x; c.mute = !c.mute; c.solo = !c.solo; c.preset.loadPreset(other(c.preset, i));"
+        "  if (c.channelType === 4) c.fxReturnsPreset.loadPreset(other(c.fxReturnsPreset, i));"
+        "  c.userName = 'Row ' + i; c.gateThreshold = 0.25 + x;"
+        "  c.fxReverb = 0.4 + x; c.fxDelay = 0.3 + x; c.fxChorus = 0.2 + x; c.fxRoom = 0.1 + x;"
+        "  c.fxReverbMute = true; c.fxDelayMute = true; c.fxChorusMute = true; c.fxRoomMute = true }"
+        " for (var k = 0; k < mixerModel.numAux; ++k) { var a = masterAux.auxChannelAt(k);"
+        "  a.gain = 0.3 + 0.1 * k; a.mute = !a.mute; a.solo = !a.solo }"
 
-                   " return true })()"),
+        " return true })()"),
 };
 
 // What the strips show: every input's values and, per aux bus (as the
@@ -511,7 +545,6 @@ const QList<Step> checkConnections = {
 // come: a user who opened the system wants it, and sends it.
 const Step sendTheSystem { QStringLiteral("sendReceivePrompt.visible"), QString(),
     { QStringLiteral("Send current settings to the mixer hardware"), QStringLiteral("Confirm") } };
-
 
 const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found", "wm16",
     // The new system is sent to the mixer found on the LAN, as the connection
@@ -629,6 +662,9 @@ QStringList linesChangingMixerValues(const SavedFiles& made)
                 : was < 0.5                                       ? was + step
                                                                   : was - step;
             lines << QStringLiteral("SETD^%1^%2").arg(path).arg(other);
+            // The line input's two sides are one strip: each takes the value.
+            if (path.startsWith(QLatin1String("l.0.")))
+                lines << QStringLiteral("SETD^l.1.%1^%2").arg(path.mid(4)).arg(other);
         }
     }
     return lines;
@@ -713,9 +749,8 @@ protected:
         // What the program left on the devices, read once it has ended.
         if (!m_adapter.isEmpty())
             ended.devices = deviceValues();
-        expectNone(
-            QuillonAppTest::untouchedKeys(
-                madeFiles, ended.files, notEdited + notYetEdited + kind.notEdited + openFaultKinds()),
+        expectNone(QuillonAppTest::untouchedKeys(
+                       madeFiles, ended.files, notEdited + notYetEdited + kind.notEdited + openFaultKinds()),
             "saved values that no edit changed (edit them, or say why they are not the user's)");
         return ended;
     }
@@ -874,7 +909,8 @@ protected:
                 powerCycle(event.restarted);
             } else {
                 demoLan({ QStringLiteral("--lan"), QStringLiteral("down") });
-                program.await(QStringLiteral("mixerModel.isDisconnected && %1.every(function(g) {"
+                // A lost mixer carries on as its simulation: offline, not disconnected.
+                program.await(QStringLiteral("mixerModel.inOfflineMode && %1.every(function(g) {"
                                              " return g.count === 1 && !g.groupDeviceAt(0).isNodeOnline })")
                                   .arg(lanLoudspeakers));
                 demoLan({ QStringLiteral("--lan"), QStringLiteral("up") });

@@ -115,7 +115,7 @@ std::string untouchedKeys(const SavedFiles& before, const SavedFiles& edited, co
         if (std::none_of(rules.begin(), rules.end(), [&](const QRegularExpression& rule) {
                 return rule.match(kind).hasMatch() || rule.match(it.key()).hasMatch();
             }))
-            found += it.key().toStdString() + (is.isUndefined() ? " (lost)" : "") + "\n";
+            found += it.key().toStdString() + (is.isUndefined() ? " (lost)" : ": stays " + shown(is)) + "\n";
     }
     return found;
 }
