@@ -98,7 +98,7 @@ TEST(SingleInstanceTest, WhereTheDataFolderTakesNoLockTheRuntimeFolderHoldsIt)
 
     SingleInstance running(unwritable, runtime.path());
     ASSERT_TRUE(running.claim());
-    EXPECT_TRUE(QFile::exists(runtime.filePath(QStringLiteral("quillon.lock"))));
+    EXPECT_EQ(QDir(runtime.path()).entryList({ QStringLiteral("quillon-*.lock") }).size(), 1);
     SingleInstance second(unwritable, runtime.path());
     EXPECT_FALSE(second.claim()) << "a second start of the session is detected";
 
@@ -109,4 +109,29 @@ TEST(SingleInstanceTest, WhereTheDataFolderTakesNoLockTheRuntimeFolderHoldsIt)
 
     SingleInstance nowhere(unwritable, file + QStringLiteral("/runtime"));
     EXPECT_TRUE(nowhere.claim()) << "with no lock anywhere the start goes on, with a warning";
+}
+
+// The first start could lock only the runtime folder; once room is made in
+// the data folder, a second start there took the data folder's lock and both
+// ran on the same saved systems.
+TEST(SingleInstanceTest, AStartAfterTheDataFolderWasFreedStillMeetsTheOneThatCouldNotLockIt)
+{
+    QTemporaryDir base;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(base.isValid() && runtime.isValid());
+    const QString blocker = base.filePath(QStringLiteral("home"));
+    QFile made(blocker);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    const QString data = blocker + QStringLiteral("/data");
+
+    SingleInstance running(data, runtime.path());
+    ASSERT_TRUE(running.claim());
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir().mkpath(data));
+
+    SingleInstance second(data, runtime.path());
+    EXPECT_FALSE(second.claim());
+    EXPECT_FALSE(QFile::exists(QDir(data).filePath(QStringLiteral("quillon.lock"))))
+        << "a start that ends leaves no lock behind";
 }
