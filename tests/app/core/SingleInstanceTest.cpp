@@ -22,6 +22,14 @@ void leaveLock(const QString& folder, qint64 pid)
     lock.write(QByteArray::number(pid) + '\n' + process.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
 }
 
+// A file at path: no folder can be made below it, as none can be written in
+// a full one.
+void block(const QString& path)
+{
+    QFile made(path);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+}
+
 } // namespace
 
 // A start claims the runtime folder unless a live instance holds it; a lock
@@ -89,11 +97,8 @@ TEST(SingleInstanceTest, WhereTheDataFolderTakesNoLockTheRuntimeFolderHoldsIt)
     QTemporaryDir base;
     QTemporaryDir runtime;
     ASSERT_TRUE(base.isValid() && runtime.isValid());
-    // No folder can be made below a file, as none can be written in a full one.
     const QString file = base.filePath(QStringLiteral("file"));
-    QFile made(file);
-    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-    made.close();
+    block(file);
     const QString unwritable = file + QStringLiteral("/data");
 
     SingleInstance running(unwritable, runtime.path());
@@ -120,9 +125,7 @@ TEST(SingleInstanceTest, AStartAfterTheDataFolderWasFreedStillMeetsTheOneThatCou
     QTemporaryDir runtime;
     ASSERT_TRUE(base.isValid() && runtime.isValid());
     const QString blocker = base.filePath(QStringLiteral("home"));
-    QFile made(blocker);
-    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-    made.close();
+    block(blocker);
     const QString data = blocker + QStringLiteral("/data");
 
     SingleInstance running(data, runtime.path());
