@@ -22,6 +22,7 @@ PresetCh::PresetCh(MixerModel* mixerModel, QObject* parent)
         connect(mixerLink, &MixerConnect::chPresetData, this, &PresetCh::onPresetData);
         connect(mixerLink, &MixerConnect::dynParamChanged, this, &PresetCh::onParamChanged);
         connect(mixerLink, &MixerConnect::eqParamChanged, this, &PresetCh::onParamChanged);
+        connect(mixerLink, &MixerConnect::gateParamChanged, this, &PresetCh::onParamChanged);
         connect(mixerLink, &MixerConnect::loadOfflineUserPresetList, this, &PresetCh::onLoadOfflineUserPresets);
     }
     // The switch is the strip's whoever set it (a restore, the user offline,

@@ -6,6 +6,7 @@
 #include "mixer/GlobalFXModel.h"
 #include "mixer/InstrumentBase.h"
 #include "mixer/MasterAux.h"
+#include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 #include "mixer/ReverbFxModel.h"
 #include "presets/PresetFx.h"
@@ -364,4 +365,45 @@ TEST_F(SystemOpeningTest, ANewSystemSavedUneditedIsNotChangedSinceTheMixer)
     settle(m);
     m.saveSystemData();
     EXPECT_TRUE(m.changedSinceMixer());
+}
+
+// The gate is part of an input's channel preset: what the user set reaches
+// the input's file and the next start shows it.
+TEST_F(SystemOpeningTest, AnInputsGateIsSavedWithItsPresetAndOpensAgain)
+{
+    const struct
+    {
+        const char* key;
+        void (ChModel::*set)(double, bool, bool);
+        double (ChModel::*read)() const;
+        double value;
+    } gate[] = {
+        { ".gate.thresh", &ChModel::setGateThreshold, &ChModel::gateThreshold, 0.25 },
+        { ".gate.depth", &ChModel::setGateDepth, &ChModel::gateDepth, 0.4 },
+        { ".gate.attack", &ChModel::setGateAttack, &ChModel::gateAttack, 0.125 },
+        { ".gate.release", &ChModel::setGateRelease, &ChModel::gateRelease, 0.6 },
+        { ".gate.hold", &ChModel::setGateHold, &ChModel::gateHold, 0.75 },
+    };
+    MixerModel& m = makeModel();
+    openOffline(m);
+    m.addInstrumentAtChannelSlot(3, InstrumentBase::Male, InstrumentBase::Vocal);
+    MixerChModel* input = m.channelModelAt(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !input->preset()->loadPending(); }));
+    input->setGateBypass(true);
+    for (const auto& g : gate)
+        (input->*g.set)(g.value, false, false);
+    settle(m);
+    m.saveSystemData();
+    const QJsonObject preset = readJson(file("ch3")).value("preset").toObject();
+    EXPECT_EQ(preset.value(".gate.bypass"), QJsonValue(1));
+    for (const auto& g : gate)
+        EXPECT_DOUBLE_EQ(preset.value(QLatin1String(g.key)).toDouble(-1), g.value) << g.key;
+
+    model.reset();
+    MixerModel& again = makeModel();
+    openOffline(again);
+    MixerChModel* opened = again.channelModelAt(3);
+    EXPECT_TRUE(opened->gateBypass());
+    for (const auto& g : gate)
+        EXPECT_DOUBLE_EQ((opened->*g.read)(), g.value) << g.key;
 }
