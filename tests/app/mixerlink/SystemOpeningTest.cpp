@@ -407,3 +407,30 @@ TEST_F(SystemOpeningTest, AnInputsGateIsSavedWithItsPresetAndOpensAgain)
     for (const auto& g : gate)
         EXPECT_DOUBLE_EQ((opened->*g.read)(), g.value) << g.key;
 }
+
+// A channel preset recalled on an effect return is the one its strip shows
+// after the next start, not the one every return starts with.
+TEST_F(SystemOpeningTest, AnEffectReturnsChannelPresetOpensAsRecalled)
+{
+    const QString recalled = QStringLiteral("Female Vocal 1");
+    MixerModel& m = makeModel();
+    openOffline(m);
+    GlobalFXModel* fx = m.fxChannelAt(2);
+    fx->preset()->loadPreset(recalled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx->preset()->loadPending(); }));
+    settle(m);
+    ASSERT_EQ(fx->presetName(), recalled);
+    m.saveSystemData();
+    EXPECT_EQ(readJson(file("fxChannelData")).value("Fx2").toObject().value("channelPresetName").toString(), recalled);
+
+    model.reset();
+    MixerModel& again = makeModel();
+    openOffline(again);
+    GlobalFXModel* opened = again.fxChannelAt(2);
+    EXPECT_EQ(opened->presetName(), recalled);
+    EXPECT_TRUE(opened->isFactoryPreset());
+    EXPECT_EQ(opened->selectedPresetIndex(), opened->preset()->userPresetIndex(recalled));
+    EXPECT_EQ(opened->preset()->presetName(), recalled);
+    // The other returns keep what they had.
+    EXPECT_EQ(again.fxChannelAt(1)->presetName(), QStringLiteral("Acoustic 1"));
+}
