@@ -368,7 +368,8 @@ TEST_F(SystemOpeningTest, ANewSystemSavedUneditedIsNotChangedSinceTheMixer)
 }
 
 // The gate is part of an input's channel preset: what the user set reaches
-// the input's file and the next start shows it.
+// the input's file and the next start shows it; an input whose gate nobody
+// touched keeps the gate it shows, before and after a restart.
 TEST_F(SystemOpeningTest, AnInputsGateIsSavedWithItsPresetAndOpensAgain)
 {
     const struct
@@ -386,9 +387,11 @@ TEST_F(SystemOpeningTest, AnInputsGateIsSavedWithItsPresetAndOpensAgain)
     };
     MixerModel& m = makeModel();
     openOffline(m);
-    m.addInstrumentAtChannelSlot(3, InstrumentBase::Male, InstrumentBase::Vocal);
+    for (int i : { 3, 5 })
+        m.addInstrumentAtChannelSlot(i, InstrumentBase::Male, InstrumentBase::Vocal);
     MixerChModel* input = m.channelModelAt(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !input->preset()->loadPending(); }));
+    for (int i : { 3, 5 })
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m.channelModelAt(i)->preset()->loadPending(); }));
     input->setGateBypass(true);
     for (const auto& g : gate)
         (input->*g.set)(g.value, false, false);
@@ -398,6 +401,10 @@ TEST_F(SystemOpeningTest, AnInputsGateIsSavedWithItsPresetAndOpensAgain)
     EXPECT_EQ(preset.value(".gate.bypass"), QJsonValue(1));
     for (const auto& g : gate)
         EXPECT_DOUBLE_EQ(preset.value(QLatin1String(g.key)).toDouble(-1), g.value) << g.key;
+    const QJsonObject untouched = readJson(file("ch5")).value("preset").toObject();
+    for (const auto& g : gate)
+        EXPECT_DOUBLE_EQ(untouched.value(QLatin1String(g.key)).toDouble(-1), (m.channelModelAt(5)->*g.read)()) << g.key;
+    const QByteArray savedUntouched = contents(file("ch5"));
 
     model.reset();
     MixerModel& again = makeModel();
@@ -406,6 +413,8 @@ TEST_F(SystemOpeningTest, AnInputsGateIsSavedWithItsPresetAndOpensAgain)
     EXPECT_TRUE(opened->gateBypass());
     for (const auto& g : gate)
         EXPECT_DOUBLE_EQ((opened->*g.read)(), g.value) << g.key;
+    again.saveSystemData();
+    EXPECT_EQ(contents(file("ch5")), savedUntouched);
 }
 
 // A channel preset recalled on an effect return is the one its strip shows
