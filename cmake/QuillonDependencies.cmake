@@ -25,6 +25,8 @@ quillon_require_pkg(JSONCPP jsoncpp libjsoncpp-dev)
 quillon_require_pkg(TINYXML tinyxml libtinyxml-dev)
 quillon_require_pkg(LUA lua5.1 liblua5.1-0-dev)
 quillon_require_pkg(LUABITOP lua5.1-bitop lua-bitop-dev)
+# Xlib, for the application's watch over a lost display.
+quillon_require_pkg(X11 x11 libx11-dev)
 
 # Qt serves the framework's tests and the application in every build, the
 # ThreadSanitizer one included (Qt itself is not instrumented).

@@ -72,8 +72,8 @@ void DeviceSV::setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* cons
 
 void DeviceSV::setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* console, TQ2::VexObject* object)
 {
-    const bool keep = keepValue && m_hasPosition;
-    const double kept = keep ? value() : 0.0;
+    const bool keep = keepValue && m_hasPosition && boundSV() != nullptr;
+    const TQ2::VexString kept = keep ? valueText() : TQ2::VexString();
     m_device = device;
     // The exact spelling first: the other spellings are found by lowering
     // every name of the object.
@@ -93,7 +93,15 @@ void DeviceSV::setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* cons
     if (const TQ2::SVBase* sv = boundSV(); sv != nullptr && m_writeable)
         m_writeable = sv->isEnabled();
     if (keep)
-        setValue(kept);
+        holdText(kept);
+}
+
+void DeviceSV::holdText(const TQ2::VexString& text)
+{
+    TQ2::SVBase* sv = boundSV();
+    if (!m_writeable || sv == nullptr || !sv->isEnabled() || text == textOf(sv))
+        return;
+    sv->setText(text, TQ2::internalRequester, true);
 }
 
 void DeviceSV::bindFound(TQ2::Device* device, TQ2::VexObject* object, std::uint16_t svId)

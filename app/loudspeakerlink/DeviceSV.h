@@ -45,10 +45,10 @@ public:
     // Sets both when either is still empty; a proxy that has both keeps them.
     void initPath(const char* path, const char* name);
 
-    // Binds to device (null unbinds). With keepValue the current position is
-    // written into the new device afterwards; a text has none and is the new
-    // device's. Binding can take writeability away (a disabled variable),
-    // never give it.
+    // Binds to device (null unbinds). With keepValue a bound number's value
+    // is written into the new device afterwards, as holdText does; a text
+    // (what the unit reports of itself) is the new device's. Binding can
+    // take writeability away (a disabled variable), never give it.
     void setDevice(TQ2::Device* device, bool keepValue);
     // The same, resolving through a console already open on device.
     void setDevice(TQ2::Device* device, bool keepValue, TQ2::Console* console);
@@ -58,6 +58,11 @@ public:
     // Binds to the variable svId of object, a processing object of device
     // whose path the proxy names: nothing to resolve.
     void bindFound(TQ2::Device* device, TQ2::VexObject* object, std::uint16_t svId);
+
+    // Writes text into the bound variable of the local device only: no
+    // unit hears of it and the system is not marked changed, since the
+    // value stays what it was (a value kept across a rebinding).
+    void holdText(const TQ2::VexString& text);
 
     // Null unless bound and the node still has the variable.
     TQ2::SVBase* boundSV() const;

@@ -44,8 +44,8 @@ void SpeakerDirectoryLink::refound(const QUuid& key, TQ2::Device* device, const 
     SpeakerModel* speaker = matchedVenueSpeaker(m_model, key);
     if (speaker == nullptr)
         return;
-    m_model.refoundSpeaker(speaker, device);
-    storeFacts(speaker, facts);
+    if (SpeakerModel* unit = m_model.refoundSpeaker(speaker, device))
+        storeFacts(unit, facts);
 }
 
 int SpeakerDirectoryLink::countOfModel(const QString& modelName)

@@ -49,6 +49,19 @@ void SpeakerMatcher::settle(SpeakerModel* planned, SpeakerModel* found, bool doP
         planned->sendSettings(planned->device());
 }
 
+void SpeakerMatcher::rebind(SpeakerModel* place, TQ2::Device* device, bool doPush)
+{
+    if (!doPush) {
+        place->bindReturnedUnit(device, false);
+        return;
+    }
+    const DirtyFlagKeeper keeper(m_system->applicationState());
+    place->bindReturnedUnit(device, true);
+    place->pushSettings(device);
+    if (m_system->editSpeakers())
+        place->sendSettings(device);
+}
+
 void SpeakerMatcher::pushMatch(SpeakerModel* planned, SpeakerModel* found)
 {
     const DirtyFlagKeeper keeper(m_system->applicationState());

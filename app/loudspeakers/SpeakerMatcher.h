@@ -1,5 +1,9 @@
 #pragma once
 
+namespace TQ2 {
+class Device;
+}
+
 namespace Vorp {
 
 class SpeakerListModel;
@@ -28,6 +32,10 @@ public:
     // place's settings to the unit at once, also while editing, since the
     // question comes up while the page is being set up; pull keeps the unit's.
     void settle(SpeakerModel* planned, SpeakerModel* found, bool doPush);
+    // A matched place's unit came back on a new device (a power cut, a
+    // cable, a replaced unit): push gives the unit the place's settings
+    // again, which stay the system's; pull takes the unit's.
+    void rebind(SpeakerModel* place, TQ2::Device* device, bool doPush);
 
 private:
     SpeakersModeModel* m_system;

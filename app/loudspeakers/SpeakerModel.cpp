@@ -295,6 +295,19 @@ TQ2::Device* SpeakerModel::bindOwnDevice(const QString& name, bool keepValues)
     return device;
 }
 
+void SpeakerModel::bindReturnedUnit(TQ2::Device* device, bool keepValues)
+{
+    StringDeviceSV* const sources[] = { &m_lanBusXLR1, &m_lanBusXLR2, &m_lanBusRCA };
+    std::array<TQ2::VexString, 3> heard;
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        heard[i] = sources[i]->valueText();
+    setDevice(device, keepValues);
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        sources[i]->holdText(heard[i]);
+    getLanbusValues();
+    subscribeLanbus();
+}
+
 bool SpeakerModel::ownsDevice(const TQ2::Device* device) const
 {
     for (const std::unique_ptr<TQ2::Device>& own : m_ownDevices)

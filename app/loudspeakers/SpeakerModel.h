@@ -259,6 +259,10 @@ public:
     // Makes a device of this model's product for a planned loudspeaker,
     // owned by this model, and binds it.
     TQ2::Device* bindOwnDevice(const QString& name, bool keepValues);
+    // Binds the new device of a unit that came back, which has reported
+    // nothing yet: its LanBus sources stay those last heard until it reports
+    // them again, which it is asked to do.
+    void bindReturnedUnit(TQ2::Device* device, bool keepValues);
     bool ownsDevice(const TQ2::Device* device) const;
     void setSubscriptionFlags(int flags);
     void setModelName(const QString& modelName);

@@ -171,7 +171,10 @@ public:
 
     // Intake from the live link.
     SpeakerModel* addFoundSpeaker(TQ2::Device* device, const char* className, const QUuid* key);
-    void refoundSpeaker(SpeakerModel* speaker, TQ2::Device* device);
+    // A matched venue loudspeaker's unit is back: answers the loudspeaker
+    // that now stands for the unit (a new found one while the place waits
+    // for the user's answer).
+    SpeakerModel* refoundSpeaker(SpeakerModel* speaker, TQ2::Device* device);
     void lostSpeaker(SpeakerModel* speaker);
     // Discovered loudspeakers take the places of restored ones with their
     // keys once the user has answered which settings they keep.
@@ -289,6 +292,9 @@ signals:
     void systemDiagnosticsChanged();
     void matchableSpeakersChanged();
     void matchModeChanged();
+    // QML: the places wait for the user's answer again (a new venue, or a
+    // unit back with none given), so "Open Show" may ask once more.
+    void answerNeeded();
     // The firmware object: the count of loudspeakers ticked for update.
     void checkCountChanged(int checkCount);
     void fullSystemDevicesCountChanged();
@@ -311,6 +317,8 @@ private:
     // Matches a saved place with its unit the way the user answered for this
     // venue; false while no answer is given.
     bool settleKnownPlace(SpeakerModel* planned, SpeakerModel* found);
+    // A returning unit with no answer given: the place lets go of it.
+    SpeakerModel* awaitAnswerFor(SpeakerModel* place, TQ2::Device* device);
     void placeInGroup(SpeakerModel* speaker, GroupModel* group, int targSlot, bool fromSerialization);
     SpeakerModel* makePlannedCopy(SpeakerModel* speaker);
     void swapInVenue(SpeakerModel* speaker, SpeakerModel* replacement);

@@ -15,6 +15,7 @@
 #include <QtCore/QScopedValueRollback>
 
 #include <algorithm>
+#include <optional>
 
 namespace Vorp {
 
@@ -183,15 +184,26 @@ void SpeakersModeModel::adoptKnownSpeakers()
     recheckAutomatch();
 }
 
-void SpeakersModeModel::refoundSpeaker(SpeakerModel* speaker, TQ2::Device* device)
+SpeakerModel* SpeakersModeModel::refoundSpeaker(SpeakerModel* speaker, TQ2::Device* device)
 {
     if (speaker == nullptr)
-        return;
+        return nullptr;
+    // A unit that comes back (a power cut, a cable, a replaced unit) is a
+    // report, never a recall: the answer given for this venue says which way
+    // the settings go, and without one the place waits for it as at the start.
+    if (m_matchMode != Push && m_matchMode != Pull)
+        return awaitAnswerFor(speaker, device);
+    const bool doPush = m_matchMode == Push;
+    std::optional<DirtyFlagKeeper> keeper;
+    if (doPush)
+        keeper.emplace(applicationState());
     connectLanbus(speaker);
     speaker->setStatusImage(speaker->name(), true);
     speaker->setSubscriptionFlags(0);
+    // Before the unit's folders are subscribed: what it reports from then on
+    // follows the settings sent.
+    m_matcher.rebind(speaker, device, doPush);
     speaker->setSubscriptionFlags(subscribedFlags);
-    speaker->setDevice(device, false);
     m_foundSpeakers.add(speaker);
     const QList<SpeakerModel*> entries = m_firmwareSpeakers.deviceList();
     for (SpeakerModel* entry : entries)
@@ -204,8 +216,29 @@ void SpeakersModeModel::refoundSpeaker(SpeakerModel* speaker, TQ2::Device* devic
         m_waypostInformation->addDevice(device, std::string());
     speaker->setWasMatched(true);
     speaker->setNodeOnline(true);
-    speaker->refreshFromDevice();
+    // Read back: after a push the unit holds the system's values. While
+    // editing, the unit's values are asked for now too, as for a new unit.
+    if (doPush || m_editSpeakers)
+        sendSync(device);
+    if (!doPush)
+        speaker->refreshFromDevice();
     onLanbusSvValuesChanged(speaker);
+    return speaker;
+}
+
+SpeakerModel* SpeakersModeModel::awaitAnswerFor(SpeakerModel* place, TQ2::Device* device)
+{
+    const DirtyFlagKeeper keeper(applicationState());
+    // The place keeps the system's values on a stand-in device of its own and
+    // is matchable again; the unit is found as a new one.
+    place->setSubscriptionFlags(0);
+    place->bindOwnDevice(place->name(), true);
+    place->setWasMatched(false);
+    const QUuid key = place->getKey();
+    const QByteArray className = place->modelName().toLatin1();
+    SpeakerModel* found = addFoundSpeaker(device, className.constData(), &key);
+    emit answerNeeded();
+    return found;
 }
 
 void SpeakersModeModel::lostSpeaker(SpeakerModel* speaker)
@@ -408,6 +441,8 @@ void SpeakersModeModel::clearSpeakers()
     for (SpeakerModel* speaker : planned)
         if (!m_foundSpeakers.contains(speaker) && !m_firmwareSpeakers.contains(speaker))
             speaker->dispose();
+    recheckAutomatch();
+    emit answerNeeded();
 }
 
 void SpeakersModeModel::clearVenue()

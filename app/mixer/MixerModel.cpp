@@ -43,6 +43,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace Vorp {
 
@@ -126,8 +127,11 @@ MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
     m_mixerLink->setLineSink(m_dispatcher.get());
     connectLink();
     m_mixerLink->start();
-    for (GlobalFXModel* fx : qAsConst(m_fxChannels))
+    for (GlobalFXModel* fx : qAsConst(m_fxChannels)) {
         fx->preset()->loadPreset(QStringLiteral("Acoustic 1"), false);
+        connect(fx->fxReturnsPreset(), &Preset::presetNameChanged, this,
+            [this, slot = fx->fxChannelIndex()](const QString& name) { shareFxPresetName(slot, name); });
+    }
 }
 
 MixerModel::~MixerModel()
@@ -168,18 +172,17 @@ void MixerModel::connectLink()
     connect(this, &MixerModel::syncSend, link, &MixerConnect::setSyncSend);
     connect(this, &MixerModel::disconnectTimeElapsed, link, &MixerConnect::onOfflineTimerTimeout);
     connect(link, &MixerConnect::allCommandsReceived, this, &MixerModel::allCommandsReceived);
-    // The mixer's whole state, taken: the system is the mixer's now.
     connect(link, &MixerConnect::allCommandsReceived, this, [this] {
-        if (m_takingMixerState)
+        // The mixer's whole state, taken: the system is the mixer's now.
+        if (m_takingMixerState) {
             setChangedSinceMixer(false);
+            setSystemAnswer(SystemAnswer::Received);
+        }
+        if (std::exchange(m_resendToReturnedMixer, false) && holdsSystem() && !m_systemPath.isEmpty())
+            sendSystemData(m_systemPath);
     });
     connect(link, &MixerConnect::syncSendWaitTimerStarted, this, &MixerModel::loadingSystem);
-    connect(link, &MixerConnect::receiveFromMixer, this, &MixerModel::receiveFromMixer);
-    // The direction the link decided or the saved-systems list chose.
-    connect(link, &MixerConnect::receiveFromMixer, this, [this](bool receive) {
-        m_takingMixerState = receive;
-        m_sendingOwnState = false;
-    });
+    connect(link, &MixerConnect::receiveFromMixer, this, &MixerModel::onMixerReturned);
     connect(this, &MixerModel::syncSend, this, [this](bool send) {
         m_takingMixerState = !send;
         if (!send)
@@ -574,6 +577,13 @@ void MixerModel::restMeters()
 
 void MixerModel::setInOfflineMode(bool inOfflineMode)
 {
+    // The simulation stands in for the live mixer of the open system (lost,
+    // or left by going offline): a report, not a recall of its defaults.
+    if (inOfflineMode && !m_inOfflineMode && !m_isDisconnected && holdsSystem())
+        keepFxSlots();
+    // Nothing the simulation holds is a mixer's state to take.
+    if (inOfflineMode)
+        m_takingMixerState = false;
     compareAndStore(this, m_inOfflineMode, inOfflineMode, &MixerModel::inOfflineModeChanged);
     // Nothing reports levels any more; the last ones would show signal that is not there.
     if (inOfflineMode)
@@ -786,6 +796,9 @@ void MixerModel::onUpdateFxModel(int modelType, int index)
     // stand in the presets for the system's values.
     if (saved)
         restoreFxSlot(index, model, *saved);
+    connect(model->presetFx(), &Preset::presetNameChanged, this,
+        [this, index](const QString& presetName) { shareFxPresetName(index, presetName); });
+    shareFxPresetName(index, model->presetFx()->presetName());
 }
 
 void MixerModel::restoreFxSlot(int slot, FxModel* model, const FxSlotRestore::Slot& saved)
@@ -799,6 +812,39 @@ void MixerModel::restoreFxSlot(int slot, FxModel* model, const FxSlotRestore::Sl
         recall(fxReturn->fxReturnsPreset(), *saved.returnPreset);
     if (const std::optional<FxSlotRestore::Recall>& kept = saved.slotPreset ? saved.slotPreset : saved.returnPreset)
         recall(model->presetFx(), *kept);
+}
+
+void MixerModel::keepFxSlots()
+{
+    const auto current = [](const Preset* preset) {
+        return FxSlotRestore::Recall { preset->presetName(), preset->presetJson(),
+            preset->isFactoryPreset(preset->presetName()) };
+    };
+    for (int slot = 0; slot < fxSlotCount; ++slot) {
+        const FxModel* model = m_fxModels[slot];
+        if (model == nullptr || model->presetFx() == nullptr)
+            continue;
+        FxSlotRestore::Slot kept;
+        kept.type = model->type();
+        kept.slotPreset = current(model->presetFx());
+        if (const GlobalFXModel* fxReturn = fxChannelAt(slot))
+            kept.returnPreset = current(fxReturn->fxReturnsPreset());
+        m_fxSlotRestore.keep(slot, kept);
+    }
+}
+
+void MixerModel::shareFxPresetName(int slot, const QString& name)
+{
+    if (slot < 0 || slot >= fxSlotCount)
+        return;
+    const auto follow = [&name](Preset* preset) {
+        if (preset != nullptr && preset->presetName() != name)
+            preset->selectName(name);
+    };
+    if (FxModel* model = m_fxModels[slot])
+        follow(model->presetFx());
+    if (GlobalFXModel* fxReturn = fxChannelAt(slot))
+        follow(fxReturn->fxReturnsPreset());
 }
 
 void MixerModel::onUpdateFxParam(const QString& paramName, int index, double value)
@@ -1252,14 +1298,37 @@ void MixerModel::appendCommand(const QByteArray& command)
     if (command == "INIT") {
         m_takingMixerState = true;
         m_sendingOwnState = false;
+        setSystemAnswer(SystemAnswer::Received);
     }
     m_mixerLink->appendCommand(command);
+}
+
+void MixerModel::setSystemAnswer(SystemAnswer answer)
+{
+    m_systemAnswer = answer;
+    m_mixerLink->setTakeReturningMixer(answer == SystemAnswer::Received);
+}
+
+void MixerModel::onMixerReturned(bool receive)
+{
+    m_takingMixerState = receive;
+    m_sendingOwnState = false;
+    m_resendToReturnedMixer = !receive && m_systemAnswer == SystemAnswer::Sent;
+    // Sent: it gets the system again once its window has passed, unasked.
+    if (m_resendToReturnedMixer)
+        return;
+    // Received: its whole state is asked for, as the user's answer asked.
+    if (receive && m_systemAnswer == SystemAnswer::Received)
+        m_mixerLink->appendCommand("INIT");
+    emit receiveFromMixer(receive);
 }
 
 // Loading, sending and saving a system --------------------------------------------
 
 void MixerModel::loadSystemData(const QString& systemPath)
 {
+    // Loaded beside a live mixer, the system goes to it: the user sent it.
+    setSystemAnswer(!m_isDisconnected && !m_inOfflineMode ? SystemAnswer::Sent : SystemAnswer::None);
     m_busy = true;
     emit loadingSystem(true);
     m_systemPath = systemPath;
@@ -1279,6 +1348,7 @@ void MixerModel::loadSystemDataAsync()
 
 void MixerModel::sendSystemData(const QString& systemPath)
 {
+    setSystemAnswer(SystemAnswer::Sent);
     m_takingMixerState = false;
     m_sendingOwnState = true;
     m_busy = true;
@@ -1330,8 +1400,10 @@ void MixerModel::finishLoading(const QString& systemPath, int wmModel, bool rese
     m_systemPath = systemPath;
     m_wmModel = wmModel >= WMNone && wmModel <= WM24 ? static_cast<WMModel>(wmModel) : WMNone;
     m_systemWmModel = m_wmModel;
-    // Nothing of an earlier system waits for its effect slots.
+    // Nothing of an earlier system waits for its effect slots, and the user
+    // has not answered for this one yet.
     m_fxSlotRestore.clear();
+    setSystemAnswer(SystemAnswer::None);
     // A new system starts as the mixer's; an existing one says what it kept.
     m_changedSinceMixer = !resetAllChannels && m_files->changedSinceMixer();
     emit changedSinceMixerChanged(m_changedSinceMixer);

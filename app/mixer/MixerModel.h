@@ -547,6 +547,15 @@ private:
     bool setFxModel(int slot, FxModel* model);
     // The slot's new model and its return take the system's saved effect.
     void restoreFxSlot(int slot, FxModel* model, const FxSlotRestore::Slot& saved);
+    // The effects the slots run now wait for the types the simulation that
+    // stands in for a lost mixer announces: it takes them, not its defaults.
+    void keepFxSlots();
+    // The slot model's effect preset and its return's name one effect: when
+    // either takes a name, the other takes it too.
+    void shareFxPresetName(int slot, const QString& name);
+    // Who answers now is a mixer back after a loss (or after the system was
+    // opened without it): what it gets follows the user's answer.
+    void onMixerReturned(bool receive);
     void resetChannel(MixerChModel* channel);
     // Takes the row out of the list, with its own remove notification.
     void takeRow(MixerChModel* channel);
@@ -638,6 +647,18 @@ private:
     // type reports recall their defaults then. Ends with the state taken or
     // a change of who answers.
     bool m_sendingOwnState = false;
+    // The answer the user gave for the open system: it stands for a mixer
+    // that drops and comes back while the system is open.
+    enum class SystemAnswer
+    {
+        None, // not yet: a mixer back is asked about, as at the start
+        Sent, // the system's values go to it again
+        Received // its values are taken
+    };
+    void setSystemAnswer(SystemAnswer answer);
+    SystemAnswer m_systemAnswer = SystemAnswer::None;
+    // The mixer back gets the sent system once its window has passed.
+    bool m_resendToReturnedMixer = false;
     QMap<QString, QJsonObject> m_deviceFileCache;
     // By input number, from discovery start until restored.
     QMap<int, double> m_preampBackup;

@@ -6,10 +6,10 @@
 #include "core/JsonParser.h"
 #include "core/RegularFile.h"
 #include "core/SystemFileWriter.h"
-#include "mixer/LanBusDeviceStore.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
+#include "mixer/LanBusDeviceStore.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MasterChModel.h"
 #include "mixer/MixerChModel.h"
@@ -28,6 +28,7 @@
 #include <QtCore/QMutexLocker>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
+#include <QtCore/QStringList>
 
 #include <array>
 #include <optional>
@@ -136,6 +137,12 @@ void MixerSystemFiles::noteChange(const QString& name, const QJsonObject* object
     if (live || m_model.changedSinceMixer() || name == syncFile)
         return;
     if (object != nullptr && JsonFile::read(path(name)).document == QJsonDocument(*object))
+        return;
+    // Every save writes these: the first one of a system is its start, not
+    // a change. Inputs, groups and pairs have a file only once made.
+    static const QStringList alwaysWritten = { QStringLiteral("lineInData"), QStringLiteral("auxAndMaster"),
+        QStringLiteral("fxPreset"), QStringLiteral("fxChannelData") };
+    if (object != nullptr && alwaysWritten.contains(name) && !QFile::exists(path(name)))
         return;
     m_model.setChangedSinceMixer(true);
 }

@@ -210,6 +210,11 @@ void MixerConnect::setSyncSend(bool syncSend)
     post([this, syncSend] { m_syncSend = syncSend; });
 }
 
+void MixerConnect::setTakeReturningMixer(bool take)
+{
+    m_takeReturningMixer = take;
+}
+
 void MixerConnect::onOfflineTimerTimeout()
 {
     post([this] { offlineTimerExpired(); });
@@ -591,16 +596,17 @@ void MixerConnect::dropConnection()
 
 void MixerConnect::decideSyncDirection()
 {
-    if (m_offlineElapsed) {
-        // The mixer was away too long: the application's state is the valid one.
-        m_syncSend = true;
-        m_offlineElapsed = false;
-        announce([this] { emit receiveFromMixer(false); });
-    } else if (m_offlineTimer->isActive()) {
-        m_offlineTimer->stop();
-        m_syncSend = false;
-        announce([this] { emit receiveFromMixer(true); });
-    }
+    // A first connection goes as the user chose it beforehand.
+    if (!m_offlineElapsed && !m_offlineTimer->isActive())
+        return;
+    m_offlineTimer->stop();
+    m_offlineElapsed = false;
+    // A mixer back after a loss, or after the application was opened without
+    // it: its return is a report. What it gets is the answer the user gave
+    // for the open system, however long it was away.
+    const bool take = m_takeReturningMixer;
+    m_syncSend = !take;
+    announce([this, take] { emit receiveFromMixer(take); });
 }
 
 void MixerConnect::completeHandshake()
@@ -723,6 +729,12 @@ void MixerConnect::playSimulated(const QByteArray& lines)
 
 void MixerConnect::leaveSimulationForMixer()
 {
+    // A mixer that answers before the simulation named its effect slots:
+    // they are named now, as when the simulation had had its time, for the
+    // mixer's own reports of them are not taken while the application keeps
+    // its state, and the slots would stay empty until it reports them again.
+    if (m_simulationTimer->isActive() && m_simulatedMixer)
+        finishSimulationStart();
     // The simulation's lines so far are the link's own, not the connection's.
     flushLines();
     m_simulationTimer->stop();

@@ -116,6 +116,11 @@ public slots:
     void setSyncSend(bool syncSend);
     // The offline timer's expiry; also the root model's disconnectTimeElapsed().
     void onOfflineTimerTimeout();
+    // What a mixer that comes back after a loss gets: the application's state,
+    // pushed through the sync filter (false, the default), or its own state
+    // taken (true). How long it was away does not decide: the root model
+    // sets it from the answer the user gave for the open system. Any thread.
+    void setTakeReturningMixer(bool take);
     // Protocol thread: bytes from the socket thread.
     void parseData(QByteArray chunk);
 
@@ -293,6 +298,7 @@ private:
     std::atomic<int> m_simulateType { SIMULATE_NONE };
     std::atomic<bool> m_offlineMode { false };
     std::atomic<bool> m_shouldSend { true };
+    std::atomic<bool> m_takeReturningMixer { false };
     // Written on the user-interface thread when it hears of a new answerer
     // (the simulation or a mixer's connection), read where commands are given.
     std::atomic<quint64> m_seenAnswerer { 0 };

@@ -5,13 +5,13 @@
 #include "SceneObjects.h"
 #include "core/ApplicationFolders.h"
 #include "core/ApplicationFonts.h"
+#include "core/DisplayLossWatch.h"
 #include "core/Endpoints.h"
 #include "core/LocalOnlyNetworkAccess.h"
 #include "core/LogMessageHandler.h"
 #include "core/NotificationReceiver.h"
 #include "core/QDebugStream.h"
 #include "core/QuitOnSignals.h"
-#include "core/SaveOnExit.h"
 #include "core/SettingsFiles.h"
 #include "core/ShutdownDeadline.h"
 #include "core/SingleInstance.h"
@@ -94,6 +94,8 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
     qInstallMessageHandler(logMessageHandler);
     QDebugStream coutRedirection(std::cout);
     QDebugStream cerrRedirection(std::cerr);
+    // Once the application object has opened the display and the log is ours.
+    DisplayLossWatch displayLoss;
 
     makeApplicationFolders();
     SceneObjects objects(&application);
@@ -165,8 +167,7 @@ int runApplication(int& argc, char** argv, const StartupOptions& options)
         options.afterSceneLoaded(engine);
     // Installed only now: a quit asked for before the event loop runs would be lost.
     const QuitOnSignals quitOnSignals;
-    // Last: the static objects made before it are still there when it saves.
-    const SaveOnExit saveOnExit(objects.fileWriter());
+    displayLoss.arm();
     const int result = QCoreApplication::exec();
 
     objects.deleteLocator();

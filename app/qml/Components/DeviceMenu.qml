@@ -28,6 +28,16 @@ Rectangle {
     // the menu opens.
     readonly property var positions: selectedSpeaker && showMenu ? speakersModel.possiblePositions : null
     readonly property bool showPositions: selectedSpeaker !== null && positions !== null && positions.count > 0
+    readonly property bool showAdds: {
+        if (!canAdd)
+            return false
+        for (var i = 0; i < addEntries.length; ++i)
+            if (addable(addEntries[i][1]))
+                return true
+        return false
+    }
+    // A menu with nothing to offer stays closed rather than show an empty bar.
+    readonly property bool hasItems: showAdds || showUnmatch || showMatches || showPositions
     readonly property var addEntries: [
         ["Add to Left Main", QmlEnums.LeftMain], ["Add to Right Main", QmlEnums.RightMain],
         ["Add to Monitors", QmlEnums.Monitor2], ["Add to Monitor 2", QmlEnums.Monitor2],
@@ -51,13 +61,17 @@ Rectangle {
         y = Math.max(0, Math.min(parent.height - height, p.y - height / 2))
     }
 
+    function addable(groupType) {
+        return selectedSpeaker.allowedInGroup(groupType) && (!placementArea || placementArea.hasGroup(groupType))
+    }
+
     function addTo(groupType) {
         if (placementArea)
             placementArea.addSpeakerToGroup(groupType)
         addRequested(groupType)
     }
 
-    visible: showMenu
+    visible: showMenu && hasItems
     // Escape closes the menu, so it holds the keys while it is open.
     focus: showMenu
     onShowMenuChanged: {
@@ -104,8 +118,7 @@ Rectangle {
             delegate: VYDMenuItem {
                 objectName: "addItem"
                 text: modelData[0]
-                isCollapsed: !(root.canAdd && root.selectedSpeaker.allowedInGroup(modelData[1])
-                               && (!root.placementArea || root.placementArea.hasGroup(modelData[1])))
+                isCollapsed: !(root.canAdd && root.addable(modelData[1]))
                 onTriggered: root.addTo(modelData[1])
             }
         }

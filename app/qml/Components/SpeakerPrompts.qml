@@ -3,7 +3,8 @@ import QvControls 1.0
 
 // The loudspeaker page's matching and settings prompts, with the modal mask
 // they share: "Open Show" once per venue while automatic matching is
-// possible, the single and multiple match confirmations, and whether a
+// possible (and again when a placed loudspeaker comes back before it was
+// answered), the single and multiple match confirmations, and whether a
 // placed loudspeaker inherits its group's settings. Fills the page.
 Item {
     id: prompts
@@ -38,6 +39,9 @@ Item {
     }
 
     anchors.fill: parent
+    // The page is made when it is first shown, which may be long after
+    // matching became possible.
+    Component.onCompleted: maybeShowDialog()
     onAnyOpenChanged: {
         mask.visible = anyOpen
         // Asked again once this change has settled, as opening changes anyOpen.
@@ -62,6 +66,10 @@ Item {
     Connections {
         target: speakersModel
         function onCanAutomatchChanged() {
+            prompts.maybeShowDialog()
+        }
+        function onAnswerNeeded() {
+            prompts.isHandled = false
             prompts.maybeShowDialog()
         }
         function onPushGroupSpeaker(group, speaker, justClearingSpeaker) {

@@ -170,8 +170,9 @@ TEST_F(SVLookupTest, RebindingWithKeptValuesWritesThemIntoTheNewDevice)
 }
 
 // A matched unit keeps the LanBus source it hears, whatever the planned
-// place held (never connected, or connected elsewhere): the settings alone
-// go to it.
+// place held (never connected, or connected elsewhere). The settings are
+// kept in the new device, shown at once; they reach the unit by a push of
+// their own, not by the rebinding.
 TEST_F(SVLookupTest, RebindingWithKeptValuesLeavesTheUnitsLanBusSource)
 {
     Vorp::StringDeviceSV lanBus;
@@ -182,6 +183,7 @@ TEST_F(SVLookupTest, RebindingWithKeptValuesLeavesTheUnitsLanBusSource)
         lookup.setDevice(createDevice("KWD315"), false);
         lanBus.setValueString(QString::fromLatin1(planned));
         outputGain.setValue(0.25);
+        const QString gain = outputGain.valueString();
 
         TQ2::Device* unit = createDevice("KWD315");
         sv(unit, "Back Panel", "LanBusXLR1").setText("Wm16:3", TQ2::internalRequester, true);
@@ -190,8 +192,8 @@ TEST_F(SVLookupTest, RebindingWithKeptValuesLeavesTheUnitsLanBusSource)
         lookup.setDevice(unit, true);
 
         EXPECT_EQ(lanBus.valueString(), QStringLiteral("Wm16:3"));
-        ASSERT_EQ(sets().size(), 1u);
-        EXPECT_EQ(sets()[0].path, "Node/Output Gain/Channel_1_Gain");
+        EXPECT_EQ(outputGain.valueString(), gain);
+        EXPECT_TRUE(sets().empty());
         lookup.setDevice(nullptr, false);
     }
 }

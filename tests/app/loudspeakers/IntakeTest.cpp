@@ -5,6 +5,8 @@
 
 #include <QtTest/QSignalSpy>
 
+#include <algorithm>
+
 namespace QuillonAppTest {
 namespace {
 
@@ -358,10 +360,112 @@ TEST_F(IntakeTest, TheLiveLinkFindsAndRefindsThroughTheDirectory)
     EXPECT_EQ(*directory->matchedName(key), QStringLiteral("Left"));
 
     TQ2::Device* again = createDevice("KWD325", "Left");
+    speakers.setMatchMode(SpeakersModeModel::Pull);
     directory->refound(key, again, { QStringLiteral("10.0.0.6"), QString(), QString() });
     EXPECT_EQ(speaker->device(), again);
     EXPECT_TRUE(speakers.foundSpeakers()->contains(speaker));
     EXPECT_EQ(speaker->ipString(), QStringLiteral("10.0.0.6"));
+}
+
+// A placed unit drops and comes back on a new device at its defaults (a
+// power cut): the answer given for the venue says which way the settings go.
+// Sent: the place's values go to the unit, before its folders are
+// subscribed and also while editing, and are read back; the system keeps
+// them and is not marked changed. Received: the unit's values are taken. No
+// answer yet: the place lets go of the unit with its values, and the user is
+// asked again, as when the venue opened.
+TEST_F(IntakeTest, AUnitBackOnANewDeviceFollowsTheVenuesAnswer)
+{
+    const struct
+    {
+        SpeakersModeModel::MatchMode answer;
+        bool editing;
+    } cases[] = { { SpeakersModeModel::Push, false }, { SpeakersModeModel::Push, true },
+        { SpeakersModeModel::Pull, false }, { SpeakersModeModel::Unknown, false }, { SpeakersModeModel::None, false } };
+    Vexlink3::SpeakerDirectory* directory = speakers.speakerDirectory();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "answer " << c.answer << (c.editing ? ", editing" : ""));
+        speakers.setEditSpeakers(c.editing);
+        const QUuid key = QUuid::createUuid();
+        // Set while it has no connection: its own values, not yet reported back.
+        Speaker* place = found("KWD312", false, key);
+        speakers.dropFoundSpeaker(place, group(QmlEnums::LeftMain), 0);
+        place->setEditableName(QStringLiteral("Left"));
+        place->setDelayBypass(false);
+        place->setGain(0.4);
+        const double gain = place->gain();
+        speakers.setMatchMode(c.answer);
+        directory->lost(key);
+
+        TQ2::Device* again = createDevice("KWD312", "Left");
+        const Vexlink3::ConnectionHandle connection = goOnline(again);
+        state.clearDirty();
+        QSignalSpy asked(&speakers, &SpeakersModeModel::answerNeeded);
+        clearCalls();
+        directory->refound(key, again, { QStringLiteral("10.0.0.6"), QString(), QString() });
+        Speaker* unit = speakers.foundSpeakers()->findKey(key);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->device(), again);
+        EXPECT_EQ(unit->ipString(), QStringLiteral("10.0.0.6"));
+        // The calls to the unit, by method, in order.
+        std::vector<std::string> sent;
+        for (const RecordedCall& call : commands.calls())
+            if (call.connection == connection)
+                sent.push_back(call.method + " " + call.arguments.at(0).value_or(""));
+        const auto first = [&](const std::string& prefix) {
+            return std::find_if(
+                sent.begin(), sent.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+        };
+        const std::vector<RecordedCall> delaySet = callsOf("SendSet", "Node/Delay/Bypass");
+
+        switch (c.answer) {
+        case SpeakersModeModel::Push:
+            EXPECT_EQ(unit, place);
+            EXPECT_FALSE(place->delayBypass());
+            EXPECT_EQ(place->gain(), gain);
+            ASSERT_EQ(delaySet.size(), 1U);
+            EXPECT_EQ(delaySet[0].arguments.at(1).value_or(""), "Off");
+            EXPECT_EQ(delaySet[0].connection, connection);
+            EXPECT_LT(first("SendSet "), first("SendSubscribe //Node/Output Gain"));
+            EXPECT_LT(first("SendSubscribe //Node/Output Gain"), first("SendSync "));
+            EXPECT_NE(first("SendSubscribe //Node/Output Gain"), sent.end());
+            EXPECT_NE(first("SendSync "), sent.end());
+            EXPECT_FALSE(state.modelDirty());
+            break;
+        case SpeakersModeModel::Pull:
+            EXPECT_EQ(unit, place);
+            EXPECT_TRUE(place->delayBypass()) << "the unit's default";
+            EXPECT_TRUE(delaySet.empty());
+            EXPECT_NE(first("SendSync "), sent.end());
+            EXPECT_NE(first("SendGet //Node/Back Panel/LanBusXLR1"), sent.end());
+            break;
+        default:
+            EXPECT_NE(unit, place);
+            EXPECT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(0), place);
+            EXPECT_FALSE(speakers.venueDevices()->contains(unit));
+            EXPECT_TRUE(place->ownsDevice(place->device()));
+            EXPECT_FALSE(place->wasMatched());
+            EXPECT_FALSE(place->delayBypass());
+            EXPECT_EQ(place->gain(), gain);
+            EXPECT_EQ(unit->name(), QStringLiteral("Left"));
+            EXPECT_TRUE(delaySet.empty());
+            EXPECT_FALSE(state.modelDirty());
+            EXPECT_TRUE(speakers.canAutomatch());
+            EXPECT_EQ(asked.count(), 1);
+            // The answer then puts the unit in its place with the place's values.
+            speakers.setMatchMode(SpeakersModeModel::Push);
+            speakers.doAutomatch(true);
+            EXPECT_EQ(place->device(), again);
+            EXPECT_FALSE(place->delayBypass());
+            EXPECT_EQ(callsOf("SendSet", "Node/Delay/Bypass").size(), 1U);
+            break;
+        }
+        if (c.answer == SpeakersModeModel::Push || c.answer == SpeakersModeModel::Pull) {
+            EXPECT_EQ(asked.count(), 0);
+        }
+        speakers.clearVenue();
+        deleteDisposed();
+    }
 }
 
 TEST_F(IntakeTest, AfterARestoreTheLaterRowIsAdoptedFirst)

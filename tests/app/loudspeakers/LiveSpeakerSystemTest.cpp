@@ -19,6 +19,8 @@
 #include "queue/CommandQueue.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -301,6 +303,105 @@ TEST_F(LiveSpeakerSystemTest, ASavedSystemWaitsForTheAnswerAndIsSentOnRequest)
     }
     sub->Stop();
     monitor->Stop();
+}
+
+// The show runs, its place matched with "send the system's settings"; the
+// unit loses power and comes back at its defaults, twice. The place never
+// shows the defaults, "speakers.json" keeps every setting and the system is
+// not marked changed; the unit holds the system's values again.
+TEST_F(LiveSpeakerSystemTest, AUnitBackFromAPowerCutGetsTheSystemsValuesAgain)
+{
+    Vexlink3::CVexlink3DLL::Options options;
+    options.runtime = TestRuntimeOptions();
+    SpeakerModel* product = nullptr;
+    for (SpeakerModel* entry : speakers->speakerProducts()->deviceList())
+        if (entry->modelName() == QStringLiteral("KWD315"))
+            product = entry;
+    ASSERT_NE(product, nullptr);
+    SpeakerModel* place = speakers->newDesignModeSpeaker(product, speakers->groupOfType(QmlEnums::LeftMain), -1);
+    ASSERT_NE(place, nullptr);
+    place->setKey(QUuid(QString::fromLatin1(speakerGuid)));
+    place->setDelayBypass(false);
+    place->deviceSV("\\\\Node\\Delay\\SV\\Amount")->setValueString(QStringLiteral("9ms"));
+    place->setTuning(true);
+    place->setGain(0.43);
+    place->eqModel()->setIsBypassed(false);
+    place->eqModel()->setBandGain(2, 0.7);
+    QTemporaryDir folder;
+    speakers->saveSystemData(folder.path());
+    speakers->loadSystemData(folder.path());
+    place = speakers->groupOfType(QmlEnums::LeftMain)->groupDeviceAt(0);
+    ASSERT_NE(place, nullptr);
+
+    // Unit paths, with the proxy that shows each on the place.
+    const std::vector<std::pair<std::string, std::string>> held = { { "/Node/Delay/Bypass",
+                                                                        "\\\\Node\\Delay\\SV\\Bypass" },
+        { "/Node/Delay/Amount", "\\\\Node\\Delay\\SV\\Amount" },
+        { "/Node/Back Panel/Tuning", "\\\\Node\\Back Panel\\SV\\Tuning" },
+        { "/Node/Output Gain/Channel_1_Gain", "\\\\Node\\Output Gain\\SV\\Channel_1_Gain" },
+        { "/Node/Peq/Bypass", "\\\\Node\\Peq\\SV\\Bypass" }, { "/Node/Peq/B_3_Gain", "\\\\Node\\Peq\\SV\\B_3_Gain" } };
+    std::vector<std::string> texts;
+    for (const auto& [path, svPath] : held) {
+        texts.push_back(place->deviceSV(svPath)->valueString().toStdString());
+        EXPECT_NE(texts.back(), speaker->GetValue(path)) << path << " is the default";
+    }
+    const auto unitHoldsTheSystem = [&] {
+        for (std::size_t i = 0; i < held.size(); ++i)
+            if (speaker->GetValue(held[i].first) != texts[i])
+                return false;
+        return true;
+    };
+    // The settings of the file, without what discovery reports of the unit.
+    const QString file = folder.filePath(QStringLiteral("speakers.json"));
+    const auto savedSettings = [&] {
+        speakers->saveSystemData();
+        QJsonArray entries = QuillonAppTest::savedSpeakerSettings(QuillonAppTest::readFile(file));
+        for (QJsonValueRef entry : entries) {
+            QJsonObject settings = entry.toObject();
+            for (const char* reported : { "ipString", "macString", "fwVersion", "vexlinkAddress" })
+                settings.remove(QLatin1String(reported));
+            entry = settings;
+        }
+        return entries;
+    };
+
+    // The unit's own gain, to tell when its values have come.
+    speaker->StoreValue("/Node/Output Gain/Channel_1_Gain", "-3");
+    (*application)->StartNetworking(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foundAndConnected(1) && foundSpeaker()->gain() < 1; }, patience))
+        << "never found";
+    speakers->setMatchMode(Vorp::SpeakersModeModel::Push);
+    speakers->doAutomatch(true);
+    ASSERT_EQ(speakers->foundSpeakers()->deviceAt(0), place);
+    ASSERT_TRUE(QTest::qWaitFor(unitHoldsTheSystem, patience)) << "the system never reached the unit";
+    const QJsonArray matched = savedSettings();
+
+    // Every value the place shows from now on is the system's.
+    QStringList shownOtherwise;
+    std::vector<QMetaObject::Connection> watching;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        Vorp::DeviceSV* proxy = place->deviceSV(held[i].second);
+        watching.push_back(QObject::connect(proxy, &Vorp::DeviceSV::valueChanged, proxy, [&, proxy, i] {
+            if (proxy->valueString().toStdString() != texts[i])
+                shownOtherwise << proxy->valueString();
+        }));
+    }
+    for (int cut = 1; cut <= 2; ++cut) {
+        SCOPED_TRACE(testing::Message() << "power cut " << cut);
+        speaker->Stop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !place->isNodeOnline(); }, patience));
+        speaker = QuillonAppTest::startDescribedSpeaker(*information, *speakerHost, "KWD315", speakerGuid, options);
+        state->clearDirty();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return foundAndConnected(1) && place->isNodeOnline(); }, patience))
+            << "never back";
+        EXPECT_EQ(speakers->foundSpeakers()->deviceAt(0), place);
+        EXPECT_TRUE(QTest::qWaitFor(unitHoldsTheSystem, patience)) << "the unit kept its defaults";
+        EXPECT_FALSE(state->modelDirty());
+        EXPECT_EQ(savedSettings(), matched);
+    }
+    for (const QMetaObject::Connection& connection : watching)
+        QObject::disconnect(connection);
+    EXPECT_EQ(shownOtherwise, QStringList());
 }
 
 // "Set" in the Wi-Fi dialog hands the network to the found loudspeaker and

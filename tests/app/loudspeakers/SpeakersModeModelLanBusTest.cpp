@@ -105,3 +105,37 @@ TEST_F(SpeakersModeModelLanBusTest, ALoudspeakerOnAnAuxBusShowsOnItsAuxOutput)
     EXPECT_TRUE(mains.mixOutChannelAt(0)->speakerConnected());
     EXPECT_FALSE(auxes.auxChannelAt(1)->speakerConnected());
 }
+
+// Check Connections finding the output that feeds a placed loudspeaker is a
+// change of the system, written with it, also when the loudspeaker already
+// sits in that output's group; finding the output it already has, or hearing
+// from a loudspeaker that is gone, is not.
+TEST_F(SpeakersModeModelLanBusTest, AnOutputFoundMarksTheSystemChanged)
+{
+    Speaker* speaker = found("KWD312");
+    speakers.dropFoundSpeaker(speaker, group(QmlEnums::Monitor3), 0);
+    Speaker* gone = found("KWD315");
+    speakers.dropFoundSpeaker(gone, group(QmlEnums::LeftMain), 0);
+    speakers.lostSpeaker(gone);
+    const struct
+    {
+        const char* heard;
+        Speaker* from;
+        bool changes;
+        int port;
+    } cases[] = {
+        { "Wm16:4", speaker, true, 4 },
+        { "Wm16:4", speaker, false, 4 },
+        { "Wm16:1", gone, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.heard << " from " << c.from->name().toStdString());
+        c.from->setLanBusXLR1(QString::fromLatin1(c.heard));
+        state.clearDirty();
+        speakers.onLanbusSvValuesChanged(c.from);
+        EXPECT_EQ(state.modelDirty(), c.changes);
+        EXPECT_EQ(c.from->auxPort(), c.port);
+        EXPECT_EQ(c.from->toVariant().toMap().value(QStringLiteral("auxPort")).toInt(), c.port);
+    }
+    EXPECT_EQ(speaker->group(), int(QmlEnums::Monitor3));
+}

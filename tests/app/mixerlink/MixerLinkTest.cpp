@@ -252,7 +252,11 @@ TEST_F(MixerLinkTestCase, CompleteLinesDuringTheHandshakeCountAsLinesToApplyNotA
     settings.receiveLimit = 1000;
     settings.handOverPeerBytes = 5000;
     mixer.setSilent(true);
-    const auto stateLine = [](int i) { return "SETS^i.0.name^" + QByteArray(80, static_cast<char>('a' + i % 26)); };
+    // Each line its own: waiting for the last must not stop at a look-alike.
+    const auto stateLine = [](int i) {
+        return "SETS^i.0.name^" + QByteArray(78, static_cast<char>('a' + i % 26))
+            + QByteArray::number(i).rightJustified(2, '0');
+    };
     // 30 lines of 94 bytes fit what is kept; 60 do not.
     for (const int lines : { 30, 60 }) {
         CapturedLog log;
@@ -567,21 +571,81 @@ TEST_F(MixerLinkTestCase, KeepAliveSendsAliveAndTheSnapshotQuery)
     EXPECT_EQ(mixer.lines().mid(0, 2), QList<QByteArray>({ "ALIVE", "SNAPSHOTLIST^Default" }));
 }
 
-TEST_F(MixerLinkTestCase, AMixerBackWithinTheOfflineWindowGivesItsState)
+// A mixer back within the offline window is a report: how long it was away
+// does not decide what it gets, the root model's answer does.
+TEST_F(MixerLinkTestCase, AMixerBackWithinTheOfflineWindowGetsWhatTheModelAnswered)
+{
+    for (const bool take : { false, true }) {
+        SCOPED_TRACE(take ? "its state taken" : "the application's state kept");
+        connectAndHandshake();
+        link->setTakeReturningMixer(take);
+        recorder.clear();
+        mixer.closeConnections();
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+        EXPECT_TRUE(clock->isArmed(QStringLiteral("offline")));
+        EXPECT_FALSE(link->disconnected());
+        fire(QStringLiteral("reconnect delay"));
+        const QString verdict = QStringLiteral("receive %1").arg(take);
+        ASSERT_TRUE(recorder.waitFor(verdict));
+        EXPECT_TRUE(recorder.inOrder({ "offline 0", verdict }));
+        EXPECT_FALSE(clock->isArmed(QStringLiteral("offline")));
+        fire(QStringLiteral("handshake delay"));
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("connecting 1")));
+        // Taken: everything the mixer says is taken over; kept: the sync
+        // filter lets only the sync words through until the window ends.
+        mixer.send("SETD^i.1.mix^0.9\nPRESETLIST^ch^f:A\n");
+        ASSERT_TRUE(recorder.waitForLine("PRESETLIST^ch^f:A"));
+        EXPECT_EQ(recorder.linesAfter(QStringLiteral("connecting 1")).contains("SETD^i.1.mix^0.9"), take);
+        link.reset();
+        recorder.clear();
+        recorder.lines.clear();
+    }
+}
+
+// A system opened offline, then the mixer found before the simulation named
+// its effect slots: they are named before the mixer answers, so the slots
+// are there while the mixer's own reports wait for the user's answer.
+TEST_F(MixerLinkTestCase, AMixerAnsweringBeforeTheSimulationNamedItsSlotsFindsThemNamed)
+{
+    startLink();
+    link->setSimulateType(MixerConnect::SIMULATE_WM16);
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("model wm16")));
+    ASSERT_TRUE(clock->isArmed(QStringLiteral("simulation start")));
+    link->onOfflineTimerTimeout(); // the root model's "the application's state is the valid one"
+    link->connectToMixer(localhost, QStringLiteral("wm16"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+    EXPECT_FALSE(clock->isArmed(QStringLiteral("simulation start")));
+    const QList<QByteArray> named = recorder.linesBefore(QStringLiteral("offline 0"));
+    for (const char* line :
+        { "SETD^f.0.fxtype^0", "SETD^f.1.fxtype^1", "SETD^f.2.fxtype^2", "SETD^f.3.fxtype^3" })
+        EXPECT_TRUE(named.contains(line)) << line;
+}
+
+// The user chose a simulation (another system offline) while a mixer was
+// connected: the mixer is not stood in for while its lines keep coming. Its
+// connection goes, the simulation answers, and the next connection's model
+// line ends the simulation again.
+TEST_F(MixerLinkTestCase, ASimulationAskedForAfterALiveHandshakeDropsTheConnection)
 {
     connectAndHandshake();
-    mixer.closeConnections();
+    fire(QStringLiteral("all-commands window"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("all commands")));
+    recorder.clear();
+    QSignalSpy closed(&mixer, &SimMixer::SimulatedMixer::connectionClosed);
+    link->setSimulateType(MixerConnect::SIMULATE_WM16);
     ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
-    EXPECT_TRUE(clock->isArmed(QStringLiteral("offline")));
-    EXPECT_FALSE(link->disconnected());
+    ASSERT_TRUE(closed.count() > 0 || closed.wait(5000));
+    EXPECT_EQ(mixer.connectionCount(), 0);
+    EXPECT_TRUE(link->offlineMode());
+    // Lines the mixer sent after the switch reach nobody; the simulation
+    // answers the models.
+    link->appendCommand("SETD^i.2.mix^0.3");
+    ASSERT_TRUE(recorder.waitForLine("SETD^i.2.mix^0.3"));
+    mixer.clearLines();
     fire(QStringLiteral("reconnect delay"));
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("receive 1")));
-    EXPECT_TRUE(recorder.inOrder({ "offline 0", "receive 1" }));
-    fire(QStringLiteral("handshake delay"));
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("connecting 1")));
-    // Without sync send everything the mixer says is taken over.
-    mixer.sendLine("SETD^i.1.mix^0.9");
-    ASSERT_TRUE(recorder.waitForLine("SETD^i.1.mix^0.9"));
+    ASSERT_TRUE(mixer.waitForLine("GET /raw HTTP1.1"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+    EXPECT_FALSE(mixer.lines().contains("SETD^i.2.mix^0.3"));
 }
 
 TEST_F(MixerLinkTestCase, AMixerBackAfterTheOfflineWindowTakesTheApplicationsStateThroughTheSyncFilter)

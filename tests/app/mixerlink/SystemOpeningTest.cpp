@@ -4,6 +4,7 @@
 #include "core/JsonFile.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/GlobalFXModel.h"
+#include "mixer/InstrumentBase.h"
 #include "mixer/MasterAux.h"
 #include "mixer/MixerModel.h"
 #include "mixer/ReverbFxModel.h"
@@ -58,14 +59,15 @@ protected:
 
     // The simulation starts and announces wm24, the system opens, then the
     // simulation names its slots' effects.
-    void openOffline(MixerModel& m, bool announceSlots = true)
+    void openOffline(
+        MixerModel& m, bool announceSlots = true, MixerConnect::SIMULATE_TYPE type = MixerConnect::SIMULATE_WM24)
     {
         const QMetaObject::Connection opening
             = QObject::connect(&m, &MixerModel::wmModelStringChanged, [&m, this](const QString& word) {
                   if (!word.isEmpty())
                       m.loadSystemData(system());
               });
-        m.simulateWmType(MixerConnect::SIMULATE_WM24);
+        m.simulateWmType(type);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m.systemPath() == system(); }));
         QObject::disconnect(opening);
         settle(m);
@@ -279,4 +281,87 @@ TEST_F(SystemOpeningTest, ChangesMadeWithoutAMixerAreRememberedUntilASendOrARece
     ASSERT_TRUE(QTest::qWaitFor([&] { return !next.busy(); }));
     EXPECT_FALSE(next.changedSinceMixer());
     EXPECT_FALSE(readJson(file("mixerSync")).value("changedOffline").toBool());
+}
+
+// The slot model's preset and the return's name one effect: loaded from the
+// effect panel on the delay, chorus and room slots, each name is kept with
+// its values in the return's record, which "fxPreset" (slot 0 and a reverb
+// slot 1 only) leaves to it, and opens again as it was loaded.
+TEST_F(SystemOpeningTest, EveryEffectSlotsPresetNameIsSavedWithItsValuesAndOpensAgain)
+{
+    const struct
+    {
+        int slot;
+        const char* name;
+        const char* parameter; // the slot model's ".par1"
+        double value;
+    } loaded[] = {
+        { 1, "Pingy", "delayLength", 0.0862 },
+        { 2, "Ambience", "chorusDetune", 0.119 },
+        { 3, "Bathroom", "roomTime", 0.7189 },
+    };
+    MixerModel& m = makeModel();
+    openOffline(m, true, MixerConnect::SIMULATE_WM16);
+    for (const auto& l : loaded) {
+        PresetFx* preset = m.fxModelAt(l.slot)->presetFx();
+        preset->loadPreset(QLatin1String(l.name));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !preset->loadPending(); })) << l.name;
+    }
+    settle(m);
+    m.saveSystemData();
+    const QJsonObject returns = readJson(file("fxChannelData"));
+    for (const auto& l : loaded) {
+        const QJsonObject fx = returns.value(QStringLiteral("Fx%1").arg(l.slot)).toObject();
+        EXPECT_EQ(fx.value("fxPresetName").toString(), QLatin1String(l.name));
+        EXPECT_DOUBLE_EQ(fx.value("presetFx").toObject().value(".par1").toDouble(), l.value) << l.name;
+    }
+    const QJsonObject presets = readJson(file("fxPreset"));
+    EXPECT_TRUE(presets.contains("fxPreset1Name"));
+    EXPECT_FALSE(presets.contains("fxPreset2Name")) << "slot 1 runs a delay";
+
+    model.reset();
+    MixerModel& again = makeModel();
+    openOffline(again, true, MixerConnect::SIMULATE_WM16);
+    for (const auto& l : loaded) {
+        EXPECT_EQ(again.fxModelAt(l.slot)->presetFx()->presetName(), QLatin1String(l.name));
+        EXPECT_EQ(again.fxChannelAt(l.slot)->fxReturnsPreset()->presetName(), QLatin1String(l.name));
+        EXPECT_DOUBLE_EQ(again.fxModelAt(l.slot)->property(l.parameter).toDouble(), l.value) << l.name;
+    }
+}
+
+// Loaded on the return's own strip, the name goes to the slot's model too.
+TEST_F(SystemOpeningTest, AnEffectReturnsPresetNamesItsSlotsEffect)
+{
+    MixerModel& m = makeModel();
+    openOffline(m);
+    PresetFx* onReturn = m.fxChannelAt(0)->fxReturnsPreset();
+    onReturn->loadPreset(QStringLiteral("Cathedral"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !onReturn->loadPending(); }));
+    settle(m);
+    EXPECT_EQ(m.fxModelAt(0)->presetFx()->presetName(), QStringLiteral("Cathedral"));
+    m.saveSystemData();
+    const QJsonObject presets = readJson(file("fxPreset"));
+    EXPECT_EQ(presets.value("fxPreset1Name").toString(), QStringLiteral("Cathedral"));
+    EXPECT_EQ(presets.value("fxPreset1").toObject(),
+        readJson(file("fxChannelData")).value("Fx0").toObject().value("presetFx").toObject());
+}
+
+// A system made offline and left unedited holds nothing a mixer lacks; its
+// first input does.
+TEST_F(SystemOpeningTest, ANewSystemSavedUneditedIsNotChangedSinceTheMixer)
+{
+    for (int run = 0; run < 2; ++run) {
+        MixerModel& m = makeModel();
+        openOffline(m);
+        m.saveSystemData();
+        EXPECT_FALSE(m.changedSinceMixer()) << run;
+        EXPECT_FALSE(readJson(file("mixerSync")).value("changedOffline").toBool()) << run;
+        model.reset();
+    }
+    MixerModel& m = makeModel();
+    openOffline(m);
+    m.addInstrumentAtChannelSlot(0, InstrumentBase::Male, InstrumentBase::Vocal);
+    settle(m);
+    m.saveSystemData();
+    EXPECT_TRUE(m.changedSinceMixer());
 }

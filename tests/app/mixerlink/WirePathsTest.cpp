@@ -137,8 +137,9 @@ TEST_P(WirePathsTest, AnEveningSendsOnlyPathsOfTheProtocol)
 
     QList<QByteArray> evening = sentSoFar();
 
-    // The mixer drops out and is back within the minute, holding names of
-    // its own on inputs the show leaves empty.
+    // The mixer drops out and is back, holding names of its own on inputs
+    // the show leaves empty, and its state is taken, as after a Receive.
+    model->mixerLink()->setTakeReturningMixer(true);
     const QByteArray spare = QByteArray::number(inputs - 3);
     mixer.setLinesAfterModel({ "SETS^i." + spare + ".name^Spare", "SETS^i." + spare + ".instrument^" });
     mixer.closeConnections();

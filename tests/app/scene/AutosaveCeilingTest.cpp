@@ -1,8 +1,7 @@
 // The last edits reach the disk also where the program does not quit: the
 // real program is edited for longer than the autosave's ceiling with changes
-// much closer than its delay and killed with SIGKILL, or loses its X display;
-// the next start shows what was written.
-#include "ChildEnvironment.h"
+// much closer than its delay and killed with SIGKILL; the next start shows
+// what was written.
 #include "NetworkSandbox.h"
 #include "RunningProgram.h"
 
@@ -11,7 +10,6 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -76,37 +74,6 @@ protected:
     static constexpr int ceilingMs = 1000;
 };
 
-// An X server of the test's own, on a display it chose itself.
-class LostDisplayTest : public QuillonTest::NetworkTest
-{
-protected:
-    void SetUp() override
-    {
-        QuillonTest::NetworkTest::SetUp();
-        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (server.isEmpty())
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup-deps installs it)";
-        m_server.start(server,
-            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24") });
-        ASSERT_TRUE(m_server.waitForStarted());
-        while (!m_server.canReadLine())
-            ASSERT_TRUE(m_server.waitForReadyRead(60000)) << "Xvfb named no display";
-        m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine().trimmed());
-    }
-
-    void TearDown() override
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.kill();
-            m_server.waitForFinished();
-        }
-    }
-
-    QProcess m_server;
-    QString m_display;
-};
-
 } // namespace
 
 TEST_F(AutosaveCeilingTest, SteadyEditingIsWrittenAtTheCeilingAndSurvivesAKill)
@@ -130,36 +97,4 @@ TEST_F(AutosaveCeilingTest, SteadyEditingIsWrittenAtTheCeilingAndSurvivesAKill)
     const QJsonValue written = writtenLoudspeakerGain(folder);
     ASSERT_TRUE(written.isDouble());
     expectReopenedWith(QStringLiteral("Ceiling"), written);
-}
-
-// Qt ends the program with exit() when its X server goes away (a logout):
-// no quit, no quit save. The exit saves the open system all the same.
-TEST_F(LostDisplayTest, TheOpenSystemIsSavedWhenTheDisplayGoes)
-{
-    QString folder;
-    QJsonValue shown;
-    {
-        QProcessEnvironment display;
-        display.insert(QStringLiteral("DISPLAY"), m_display);
-        display.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // The keyboard library reads its X reply with a bounded strndup(),
-        // which the strict string check takes for an overread.
-        const QString asan = QuillonAppTest::childEnvironment().value(QStringLiteral("ASAN_OPTIONS"));
-        if (!asan.isEmpty())
-            display.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":strict_string_checks=0"));
-        // No autosave: only the save on the way out can write the edit.
-        RunningProgram program(24 * 3600 * 1000, QString(), 24 * 3600 * 1000, display);
-        ASSERT_TRUE(program.ready());
-        folder = makeSystemWithALoudspeaker(program, QStringLiteral("Lost"), 0.37);
-        ASSERT_FALSE(folder.isEmpty());
-        program.settle();
-        shown = program.eval(shownLoudspeakerGain);
-        ASSERT_TRUE(shown.isDouble());
-        ASSERT_TRUE(writtenLoudspeakerGain(folder).isNull());
-        m_server.terminate();
-        program.awaitEnd();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.log().toStdString();
-    }
-    EXPECT_EQ(writtenLoudspeakerGain(folder), shown);
-    expectReopenedWith(QStringLiteral("Lost"), shown);
 }

@@ -438,6 +438,8 @@ TEST_F(LoudspeakerPageTest, ClickedLoudspeakerOpensTheMenuWhichMovesToTheList)
 TEST_F(LoudspeakerPageTest, PanelsCloseTheDeviceMenu)
 {
     SpeakerModel* placed = plan(QStringLiteral("KWD312"), QmlEnums::LeftMain);
+    // A second one, so the first has a place to move to on its menu.
+    plan(QStringLiteral("KWD312"), QmlEnums::LeftMain);
     QQuickItem* leftMain = item("leftMain");
     QQuickItem* menu = item("deviceMenu");
     using State = Vorp::ApplicationState;
@@ -453,6 +455,31 @@ TEST_F(LoudspeakerPageTest, PanelsCloseTheDeviceMenu)
         window.objects().applicationState().setPageState(panel);
         EXPECT_FALSE(visible(menu));
     }
+}
+
+// A saved place alone in its group, clicked: its menu would hold no item,
+// and stays closed rather than show an empty bar. A second loudspeaker in
+// the group gives it a place to move to.
+TEST_F(LoudspeakerPageTest, AMenuWithNothingToOfferStaysClosed)
+{
+    SpeakerModel* placed = plan(QStringLiteral("KWD315"), QmlEnums::LeftMain);
+    QQuickItem* leftMain = item("leftMain");
+    QQuickItem* menu = item("deviceMenu");
+    const auto clickPlaced = [&] {
+        speakers().setSelectedSpeaker(nullptr);
+        settle();
+        QuillonAppTest::click(
+            quickWindow(), centreOf(qvariant_cast<QQuickItem*>(slot(leftMain, 0)->property("picture"))));
+        return speakers().selectedSpeaker() == placed;
+    };
+    ASSERT_TRUE(clickPlaced());
+    EXPECT_TRUE(menu->property("showMenu").toBool());
+    EXPECT_FALSE(visible(menu));
+
+    plan(QStringLiteral("KWD312"), QmlEnums::LeftMain);
+    ASSERT_TRUE(clickPlaced());
+    EXPECT_TRUE(visible(menu));
+    EXPECT_TRUE(QuillonAppTest::shownTexts(menu).contains(QStringLiteral("Move to position 2")));
 }
 
 // The device menu of a found loudspeaker offers only the monitor groups the

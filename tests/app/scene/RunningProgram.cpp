@@ -15,8 +15,8 @@ constexpr int patienceMs = 120000;
 
 } // namespace
 
-RunningProgram::RunningProgram(
-    int autosaveDelayMs, const QString& adapter, int autosaveCeilingMs, const QProcessEnvironment& environment)
+RunningProgram::RunningProgram(int autosaveDelayMs, const QString& adapter, int autosaveCeilingMs,
+    const QProcessEnvironment& environment, const QStringList& launcher)
 {
     QProcessEnvironment childVariables = childEnvironment();
     childVariables.insert(environment);
@@ -26,7 +26,10 @@ RunningProgram::RunningProgram(
             : QStringLiteral("%1,%2").arg(autosaveDelayMs).arg(autosaveCeilingMs) };
     if (!adapter.isEmpty())
         arguments << adapter;
-    m_process.start(QStringLiteral(QUILLON_ROUND_TRIP_PROBE), arguments);
+    if (launcher.isEmpty())
+        m_process.start(QStringLiteral(QUILLON_ROUND_TRIP_PROBE), arguments);
+    else
+        m_process.start(launcher.first(), launcher.mid(1) << QStringLiteral(QUILLON_ROUND_TRIP_PROBE) << arguments);
     m_ready = m_process.waitForStarted() && answer() == QLatin1String("event ready");
     if (!m_ready)
         ADD_FAILURE() << "the program did not come up (" << m_process.errorString().toStdString() << "):\n"
@@ -87,6 +90,11 @@ bool RunningProgram::settle()
 bool RunningProgram::save()
 {
     return command("save");
+}
+
+void RunningProgram::startSave()
+{
+    m_process.write("save\n");
 }
 
 bool RunningProgram::mixer(const QString& line)

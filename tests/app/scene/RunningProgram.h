@@ -17,9 +17,10 @@ public:
     // this process) with that autosave delay and ceiling (none: as long as
     // the delay) and network adapter (none: the program's default), with
     // the variables of environment over the test's (a display to run on),
-    // and waits for its scene.
+    // started through launcher when given (a command that runs the rest of
+    // its arguments: taskset), and waits for its scene.
     explicit RunningProgram(int autosaveDelayMs, const QString& adapter = QString(), int autosaveCeilingMs = -1,
-        const QProcessEnvironment& environment = QProcessEnvironment());
+        const QProcessEnvironment& environment = QProcessEnvironment(), const QStringList& launcher = {});
     ~RunningProgram();
 
     bool ready() const { return m_ready; }
@@ -32,6 +33,9 @@ public:
     bool settle();
     // Writes the open system now, as the autosave would.
     bool save();
+    // Asks for that save and returns at once, its answer unread: the last
+    // command before the program's end.
+    void startSave();
     // Hands a line to the mixer or its simulation, as an edit on the
     // screens does; the echo reaches the models.
     bool mixer(const QString& line);

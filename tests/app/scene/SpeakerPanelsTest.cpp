@@ -185,10 +185,10 @@ TEST_F(DelayPanelTest, BypassSwitch)
 class PromptsTest : public SpeakerPanelsTest
 {
 protected:
-    PromptsTest()
+    explicit PromptsTest(const char* scene = "Item { width: 1366; height: 768\n"
+                                             "  SpeakerPrompts { objectName: 'prompts' } }")
     {
-        load("Item { width: 1366; height: 768\n"
-             "  SpeakerPrompts { objectName: 'prompts' } }");
+        load(scene);
         fileService = qobject_cast<Vorp::FileService*>(
             window.scene().engine().rootContext()->contextProperty(QStringLiteral("fileService")).value<QObject*>());
     }
@@ -228,6 +228,45 @@ TEST_F(PromptsTest, OpenShowAsksOncePerVenue)
     EXPECT_TRUE(shown("pushpullmultiple"));
     press("pushpullmultiple", "okButton");
     EXPECT_EQ(model().matchMode(), Vorp::SpeakersModeModel::Push);
+}
+
+// The loudspeaker page is made when the user first opens it, which may be
+// long after automatic matching became possible: its "Open Show" asks then.
+// Once answered it asks again only when the places need an answer anew (a
+// placed loudspeaker back before one was given).
+class LatePromptsTest : public PromptsTest
+{
+protected:
+    LatePromptsTest()
+        : PromptsTest("Item { width: 1366; height: 768\n"
+                      "  Loader { objectName: 'page'; anchors.fill: parent; active: false\n"
+                      "    sourceComponent: Component { SpeakerPrompts { } } } }")
+    { }
+};
+
+TEST_F(LatePromptsTest, OpenShowAsksWhenThePageIsMadeAndWhenAnAnswerIsNeededAgain)
+{
+    model().setCanAutomatch(true);
+    object("page")->setProperty("active", true);
+    ASSERT_TRUE(QuillonAppTest::waitUntil([&] { return shown("pushpull1"); }));
+    EXPECT_TRUE(shown("disableMask"));
+    press("pushpull1", "rematchButton");
+    EXPECT_FALSE(shown("pushpull1"));
+
+    model().setCanAutomatch(false);
+    model().setCanAutomatch(true);
+    EXPECT_FALSE(shown("pushpull1"));
+    emit model().answerNeeded();
+    EXPECT_TRUE(shown("pushpull1"));
+    press("pushpull1", "automatchButton");
+    EXPECT_TRUE(shown("pushpullmultiple"));
+    press("pushpullmultiple", "okButton");
+    EXPECT_EQ(model().matchMode(), Vorp::SpeakersModeModel::Push);
+
+    // Nothing to match: no question.
+    model().setCanAutomatch(false);
+    emit model().answerNeeded();
+    EXPECT_FALSE(shown("pushpull1"));
 }
 
 // The match confirmations say which way the settings go with each button,
