@@ -567,9 +567,15 @@ QVector<SceneScreen> sceneScreens()
                                  " if (d && d.strip && d.strip.objectName === 'playBackStrip')"
                                  " list.positionViewAtIndex(i, ListView.End) }"),
             QString(), QString(), QString(),
-            QStringLiteral("(function() { ") + findItem + QStringLiteral("var player = ")
-                + stripsInView("d.strip.objectName === 'playBackStrip'") + QStringLiteral("; var returns = ")
-                + stripsInView(isReturn) + QStringLiteral("; return player.whole === 1 && returns.whole === 0 })()") },
+            // The player ends the view, the returns beyond it, unless the
+            // whole list up to the player fits in the view (a wide screen).
+            QStringLiteral("(function() { ") + findItem
+                + QStringLiteral("var list = find(contentItem, 'chList');"
+                                 " for (var i = 0; i < list.count; ++i) { var d = list.itemAtIndex(i);"
+                                 " if (!d || !d.strip || d.strip.objectName !== 'playBackStrip') continue;"
+                                 " var at = d.mapToItem(list, 0, 0); var right = at.x + d.width;"
+                                 " return d.visible && d.width > 0 && at.x >= -1 && right <= list.width + 1"
+                                 " && (right >= list.width - 1 || list.atXBeginning) } return false })()") },
         { QStringLiteral("mixer-player-expanded"),
             findItem
                 + QStringLiteral(
