@@ -36,7 +36,8 @@ using Vorp::MixerChModel;
 using Vorp::QmlEnums;
 using Vorp::SpeakerModel;
 
-constexpr int lanBusInput = 20;
+// An input in no group or pair.
+constexpr int lanBusInput = 17;
 
 enum Edit
 {
@@ -80,11 +81,12 @@ public:
     // The autosave's save of the whole system.
     void save() { objects.locator()->saveSystem(); }
 
-    // The files the run has written, by path, with their stamps.
+    // Every file of the run's home (the data folder, the shows, the
+    // settings), by path, with its stamp.
     QHash<QString, Vorp::FileStamp> stamps() const
     {
         QHash<QString, Vorp::FileStamp> all;
-        QDirIterator files(Vorp::dataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator files(home.home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
             all.insert(path, Vorp::FileStamp::of(path));
@@ -192,7 +194,8 @@ void BM_AutosaveAfterOneEdit(benchmark::State& state)
         return;
     }
     const Edit kind = static_cast<Edit>(state.range(0));
-    int round = 0;
+    // Another value each round, across the runs Google Benchmark makes.
+    static int round = 0;
     long long written = 0;
     for (auto _ : state) {
         state.PauseTiming();
