@@ -405,11 +405,9 @@ void GlobalFXModel::fromJsonObject(const QJsonObject& json)
     setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
     setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
     setUserName(json.value(QStringLiteral("userName")).toString(), false, true);
-    const QString channelPresetName = json.value(QStringLiteral("channelPresetName")).toString();
-    const bool channelFactory = json.value(QStringLiteral("isChannelFactoryPreset")).toBool();
-    const QJsonObject channelPreset = json.value(QStringLiteral("presetChannel")).toObject();
-    for (Preset* p : { preset(), eqPreset(), dynPreset() })
-        p->loadPresetFromJsonObject(channelPresetName, channelPreset, channelFactory);
+    restoreChannelPreset(json.value(QStringLiteral("channelPresetName")).toString(),
+        json.value(QStringLiteral("presetChannel")).toObject(),
+        json.value(QStringLiteral("isChannelFactoryPreset")).toBool());
     fxReturnsPreset()->loadPresetFromJsonObject(json.value(QStringLiteral("fxPresetName")).toString(),
         json.value(QStringLiteral("presetFx")).toObject(), json.value(QStringLiteral("isFxFactoryPreset")).toBool());
 }
