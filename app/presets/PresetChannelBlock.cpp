@@ -1,5 +1,7 @@
 #include "PresetChannelBlock.h"
 
+#include "mixer/MixerChModel.h"
+
 namespace Vorp {
 
 PresetChannelBlock::PresetChannelBlock(
@@ -28,10 +30,23 @@ void PresetChannelBlock::takePresetData(const QString& presetName, const Data& d
     if (!takeAwaitedData(presetName))
         return;
     Preset::takePresetData(presetName, data, factory);
+    applyWorkingObject(targetPaths());
+}
+
+QList<QByteArray> PresetChannelBlock::targetPaths() const
+{
+    // The line input and the effect returns are numbered after the inputs,
+    // but the mixer knows them by paths of their own.
+    if (const auto* strip = qobject_cast<const MixerChModel*>(parent())) {
+        if (strip->channelType() == ChannelInfo::LineInput)
+            return { "l.0", "l.1" };
+        if (strip->channelType() == ChannelInfo::FxRetunsChannel)
+            return { "f." + QByteArray::number(strip->fxChannelIndex()) };
+    }
     QList<QByteArray> targets;
     for (int channel : targetChannels())
         targets.append("i." + QByteArray::number(channel));
-    applyWorkingObject(targets);
+    return targets;
 }
 
 } // namespace Vorp

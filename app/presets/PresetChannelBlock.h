@@ -9,7 +9,8 @@ namespace Vorp {
 // A preset of one processing block of a channel (equaliser, dynamics or
 // gate). A recall sends the values to the preset's channel, to both channels
 // of a stereo pair, or to the channels its line-in, player or sub-group
-// numbers name.
+// numbers name; the line input's and an effect return's go to their own
+// paths.
 class PresetChannelBlock : public Preset
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     QVector<int> selectedSubGroupChannels() const { return m_selectedSubGroupChannels; }
     // The channel numbers a recalled value goes to, in sending order.
     QList<int> targetChannels() const;
+    // The paths a recalled value goes to ("i.4", "l.0", "f.2"), in sending order.
+    QList<QByteArray> targetPaths() const;
 
 protected:
     // When this is the recall awaited, sends every value to each target channel.

@@ -174,6 +174,16 @@ TEST_F(PresetLinesTest, RecalledValuesGoToTheChannelsThePresetAddresses)
         { "player number", eq([](PresetEqCh& p) { p.setSelectedPlayer(3); }), ".eq.b1.gain",
             { "SETD^i.3.eq.b1.gain^0.5" } },
         { "dynamics", input(6)->dynPreset(), ".dyn.attack", { "SETD^i.6.dyn.attack^0.5" } },
+        // The line input and the effect returns have channel numbers past
+        // the inputs, but paths of their own.
+        { "line input's equaliser", model->lineInChannel()->eqPreset(), ".eq.b1.gain",
+            { "SETD^l.0.eq.b1.gain^0.5", "SETD^l.1.eq.b1.gain^0.5" } },
+        { "line input's dynamics", model->lineInChannel()->dynPreset(), ".dyn.attack",
+            { "SETD^l.0.dyn.attack^0.5", "SETD^l.1.dyn.attack^0.5" } },
+        { "effect return's equaliser", model->fxChannelAt(2)->eqPreset(), ".eq.b1.gain",
+            { "SETD^f.2.eq.b1.gain^0.5" } },
+        { "effect return's dynamics", model->fxChannelAt(3)->dynPreset(), ".dyn.attack",
+            { "SETD^f.3.dyn.attack^0.5" } },
         { "gate", &gate, ".gate.thresh", { "SETD^i.2.gate.thresh^0.5" } },
         { "master", &master, ".dyn.threshold", { "SETD^m.dyn.threshold^0.5" }, false },
         { "effect engine", &engine1, ".par1", { "SETD^f.1.par1^0.5" } },

@@ -279,12 +279,12 @@ QString openFaultPattern(const char* OpenFault::*part)
 // the mixer's EQ link and VCAs, which no screen sets; an effect's parameters
 // past the ones its kind has (a reverb or a room has five, a delay four, a
 // chorus three), which the files carry as filler; the line input's gate,
-// which it does not have; the simulated mixer's inputs and aux masters past
-// a wm16's twelve and four.
+// which it does not have; the simulated mixer's aux masters past a wm16's
+// four, and its inputs past the twenty a system keeps.
 const QRegularExpression unsetDeviceValues(
     QStringLiteral("^([0-9] (Output Meters|Info)/|mixer ([ilf]\\.[0-9]+\\.eq\\.linked|i\\.[0-9]+\\.vca)$"
                    "|mixer f\\.([03]\\.par6|1\\.par[56]|2\\.par[4-6])$|mixer l\\.[0-9]+\\.gate\\."
-                   "|mixer (i\\.(1[2-9]|[2-9][0-9])|a\\.[4-9])\\.)"));
+                   "|mixer (i\\.(2[0-9]|[3-9][0-9])|a\\.[4-9])\\.)"));
 
 // Where the devices hold other values than expected, one line each. A value
 // the device did not report before (none) is not one the system can lose:
