@@ -2,6 +2,7 @@
 
 #include "EffectParameters.h"
 
+#include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
@@ -336,7 +337,7 @@ void GlobalFXModel::handleEqCommands(const QByteArray& band, const QByteArray& b
         handOnToPreset(eq, value);
         return;
     }
-    if (band == "prname" || band == "prmod" || band == "easy") {
+    if (MixerLineDispatcher::isPresetOnlyEqWord({ band.constData(), static_cast<std::size_t>(band.size()) })) {
         handOnToPreset(eq, value);
         return;
     }

@@ -125,6 +125,12 @@ bool MixerLineDispatcher::isIndex(const QByteArray& text)
     return Vorp::isIndex(Piece(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
+bool MixerLineDispatcher::isPresetOnlyEqWord(Piece word)
+{
+    return word == "prname" || word == "prmod" || word == "easy" || word == "bass" || word == "mid"
+        || word == "treble";
+}
+
 int MixerLineDispatcher::toInt(const QByteArray& text)
 {
     const qint64 value = MixerValue::integer(text);
@@ -342,7 +348,7 @@ void MixerLineDispatcher::handleEq(MixerChModel* channel, const Path& path, int 
     if (name == "bypass") {
         channel->setEqBypass(flag(value), true);
         reportToPresets(channel, &MixerConnect::eqParamChanged, QStringLiteral(".eq.bypass"), value);
-    } else if (name == "prname" || name == "prmod" || name == "easy") {
+    } else if (isPresetOnlyEqWord(name)) {
         reportToPresets(channel, &MixerConnect::eqParamChanged, QStringLiteral(".eq.") + text(name), value);
     } else if (path.size == from + 2) {
         const auto band = std::find(std::begin(eqBands), std::end(eqBands), name);

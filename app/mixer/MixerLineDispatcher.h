@@ -39,6 +39,10 @@ public:
 
     using Piece = std::string_view;
 
+    // An equaliser word ("eq." word) whose value no strip shows: only the
+    // channel presets keep it (the simple EQ, the preset's name and mode).
+    static bool isPresetOnlyEqWord(Piece word);
+
     // The dot-separated components of a path, as views.
     struct Path
     {

@@ -168,6 +168,31 @@ TEST_F(PresetRecallTest, ALineInputRecallTurnsOnTheLineInputsBlocksNotTheFirstRe
     EXPECT_EQ(lineIn->preset()->presetJson().value(QStringLiteral(".eq.bass")).toDouble(), bassBefore);
 }
 
+TEST_F(PresetRecallTest, TheSimpleEqualiserTheMixerReportsIsKeptInTheChannelPreset)
+{
+    // The system's files keep the channel presets, and the next start sends
+    // them: a value they miss goes back over the mixer's.
+    const struct
+    {
+        const char* what;
+        QByteArray line;
+        Preset* preset;
+        const char* key;
+        double value;
+    } cases[] = {
+        { "input bass", "SETD^i.3.eq.bass^0.125", input(3)->preset(), ".eq.bass", 0.125 },
+        { "input mid", "SETD^i.3.eq.mid^0.25", input(3)->preset(), ".eq.mid", 0.25 },
+        { "input treble", "SETD^i.3.eq.treble^0.375", input(3)->preset(), ".eq.treble", 0.375 },
+        { "line input, either side", "SETD^l.1.eq.mid^0.625", model->lineInChannel()->preset(), ".eq.mid", 0.625 },
+        { "effect return", "SETD^f.2.eq.treble^0.875", model->fxChannelAt(2)->preset(), ".eq.treble", 0.875 },
+    };
+    for (const auto& c : cases) {
+        fromMixer({ c.line });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.preset->presetJson().value(QLatin1String(c.key)) == c.value; }))
+            << c.what << ": " << c.preset->presetJson().value(QLatin1String(c.key)).toDouble();
+    }
+}
+
 TEST_F(PresetRecallTest, TheListsSplitByKindAndFollowTheInstrument)
 {
     Preset* preset = input(0)->preset();

@@ -249,9 +249,6 @@ const QList<OpenFault> openFaults = {
         " the system to it" },
     { "(?!)", "/strips/[0-9]+/preset: ", "(?!)",
         "an effect return's channel preset shows the list's first after the next start, not the one recalled" },
-    { "(?!)", "(?!)", "mixer [ilf]\\.[0-9]+\\.eq\\.(bass|mid|treble)$",
-        "the simple EQ (bass, mid, treble) the mixer reports for an input, the line input or an effect return is"
-        " not kept: the file keeps the preset's, and the next start sends that back over the mixer's" },
     { "(?!)", "(?!)", "mixer [lf]\\.[0-9]+\\.fx\\.[0-9]+\\.",
         "the line input's and the effect returns' effect sends are set on the mixer live but not sent with the"
         " system: a mixer power-cycled before the next start keeps its defaults" },
