@@ -2,6 +2,7 @@
 
 #include "EffectParameters.h"
 
+#include "mixer/EffectSendsRecord.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/MeterFrame.h"
@@ -378,7 +379,7 @@ QJsonObject GlobalFXModel::toJsonObject() const
 {
     const Preset* channelPreset = preset();
     const PresetFx* fxPreset = fxReturnsPreset();
-    return {
+    QJsonObject record {
         { QStringLiteral("fxType"), static_cast<int>(fxType()) },
         { QStringLiteral("pan"), pan() },
         { QStringLiteral("gain"), gain() },
@@ -392,6 +393,8 @@ QJsonObject GlobalFXModel::toJsonObject() const
         { QStringLiteral("isFxFactoryPreset"), fxPreset->isFactoryPreset(fxPreset->presetName()) },
         { QStringLiteral("presetFx"), fxPreset->presetJson() },
     };
+    EffectSendsRecord::write(*this, record);
+    return record;
 }
 
 void GlobalFXModel::fromJsonObject(const QJsonObject& json)
@@ -406,6 +409,7 @@ void GlobalFXModel::fromJsonObject(const QJsonObject& json)
     setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
     setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
     setUserName(json.value(QStringLiteral("userName")).toString(), false, true);
+    EffectSendsRecord::restore(*this, json);
     restoreChannelPreset(json.value(QStringLiteral("channelPresetName")).toString(),
         json.value(QStringLiteral("presetChannel")).toObject(),
         json.value(QStringLiteral("isChannelFactoryPreset")).toBool());

@@ -1,5 +1,6 @@
 #include "LineInChannel.h"
 
+#include "mixer/EffectSendsRecord.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
@@ -80,7 +81,7 @@ void LineInChannel::setAuxSendGain(double value, bool fromDevice, bool fromCache
 QJsonObject LineInChannel::toJsonObject() const
 {
     Preset* channelPreset = preset();
-    return {
+    QJsonObject record {
         { QStringLiteral("pan"), pan() },
         { QStringLiteral("gain"), gain() },
         { QStringLiteral("mute"), mute() },
@@ -91,6 +92,8 @@ QJsonObject LineInChannel::toJsonObject() const
         { QStringLiteral("preset"), channelPreset->presetJson() },
         { QStringLiteral("appVersion"), QStringLiteral("1.1.3") },
     };
+    EffectSendsRecord::write(*this, record);
+    return record;
 }
 
 void LineInChannel::fromJsonObject(const QJsonObject& json)
@@ -102,6 +105,7 @@ void LineInChannel::fromJsonObject(const QJsonObject& json)
     setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
     setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
     setUserName(json.value(QStringLiteral("userName")).toString(), false, true);
+    EffectSendsRecord::restore(*this, json);
     restoreChannelPreset(json.value(QStringLiteral("presetName")).toString(),
         json.value(QStringLiteral("preset")).toObject(), json.value(QStringLiteral("isFactoryPreset")).toBool());
 }

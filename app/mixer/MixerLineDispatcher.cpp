@@ -1,6 +1,7 @@
 #include "MixerLineDispatcher.h"
 
 #include "MixerModel.h"
+#include "mixer/GlobalFXModel.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MasterChModel.h"
 #include "mixerlink/MeterFrame.h"
@@ -473,6 +474,10 @@ void MixerLineDispatcher::handleFxReturn(const Path& path, Piece value)
     const Piece name = path.at(2);
     if (name == "fxtype")
         emit m_link.updateFxModel(toInt(bytes(value)), index);
+    // A return's own sends to the effects, kept as an input's are.
+    if (name == "fx")
+        if (GlobalFXModel* fx = m_mixerModel.fxChannelAt(index))
+            handleFxSend(fx, path, 3, value);
     emit m_link.updateFxParam(text(name), index, real(value));
 }
 

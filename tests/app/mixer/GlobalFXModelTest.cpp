@@ -222,6 +222,8 @@ TEST_F(GlobalFXModelTest, TheRecordRestoresTheTypeAndSendsTheValuesAgain)
     r->setSolo(true);
     r->setGain(0.5);
     r->setUserName(QStringLiteral("Room"));
+    r->setFxReverb(0.45);
+    r->setFxChorusMute(true);
     switchType(3, FXChannel::FXRoom, [&] { return r->roomTime() == 0.5; });
     const QJsonObject json = r->toJsonObject();
     EXPECT_EQ(json.value(QStringLiteral("fxType")).toInt(), 3);
@@ -249,6 +251,9 @@ TEST_F(GlobalFXModelTest, TheRecordRestoresTheTypeAndSendsTheValuesAgain)
         QList<QByteArray>({ "SETD^f.3.pan^0.5", "SETD^f.3.mix^0.5", "SETD^f.3.mute^0", "SETD^f.3.solo^1" }));
     // The saved room preset goes out as the slot's parameters.
     EXPECT_TRUE(lines.contains("SETD^f.3.par1^0.5"));
+    // A mixer power-cycled since holds none of its effect sends.
+    for (const char* line : { "SETD^f.3.fx.0.value^0.45", "SETD^f.3.fx.2.mute^1", "SETD^f.3.fx.1.value^0" })
+        EXPECT_TRUE(lines.contains(line)) << line;
     EXPECT_EQ(r->fxReturnsPreset()->presetName(), QStringLiteral("Default Room"));
 
     // The same name again is not sent, whatever fromCache says.

@@ -125,6 +125,8 @@ TEST_F(LineInChannelTest, TheRecordRestoresBySendingEveryValueAgain)
     lineIn()->setPan(0.75);
     lineIn()->setSolo(true);
     lineIn()->setUserName(QStringLiteral("Keys"));
+    lineIn()->setFxDelay(0.35);
+    lineIn()->setFxRoomMute(true);
     lineIn()->preset()->loadPreset(QStringLiteral("Acoustic 1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lineIn()->preset()->loadPending(); }));
     sent();
@@ -151,6 +153,19 @@ TEST_F(LineInChannelTest, TheRecordRestoresBySendingEveryValueAgain)
                 "SETD^l.1.mute^0", "SETD^l.0.solo^1", "SETD^l.1.solo^1", "SETS^l.0.name^Keys", "SETS^l.1.name^Keys" }));
     for (Preset* p : { lineIn()->preset(), lineIn()->eqPreset(), lineIn()->dynPreset() })
         EXPECT_EQ(p->presetName(), QStringLiteral("Acoustic 1"));
+    // A mixer power-cycled since holds none of its effect sends.
+    for (const char* line : { "SETD^l.0.fx.1.value^0.35", "SETD^l.1.fx.1.value^0.35", "SETD^l.0.fx.3.mute^1",
+             "SETD^l.1.fx.3.mute^1", "SETD^l.0.fx.0.value^0", "SETD^l.1.fx.2.mute^0" })
+        EXPECT_TRUE(restored.contains(line)) << line;
+
+    // A record saved before the sends were kept leaves them as they are.
+    QJsonObject older = json;
+    for (const QString& key : json.keys())
+        if (key.startsWith(QLatin1String("fx")))
+            older.remove(key);
+    lineIn()->fromJsonObject(older);
+    EXPECT_TRUE(linesWith(sent(), ".fx.").isEmpty());
+    EXPECT_EQ(lineIn()->fxDelay(), 0.35);
 }
 
 // What the mixer reports for either leg's EQ, dynamics and gate is what the

@@ -2,6 +2,7 @@
 #include "MixerLinkFixture.h"
 #include "QtCommaDecimalLocale.h"
 
+#include "mixer/GlobalFXModel.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MasterChModel.h"
 #include "mixer/MixerChModel.h"
@@ -92,6 +93,9 @@ TEST_F(MixerLineDispatcherTest, ChannelLinesReachTheirSetters)
         { "SETD^i.1.invert^1", [&] { return input(1)->invert(); } },
         { "SETD^i.1.mgmask^18446744073709551615", [&] { return input(1)->muteGroups() == ~quint64(0); } },
         { "SETS^i.4.name^Lead Vox", [&] { return input(4)->userName() == QStringLiteral("Lead Vox"); } },
+        { "SETD^l.1.fx.1.value^0.45", [&] { return model.lineInChannel()->fxDelay() == 0.45; } },
+        { "SETD^f.2.fx.0.value^0.4", [&] { return model.fxChannelAt(2)->fxReverb() == 0.4; } },
+        { "SETD^f.2.fx.3.mute^1", [&] { return model.fxChannelAt(2)->fxRoomMute(); } },
         { "SETD^l.1.mix^0.7", [&] { return model.lineInChannel()->gain() == 0.7; } },
         { "SETD^l.0.mix^0.6", [&] { return model.lineInChannel()->gain() == 0.6; } },
         { "SETS^l.0.name^Playback", [&] { return model.lineInChannel()->userName() == QStringLiteral("Playback"); } },

@@ -249,9 +249,6 @@ const QList<OpenFault> openFaults = {
         " the system to it" },
     { "(?!)", "/strips/[0-9]+/preset: ", "(?!)",
         "an effect return's channel preset shows the list's first after the next start, not the one recalled" },
-    { "(?!)", "(?!)", "mixer [lf]\\.[0-9]+\\.fx\\.[0-9]+\\.",
-        "the line input's and the effect returns' effect sends are set on the mixer live but not sent with the"
-        " system: a mixer power-cycled before the next start keeps its defaults" },
     { "(?!)", "(?!)", "mixer i\\.[0-9]+\\.instrument$",
         "an input grouped by the edits (input 4) carries an instrument on the mixer that the system does not"
         " hold: the next start sends it empty" },

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtCore/QJsonObject>
+
+namespace Vorp {
+
+class ChModel;
+
+// A strip's four effect send levels and their mutes in a saved record, under
+// the keys of the input's record ("fxReverb" ... "fxRoomMute").
+namespace EffectSendsRecord {
+
+void write(const ChModel& strip, QJsonObject& record);
+// Sends each value the record holds to the mixer again; a record saved
+// before it held the sends leaves the strip's as they are.
+void restore(ChModel& strip, const QJsonObject& record);
+
+} // namespace EffectSendsRecord
+
+} // namespace Vorp
