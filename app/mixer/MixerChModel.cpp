@@ -493,16 +493,22 @@ void MixerChModel::setInstrument(int instrument, int instrumentType, bool fromDe
             setPresetName(entry->defaultPreset(), fromCache);
         }
     }
-    if (!fromDevice) {
-        const QMetaEnum types = QMetaEnum::fromType<InstrumentBase::InstrumentType>();
-        const QMetaEnum instruments = QMetaEnum::fromType<InstrumentBase::Instrument>();
-        const QString word = QString::fromLatin1(types.valueToKey(instrumentType)) + QLatin1Char(':')
-            + QString::fromLatin1(instruments.valueToKey(instrument));
-        if (const std::optional<QByteArray> line = MixerLine::sets(channelPath(".instrument"), word))
-            sendLine(*line);
-    }
+    if (!fromDevice)
+        sendInstrument();
     setChannelView(ChannelInfo::NormalView);
     emit instrumentChanged();
+}
+
+void MixerChModel::sendInstrument()
+{
+    if (InstrumentCluster::findInstrument(m_instrument, m_instrumentType) == nullptr)
+        return;
+    const QMetaEnum types = QMetaEnum::fromType<InstrumentBase::InstrumentType>();
+    const QMetaEnum instruments = QMetaEnum::fromType<InstrumentBase::Instrument>();
+    const QString word = QString::fromLatin1(types.valueToKey(m_instrumentType)) + QLatin1Char(':')
+        + QString::fromLatin1(instruments.valueToKey(m_instrument));
+    if (const std::optional<QByteArray> line = MixerLine::sets(channelPath(".instrument"), word))
+        sendLine(*line);
 }
 
 void MixerChModel::onSetInstrumentTextFromDevice(int index, const QString& instrumentText)

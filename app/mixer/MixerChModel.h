@@ -224,6 +224,8 @@ public slots:
     void onSetInstrumentTextFromDevice(int index, const QString& instrumentText);
     // Tells the mixer the strip has no instrument.
     void resetInstrumentInDevice();
+    // Tells the mixer the strip's instrument again; nothing without one.
+    void sendInstrument();
     // Back to an empty input strip, as the strip list is rebuilt.
     void resetStrip();
     void setDeviceId(const QString& deviceId);

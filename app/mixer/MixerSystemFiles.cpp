@@ -288,6 +288,9 @@ void MixerSystemFiles::loadChannel(int channelNumber)
     if (!channel->deviceId().isEmpty()) {
         m_model.lanBusStore().readAndSetChannelData(channel);
         m_model.lanBusStore().readAndSetChannelPresetData(channel);
+        // The store keeps no instrument: the device's type gave it, and the
+        // reset before a send took it from the mixer.
+        channel->sendInstrument();
         return;
     }
     QMutexLocker locker(&systemFilesLock);

@@ -1,6 +1,7 @@
 #include "CapturedLog.h"
 #include "MixerRootFixture.h"
 
+#include "mixer/InstrumentCluster.h"
 #include "mixer/LanBusDeviceStore.h"
 #include "mixer/LanBusStorePath.h"
 #include "mixer/MixerChModel.h"
@@ -130,6 +131,8 @@ TEST_F(LanBusBindingTest, AKnownDeviceBringsItsSettingsAndLeavesItsOldInput)
 // feeds loads the device's stored settings, and they go to the mixer.
 TEST_F(LanBusBindingTest, SendingTheSystemGivesADevicesInputItsStoredSettings)
 {
+    // The instruments the device types name.
+    const InstrumentCluster catalogue;
     QJsonObject stored = MixerSystemFiles::channelRecord(*input(0));
     stored.insert(QStringLiteral("preamp"), 0.57);
     stored.insert(QStringLiteral("phantom"), true);
@@ -144,9 +147,16 @@ TEST_F(LanBusBindingTest, SendingTheSystemGivesADevicesInputItsStoredSettings)
     EXPECT_DOUBLE_EQ(input(3)->inputGain(), 0.57);
     EXPECT_TRUE(input(3)->phantom());
     EXPECT_DOUBLE_EQ(input(3)->gain(), 0.8);
-    const QList<QByteArray> phantom = linesWith(sent(), "i.3.phantom");
+    const QList<QByteArray> lines = sent();
+    const QList<QByteArray> phantom = linesWith(lines, "i.3.phantom");
     ASSERT_FALSE(phantom.isEmpty());
     EXPECT_EQ(phantom.last(), QByteArray("SETD^i.3.phantom^1"));
+    // The store keeps no instrument: the one the device's type gave stays
+    // the mixer's after the reset.
+    const QList<QByteArray> instrument = linesWith(lines, "i.3.instrument");
+    ASSERT_FALSE(instrument.isEmpty());
+    EXPECT_EQ(instrument.last(), QByteArray("SETS^i.3.instrument^Others:Mic"));
+    EXPECT_EQ(input(3)->instrument(), InstrumentBase::Mic);
     model->lanBusStore().flush();
     EXPECT_DOUBLE_EQ(storedRecord("T9-001").value(QStringLiteral("preamp")).toDouble(), 0.57);
     EXPECT_TRUE(storedRecord("T9-001").value(QStringLiteral("phantom")).toBool());

@@ -249,9 +249,6 @@ const QList<OpenFault> openFaults = {
         " the system to it" },
     { "(?!)", "/strips/[0-9]+/preset: ", "(?!)",
         "an effect return's channel preset shows the list's first after the next start, not the one recalled" },
-    { "(?!)", "(?!)", "mixer i\\.[0-9]+\\.instrument$",
-        "an input grouped by the edits (input 4) carries an instrument on the mixer that the system does not"
-        " hold: the next start sends it empty" },
     { "(?!)", "(?!)", "[0-9] Peq/B_[1-8]_(Freq|Q)$",
         "a loudspeaker's EQ pushed at the next start is coarser than what was set live (188.05Hz becomes 188Hz,"
         " a Q of 9.322 becomes 9.36)" },
