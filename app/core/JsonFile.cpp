@@ -143,7 +143,7 @@ QString JsonFile::keepCopy(const QString& path, const QString& suffix)
 }
 
 JsonFile::WriteStatus JsonFile::save(
-    const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
+    const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format, QString* error)
 {
     QString reason;
     const WriteStatus status = write(path, document, format, &reason);
@@ -151,6 +151,8 @@ JsonFile::WriteStatus JsonFile::save(
         FileProblems::shared()->resolve(path);
         return status;
     }
+    if (error != nullptr)
+        *error = reason;
     qWarning() << "Could not write" << path << reason;
     FileProblems::shared()->report(path, QStringLiteral("Could not write %1: %2").arg(path, reason));
     return status;

@@ -13,6 +13,7 @@
 // thread can with the event loop turning every 1,000 lines: "behind_s" is how
 // long after the flood's end the thread would still be applying it.
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
@@ -40,7 +41,8 @@ void BM_WriteChannelProperty(benchmark::State& state)
     QTemporaryDir data;
     Vorp::dataFolder = data.path();
     QDir().mkpath(data.path() + QStringLiteral("/lanbus"));
-    Vorp::MixerModel model;
+    Vorp::SystemFileWriter files;
+    Vorp::MixerModel model { &files };
     model.finishLoading(QString(), Vorp::MixerModel::WM16);
     Vorp::MixerChModel* input = model.channelModelAt(3);
     input->setDeviceId(QStringLiteral("T9-001"));
@@ -55,7 +57,8 @@ BENCHMARK(BM_WriteChannelProperty)->Unit(benchmark::kMillisecond);
 void BM_SaveFileOfTheRecord(benchmark::State& state)
 {
     QTemporaryDir data;
-    Vorp::MixerModel model;
+    Vorp::SystemFileWriter files;
+    Vorp::MixerModel model { &files };
     model.finishLoading(QString(), Vorp::MixerModel::WM16);
     QJsonObject record = Vorp::MixerSystemFiles::channelRecord(*model.channelModelAt(3));
     const QString path = data.path() + QStringLiteral("/T9-001.json");
@@ -128,7 +131,8 @@ public:
         }
     }
 
-    Vorp::MixerModel model;
+    Vorp::SystemFileWriter files;
+    Vorp::MixerModel model { &files };
 
 private:
     QTemporaryDir m_data;

@@ -24,10 +24,13 @@ namespace {
 class LanBusStoreFlushTest : public ::testing::Test
 {
 protected:
+    // Outlives the models, which write through it.
+    SystemFileWriter fileWriter;
+
     void SetUp() override
     {
         dataFolder = data.path();
-        model = std::make_unique<MixerModel>();
+        model = std::make_unique<MixerModel>(&fileWriter);
         model->finishLoading(QString(), MixerModel::WM16);
         input = model->channelModelAt(3);
         input->setDeviceId(QStringLiteral("T9-001"));
@@ -97,8 +100,7 @@ TEST_F(LanBusStoreFlushTest, TheLastValueReachesTheFile)
 
 TEST_F(LanBusStoreFlushTest, NothingIsWrittenOnceTheQuitSaveHasRun)
 {
-    SystemFileWriter files;
-    model->setFileWriter(&files);
+    SystemFileWriter& files = fileWriter;
     QObject::connect(&files, &SystemFileWriter::saving, model.get(), &MixerModel::saveSystemData);
     model->lanBusStore().setWriteInterval(std::chrono::hours(1));
     // Waiting when the save on quitting runs: written by it.

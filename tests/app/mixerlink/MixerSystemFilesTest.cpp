@@ -2,6 +2,7 @@
 
 #include "core/ApplicationFolders.h"
 #include "core/FileProblems.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/GlobalFXModel.h"
 #include "mixer/InstrumentCluster.h"
@@ -33,6 +34,9 @@ namespace {
 class MixerSystemFilesTest : public ::testing::Test
 {
 protected:
+    // Outlives the models, which write through it.
+    SystemFileWriter fileWriter;
+
     void SetUp() override
     {
         dataFolder = data.path();
@@ -46,9 +50,9 @@ protected:
     QString systemB() const { return data.path() + QStringLiteral("/MySystems/B"); }
 
     // With its eight aux master strips, as the aux master list hands them over.
-    static std::unique_ptr<MixerModel> wm24Model(const QString& systemPath)
+    std::unique_ptr<MixerModel> wm24Model(const QString& systemPath)
     {
-        auto model = std::make_unique<MixerModel>();
+        auto model = std::make_unique<MixerModel>(&fileWriter);
         model->setWmModelString(QStringLiteral("wm24"));
         model->finishLoading(systemPath, MixerModel::WM24);
         QList<MixerChModel*> auxMasters;
@@ -370,7 +374,7 @@ TEST_F(MixerSystemFilesTest, APartNotYetThereSavesNothingForIt)
     const QByteArray auxes = R"({"masterChannelGain": 0.5, "auxMasterGain0": 0.5658})";
     writeFile(systemA() + QStringLiteral("/fxPreset"), presets);
     writeFile(systemA() + QStringLiteral("/auxAndMaster"), auxes);
-    auto model = std::make_unique<MixerModel>();
+    auto model = std::make_unique<MixerModel>(&fileWriter);
     model->setWmModelString(QStringLiteral("wm16"));
     model->loadSystemData(systemA());
     awaitLoadedValues(*model);

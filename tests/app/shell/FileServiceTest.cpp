@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include "core/FileProblems.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakerModel.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "shell/ApplicationState.h"
@@ -50,10 +51,11 @@ protected:
 
     QByteArray venueText() const { return QJsonDocument::fromVariant(speakers.toVariant()).toJson(); }
 
-    Vorp::SpeakersModeModel speakers { nullptr };
-    FileService files { &speakers };
+    Vorp::SystemFileWriter fileWriter;
+    Vorp::SpeakersModeModel speakers { nullptr, &fileWriter };
+    FileService files { &speakers, &fileWriter };
     Vorp::ApplicationState state { &speakers, &files };
-    Vorp::ServiceLocator locator { nullptr, nullptr, &speakers, &state, &files };
+    Vorp::ServiceLocator locator { nullptr, nullptr, &speakers, &state, &files, fileWriter };
 };
 
 QStringList listed(const VenueNameListModel& list)
@@ -375,7 +377,7 @@ TEST_F(FileServiceTest, TheNextRunWritesTheSameShowAgain)
     locator.saveSystem();
     EXPECT_EQ(QSettings("CorvanePro", "KWDConnect").value("Venue/Filename").toString(), QStringLiteral("New Show"));
 
-    FileService nextFiles { &speakers };
+    FileService nextFiles { &speakers, &fileWriter };
     Vorp::ApplicationState nextState { &speakers, &nextFiles };
     nextState.resumeCurrentFile();
     EXPECT_EQ(nextFiles.fileName(), QStringLiteral("New Show"));
@@ -387,7 +389,7 @@ TEST_F(FileServiceTest, TheNextRunWritesTheSameShowAgain)
 
     // A stored name whose file has gone starts an unnamed show.
     QFile::remove(show("New Show.js"));
-    FileService afterFiles { &speakers };
+    FileService afterFiles { &speakers, &fileWriter };
     Vorp::ApplicationState afterState { &speakers, &afterFiles };
     afterState.resumeCurrentFile();
     writeFile(show("New Show.js"), "{}");
