@@ -1,5 +1,6 @@
 #include "JsonParser.h"
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonParseError>
 #include <QtCore/QString>
 
@@ -23,52 +24,13 @@ struct Range
     int end = 0;
 };
 
-// A member name as Qt compares it: the text between the quotes, with its
-// escapes decoded when it has any.
+// A member name as Qt compares it: the quoted text read by Qt itself, so
+// that every escape decodes as Qt decodes it. A name Qt cannot read makes
+// the whole text fail in Qt all the same.
 std::string decodedName(std::string_view quoted)
 {
-    QString name;
-    std::size_t run = 0;
-    const auto flush
-        = [&](std::size_t to) { name += QString::fromUtf8(quoted.data() + run, static_cast<int>(to - run)); };
-    for (std::size_t at = 0; at < quoted.size(); ++at) {
-        if (quoted[at] != '\\' || at + 1 >= quoted.size())
-            continue;
-        flush(at);
-        const char escaped = quoted[++at];
-        switch (escaped) {
-        case 'b':
-            name += QLatin1Char('\b');
-            break;
-        case 'f':
-            name += QLatin1Char('\f');
-            break;
-        case 'n':
-            name += QLatin1Char('\n');
-            break;
-        case 'r':
-            name += QLatin1Char('\r');
-            break;
-        case 't':
-            name += QLatin1Char('\t');
-            break;
-        case 'u':
-            if (at + 4 < quoted.size()) {
-                bool ok = false;
-                const ushort unit = QByteArray(quoted.data() + at + 1, 4).toUShort(&ok, 16);
-                if (ok)
-                    name += QChar(unit);
-                at += 4;
-            }
-            break;
-        default:
-            name += QLatin1Char(escaped);
-            break;
-        }
-        run = at + 1;
-    }
-    flush(quoted.size());
-    return name.toUtf8().toStdString();
+    const QByteArray asArray = "[\"" + QByteArray(quoted.data(), static_cast<int>(quoted.size())) + "\"]";
+    return QJsonDocument::fromJson(asArray).array().at(0).toString().toUtf8().toStdString();
 }
 
 // Finds, without judging the text, the objects and arrays that a later

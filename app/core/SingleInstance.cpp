@@ -2,8 +2,10 @@
 
 #include "ApplicationFolders.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
@@ -15,6 +17,8 @@ namespace {
 const QString lockName = QStringLiteral("quillon.lock");
 const QString socketName = QStringLiteral("quillon.socket");
 constexpr int answerWaitMs = 5000;
+const QString standInHeld = QStringLiteral(
+    "Quillon is already running in this session (it holds %1) but does not answer; this start ends. Quit it first.");
 
 } // namespace
 
@@ -35,6 +39,15 @@ QString SingleInstance::lockPath() const
     return QDir(m_lockFolder).filePath(lockName);
 }
 
+QString SingleInstance::standInLockPath() const
+{
+    // Named after the data folder it stands in for: a start on another data
+    // folder in the same session is another instance, not this one.
+    const QByteArray folder = QDir(m_lockFolder).absolutePath().toUtf8();
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+    return QDir(m_socketFolder).filePath(QStringLiteral("quillon-%1.lock").arg(key));
+}
+
 QString SingleInstance::socketPath() const
 {
     return m_socketFolder.isEmpty() ? QString() : QDir(m_socketFolder).filePath(socketName);
@@ -45,7 +58,17 @@ bool SingleInstance::claim()
     const QString held = QStringLiteral("Quillon is already running on the saved systems in %1 (in another session, "
                                         "it holds %2); this start ends. Quit it there first.")
                              .arg(QDir::toNativeSeparators(m_lockFolder));
-    if (const std::optional<bool> ours = take(m_lock, m_lockFolder, held)) {
+    if (const std::optional<bool> ours = take(m_lock, lockPath(), held)) {
+        if (*ours && !m_socketFolder.isEmpty()) {
+            // A start made while this folder took no lock holds the stand-in
+            // and runs on the same saved systems: it is the one instance.
+            QLockFile standIn(standInLockPath());
+            standIn.setStaleLockTime(0);
+            if (take(standIn, standInLockPath(), standInHeld) == false) {
+                m_lock.unlock();
+                return false;
+            }
+        }
         if (*ours)
             listen();
         return *ours;
@@ -59,11 +82,9 @@ bool SingleInstance::claim()
                                     .arg(QDir::toNativeSeparators(lockPath()), reason);
         return true;
     }
-    m_sessionLock = std::make_unique<QLockFile>(QDir(m_socketFolder).filePath(lockName));
+    m_sessionLock = std::make_unique<QLockFile>(standInLockPath());
     m_sessionLock->setStaleLockTime(0);
-    if (const std::optional<bool> ours = take(*m_sessionLock, m_socketFolder,
-            QStringLiteral("Quillon is already running in this session (it holds %1) but does not answer; this "
-                           "start ends. Quit it first."))) {
+    if (const std::optional<bool> ours = take(*m_sessionLock, standInLockPath(), standInHeld)) {
         if (*ours) {
             qWarning().noquote() << QStringLiteral("The instance lock could not be made in %1 (%2); the runtime "
                                                    "folder holds it instead, so only starts of this session are "
@@ -79,9 +100,9 @@ bool SingleInstance::claim()
     return true;
 }
 
-std::optional<bool> SingleInstance::take(QLockFile& lock, const QString& folder, const QString& held)
+std::optional<bool> SingleInstance::take(QLockFile& lock, const QString& path, const QString& held)
 {
-    QDir().mkpath(folder);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (lock.tryLock(0))
         return true;
     if (lock.error() != QLockFile::LockFailedError)
@@ -93,7 +114,6 @@ std::optional<bool> SingleInstance::take(QLockFile& lock, const QString& folder,
     // Nobody answers: the holder may be gone although a process of its
     // number runs, as in a container where every start gets the same
     // number. The file lock its holder keeps while alive decides.
-    const QString path = QDir(folder).filePath(lockName);
     if (!lock.removeStaleLockFile() || !lock.tryLock(0)) {
         qWarning().noquote() << held.arg(QDir::toNativeSeparators(path));
         return false;

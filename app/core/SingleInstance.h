@@ -21,7 +21,9 @@ namespace Vorp {
 // its window forward and ends, saying why. A lock left behind by a process
 // that is gone is taken over, also when its process number is in use again.
 // Where no lock can be made in the data folder (full, read-only), one in the
-// runtime folder stands in: two starts of one session still meet.
+// runtime folder, named after the data folder, stands in: two starts of one
+// session still meet, also when the second finds the data folder writable
+// again.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -43,13 +45,14 @@ public:
     void setWindow(QWindow* window) { m_window = window; }
 
 private:
-    // Takes lock in folder, or the lock a gone holder left there: true, or
+    // Takes lock at path, or the lock a gone holder left there: true, or
     // false when another instance holds it, or nothing when no lock can be
     // made there. held is the message of a start that ends on a holder that
     // does not answer, with %1 for the lock's path.
-    std::optional<bool> take(QLockFile& lock, const QString& folder, const QString& held);
+    std::optional<bool> take(QLockFile& lock, const QString& path, const QString& held);
 
     QString lockPath() const;
+    QString standInLockPath() const;
     QString socketPath() const;
     bool askRunningInstance() const;
     void listen();
@@ -58,7 +61,7 @@ private:
     QString m_lockFolder;
     QString m_socketFolder;
     QLockFile m_lock;
-    // The runtime folder's, taken only when m_lock cannot be made.
+    // The runtime folder's stand-in, taken only when m_lock cannot be made.
     std::unique_ptr<QLockFile> m_sessionLock;
     QLocalServer* m_server = nullptr;
     QPointer<QWindow> m_window;

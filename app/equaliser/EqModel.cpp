@@ -5,6 +5,7 @@
 #include "loudspeakerlink/SVLookup.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -337,7 +338,9 @@ void EqModel::deviceBandFreqChanged()
 
 void EqModel::updateOfflineFlatten()
 {
-    if (!m_flatten.boolValue())
+    // A restored switch keeps what it says: flattening again would reset
+    // the bypass and the bands the same equaliser saved after it.
+    if (m_restoring || !m_flatten.boolValue())
         return;
     resetBands();
     m_flatten = false;
@@ -513,6 +516,7 @@ QVariant EqModel::toVariant() const
 void EqModel::fromVariant(const QVariant& variant, int count)
 {
     resetBands();
+    const QScopedValueRollback<bool> restoring(m_restoring, true);
     const QVariantMap map = variant.toMap();
     const QStringList names = Presets::storedPropertyNames(this, { QStringLiteral("objectName") });
     Presets::readProperties(map, this, names);

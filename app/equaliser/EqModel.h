@@ -237,6 +237,8 @@ private:
     bool m_dsEnabled = false;
     QList<EqParams*> m_bands;
     bool m_badBandLogged = false;
+    // While fromVariant runs: the bands it reads are what a flatten left.
+    bool m_restoring = false;
 };
 
 } // namespace Vorp

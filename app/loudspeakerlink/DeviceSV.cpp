@@ -190,10 +190,15 @@ void DeviceSV::setValue(double position)
 {
     if (!(position >= 0.0 && position <= 1.0) || !m_writeable)
         return;
-    if (const TQ2::SVBase* sv = boundSV()) {
+    if (TQ2::SVBase* sv = boundSV()) {
         if (!sv->isEnabled())
             return;
-        setValueText(sv->getTextOf(sv->positionToVexValue(position), valueFormat), sv);
+        // At the variable's own resolution (its law's steps, 1 Hz at 175 Hz):
+        // the loudspeaker holds no finer value, and the text sent must be the
+        // one the local variable stores, or the unit and the system differ.
+        TQ2::VexValue value = sv->positionToVexValue(position);
+        sv->validateVexValue(value, TQ2::internalRequester);
+        setValueText(sv->getTextOf(value, valueFormat), sv);
         return;
     }
     TQ2::VexValue unbound(TQ2::VexValueType::ULong64);

@@ -148,16 +148,22 @@ QStringList SVLookup::settingPaths() const
 {
     static const std::array<QLatin1String, 5> excluded { QLatin1String("Output Meters"), QLatin1String("InputGain"),
         QLatin1String("LanBus"), QLatin1String("WiFiProvisioning"), QLatin1String("LocateSweep") };
+    // A variable of no current state (the equaliser's flatten switch) is a
+    // command that rewrites other settings: it goes first, so that what is
+    // sent after it stays.
+    QStringList commands;
     QStringList paths;
     for (const auto& [key, proxy] : m_proxies) {
         const QString path = proxy->path();
         bool setting = true;
         for (const QLatin1String& word : excluded)
             setting = setting && !path.contains(word, Qt::CaseSensitive);
-        if (setting)
-            paths.append(path);
+        if (!setting)
+            continue;
+        const TQ2::SVBase* sv = proxy->boundSV();
+        (sv != nullptr && !sv->isInCurrent() ? commands : paths).append(path);
     }
-    return paths;
+    return commands + paths;
 }
 
 TQ2::VexObject* SVLookup::findObject(TQ2::Device* device, const std::string& objectPath)

@@ -65,7 +65,7 @@ public:
     DeviceSV* deviceSV(const std::string& path) const;
     std::string valueText(const std::string& path) const;
     // The filed paths a loudspeaker's settings are made of: no meters, input
-    // gains, LanBus, Wi-Fi or locate values.
+    // gains, LanBus, Wi-Fi or locate values; the commands among them first.
     QStringList settingPaths() const;
     std::size_t observerCount() const { return m_observers.size(); }
 

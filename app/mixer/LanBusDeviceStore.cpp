@@ -105,11 +105,19 @@ void LanBusDeviceStore::list(const QString& folder)
     m_census.listed = m_clock();
 }
 
-bool LanBusDeviceStore::refusedStill(const QString& path) const
+// By the device id as the path is made of it, and the data folder the
+// census was taken below: no path is made for a refused device's report.
+bool LanBusDeviceStore::refusedStill(const MixerChModel& channel) const
 {
-    const QFileInfo file(path);
-    return m_census.folder == file.absolutePath() && m_census.refused.contains(file.completeBaseName())
-        && !mayListAgain();
+    return !m_census.refused.isEmpty() && m_census.dataFolder == dataFolder
+        && m_census.refused.contains(channel.deviceId().trimmed()) && !mayListAgain();
+}
+
+QString LanBusDeviceStore::usablePath(const MixerChModel* channel, const QString& extension)
+{
+    if (channel == nullptr || refusedStill(*channel))
+        return {};
+    return filePath(channel, extension);
 }
 
 // Whether the store takes a file of the device at path. A device it holds
@@ -122,8 +130,9 @@ bool LanBusDeviceStore::admits(const QString& path)
     const QFileInfo file(path);
     const QString id = file.completeBaseName();
     const QString folder = file.absolutePath();
-    if (m_census.folder != folder) {
+    if (m_census.folder != folder || m_census.dataFolder != dataFolder) {
         m_census = Census();
+        m_census.dataFolder = dataFolder;
         list(folder);
     }
     if (m_census.devices.contains(id))
@@ -200,8 +209,8 @@ void LanBusDeviceStore::flushRecord(const QString& path)
 // rest of the record).
 void LanBusDeviceStore::withRecord(MixerChModel* channel, const std::function<void(const QString&, QJsonObject&)>& use)
 {
-    const QString path = filePath(channel, jsonExtension);
-    if (path.isEmpty() || refusedStill(path))
+    const QString path = usablePath(channel, jsonExtension);
+    if (path.isEmpty())
         return;
     const auto changed = m_pending.find(path);
     if (changed != m_pending.end()) {
@@ -245,8 +254,8 @@ void LanBusDeviceStore::readAndSetChannelData(MixerChModel* channel)
 
 void LanBusDeviceStore::writeChannelData(MixerChModel* channel)
 {
-    const QString path = filePath(channel, jsonExtension);
-    if (path.isEmpty() || refusedStill(path))
+    const QString path = usablePath(channel, jsonExtension);
+    if (path.isEmpty())
         return;
     flushRecord(path);
     writeRecord(*channel, path);
@@ -264,8 +273,8 @@ void LanBusDeviceStore::writeChannelProperty(MixerChModel* channel, const QStrin
 
 void LanBusDeviceStore::readAndSetChannelPresetData(MixerChModel* channel)
 {
-    const QString path = filePath(channel, presetExtension);
-    if (path.isEmpty() || refusedStill(path))
+    const QString path = usablePath(channel, presetExtension);
+    if (path.isEmpty())
         return;
     if (!QFileInfo::exists(path)) {
         writeChannelPresetData(channel);
@@ -279,8 +288,8 @@ void LanBusDeviceStore::readAndSetChannelPresetData(MixerChModel* channel)
 
 void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
 {
-    const QString path = filePath(channel, presetExtension);
-    if (path.isEmpty() || refusedStill(path))
+    const QString path = usablePath(channel, presetExtension);
+    if (path.isEmpty())
         return;
     PresetCh* preset = channel->channelPreset();
     if (preset == nullptr)

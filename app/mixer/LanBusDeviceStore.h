@@ -27,8 +27,9 @@ class SystemFileWriter;
 //
 // Which devices the folder holds and which the full store refused are kept in
 // memory: a mixer reports a LanBus input's values many times a second, and a
-// report for a refused device costs no file-system call. Room made outside
-// the program is found by listing the folder again, at most once a second.
+// report for a refused device is answered by its id, without a path or a
+// file-system call. Room made outside the program is found by listing the
+// folder again, at most once a second.
 // Property changes of a stored record are written coalesced: the latest values
 // at most once per write interval, and always by flush (the quit save).
 //
@@ -76,6 +77,7 @@ private:
     {
     public:
         bool contains(const QString& id) const { return m_ids.contains(id); }
+        bool isEmpty() const { return m_ids.isEmpty(); }
         // False when id was already there.
         bool insert(const QString& id);
         void remove(const QString& id) { m_ids.remove(id); }
@@ -88,6 +90,8 @@ private:
     // Which devices the store folder holds, listed once and then kept.
     struct Census
     {
+        // The data folder the store folder was found below.
+        QString dataFolder;
         QString folder;
         QSet<QString> devices;
         // New ids refused while the store was full.
@@ -98,9 +102,12 @@ private:
     };
 
     bool admits(const QString& path);
-    // Whether the full store refused the device of path, answered from
+    // The store's file of the channel's device to use now: empty as for
+    // filePath, and while the full store still refuses the device.
+    QString usablePath(const MixerChModel* channel, const QString& extension);
+    // Whether the full store refused the channel's device, answered from
     // memory until the folder may be listed again.
-    bool refusedStill(const QString& path) const;
+    bool refusedStill(const MixerChModel& channel) const;
     bool mayListAgain() const;
     void list(const QString& folder);
     void writeObject(const QString& path, const QJsonObject& object);

@@ -8,12 +8,13 @@
 
 namespace Vorp {
 
+struct MixerValueDescription;
+
 // The numbers of a record read from a saved mixer file, checked as the
-// mixer's own lines are (MixerValueCheck): a position outside 0 to 1 is held
-// to that range, a number that is not finite is dropped, so its reader keeps
-// its default. A damaged file cannot hand the models, and through them the
-// mixer, a value the mixer would never send. The presets a record holds are
-// left to the presets, which check their values themselves.
+// mixer's own lines are (MixerValueCheck), each by its key's description
+// (MixerValueTable): a position outside its range is held to it, a number that is not finite is dropped, so its reader
+// keeps its default. A damaged file cannot hand the models, and through them the mixer, a value the mixer would never
+// send. The presets a record holds are left to the presets, which check their values themselves.
 class MixerFileCheck
 {
 public:
@@ -26,8 +27,11 @@ public:
 private:
     // Hands add the value checked, unless it is dropped; a preset's values
     // are the preset's to check.
-    void addChecked(const QString& key, const QJsonValue& value, const std::function<void(const QJsonValue&)>& add);
-    QJsonValue checkedValue(const QString& key, const QJsonValue& value);
+    // A value is checked by the description of its key (null: the table
+    // knows no such key).
+    void addChecked(const MixerValueDescription* described, const QJsonValue& value,
+        const std::function<void(const QJsonValue&)>& add);
+    QJsonValue checkedValue(const MixerValueDescription* described, const QJsonValue& value);
 
     int m_held = 0;
     int m_dropped = 0;

@@ -1,5 +1,7 @@
 #include "MixerValueCheck.h"
 
+#include "MixerValueTable.h"
+
 #include <QtCore/QByteArray>
 
 #include <algorithm>
@@ -9,20 +11,6 @@
 namespace Vorp {
 
 namespace {
-
-// The last component of a position's path.
-constexpr std::string_view positionNames[]
-    = { "mix", "pan", "gain", "value", "freq", "q", "threshold", "ratio", "attack", "release", "outgain", "gate",
-          "thresh", "hold", "depth", "par1", "par2", "par3", "par4", "par5", "par6", "easy", "bass", "mid", "treble" };
-
-constexpr std::string_view switchNames[]
-    = { "mute", "solo", "hiz", "phantom", "invert", "bypass", "softknee", "post", "enabled", "linked" };
-
-// The last component of a text's path.
-constexpr std::string_view textNames[] = { "name", "instrument", "prname", "prmod" };
-
-// The last component of an index's path.
-constexpr std::string_view indexNames[] = { "stereoIndex", "vca" };
 
 // Targets whose values are texts.
 constexpr std::string_view textTargets[] = { "var", "firmware", "model" };
@@ -44,21 +32,33 @@ bool isWhole(double value)
     return std::trunc(value) == value;
 }
 
-MixerValueCheck::Verdict checkNumber(MixerValueCheck::Kind kind, double value)
+// A position is held to the range its description gives.
+MixerValueCheck::Verdict checkNumber(MixerValueCheck::Kind kind, double value, const MixerValueDescription* described)
 {
     using Kind = MixerValueCheck::Kind;
     using Outcome = MixerValueCheck::Outcome;
+    using Verdict = MixerValueCheck::Verdict;
+    const double lowest = described != nullptr ? described->minimum : 0.0;
+    const double highest = described != nullptr ? described->maximum : 1.0;
     if (!std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL)
         return { Outcome::Refused };
     if (kind == Kind::Index)
         return { isWhole(value) ? Outcome::Taken : Outcome::Refused, value };
-    if (kind == Kind::Text || kind == Kind::Number
-        || (value >= 0 && value <= 1 && (kind == Kind::Position || isWhole(value))))
-        return { Outcome::Taken, value };
     if (kind == Kind::Position)
-        return { Outcome::Held, value < 0 ? 0.0 : 1.0 };
+        return value >= lowest && value <= highest ? Verdict { Outcome::Taken, value }
+                                                   : Verdict { Outcome::Held, value < lowest ? lowest : highest };
+    const bool isSwitch = kind == Kind::Switch || kind == Kind::ExactSwitch;
+    if (!isSwitch || (value >= 0 && value <= 1 && isWhole(value)))
+        return { Outcome::Taken, value };
     const bool on = isWhole(value) && (kind == Kind::ExactSwitch ? value == 1 : value != 0);
     return { Outcome::Held, on ? 1.0 : 0.0 };
+}
+
+// The last component of a path.
+std::string_view word(std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string_view::npos ? path : path.substr(dot + 1);
 }
 
 } // namespace
@@ -67,17 +67,14 @@ MixerValueCheck::Kind MixerValueCheck::kind(std::string_view path)
 {
     const std::string_view target = path.substr(0, path.find('.'));
     const std::size_t dot = path.rfind('.');
-    const std::string_view name = dot == std::string_view::npos ? path : path.substr(dot + 1);
-    if (among(target, textTargets) || among(name, textNames))
+    const std::string_view name = word(path);
+    const MixerValueDescription* described = MixerValueTable::forWord(name);
+    if (among(target, textTargets) || (described != nullptr && described->kind == Kind::Text))
         return Kind::Text;
-    if (among(target, otherTargets))
+    if (among(target, otherTargets) || described == nullptr)
         return Kind::Number;
-    if (among(name, positionNames))
-        return Kind::Position;
-    if (among(name, indexNames))
-        return Kind::Index;
-    if (!among(name, switchNames))
-        return Kind::Number;
+    if (described->kind != Kind::Switch)
+        return described->kind;
     const std::string_view before = dot == std::string_view::npos ? std::string_view() : path.substr(0, dot);
     const bool channelMute
         = name == "mute" && among(target, channelTargets) && std::count(path.begin(), path.end(), '.') == 2;
@@ -113,12 +110,17 @@ MixerValueCheck::Verdict MixerValueCheck::check(std::string_view path, std::stri
         if (!whole)
             return number == 0 ? Verdict { Outcome::Taken, 0 } : Verdict { Outcome::Held, 0 };
     }
-    return checkNumber(k, number);
+    return checkNumber(k, number, MixerValueTable::forWord(word(path)));
 }
 
 MixerValueCheck::Verdict MixerValueCheck::check(std::string_view path, double value)
 {
-    return checkNumber(kind(path), value);
+    return checkNumber(kind(path), value, MixerValueTable::forWord(word(path)));
+}
+
+MixerValueCheck::Verdict MixerValueCheck::check(const MixerValueDescription& described, double value)
+{
+    return checkNumber(described.kind, value, &described);
 }
 
 } // namespace Vorp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MixerValueTable.h"
+
 #include <string_view>
 
 namespace Vorp {
@@ -7,9 +9,10 @@ namespace Vorp {
 // What becomes of a value a mixer reports for a parameter, whatever word or
 // preset carries it, before any model takes it. Texts (names, instruments,
 // the player's state, the firmware and model words) pass as they are. Any
-// other value that reads as a number must be finite. Positions from 0 to 1
-// (faders, pans, sends, preamp gain, equaliser, dynamics, gate, de-esser and
-// effect parameters) take only a number, held to that range; switches are
+// other value that reads as a number must be finite. Each word's kind and
+// range are its description's (MixerValueTable). Positions (faders, pans,
+// sends, preamp gain, equaliser, dynamics, gate, de-esser and effect
+// parameters) take only a number, held to their range; switches are
 // held to 0 or 1 by what their reader makes of them (a channel's mute and a
 // de-esser's enable are on only for exactly 1, the others for any whole
 // number but 0). A channel's stereo index and group take only a whole
@@ -31,22 +34,14 @@ public:
         // The value to apply instead, when held.
         double value = 0;
     };
-    enum class Kind
-    {
-        Text,
-        Position,
-        Switch,
-        // On only for exactly 1.
-        ExactSwitch,
-        // A whole number only (stereo index, group).
-        Index,
-        Number
-    };
+    using Kind = MixerValueKind;
 
     // path as in a line ("i.3.eq.b1.freq") or a preset's key (".eq.b1.freq").
     static Verdict check(std::string_view path, std::string_view value);
     // The same for a value already read as a number (a preset's).
     static Verdict check(std::string_view path, double value);
+    // A value of a file, by its description.
+    static Verdict check(const MixerValueDescription& described, double value);
     static Kind kind(std::string_view path);
     static bool isPosition(std::string_view path) { return kind(path) == Kind::Position; }
 };

@@ -12,6 +12,11 @@
 // (else 10 s), for a stored and for a refused device, applied as fast as the
 // thread can with the event loop turning every 1,000 lines: "behind_s" is how
 // long after the flood's end the thread would still be applying it.
+//
+// The flood as a mixer sends it: 300 LanBus devices reported over the 16
+// inputs of a wm16 with an empty store (which takes 256 and refuses the
+// rest, so every input ends with a refused device), then fader reports on
+// all 16 inputs in turn.
 #include "core/ApplicationFolders.h"
 #include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
@@ -31,6 +36,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -84,6 +90,12 @@ int reportCount()
 
 constexpr int fullStore = 256;
 
+// The mixer's fader report i of an input, each with another value.
+QByteArray faderReport(int input, int i)
+{
+    return "SETD^i." + QByteArray::number(input) + ".mix^" + QByteArray::number((i % 1000 + 1) / 1001.0);
+}
+
 enum Device
 {
     Stored,
@@ -116,18 +128,17 @@ public:
     QString folder() const { return m_data.path() + QStringLiteral("/lanbus"); }
     bool holdsDevice() const { return QFile::exists(folder() + QStringLiteral("/RVBi-BENCH.json")); }
 
-    // The reports, each with another value; each listing the folder first
-    // when asked; the event loop turning every turnEvery reports when asked.
-    void report(int count, bool listEach, int turnEvery = 0)
+    void report(int i) { model.dispatcher()->dispatchLine(faderReport(1, i)); }
+
+    // The reports, each listing the folder first when asked.
+    void report(int count, bool listEach)
     {
         const QDir store(folder());
         for (int i = 0; i < count; ++i) {
-            if (turnEvery > 0 && i % turnEvery == 0)
-                QCoreApplication::processEvents();
             if (listEach)
                 benchmark::DoNotOptimize(
                     store.entryList({ QStringLiteral("*.json"), QStringLiteral("*.preset") }, QDir::Files).size());
-            model.dispatcher()->dispatchLine("SETD^i.1.mix^" + QByteArray::number((i % 1000 + 1) / 1001.0));
+            report(i);
         }
     }
 
@@ -173,6 +184,27 @@ int floodSeconds()
     return seconds > 0 ? seconds : 10;
 }
 
+// The flood's lines, report(i) applying line i, with the event loop turning
+// every 1,000 lines.
+void runFlood(benchmark::State& state, const std::function<void(int)>& report)
+{
+    const int lines = floodLinesPerSecond * floodSeconds();
+    double behind = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < lines; ++i) {
+            if (i % 1000 == 0)
+                QCoreApplication::processEvents();
+            report(i);
+        }
+        QCoreApplication::processEvents();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        behind = std::max(behind, spent.count() - floodSeconds());
+    }
+    state.counters["behind_s"] = std::max(0.0, behind);
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+
 void BM_FloodWithFullStore(benchmark::State& state)
 {
     const Device device = static_cast<Device>(state.range(0));
@@ -181,19 +213,32 @@ void BM_FloodWithFullStore(benchmark::State& state)
         state.SkipWithError("the store does not hold what the case needs");
         return;
     }
-    const int lines = floodLinesPerSecond * floodSeconds();
-    double behind = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        store.report(lines, false, 1000);
-        QCoreApplication::processEvents();
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        behind = std::max(behind, spent.count() - floodSeconds());
-    }
-    state.counters["behind_s"] = std::max(0.0, behind);
+    runFlood(state, [&store](int i) { store.report(i); });
     state.SetLabel(device == Stored ? "device stored" : "device refused");
-    state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_FloodWithFullStore)->Arg(Stored)->Arg(Refused)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int reportedDevices = 300;
+
+void BM_FloodWithRefusedDevices(benchmark::State& state)
+{
+    QTemporaryDir data;
+    Vorp::dataFolder = data.path();
+    Vorp::MixerModel model;
+    model.finishLoading(QString(), Vorp::MixerModel::WM16);
+    Vorp::MixerLineDispatcher& mixer = *model.dispatcher();
+    const int inputs = model.numInputs();
+    for (int i = 0; i < reportedDevices; ++i)
+        mixer.dispatchLine("MSG^[LANBUS]." + QByteArray::number(i % inputs) + ":T9-" + QByteArray::number(i));
+    const QStringList records = QDir(data.path() + QStringLiteral("/lanbus")).entryList({ QStringLiteral("*.json") });
+    if (records.size() != fullStore || records.contains(QStringLiteral("T9-%1.json").arg(reportedDevices - 1))) {
+        state.SkipWithError("the store did not take 256 devices and refuse the rest");
+    } else {
+        runFlood(state, [&mixer, inputs](int i) { mixer.dispatchLine(faderReport(i % inputs, i)); });
+        state.SetLabel("16 refused devices");
+    }
+    Vorp::dataFolder.clear();
+}
+BENCHMARK(BM_FloodWithRefusedDevices)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

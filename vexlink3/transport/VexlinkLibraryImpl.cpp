@@ -351,7 +351,14 @@ void VexlinkLibraryImpl::CutOff(ConnectionHandle connection, const std::string& 
 
 void VexlinkLibraryImpl::CutOff(const std::shared_ptr<TcpSocket>& socket, const std::string& reason)
 {
-    Log("Connection with " + PeerName(*socket) + " closed: " + reason);
+    std::uint64_t untold = 0;
+    bool logged = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        logged = m_cutOffLog.admit(socket->GetRemote().GetIPAddress(), "cut off", untold);
+    }
+    if (logged)
+        Log("Connection with " + PeerName(*socket) + " closed: " + reason + SenderLogLimit::untold(untold));
     // Nothing more of its bytes is handed up, not even the rest of the
     // delivery in progress: each further request would be answered into a
     // queue that drops it, and hold the io thread from the other peers.

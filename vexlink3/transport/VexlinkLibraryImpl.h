@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transport/IVexlinkLibrary.h"
+#include "transport/SenderLogLimit.h"
 #include "transport/TcpServer.h"
 #include "transport/TcpSocket.h"
 #include "transport/UdpSocket.h"
@@ -89,6 +90,9 @@ private:
     std::map<ConnectionHandle, const TcpServer*> m_acceptedBy;
     // Servers whose full house has been logged since they last had room.
     std::set<const TcpServer*> m_fullLogged;
+    // Peers cut off, so that one reconnecting to be cut off again logs a
+    // line an interval, not one a connection.
+    SenderLogLimit m_cutOffLog;
     std::size_t m_removedQueuePeak = 0;
     std::deque<ConnectionHandle> m_removals;
     std::unique_ptr<std::thread> m_thread;

@@ -26,6 +26,7 @@ TEST(JsonParserTest, RepeatedMembersParseAsQtParsesThemWithoutALeak)
             QJsonParseError::NoError, 0 },
         { R"([{"a":{},"a":{}},{"a":[],"a":[]}])", R"([{"a":{}},{"a":[]}])", QJsonParseError::NoError, 0 },
         { R"({"\u0061":{"x":1},"a":5})", R"({"a":5})", QJsonParseError::NoError, 0 },
+        { R"({"\ud83c\udfb5\\":{"x":1},"\ud83c\udfb5\u005c":5})", "{\"\U0001F3B5\\\\\":5}", QJsonParseError::NoError, 0 },
         { R"({"a":"}{","a":{"k":"]\"["},"a":{"z":1}})", R"({"a":{"z":1}})", QJsonParseError::NoError, 0 },
         { R"({"a":1,"a":{"k":1}})", R"({"a":{"k":1}})", QJsonParseError::NoError, 0 },
         // A replaced value is judged where it stands, as Qt judges it.

@@ -22,6 +22,14 @@ void leaveLock(const QString& folder, qint64 pid)
     lock.write(QByteArray::number(pid) + '\n' + process.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
 }
 
+// A file at path: no folder can be made below it, as none can be written in
+// a full one.
+void block(const QString& path)
+{
+    QFile made(path);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+}
+
 } // namespace
 
 // A start claims the runtime folder unless a live instance holds it; a lock
@@ -89,16 +97,13 @@ TEST(SingleInstanceTest, WhereTheDataFolderTakesNoLockTheRuntimeFolderHoldsIt)
     QTemporaryDir base;
     QTemporaryDir runtime;
     ASSERT_TRUE(base.isValid() && runtime.isValid());
-    // No folder can be made below a file, as none can be written in a full one.
     const QString file = base.filePath(QStringLiteral("file"));
-    QFile made(file);
-    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-    made.close();
+    block(file);
     const QString unwritable = file + QStringLiteral("/data");
 
     SingleInstance running(unwritable, runtime.path());
     ASSERT_TRUE(running.claim());
-    EXPECT_TRUE(QFile::exists(runtime.filePath(QStringLiteral("quillon.lock"))));
+    EXPECT_EQ(QDir(runtime.path()).entryList({ QStringLiteral("quillon-*.lock") }).size(), 1);
     SingleInstance second(unwritable, runtime.path());
     EXPECT_FALSE(second.claim()) << "a second start of the session is detected";
 
@@ -109,4 +114,27 @@ TEST(SingleInstanceTest, WhereTheDataFolderTakesNoLockTheRuntimeFolderHoldsIt)
 
     SingleInstance nowhere(unwritable, file + QStringLiteral("/runtime"));
     EXPECT_TRUE(nowhere.claim()) << "with no lock anywhere the start goes on, with a warning";
+}
+
+// The first start could lock only the runtime folder; once room is made in
+// the data folder, a second start there took the data folder's lock and both
+// ran on the same saved systems.
+TEST(SingleInstanceTest, AStartAfterTheDataFolderWasFreedStillMeetsTheOneThatCouldNotLockIt)
+{
+    QTemporaryDir base;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(base.isValid() && runtime.isValid());
+    const QString blocker = base.filePath(QStringLiteral("home"));
+    block(blocker);
+    const QString data = blocker + QStringLiteral("/data");
+
+    SingleInstance running(data, runtime.path());
+    ASSERT_TRUE(running.claim());
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir().mkpath(data));
+
+    SingleInstance second(data, runtime.path());
+    EXPECT_FALSE(second.claim());
+    EXPECT_FALSE(QFile::exists(QDir(data).filePath(QStringLiteral("quillon.lock"))))
+        << "a start that ends leaves no lock behind";
 }

@@ -340,6 +340,31 @@ TEST_F(EqLoudspeaker, AnActiveEqualiserComesBackActive)
     EXPECT_TRUE(restored.getIsBypassed());
 }
 
+// Saved on a LAN after the loudspeaker flattened its bands and the user
+// tuned them again: opened offline, nothing is flattened a second time.
+TEST_F(EqLoudspeaker, AFlattenedThenTunedEqualiserComesBackAsSaved)
+{
+    model.setIsBypassed(false);
+    model.setBandGain(1, 0.75);
+    model.setBandFreq(3, 0.3);
+    QVariantMap saved = model.toVariant().toMap();
+    saved.insert("isFlattened", true);
+
+    EqModel restored(4, nullptr);
+    Vorp::SVLookup otherLookup;
+    restored.bindToDevice(&otherLookup);
+    otherLookup.setDevice(createDevice("KWD312", "other"), false);
+    QSignalSpy flattened(&restored, &EqModel::flattenAll);
+    restored.fromVariant(saved);
+
+    EXPECT_FALSE(restored.getIsBypassed());
+    EXPECT_TRUE(restored.property("isFlattened").toBool());
+    EXPECT_NEAR(restored.getBandGain(1), 0.75, 1e-3);
+    EXPECT_NEAR(restored.getBandFreq(3), 0.3, 1e-3);
+    EXPECT_EQ(flattened.count(), 0);
+    EXPECT_EQ(restored.toVariant(), QVariant(saved));
+}
+
 using EqMixer = BoundEqualiser<1>;
 
 TEST_F(EqMixer, TheMixerQCurveSpansItsRange)

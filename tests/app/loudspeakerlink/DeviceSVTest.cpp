@@ -8,6 +8,7 @@
 #include <QtTest/QSignalSpy>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -84,6 +85,38 @@ TEST_F(DeviceSVTest, OnlineValuesAreSentAndLeftToTheDevice)
     EXPECT_TRUE(state.modelDirty());
     EXPECT_EQ(offline.count(), 0);
     EXPECT_EQ(std::string(gain.valueText()), before);
+}
+
+// Positions between the steps of the variables' laws: the unit is sent the
+// value the variable holds at that position, offline as online, never a
+// finer one that a push of the saved system would then turn coarser.
+TEST_F(DeviceSVTest, TheUnitIsSentTheValueAtTheVariablesResolution)
+{
+    const struct
+    {
+        const char* name;
+        double position;
+        const char* held;
+    } cases[] = { { "B_3_Freq", 0.31, "175Hz" }, { "B_3_Gain", 0.6913, "7.7dB" }, { "B_3_Q", 0.59, "9.52" } };
+    Vorp::RealDeviceSV proxies[std::size(cases)];
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        lookup.addSV(&proxies[i], (std::string("\\\\Node\\Peq\\SV\\") + cases[i].name).c_str());
+    lookup.setDevice(device, false);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        Vorp::RealDeviceSV& proxy = proxies[i];
+        SCOPED_TRACE(c.name);
+        link.commands = nullptr;
+        proxy.setValue(c.position);
+        EXPECT_EQ(std::string(proxy.valueText()), c.held) << "offline";
+
+        proxy.setValue(proxy.defaultValue());
+        const Vexlink3::ConnectionHandle connection = goOnline(device);
+        proxy.setValue(c.position);
+        ASSERT_FALSE(sets().empty());
+        EXPECT_EQ(sets().back().connection, connection);
+        EXPECT_EQ(sets().back().value, c.held) << "online";
+    }
 }
 
 TEST_F(DeviceSVTest, EqualTextSendsAndStoresNothing)

@@ -4,6 +4,7 @@
 #include "../loudspeakerlink/DescribedSpeakerOnLan.h"
 #include "../loudspeakerlink/OwnApplication.h"
 #include "core/QmlEnums.h"
+#include "equaliser/EqModel.h"
 #include "loudspeakerlink/DeviceFactory.h"
 #include "loudspeakerlink/WaypostInformation.h"
 #include "loudspeakers/GroupModel.h"
@@ -86,6 +87,17 @@ protected:
     }
 
     SpeakerModel* foundSpeaker() const { return speakers->foundSpeakers()->deviceAt(0); }
+    // What the place shows of the unit's value at path ("/Node/Peq/B_3_Gain"),
+    // as the text it sends.
+    static std::string shownText(SpeakerModel* speaker, const std::string& path)
+    {
+        QString svPath = QStringLiteral("\\\\") + QString::fromStdString(path.substr(1));
+        svPath.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        const int last = svPath.lastIndexOf(QLatin1Char('\\'));
+        svPath.insert(last, QStringLiteral("\\SV"));
+        Vorp::DeviceSV* proxy = speaker->deviceSV(svPath.toStdString());
+        return proxy != nullptr ? proxy->valueString().toStdString() : std::string("(no ") + svPath.toStdString() + ")";
+    }
     // Whether count loudspeakers are found, each with its connection.
     bool foundAndConnected(int count) const
     {
@@ -251,17 +263,9 @@ TEST_F(LiveSpeakerSystemTest, ASavedSystemWaitsForTheAnswerAndIsSentOnRequest)
         { sub.get(), QmlEnums::LeftSubs, "/Node/Output Gain/Channel_1_Mute" },
         { monitor.get(), QmlEnums::Monitor1, "/Node/Peq/Bypass" },
         { monitor.get(), QmlEnums::Monitor1, "/Node/Peq/B_3_Gain" } };
-    const auto sentText = [](SpeakerModel* speaker, const std::string& path) {
-        QString svPath = QStringLiteral("\\\\") + QString::fromStdString(path.substr(1));
-        svPath.replace(QLatin1Char('/'), QLatin1Char('\\'));
-        const int last = svPath.lastIndexOf(QLatin1Char('\\'));
-        svPath.insert(last, QStringLiteral("\\SV"));
-        Vorp::DeviceSV* proxy = speaker->deviceSV(svPath.toStdString());
-        return proxy != nullptr ? proxy->valueString().toStdString() : std::string("(no ") + svPath.toStdString() + ")";
-    };
     std::vector<std::string> savedTexts;
     for (const Held& value : held) {
-        savedTexts.push_back(sentText(speakers->groupOfType(value.group)->groupDeviceAt(0), value.path));
+        savedTexts.push_back(shownText(speakers->groupOfType(value.group)->groupDeviceAt(0), value.path));
         EXPECT_NE(savedTexts.back(), value.unit->GetValue(value.path)) << value.path << " is the default";
     }
 
@@ -287,8 +291,8 @@ TEST_F(LiveSpeakerSystemTest, ASavedSystemWaitsForTheAnswerAndIsSentOnRequest)
         SpeakerModel* inPlace = speakers->groupOfType(value.group)->groupDeviceAt(0);
         ASSERT_TRUE(speakers->foundSpeakers()->contains(inPlace)) << value.path;
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return sentText(inPlace, value.path) == value.unit->GetValue(value.path); }, patience))
-            << value.path << " shows " << sentText(inPlace, value.path);
+            [&] { return shownText(inPlace, value.path) == value.unit->GetValue(value.path); }, patience))
+            << value.path << " shows " << shownText(inPlace, value.path);
     }
 
     // Opened again, OK: the saved values go to the units, which take them.
@@ -300,8 +304,8 @@ TEST_F(LiveSpeakerSystemTest, ASavedSystemWaitsForTheAnswerAndIsSentOnRequest)
         SpeakerModel* inPlace = speakers->groupOfType(value.group)->groupDeviceAt(0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return value.unit->GetValue(value.path) == savedTexts[i]; }, patience))
             << value.path << " reads " << value.unit->GetValue(value.path) << ", not " << savedTexts[i];
-        EXPECT_TRUE(QTest::qWaitFor([&] { return sentText(inPlace, value.path) == savedTexts[i]; }, patience))
-            << value.path << " shows " << sentText(inPlace, value.path) << ", not " << savedTexts[i];
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownText(inPlace, value.path) == savedTexts[i]; }, patience))
+            << value.path << " shows " << shownText(inPlace, value.path) << ", not " << savedTexts[i];
     }
     sub->Stop();
     monitor->Stop();
@@ -404,6 +408,84 @@ TEST_F(LiveSpeakerSystemTest, AUnitBackFromAPowerCutGetsTheSystemsValuesAgain)
     for (const QMetaObject::Connection& connection : watching)
         QObject::disconnect(connection);
     EXPECT_EQ(shownOtherwise, QStringList());
+}
+
+// On the LAN the subwoofer's equaliser is flattened, which the unit does
+// itself, keeping what it had for a restore; then it is switched on and
+// tuned. Opened again and sent with the system's settings, and again after a
+// power cut, the unit holds the tuned bands as they were, to the text (each
+// value at the unit's own resolution), and the place shows them.
+TEST_F(LiveSpeakerSystemTest, AFlattenedThenTunedEqualiserIsSentAsTuned)
+{
+    Vexlink3::CVexlink3DLL::Options options;
+    options.runtime = TestRuntimeOptions();
+    const char* const subGuid = "5e1f0000-0000-4000-8000-000000000318";
+    const QuillonTest::TestLan::Host& subHost = lan->addHost();
+    auto sub = QuillonAppTest::startDescribedSpeaker(*information, subHost, "KWD318SBW", subGuid, options);
+    (*application)->StartNetworking(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foundAndConnected(2); }, patience)) << "never found and connected";
+    SpeakerModel* found = speakers->foundSpeakers()->findKey(QUuid(QString::fromLatin1(subGuid)));
+    ASSERT_NE(found, nullptr);
+    speakers->dropFoundSpeaker(found, speakers->groupOfType(QmlEnums::RightSubs), 0);
+    speakers->setEditSpeakers(false);
+
+    Vorp::EqModel* eq = found->eqModel();
+    eq->setProperty("isFlattened", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sub->GetValue("/Node/Peq/Flatten") == "Flat"; }, patience));
+    eq->setIsBypassed(false);
+    std::vector<std::string> paths = { "/Node/Peq/Bypass" };
+    for (int band = 0; band < eq->numKnobs(); ++band) {
+        const double step = 0.002 * band;
+        eq->setBandFreq(band, 0.31 + step);
+        eq->setBandGain(band, 0.69 - step);
+        eq->setBandQ(band, 0.59 - step);
+        for (const char* value : { "Freq", "Gain", "Q" })
+            paths.push_back("/Node/Peq/B_" + std::to_string(band + 1) + "_" + value);
+    }
+    const auto shown = [&](SpeakerModel* place) {
+        std::vector<std::string> texts;
+        for (const std::string& path : paths)
+            texts.push_back(shownText(place, path));
+        return texts;
+    };
+    const auto held = [&] {
+        std::vector<std::string> texts;
+        for (const std::string& path : paths)
+            texts.push_back(sub->GetValue(path));
+        return texts;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held() == shown(found); }, patience)) << "never tuned";
+    const std::vector<std::string> tuned = held();
+    EXPECT_NE(tuned[1], "1kHz");
+
+    QTemporaryDir folder;
+    speakers->saveSystemData(folder.path());
+    (*application)->StopNetworking();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !(*application)->networkingStopping() && speakers->foundSpeakers()->count() == 0; }, patience));
+    speakers->loadSystemData(folder.path());
+    SpeakerModel* place = speakers->groupOfType(QmlEnums::RightSubs)->groupDeviceAt(0);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(shown(place), tuned) << "as reopened";
+
+    (*application)->StartNetworking(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foundAndConnected(2) && speakers->canAutomatch(); }, patience))
+        << "never found again";
+    speakers->setMatchMode(Vorp::SpeakersModeModel::Push);
+    speakers->doAutomatch(true);
+    // The unit reports every value it takes: it holds the system's once the
+    // flatten it may carry out on the way has passed.
+    const auto holdsTheSystem = [&] { return held() == tuned && shown(place) == tuned; };
+    EXPECT_TRUE(QTest::qWaitFor(holdsTheSystem, patience)) << "sent: " << held()[1] << ", shown " << shown(place)[1];
+
+    sub->Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !place->isNodeOnline(); }, patience));
+    sub = QuillonAppTest::startDescribedSpeaker(*information, subHost, "KWD318SBW", subGuid, options);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foundAndConnected(2) && place->isNodeOnline(); }, patience))
+        << "never back";
+    EXPECT_TRUE(QTest::qWaitFor(holdsTheSystem, patience))
+        << "after a power cut: " << held()[1] << ", shown " << shown(place)[1];
+    sub->Stop();
 }
 
 // "Set" in the Wi-Fi dialog hands the network to the found loudspeaker and

@@ -223,6 +223,25 @@ TEST_F(LanBusDeviceStoreTest, AFullStoreTakesNoNewDeviceAndDropsNone)
     QSettings().remove(QStringLiteral("Bounds/LanBusDeviceIds"));
 }
 
+// A refusal is answered from memory by the device id; it holds for the store
+// that was full, not for the store of another data folder.
+TEST_F(LanBusDeviceStoreTest, ARefusalHoldsOnlyForTheFullStore)
+{
+    QSettings().setValue(QStringLiteral("Bounds/LanBusDeviceIds"), 1);
+    writeFile(record(QStringLiteral("old-1")), "{}");
+    input->setDeviceId(QStringLiteral("T9-7"));
+    model->readAndSetChannelData(3);
+    ASSERT_FALSE(QFile::exists(record(QStringLiteral("T9-7"))));
+
+    QTemporaryDir other;
+    dataFolder = other.path();
+    input->setMute(true);
+    model->lanBusStore().flush();
+    EXPECT_TRUE(object(other.path() + QStringLiteral("/lanbus/T9-7.json")).value(QStringLiteral("mute")).toBool());
+    dataFolder = data.path();
+    QSettings().remove(QStringLiteral("Bounds/LanBusDeviceIds"));
+}
+
 TEST_F(LanBusDeviceStoreTest, AnIdThatNamesNoFileTouchesNoFileAndIsLoggedOnce)
 {
     for (const char* id : { "../x", "a/b", "..", "a\tb", "/etc/passwd" }) {

@@ -12,11 +12,13 @@
 #include "mixer/MixerModel.h"
 #include "mixer/PairModel.h"
 #include "mixer/ViewGroupModel.h"
+#include "mixerlink/MixerValueTable.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
@@ -184,6 +186,73 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
     ASSERT_EQ(files(systemB()), expected);
     for (const QString& name : expected)
         EXPECT_EQ(contents(systemB() + '/' + name), contents(systemA() + '/' + name)) << name.toStdString();
+}
+
+namespace {
+
+// Whether a file's value is what its description says it is.
+bool holdsItsKind(const MixerValueDescription& described, const QJsonValue& value)
+{
+    switch (described.kind) {
+    case MixerValueKind::Text:
+        return value.isString();
+    case MixerValueKind::Switch:
+    case MixerValueKind::ExactSwitch:
+        return value.isBool();
+    case MixerValueKind::Position:
+        return value.isDouble() && value.toDouble() >= described.minimum && value.toDouble() <= described.maximum;
+    case MixerValueKind::Index:
+    case MixerValueKind::Number:
+        return value.isDouble();
+    case MixerValueKind::Record:
+        return value.isObject() || value.isArray();
+    case MixerValueKind::Preset:
+        return value.isObject();
+    }
+    return false;
+}
+
+// Every key below `record`, as "file#/key/key", that the table does not
+// describe or describes as another kind of value; a preset's keys are line
+// paths, described by their last word.
+void findUndescribed(const QString& at, const QJsonObject& record, QStringList& found)
+{
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        const QString place = at + QLatin1Char('/') + it.key();
+        const MixerValueDescription* described = MixerValueTable::forFileKey(it.key());
+        if (described == nullptr || !holdsItsKind(*described, it.value())) {
+            found << place;
+            continue;
+        }
+        if (described->kind == MixerValueKind::Preset) {
+            for (const QString& path : it.value().toObject().keys()) {
+                const QByteArray word = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).toUtf8();
+                if (MixerValueTable::forWord(std::string_view(word.constData(), word.size())) == nullptr)
+                    found << place + QLatin1Char('/') + path;
+            }
+            continue;
+        }
+        const QJsonArray items = it.value().isArray() ? it.value().toArray() : QJsonArray { it.value() };
+        for (const QJsonValue item : items)
+            if (item.isObject())
+                findUndescribed(place, item.toObject(), found);
+    }
+}
+
+} // namespace
+
+// A key the program writes without a description would never be checked
+// when the file is read back.
+TEST_F(MixerSystemFilesTest, EveryKeyTheFilesHoldIsDescribed)
+{
+    auto model = wm24Model(systemA());
+    fillSystem(*model);
+    model->saveSystemData();
+    QStringList undescribed;
+    for (const QString& name : files(systemA()))
+        findUndescribed(
+            name + QLatin1Char('#'), QJsonDocument::fromJson(contents(systemA() + '/' + name)).object(), undescribed);
+    EXPECT_TRUE(undescribed.isEmpty()) << undescribed.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MixerSystemFilesTest, NothingIsSavedWhileBusyOrWithoutASystemFolder)

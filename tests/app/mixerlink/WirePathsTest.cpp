@@ -8,6 +8,7 @@
 #include "mixer/MasterChModel.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
+#include "mixerlink/MixerValueTable.h"
 #include "presets/PresetCh.h"
 
 #include <QtTest/QTest>
@@ -156,9 +157,17 @@ TEST_P(WirePathsTest, AnEveningSendsOnlyPathsOfTheProtocol)
     const WirePathGrammar grammar(word);
     int settingLines = 0;
     for (const QByteArray& line : evening) {
-        settingLines += line.startsWith("SETD^") || line.startsWith("SETS^");
+        const bool setting = line.startsWith("SETD^") || line.startsWith("SETS^");
+        settingLines += setting;
         const QString fault = grammar.fault(line);
         EXPECT_TRUE(fault.isEmpty()) << line.constData() << ": " << fault.toStdString();
+        // Each value sent is described: the checks know its kind and range.
+        const QByteArray path = line.split('^').value(1);
+        const QByteArray lineWord = path.mid(path.lastIndexOf('.') + 1);
+        if (setting) {
+            EXPECT_NE(MixerValueTable::forWord(std::string_view(lineWord.constData(), lineWord.size())), nullptr)
+                << "no description of the word of " << line.constData();
+        }
     }
     // The evening reached the mixer at all.
     EXPECT_GT(settingLines, 100);

@@ -335,17 +335,24 @@ TEST_P(HostilePeerTest, TheBoundHoldsItIsLoggedOnceAndOthersAreServed)
         break;
     }
     case Row::PeerThatNeverReads: {
-        Client silent(Address(), 4096);
-        ASSERT_TRUE(silent.IsConnected());
         std::string requests;
         for (int i = 0; i < 100; ++i)
             requests += "Get^/Node/Big\n";
-        ASSERT_TRUE(silent.Write(requests));
+        // Coming back to be cut off again adds no line: the log is the
+        // peer's to fill otherwise.
+        Ends ends(Runtime());
+        for (std::size_t time = 1; time <= 3; ++time) {
+            Client silent(Address(), 4096);
+            ASSERT_TRUE(silent.IsConnected());
+            ASSERT_TRUE(silent.Write(requests));
+            // Read only once cut off: reading would drain what waits for it.
+            ASSERT_TRUE(ends.WaitFor(time)) << time;
+            EXPECT_TRUE(silent.WaitForClose()) << time;
+        }
         ASSERT_TRUE(logs.WaitFor("Connection with 10.77.0.1:"));
         EXPECT_LE(Runtime().GetSendQueuePeak(), SendQueueLimit);
         EXPECT_EQ(logs.Count("Connection with 10.77.0.1:"), 1u);
         EXPECT_EQ(logs.Count("Connection with"), 1u);
-        EXPECT_TRUE(silent.WaitForClose());
         ExpectAFreshClientAnswered();
         break;
     }

@@ -1,0 +1,225 @@
+#include "MixerValueTable.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+namespace Vorp {
+
+namespace {
+
+using K = MixerValueKind;
+using E = MixerEffect;
+using F = MixerValueFormat;
+
+constexpr double huge = std::numeric_limits<double>::max();
+
+// A position from 0 to 1.
+MixerValueDescription position(const char* word, double initial, const char* fileKey, const char* property)
+{
+    return { word, K::Position, 0, 1, initial, fileKey, property };
+}
+
+MixerValueDescription onOff(const char* word, const char* fileKey, const char* property, K kind = K::Switch)
+{
+    return { word, kind, 0, 1, 0, fileKey, property };
+}
+
+MixerValueDescription number(const char* word, double initial, const char* fileKey, const char* property)
+{
+    return { word, K::Number, -huge, huge, initial, fileKey, property };
+}
+
+MixerValueDescription index(const char* word, const char* fileKey, const char* property)
+{
+    return { word, K::Index, -huge, huge, -1, fileKey, property };
+}
+
+MixerValueDescription text(const char* word, const char* fileKey, const char* property)
+{
+    return { word, K::Text, 0, 0, 0, fileKey, property };
+}
+
+// A file's object or array; a preset's working values.
+MixerValueDescription record(const char* fileKey, K kind = K::Record)
+{
+    return { nullptr, kind, 0, 0, 0, fileKey, nullptr };
+}
+
+MixerValueDescription effect(E type, const char* word, const char* property, F format)
+{
+    return { word, K::Position, 0, 1, 0, nullptr, property, type, format };
+}
+
+const std::vector<MixerValueDescription> descriptions = {
+    // A strip's own values.
+    position("mix", 0, "gain", "gain"),
+    position("mix", 0, "masterChannelGain", "gain"),
+    position("mix", 0, "auxMasterGain#", "gain"),
+    position("mix", 0, "vcaFader", "vcaFader"),
+    position("gain", 0, "preamp", "inputGain"),
+    position("gain", 0, "inputGain", "inputGain"),
+    position("pan", 0.5, "pan", "pan"),
+    onOff("mute", "mute", "mute"),
+    onOff("mute", "masterChannelMute", "mute"),
+    onOff("mute", "auxMasterMute#", "mute"),
+    onOff("solo", "solo", "solo"),
+    onOff("solo", "auxMasterSolo#", "solo"),
+    onOff("phantom", "phantom", "phantom"),
+    onOff("hiz", nullptr, "hiZ"),
+    onOff("invert", nullptr, "invert"),
+    text("name", "userName", "userName"),
+    text("instrument", nullptr, nullptr),
+    text("input", "inputName", "inputName"),
+    index("stereoIndex", "stereoIndex", "stereoIndex"),
+    index("vca", "groupID", "group"),
+    // The sends to the effect slots and the aux buses.
+    position("value", 0, "fxReverb", "fxReverb"),
+    position("value", 0, "fxDelay", "fxDelay"),
+    position("value", 0, "fxChorus", "fxChorus"),
+    position("value", 0, "fxRoom", "fxRoom"),
+    position("value", 0, "auxSendGain#", nullptr),
+    onOff("mute", "fxReverbMute", "fxReverbMute"),
+    onOff("mute", "fxDelayMute", "fxDelayMute"),
+    onOff("mute", "fxChorusMute", "fxChorusMute"),
+    onOff("mute", "fxRoomMute", "fxRoomMute"),
+    onOff("mute", "auxSendMute#", nullptr),
+    onOff("post", "auxSendPrePost#", nullptr),
+    // Equaliser, dynamics, gate and de-esser.
+    position("freq", 0, nullptr, nullptr),
+    position("q", 0, nullptr, nullptr),
+    position("threshold", 0.75, nullptr, "dynThreshold"),
+    position("ratio", 0, nullptr, "dynRatio"),
+    position("attack", 0, nullptr, nullptr),
+    position("release", 0, nullptr, nullptr),
+    position("outgain", 0, nullptr, nullptr),
+    position("gate", 0, nullptr, nullptr),
+    position("thresh", 0, "gateThreshold", "gateThreshold"),
+    position("hold", 0, nullptr, nullptr),
+    position("depth", 0, nullptr, nullptr),
+    position("easy", 0, nullptr, nullptr),
+    position("bass", 0, nullptr, nullptr),
+    position("mid", 0, nullptr, nullptr),
+    position("treble", 0, nullptr, nullptr),
+    onOff("bypass", "dynBypass", "dynBypass"),
+    onOff("softknee", nullptr, nullptr),
+    onOff("enabled", nullptr, nullptr),
+    onOff("linked", nullptr, nullptr),
+    text("prname", nullptr, nullptr),
+    text("prmod", nullptr, nullptr),
+    // The effects' parameters, by effect.
+    effect(E::Reverb, "par1", "reverbTime", F::TenDecimals),
+    effect(E::Reverb, "par2", "reverbHF", F::TenDecimals),
+    effect(E::Reverb, "par3", "reverbBass", F::TenDecimals),
+    effect(E::Reverb, "par4", "reverbLPF", F::TenDecimals),
+    effect(E::Reverb, "par5", "reverbHPF", F::TenDecimals),
+    effect(E::Delay, "par1", "delayLength", F::Real),
+    effect(E::Delay, "par2", "delayDiv", F::Real),
+    effect(E::Delay, "par3", "delayFback", F::Real),
+    effect(E::Delay, "par4", "delayLPF", F::Real),
+    { "bpm", K::Number, -huge, huge, 0, nullptr, "delayBPM", E::Delay, F::Integer },
+    effect(E::Chorus, "par1", "chorusDetune", F::Real),
+    effect(E::Chorus, "par2", "chorusDensity", F::Real),
+    effect(E::Chorus, "par3", "chorusLPF", F::Real),
+    effect(E::Room, "par1", "roomTime", F::TenDecimals),
+    effect(E::Room, "par2", "roomHF", F::TenDecimals),
+    effect(E::Room, "par3", "roomBass", F::TenDecimals),
+    effect(E::Room, "par4", "roomLPF", F::TenDecimals),
+    effect(E::Room, "par5", "roomHPF", F::TenDecimals),
+    // A preset holds a sixth parameter no effect shows, and a delay's the
+    // tempo.
+    position("par6", 0, nullptr, nullptr),
+    number("tempo", 0, nullptr, nullptr),
+    // The mixer's own settings: the master groups' mask and LanBus mode.
+    number("mgmask", 0, nullptr, nullptr),
+    number("lanbus", 0, nullptr, "inLanBusMode"),
+    // What the files keep beside the mixer's values.
+    text(nullptr, "presetName", "presetName"),
+    onOff(nullptr, "isFactoryPreset", "isFactoryPreset"),
+    number(nullptr, -1, "selectedPresetIndex", "selectedPresetIndex"),
+    number(nullptr, 0, "instrument", "instrument"),
+    number(nullptr, 0, "instrumentType", "instrumentType"),
+    text(nullptr, "deviceID", "deviceId"),
+    number(nullptr, -1, "pairID", nullptr),
+    text(nullptr, "presetText", "presetText"),
+    text(nullptr, "inputGainInDB", "inputGainInDB"),
+    text(nullptr, "fxPreset#Name", nullptr),
+    onOff(nullptr, "fxPreset#IsFactoryPreset", nullptr),
+    number("fxtype", 0, "fxType", "fxType"),
+    text(nullptr, "channelPresetName", nullptr),
+    onOff(nullptr, "isChannelFactoryPreset", nullptr),
+    text(nullptr, "fxPresetName", nullptr),
+    onOff(nullptr, "isFxFactoryPreset", nullptr),
+    onOff(nullptr, "changedOffline", nullptr),
+    text(nullptr, "appVersion", nullptr),
+    record("auxSendsValues"),
+    record("groups"),
+    record("pairs"),
+    record("indices"),
+    record("Fx#"),
+    record("preset", K::Preset),
+    record("presetChannel", K::Preset),
+    record("presetFx", K::Preset),
+    record("fxPreset#", K::Preset),
+};
+
+bool same(const char* name, std::string_view wanted)
+{
+    return name != nullptr && wanted == name;
+}
+
+} // namespace
+
+const std::vector<MixerValueDescription>& MixerValueTable::all()
+{
+    return descriptions;
+}
+
+const MixerValueDescription* MixerValueTable::forWord(std::string_view word)
+{
+    const auto found = std::find_if(descriptions.begin(), descriptions.end(),
+        [&](const MixerValueDescription& value) { return same(value.word, word); });
+    return found == descriptions.end() ? nullptr : &*found;
+}
+
+QString MixerValueTable::keyPattern(const QString& key)
+{
+    static const QRegularExpression numbers(QStringLiteral("[0-9]+"));
+    QString pattern = key;
+    return pattern.replace(numbers, QStringLiteral("#"));
+}
+
+const MixerValueDescription* MixerValueTable::forFileKey(const QString& key)
+{
+    const QByteArray pattern = keyPattern(key).toUtf8();
+    const std::string_view wanted(pattern.constData(), static_cast<std::size_t>(pattern.size()));
+    const auto found = std::find_if(descriptions.begin(), descriptions.end(),
+        [&](const MixerValueDescription& value) { return same(value.fileKey, wanted); });
+    return found == descriptions.end() ? nullptr : &*found;
+}
+
+const MixerValueDescription* MixerValueTable::effectParameter(MixerEffect effect, std::string_view word)
+{
+    const auto found = std::find_if(descriptions.begin(), descriptions.end(),
+        [&](const MixerValueDescription& value) { return value.effect == effect && same(value.word, word); });
+    return found == descriptions.end() || effect == MixerEffect::None ? nullptr : &*found;
+}
+
+const MixerValueDescription* MixerValueTable::effectProperty(MixerEffect effect, std::string_view property)
+{
+    const auto found = std::find_if(descriptions.begin(), descriptions.end(),
+        [&](const MixerValueDescription& value) { return value.effect == effect && same(value.property, property); });
+    return found == descriptions.end() || effect == MixerEffect::None ? nullptr : &*found;
+}
+
+std::vector<const MixerValueDescription*> MixerValueTable::effectParameters(MixerEffect effect)
+{
+    std::vector<const MixerValueDescription*> parameters;
+    for (const MixerValueDescription& value : descriptions)
+        if (effect != MixerEffect::None && value.effect == effect)
+            parameters.push_back(&value);
+    return parameters;
+}
+
+} // namespace Vorp

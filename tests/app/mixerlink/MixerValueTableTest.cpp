@@ -1,0 +1,104 @@
+#include "mixerlink/MixerValueTable.h"
+#include "mixerlink/MixerValueCheck.h"
+
+#include <QtCore/QSet>
+
+#include <gtest/gtest.h>
+
+using namespace Vorp;
+
+// A word stands for one kind of value on every line: the wire check reads
+// the word alone. A file's key and an effect's word or property name one
+// value only.
+TEST(MixerValueTableTest, EachWordKeyAndEffectParameterMeansOneThing)
+{
+    QSet<QString> keys;
+    QSet<QString> effectWords;
+    QSet<QString> effectProperties;
+    for (const MixerValueDescription& value : MixerValueTable::all()) {
+        const QString name = QString::fromLatin1(value.word ? value.word : value.fileKey);
+        EXPECT_TRUE(value.word != nullptr || value.fileKey != nullptr) << "a value neither a line nor a file holds";
+        if (value.word != nullptr) {
+            const MixerValueDescription* first = MixerValueTable::forWord(value.word);
+            EXPECT_EQ(first->kind, value.kind) << value.word;
+            EXPECT_EQ(first->minimum, value.minimum) << value.word;
+            EXPECT_EQ(first->maximum, value.maximum) << value.word;
+        }
+        if (value.fileKey != nullptr) {
+            EXPECT_FALSE(keys.contains(QLatin1String(value.fileKey))) << value.fileKey;
+            keys.insert(QLatin1String(value.fileKey));
+        }
+        EXPECT_LE(value.minimum, value.initial) << name.toStdString();
+        EXPECT_LE(value.initial, std::max(value.maximum, value.minimum)) << name.toStdString();
+        if (value.effect == MixerEffect::None)
+            continue;
+        const QString effect = QString::number(static_cast<int>(value.effect));
+        EXPECT_NE(value.property, nullptr) << value.word;
+        EXPECT_FALSE(effectWords.contains(effect + value.word)) << value.word;
+        EXPECT_FALSE(effectProperties.contains(QLatin1String(value.property))) << value.property;
+        effectWords.insert(effect + value.word);
+        effectProperties.insert(QLatin1String(value.property));
+    }
+}
+
+TEST(MixerValueTableTest, FindsValuesByWordKeyAndEffect)
+{
+    const struct
+    {
+        const char* fileKey;
+        const char* word; // null: no line carries it
+        MixerValueKind kind;
+    } cases[] = {
+        { "preamp", "gain", MixerValueKind::Position },
+        { "gain", "mix", MixerValueKind::Position },
+        { "auxMasterGain3", "mix", MixerValueKind::Position },
+        { "auxSendPrePost12", "post", MixerValueKind::Switch },
+        { "gateThreshold", "thresh", MixerValueKind::Position },
+        { "groupID", "vca", MixerValueKind::Index },
+        { "fxPreset2Name", nullptr, MixerValueKind::Text },
+        { "fxPreset1", nullptr, MixerValueKind::Preset },
+        { "Fx3", nullptr, MixerValueKind::Record },
+    };
+    for (const auto& c : cases) {
+        const MixerValueDescription* value = MixerValueTable::forFileKey(QLatin1String(c.fileKey));
+        ASSERT_NE(value, nullptr) << c.fileKey;
+        EXPECT_EQ(value->kind, c.kind) << c.fileKey;
+        if (c.word)
+            EXPECT_STREQ(value->word, c.word) << c.fileKey;
+        else
+            EXPECT_EQ(value->word, nullptr) << c.fileKey;
+    }
+    EXPECT_EQ(MixerValueTable::forFileKey(QStringLiteral("aKeyNoFileHolds")), nullptr);
+    EXPECT_EQ(MixerValueTable::forWord("aWordNoLineEndsWith"), nullptr);
+
+    EXPECT_STREQ(MixerValueTable::effectParameter(MixerEffect::Room, "par1")->property, "roomTime");
+    EXPECT_STREQ(MixerValueTable::effectParameter(MixerEffect::Delay, "bpm")->property, "delayBPM");
+    EXPECT_EQ(MixerValueTable::effectParameter(MixerEffect::Chorus, "par5"), nullptr);
+    EXPECT_EQ(MixerValueTable::effectProperty(MixerEffect::Reverb, "roomTime"), nullptr);
+    EXPECT_EQ(MixerValueTable::effectProperty(MixerEffect::Reverb, "reverbHPF")->format, MixerValueFormat::TenDecimals);
+    std::vector<const char*> delay;
+    for (const MixerValueDescription* value : MixerValueTable::effectParameters(MixerEffect::Delay))
+        delay.push_back(value->property);
+    EXPECT_EQ(delay.size(), 5u);
+    EXPECT_STREQ(delay.front(), "delayLength");
+    EXPECT_STREQ(delay.back(), "delayBPM");
+}
+
+// The check holds a position to the range its description gives, by its
+// word on a line and by its key in a file.
+TEST(MixerValueTableTest, TheChecksReadTheRangesOfTheTable)
+{
+    const MixerValueDescription* fader = MixerValueTable::forFileKey(QStringLiteral("masterChannelGain"));
+    ASSERT_NE(fader, nullptr);
+    const MixerValueCheck::Verdict fromFile = MixerValueCheck::check(*fader, 1.5);
+    EXPECT_EQ(fromFile.outcome, MixerValueCheck::Outcome::Held);
+    EXPECT_EQ(fromFile.value, fader->maximum);
+    const MixerValueCheck::Verdict fromLine = MixerValueCheck::check(std::string_view("m.mix"), -0.5);
+    EXPECT_EQ(fromLine.outcome, MixerValueCheck::Outcome::Held);
+    EXPECT_EQ(fromLine.value, fader->minimum);
+    EXPECT_EQ(MixerValueCheck::kind("i.3.aux.2.post"), MixerValueKind::Switch);
+    EXPECT_EQ(MixerValueCheck::kind("i.3.mute"), MixerValueKind::ExactSwitch);
+    EXPECT_EQ(MixerValueCheck::kind("i.3.name"), MixerValueKind::Text);
+    EXPECT_EQ(MixerValueCheck::kind("settings.lanbus"), MixerValueKind::Number);
+    EXPECT_EQ(MixerValueCheck::kind("i.3.somethingNew"), MixerValueKind::Number);
+}
