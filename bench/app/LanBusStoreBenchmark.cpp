@@ -224,7 +224,8 @@ void BM_FloodWithRefusedDevices(benchmark::State& state)
 {
     QTemporaryDir data;
     Vorp::dataFolder = data.path();
-    Vorp::MixerModel model;
+    Vorp::SystemFileWriter files;
+    Vorp::MixerModel model { &files };
     model.finishLoading(QString(), Vorp::MixerModel::WM16);
     Vorp::MixerLineDispatcher& mixer = *model.dispatcher();
     const int inputs = model.numInputs();
