@@ -73,6 +73,9 @@ public:
     // same file succeeds.
     static WriteStatus save(const QString& path, const QJsonDocument& document,
         QJsonDocument::JsonFormat format = QJsonDocument::Indented, QString* error = nullptr);
+    // The same for a document's text (toJson()) made already.
+    static WriteStatus writeText(const QString& path, const QByteArray& text, QString* error = nullptr);
+    static WriteStatus saveText(const QString& path, const QByteArray& text, QString* error = nullptr);
 
 private:
     enum class Text

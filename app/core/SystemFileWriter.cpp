@@ -47,7 +47,23 @@ bool SystemFileWriter::admits(const QString& path)
 bool SystemFileWriter::save(
     const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format, QString* error)
 {
-    return admits(path) && JsonFile::save(path, document, format, error) == JsonFile::WriteStatus::Written;
+    if (!admits(path))
+        return false;
+    const QByteArray text = document.toJson(format);
+    if (m_digests.holds(path, text)) {
+        // What an earlier failed write was to put there is there.
+        FileProblems::shared()->resolve(path);
+        return true;
+    }
+    if (JsonFile::saveText(path, text, error) != JsonFile::WriteStatus::Written)
+        return false;
+    m_digests.written(path, text);
+    return true;
+}
+
+bool SystemFileWriter::holds(const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
+{
+    return m_digests.holds(path, document.toJson(format));
 }
 
 bool SystemFileWriter::remove(const QString& path)

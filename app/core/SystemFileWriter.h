@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileDigests.h"
+
 #include <QtCore/QJsonDocument>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -37,12 +39,18 @@ public:
     bool open() const { return !m_shut.load(); }
     bool quitSaveDone() const { return m_quitSaveDone; }
 
-    // The document into path, replaced whole or not at all. False when
-    // refused (shut) or failed; a failure is noticed until a later write of
-    // the file succeeds, and its reason goes to error when given.
+    // The document into path, replaced whole or not at all; a file that
+    // holds its bytes already is not written again (each write syncs, and
+    // most of a system is the same from one autosave to the next). False
+    // when refused (shut) or failed; a failure is noticed until a later write
+    // of the file succeeds, and its reason goes to error when given.
     bool save(const QString& path, const QJsonDocument& document,
         QJsonDocument::JsonFormat format = QJsonDocument::Indented, QString* error = nullptr);
-    // Removes the file path; true when it is gone. A failure is noticed.
+    // Whether path holds what save() of the document would write.
+    bool holds(
+        const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
+    // Removes the file path; true when it is gone. Refused once shut; a
+    // failure is noticed.
     bool remove(const QString& path);
     // Removes the folder path with what it holds; one that is a link is
     // removed as a link and never followed. True when it is gone.
@@ -90,6 +98,7 @@ private:
     bool admits(const QString& path);
     bool removeFile(const QString& path);
 
+    FileDigests m_digests;
     std::atomic<bool> m_shut { false };
     bool m_quitSaveDone = false;
     bool m_absent = false;

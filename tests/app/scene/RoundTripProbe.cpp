@@ -11,7 +11,13 @@
 //                 everything handed to it before, and its echoes are in;
 //   save          writes the open system as the autosave does;
 //   mixer LINE    hands LINE to the mixer (or its simulation) as an edit on
-//                 the screens does; its echo reaches the models.
+//                 the screens does; its echo reaches the models;
+//   click TEXT    once the window shows exactly one text that reads TEXT
+//                 (spaces and line breaks count as one space), clicks its
+//                 middle as a user's mouse does: the click goes where the
+//                 window sends it, so a mask or a popup over it catches it;
+//                 answers "result true" once clicked, "error ..." after a
+//                 minute without one such text.
 // "event ready" comes once the scene is up; "result N" with the entry
 // function's result at the end. The first argument is the autosave delay
 // in milliseconds, the second, when given, the network adapter.
@@ -28,10 +34,13 @@
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlExpression>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -107,9 +116,7 @@ private:
             if (evaluate(script, &value))
                 answer("result " + toJson(value));
         } else if (word == QLatin1String("await")) {
-            m_awaited = script;
-            m_deadline = QDeadlineTimer(60000);
-            m_poll.start();
+            retry([this, script] { return awaited(script); }, "waiting for " + script.toUtf8());
         } else if (word == QLatin1String("settle")) {
             settle();
         } else if (word == QLatin1String("save")) {
@@ -126,6 +133,9 @@ private:
             } else {
                 answer("error no mixer link");
             }
+        } else if (word == QLatin1String("click")) {
+            const QString text = script.simplified();
+            retry([this, text] { return click(text); }, "a text on screen reading " + text.toUtf8());
         } else if (word == QLatin1String("signal")) {
             ::raise(script.toInt());
         } else if (word == QLatin1String("close")) {
@@ -136,6 +146,61 @@ private:
         } else {
             answer("error unknown command " + word.toUtf8());
         }
+    }
+
+    // The texts on screen that read `text`: visible, enabled, inside the
+    // window; of a text inside another that reads the same, the inner.
+    static void collect(QQuickItem* item, const QString& text, const QRectF& window, QList<QQuickItem*>& found)
+    {
+        if (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0)
+            return;
+        const int before = found.size();
+        for (QQuickItem* child : item->childItems())
+            collect(child, text, window, found);
+        if (found.size() > before || !item->inherits("QQuickText"))
+            return;
+        const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (item->property("text").toString().simplified() == text && window.contains(middle))
+            found.append(item);
+    }
+
+    // Clicks the one text that reads `text`; false while there is none, or
+    // more than one.
+    bool click(const QString& text)
+    {
+        auto* window = qobject_cast<QQuickWindow*>(root());
+        if (window == nullptr)
+            return false;
+        QList<QQuickItem*> found;
+        collect(window->contentItem(), text, QRectF(QPointF(0, 0), window->size()), found);
+        if (found.size() != 1)
+            return false;
+        QQuickItem* item = found.first();
+        const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+        answer("result true");
+        return true;
+    }
+
+    // Whether script is true; an error in it ends the wait.
+    bool awaited(const QString& script)
+    {
+        QVariant value;
+        if (!evaluate(script, &value))
+            return true;
+        if (value.toBool())
+            answer("result true");
+        return value.toBool();
+    }
+
+    // Tries `attempt` now and every 20 ms until it has answered (it returns
+    // true), or a minute has passed.
+    void retry(std::function<bool()> attempt, const QByteArray& what)
+    {
+        m_attempt = std::move(attempt);
+        m_awaited = what;
+        m_deadline = QDeadlineTimer(60000);
+        poll();
     }
 
     void settle()
@@ -160,15 +225,13 @@ private:
 
     void poll()
     {
-        QVariant value;
-        if (!evaluate(m_awaited, &value)) {
+        if (m_attempt()) {
             m_poll.stop();
-        } else if (value.toBool()) {
-            m_poll.stop();
-            answer("result true");
         } else if (m_deadline.hasExpired()) {
             m_poll.stop();
-            answer("error timed out waiting for " + m_awaited.toUtf8());
+            answer("error timed out: " + m_awaited);
+        } else {
+            m_poll.start();
         }
     }
 
@@ -176,7 +239,8 @@ private:
     QSocketNotifier m_input;
     QByteArray m_pending;
     QTimer m_poll;
-    QString m_awaited;
+    std::function<bool()> m_attempt;
+    QByteArray m_awaited;
     quint64 m_settles = 0;
     QDeadlineTimer m_deadline;
 };

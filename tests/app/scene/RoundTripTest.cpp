@@ -1,15 +1,19 @@
 // What a user makes survives every way out of the real program. A system is
 // made, saved once as made, then edited as the screens would edit it until
-// every kind of value its files hold differs from what it was made with;
-// the program is ended by its window's close button or SIGTERM (the save on
-// quitting alone: no autosave), by kill -9 once the autosave has run, or the
-// user switches to another system and back. The next start must show every
-// value as it was set, and its files must hold every key as before: the
-// whole home is read, so a key or a file nobody edits or compares fails.
+// every key its files hold differs from what it was made with, each channel,
+// send, slot and loudspeaker to a value of its own; the program is ended by
+// its window's close button or SIGTERM (the save on quitting alone: no
+// autosave), by kill -9 once the autosave has run, or the user switches to
+// another system and back. The next start must show every value as it was
+// set, and its files must hold every key as before: the whole home is read,
+// so a key or a file nobody edits or compares fails. What the program asks
+// is answered by clicking what it shows.
 // Offline, and on the demo LAN with the devices found there: there Check
 // Connections finds which mixer output feeds which loudspeaker, and the next
 // start sends the saved system to the mixer and the loudspeakers, also when
-// they were power-cycled in between and came back at their defaults.
+// they were power-cycled in between and came back at their defaults, or
+// when they restart or the LAN is cut while the system is open. The devices
+// are read back: they hold the system's values.
 #include "NetworkSandbox.h"
 #include "RunningProgram.h"
 #include "SavedFiles.h"
@@ -63,12 +67,77 @@ const char* describe(WayOut way)
     return "";
 }
 
-// Once the condition `when` holds, the script `act` runs (and returns true):
-// how the test answers what the program asks, or waits on what it started.
+// What the demo LAN's devices do while a system is open: the mixer or the
+// loudspeakers restart, as after a power cut, or (none restarted) the LAN
+// is cut until the program shows every device gone.
+struct WhileOpen
+{
+    const char* restarted;
+    const char* what;
+};
+
+const WhileOpen loudspeakersRestart { "loudspeakers", "the loudspeakers restart while the system is open" };
+const WhileOpen mixerRestarts { "mixer", "the mixer restarts while the system is open" };
+const WhileOpen lanCut { nullptr,
+    "the LAN is cut while the system is open, until the program shows every device gone" };
+
+// Runs scripts/demo-lan with those arguments (the test runs inside it) and
+// gives what it printed.
+QByteArray demoLan(const QStringList& arguments)
+{
+    const QString script = qEnvironmentVariable("QUILLON_DEMO_LAN");
+    if (script.isEmpty()) {
+        ADD_FAILURE() << "runs inside scripts/demo-lan";
+        return {};
+    }
+    QProcess run;
+    run.start(script, arguments);
+    const bool ended = run.waitForFinished(60000);
+    EXPECT_TRUE(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0)
+        << "demo-lan " << arguments.join(QLatin1Char(' ')).toStdString() << ": "
+        << run.readAllStandardError().toStdString();
+    return run.readAllStandardOutput();
+}
+
+// What the demo LAN's devices hold, one entry a value: "mixer <path>" for
+// the mixer's, "<n> <folder>/<name>" for the nth loudspeaker's (KWD312,
+// KWD315, KWD318SBW). Read from the devices themselves (demo-lan --read).
+using DeviceValues = QMap<QString, QString>;
+
+DeviceValues deviceValues()
+{
+    DeviceValues values;
+    for (const QByteArray& line : demoLan({ QStringLiteral("--read"), QStringLiteral("mixer") }).split('\n')) {
+        const QList<QByteArray> fields = line.split('^');
+        if (fields.size() >= 3)
+            values.insert(QStringLiteral("mixer ") + QString::fromUtf8(fields[1]), QString::fromUtf8(fields[2]));
+    }
+    int n = 0;
+    for (const QByteArray& line : demoLan({ QStringLiteral("--read"), QStringLiteral("loudspeakers") }).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject node = QJsonDocument::fromJson(line).object().value(QLatin1String("Node")).toObject();
+        for (auto folder = node.begin(); folder != node.end(); ++folder) {
+            const QJsonObject parameters = folder.value().toObject();
+            for (auto parameter = parameters.begin(); parameter != parameters.end(); ++parameter)
+                values.insert(
+                    QStringLiteral("%1 %2/%3").arg(n).arg(folder.key(), parameter.key()), parameter.value().toString());
+        }
+        ++n;
+    }
+    EXPECT_EQ(n, 3) << "loudspeakers read back";
+    return values;
+}
+
+// Once the condition `when` holds, the script `act` runs (and returns true),
+// then the texts `clicks` are clicked in turn, each once it shows: how the
+// test waits on what it started, and answers what the program asks as a
+// user does, by clicking what the screen shows.
 struct Step
 {
     QString when;
     QString act;
+    QStringList clicks = {};
 };
 
 // A kind of system: how it is made and edited, and the values a user set,
@@ -113,6 +182,13 @@ const QList<NotEdited> notEdited = {
     { ".*#/(.*/)?(isFactoryPreset|isChannelFactoryPreset|isFxFactoryPreset|fxPresetNIsFactoryPreset)",
         "whether the preset's name is a factory preset's, taken from the name when written" },
     { ".*/fxChannelData#/FxN/fxType", "the effect engine of a return, which only the mixer changes" },
+    { ".*/chN#/deviceID", "the LanBus device the mixer reports on the input" },
+    { ".*/chN#/selectedPresetIndex",
+        "the recalled preset's place among the user's presets, taken from its name (a factory preset has none)" },
+    { ".*/(fxPreset#/fxPreset1|fxChannelData#/Fx0/presetFx)/\\.par6",
+        "the reverb slot's effect and its return have five parameters: the sixth is the file's filler" },
+    { ".*/chN#/preset/\\.eq\\.linked",
+        "an input's EQ link: no screen sets it and the mixer's line about it is not taken, so the preset's stays" },
     { ".*/mixerSync#/changedOffline", "whether the system holds changes no mixer has yet: set by any edit offline" },
     { ".*/lineInData#/preset/\\.(gate\\..*|eq\\.linked|eq\\.prname|eq\\.prmod)",
         "the channel template's keys the line input has no use for: it has no gate, and its EQ is always linked"
@@ -127,12 +203,13 @@ const QList<NotEdited> notEdited = {
         "whether the device answers, and its momentary locate sweep" },
     { ".*#/Speakers/N/(inNMeter|rcaMeter|ampOut|inNClip|rcaMeterClip|ampOutClip)", "a meter reading" },
     { ".*#/Speakers/N/(lanBusXLRN|lanBusRCA)", "the LanBus sources the device reports" },
-    { ".*#/Speakers/N/group", "the loudspeaker's place, chosen when it was placed" },
     { ".*#/Speakers/N/eqModel/Bands/N/(type|slope)", "each band's filter shape, fixed by the loudspeaker's equaliser" },
     { ".*#/Speakers/N/eqModel/isFlattened",
         "offline, flatten resets the equaliser and turns itself off: the bands and bypass it sets are what is kept" },
-    { ".*/chN#/(instrument|instrumentType|inputName)",
-        "the strip's instrument, chosen when the strip was made: never a default" },
+    { ".*#/Speakers/KWD31[25] [^/]*/(polarity|lineMode2|thruHighpass)",
+        "a full-range loudspeaker has no such control: the value stays its model's" },
+    { ".*#/Speakers/KWD318SBW [^/]*/(tuning|micLineInput[12]|lineMode[12]|mix|crossoverBypass)",
+        "a subwoofer has no such control: the value stays its model's" },
 };
 
 // Keys whose value is the moment of writing or the like, compared by
@@ -140,7 +217,16 @@ const QList<NotEdited> notEdited = {
 // loudspeaker while it is connected, and the LanBus source a loudspeaker
 // last heard (what Check Connections made of it is its mixer output).
 const QString volatileKeys = QStringLiteral("(mySystems\\.json#/lobbySystems/[0-9]+/date$)"
-                                            "|(#/Speakers/[0-9]+/(vexlinkAddress|lanBusXLR[0-9]|lanBusRCA)$)");
+                                            "|(#/Speakers/[^/]+/(vexlinkAddress|lanBusXLR[0-9]|lanBusRCA)$)");
+
+// Saved values of the user's that no edit reaches yet, and why: each is a
+// gap in this test, to be closed by an edit, not a reason. Left out of the
+// check that every key was edited, and nothing else.
+const QList<NotEdited> notYetEdited = {
+    { ".*/chN#/(groupID|pairID|stereoIndex)",
+        "the strips made with an instrument are neither grouped nor paired by the edits (the strips the edits group and"
+        " pair are made then)" },
+};
 
 // Faults this round trip found that are not mended yet. Each is left out of
 // the checks, by the keys of the files (and the snapshot's paths) it shows
@@ -150,10 +236,35 @@ struct OpenFault
 {
     const char* keys; // over the files' keys, and their kinds
     const char* shown; // over the snapshot's paths ("/rows/10/eq/0/1")
+    const char* devices; // over the values read back ("mixer i.3.gate.thresh", "2 Peq/B_1_Gain")
     const char* why;
 };
 
-const QList<OpenFault> openFaults = {};
+const QList<OpenFault> openFaults = {
+    { ".*/ch[0-9N]+#/preset/\\.gate\\..*", "/rows/[0-9]+/gate/", "mixer i\\.[0-9]+\\.gate\\.",
+        "an input's gate is never written to its file: the channel preset follows the mixer's EQ and dynamics lines,"
+        " not its gate lines, so the file keeps null and the next start shows the gate at zero" },
+    { ".*#/Speakers/KWD318SBW [^/]*/eqModel/.*", "/1/3/members/0/(bands|eqOn)", "2 Peq/",
+        "on the demo LAN a subwoofer flattened and then tuned shows a flat equaliser once the next start has pushed"
+        " the system to it" },
+    { "(?!)", "/strips/[0-9]+/preset: ", "(?!)",
+        "an effect return's channel preset shows the list's first after the next start, not the one recalled" },
+    { "(?!)", "(?!)", "mixer [ilf]\\.[0-9]+\\.eq\\.(bass|mid|treble)$",
+        "the simple EQ (bass, mid, treble) the mixer reports for an input, the line input or an effect return is"
+        " not kept: the file keeps the preset's, and the next start sends that back over the mixer's" },
+    { "(?!)", "(?!)", "mixer [lf]\\.[0-9]+\\.fx\\.[0-9]+\\.",
+        "the line input's and the effect returns' effect sends are set on the mixer live but not sent with the"
+        " system: a mixer power-cycled before the next start keeps its defaults" },
+    { "(?!)", "(?!)", "mixer i\\.[0-9]+\\.instrument$",
+        "an input grouped by the edits (input 4) carries an instrument on the mixer that the system does not"
+        " hold: the next start sends it empty" },
+    { "(?!)", "(?!)", "[0-9] Peq/B_[1-8]_(Freq|Q)$",
+        "a loudspeaker's EQ pushed at the next start is coarser than what was set live (188.05Hz becomes 188Hz,"
+        " a Q of 9.322 becomes 9.36)" },
+    { ".*#/Speakers/[^/]+/lanBusEnable", "(?!)", "[0-9] Back Panel/LanBusEnable$",
+        "the loudspeakers' LanBus switch is not pushed with the system: power-cycled before the next start, they"
+        " keep their default, and restarted while the system is open they write it into the system's files" },
+};
 
 // Matches nothing while no fault is open.
 QString openFaultPattern(const char* OpenFault::*part)
@@ -162,6 +273,38 @@ QString openFaultPattern(const char* OpenFault::*part)
     for (const OpenFault& fault : openFaults)
         patterns << QStringLiteral("(%1)").arg(QLatin1String(fault.*part));
     return patterns.isEmpty() ? QStringLiteral("(?!)") : patterns.join(QLatin1Char('|'));
+}
+
+// Device values nobody sets: the loudspeakers' meters and serial numbers;
+// the mixer's EQ link and VCAs, which no screen sets; an effect's parameters
+// past the ones its kind has (a reverb or a room has five, a delay four, a
+// chorus three), which the files carry as filler; the line input's gate,
+// which it does not have; the simulated mixer's inputs and aux masters past
+// a wm16's twelve and four.
+const QRegularExpression unsetDeviceValues(
+    QStringLiteral("^([0-9] (Output Meters|Info)/|mixer ([ilf]\\.[0-9]+\\.eq\\.linked|i\\.[0-9]+\\.vca)$"
+                   "|mixer f\\.([03]\\.par6|1\\.par[56]|2\\.par[4-6])$|mixer l\\.[0-9]+\\.gate\\."
+                   "|mixer (i\\.(1[2-9]|[2-9][0-9])|a\\.[4-9])\\.)"));
+
+// Where the devices hold other values than expected, one line each. A value
+// the device did not report before (none) is not one the system can lose:
+// the device held its own default.
+std::string deviceDifference(const DeviceValues& expected, const DeviceValues& held)
+{
+    const QRegularExpression openFaults(openFaultPattern(&OpenFault::devices));
+    QStringList keys = expected.keys() + held.keys();
+    keys.removeDuplicates();
+    keys.sort();
+    std::string found;
+    for (const QString& key : keys) {
+        if (!expected.contains(key) || unsetDeviceValues.match(key).hasMatch() || openFaults.match(key).hasMatch())
+            continue;
+        const QString was = expected.value(key);
+        const QString is = held.value(key, QStringLiteral("(none)"));
+        if (was != is)
+            found += QStringLiteral("%1: %2 then %3\n").arg(key, was, is).toStdString();
+    }
+    return found;
 }
 
 // Keys the comparisons after a restart leave out.
@@ -212,6 +355,20 @@ const QString placeLoudspeakers = QStringLiteral(
     " place('KWD312', speakersModel.monsAtAux(2));"
     " speakersModel.editSpeakers = false; return true })()");
 
+// Every placed loudspeaker moved to another group of its kind, as dragging
+// it there does.
+const QString moveLoudspeakers = QStringLiteral(
+    "(function() { var moves = [[mainsLeftGroupModel, mainsRightGroupModel], [mainsRightGroupModel, "
+    "mainsLeftGroupModel],"
+    "  [subsLeftGroupModel, subsRightGroupModel], [subsRightGroupModel, subsLeftGroupModel],"
+    "  [speakersModel.monsAtAux(2), speakersModel.monsAtAux(3)], [speakersModel.monsAtAux(3), "
+    "speakersModel.monsAtAux(2)]];"
+    " var plan = [];"
+    " moves.forEach(function(m) { for (var i = 0; i < m[0].count; ++i) plan.push([m[0].groupDeviceAt(i), m[1]]) });"
+    " plan.forEach(function(p) { speakersModel.removeDeviceFromDropGroups(p[0].idString);"
+    "  speakersModel.addToVenue(p[0], p[1], -1) });"
+    " return plan.length > 0 })()");
+
 // Every placed loudspeaker with settings of its own; the way out's number
 // (`way`) moves the values, so that loudspeakers which outlive the program
 // see a change.
@@ -224,9 +381,10 @@ QString tuneLoudspeakers(int way)
         " var k = 0; groups.forEach(function(g) { for (var i = 0; i < g.count; ++i, ++k) { var s = g.groupDeviceAt(i);"
         "  var eq = s.eqModel; s.delayBypass = !s.delayBypass; s.delayAmount = 0.04 + 0.05 * k + 0.01 * w;"
         "  s.tuning = !s.tuning; s.gain = 0.3 + 0.05 * k + 0.02 * w; s.mute = !s.mute; s.polarity = !s.polarity;"
-        "  if (k % 2 === 0) { eq.setBandFreq(2, 0.3 + 0.02 * w); eq.setBandGain(2, 0.7 - 0.02 * w);"
-        "   eq.setBandQ(2, 0.6 - 0.02 * w); eq.setIsBypassed(!eq.isBypassed) } else { eq.isFlattened = !eq.isFlattened "
-        "}"
+        "  var bypassed = eq.isBypassed; if (k % 2 === 1) eq.isFlattened = !eq.isFlattened;"
+        "  eq.setIsBypassed(!bypassed);"
+        "  for (var b = 0; b < 8; ++b) { var v = 0.01 * k + 0.002 * b + 0.02 * w;"
+        "   eq.setBandFreq(b, 0.3 + v); eq.setBandGain(b, 0.7 - v); eq.setBandQ(b, 0.6 - v) }"
         "  s.micLineInput1 = !s.micLineInput1; s.micLineInput2 = !s.micLineInput2; s.lineMode1 = !s.lineMode1;"
         "  s.lineMode2 = !s.lineMode2; s.mix = !s.mix; s.frontLedOn = !s.frontLedOn; s.thruHighpass = !s.thruHighpass;"
         "  s.crossoverBypass = !s.crossoverBypass; s.lanBusEnable = !s.lanBusEnable; s.editableName = 'Box ' + k + w;"
@@ -254,7 +412,7 @@ const NotEdited noConnections { ".*#/Speakers/N/auxPort",
 
 const SystemKind loudspeakersOnly { "loudspeakers only", "", {}, { placeLoudspeakers },
     [](int way) {
-        return QStringList { tuneLoudspeakers(way), editIndex };
+        return QStringList { moveLoudspeakers, tuneLoudspeakers(way), editIndex };
     },
     loudspeakerSnapshot, { noConnections } };
 
@@ -264,51 +422,77 @@ const QString addInstruments = QStringLiteral(
     " mixerModel.addInstrument(l[0].instrument, 1); mixerModel.addInstrument(l[1].instrument, 1);"
     " return true })()");
 
-// A fader, a mute, a pan, an EQ band and the dynamics of the first strip, a
-// group, a pair, a channel preset on the second strip, effect presets and
-// the master fader; then every strip, aux master and effect return with
-// values of its own.
+// Every strip's instrument replaced; a fader, an EQ band and the dynamics
+// of the first strip, a group, a pair, effect presets and the master fader;
+// then every strip, aux master and effect return with values of its own
+// (mute, solo, pan, input type, another preset, effect sends).
 const QStringList mixerEdits = {
-    QStringLiteral("(function() { var c = mixerModel.channelAt(0); c.gain = 0.61; c.pan = 0.3; c.mute = true;"
+    // Each strip's instrument replaced by one of another kind, as dropping
+    // it on the strip and confirming does.
+    QStringLiteral(
+        "(function() { instrumentCluster.selectedInstrumentType = 2; var l = instrumentCluster.instruments;"
+        " var k = 0; for (var i = 0; i < mixerModel.count; ++i) if (mixerModel.channelAt(i).instrument !== 0)"
+        "  mixerModel.addInstrumentAtChannelSlot(i, l[k++ % l.length].instrument, 2);"
+        " return k > 0 })()"),
+    QStringLiteral("(function() { var c = mixerModel.channelAt(0); c.gain = 0.61;"
                    " c.eqModel.setBandGain(1, 0.7); c.dynThreshold = 0.4; c.dynRatio = 0.6; c.dynBypass = true;"
                    " mixerModel.channelAt(1).gain = 0.2; mixerModel.group(2, 3); mixerModel.pair(4, 5, false);"
                    " return true })()"),
-    QStringLiteral("(function() { mixerModel.channelAt(1).preset.loadPreset('Male Vocal 1');"
+    QStringLiteral("(function() {"
                    " var fx = mixerModel.fxModel1.presetFx;"
                    " fx.loadPreset(fx.presetName === 'Large Hall' ? 'Cathedral' : 'Large Hall');"
                    " mixerModel.masterChModel.gain = 0.625; mixerModel.masterChModel.mute = true; return true })()"),
     // The strips' model holds the line input and the effect returns after
     // the inputs (the role 259 gives a row's strip); inputs without an
     // instrument keep nothing.
-    QStringLiteral("(function() {"
-                   " function other(p) { var l = p.presetNameList;"
-                   "  for (var i = 0; i < l.length; ++i) if (l[i] !== p.presetName) return l[i] }"
-                   " for (var i = 0; i < mixerModel.rowCount(); ++i) {"
-                   "  var c = mixerModel.data(mixerModel.index(i, 0), 259); var x = (i % 5) / 10;"
-                   "  if (c.channelType === 0 ? c.instrument === 0 : c.channelType !== 2 && c.channelType !== 4)"
-                   "   continue;"
-                   "  if (c.channelType !== 0) { c.gain = 0.3 + x; c.pan = 0.2 + x; c.mute = i % 2 === 0;"
-                   "   c.preset.loadPreset(other(c.preset)) }"
-                   "  if (c.channelType === 4) c.fxReturnsPreset.loadPreset(other(c.fxReturnsPreset));"
-                   "  c.solo = c.channelType !== 0 || i % 3 === 0; c.userName = 'Row ' + i; c.gateThreshold = 0.45;"
-                   "  c.fxReverb = 0.4 + x; c.fxDelay = 0.3 + x; c.fxChorus = 0.2 + x; c.fxRoom = 0.1 + x;"
-                   "  c.fxReverbMute = true; c.fxDelayMute = true; c.fxChorusMute = true; c.fxRoomMute = true }"
-                   " for (var k = 0; k < mixerModel.numAux; ++k) { var a = masterAux.auxChannelAt(k);"
-                   "  a.gain = 0.3 + 0.1 * k; a.mute = k % 2 === 0; a.solo = k === 1 }"
+    QStringLiteral(
+        "(function() {"
+        " function other(p, n) { var l = p.presetNameList;"
+        "  return l[(l.indexOf(p.presetName) + 1 + n % (l.length - 1)) % l.length] }"
+        " for (var i = 0; i < mixerModel.rowCount(); ++i) {"
+        "  var c = mixerModel.data(mixerModel.index(i, 0), 259); var x = i / 50;"
+        "  if (c.channelType === 0 ? c.instrument === 0 : c.channelType !== 2 && c.channelType !== 4)"
+        "   continue;"
+        "  if (c.channelType !== 0) c.gain = 0.3 + x;"
+        "  else c.inputName = ['Zog RVBi Mic', 'Zog T7i Mic', 'vqm Tp4', 'Direct Box', 'XLR Live Level'][i % 5];"
+        "  c.pan = 0.05 + x; c.mute = !c.mute; c.solo = !c.solo; c.preset.loadPreset(other(c.preset, i));"
+        "  if (c.channelType === 4) c.fxReturnsPreset.loadPreset(other(c.fxReturnsPreset, i));"
+        "  c.userName = 'Row ' + i; c.gateThreshold = 0.25 + x;"
+        "  c.fxReverb = 0.4 + x; c.fxDelay = 0.3 + x; c.fxChorus = 0.2 + x; c.fxRoom = 0.1 + x;"
+        "  c.fxReverbMute = true; c.fxDelayMute = true; c.fxChorusMute = true; c.fxRoomMute = true }"
+        " for (var k = 0; k < mixerModel.numAux; ++k) { var a = masterAux.auxChannelAt(k);"
+        "  a.gain = 0.3 + 0.1 * k; a.mute = !a.mute; a.solo = !a.solo }"
 
-                   " return true })()"),
+        " return true })()"),
 };
 
+// What the strips show: every input's values and, per aux bus (as the
+// strips show them once that bus is chosen), its sends; the line input's and
+// the effect returns' own values; the aux masters and the master.
 const QString mixerSnapshot = QStringLiteral(
-    "(function() { var rows = []; var aux = [];"
+    "(function() { var rows = []; var strips = []; var aux = []; var sends = [];"
+    " function fx(c) { return [c.fxReverb, c.fxReverbMute, c.fxDelay, c.fxDelayMute, c.fxChorus, c.fxChorusMute,"
+    "  c.fxRoom, c.fxRoomMute] }"
     " for (var i = 0; i < mixerModel.count; ++i) { var c = mixerModel.channelAt(i); var eq = [];"
+    "  if (c.channelType !== 0) continue;"
     "  for (var b = 0; b < 4; ++b) eq.push([c.eqFreq(b), c.eqGain(b), c.eqQ(b)]);"
     "  rows.push({ channel: c.channelIndex, name: c.userName, type: c.typeName, preset: c.presetName,"
-    "   input: c.inputName, instrument: c.instrument, gain: c.gain, pan: c.pan, mute: c.mute, group: c.group,"
-    "   stereo: c.stereoIndex, threshold: c.dynThreshold, ratio: c.dynRatio, dynamics: c.dynBypass, eq: eq }) }"
+    "   input: c.inputName, instrument: c.instrument, gain: c.gain, pan: c.pan, mute: c.mute, solo: c.solo,"
+    "   phantom: c.phantom, preamp: c.inputGain, group: c.group, stereo: c.stereoIndex, threshold: c.dynThreshold,"
+    "   ratio: c.dynRatio, dynamics: c.dynBypass, gate: [c.gateBypass, c.gateThreshold, c.gateDepth, c.gateAttack,"
+    "   c.gateRelease, c.gateHold], fx: fx(c), eq: eq }) }"
+    " for (var r = 0; r < mixerModel.rowCount(); ++r) { var s = mixerModel.data(mixerModel.index(r, 0), 259);"
+    "  if (s.channelType !== 0) strips.push({ type: s.channelType, name: s.userName, preset: s.presetName,"
+    "   gain: s.gain, pan: s.pan, mute: s.mute, solo: s.solo }) }"
+    " var chosen = mixerModel.selectedAuxIndex;"
     " for (var k = 0; k < mixerModel.numAux; ++k) { var a = masterAux.auxChannelAt(k);"
-    "  aux.push([a.gain, a.mute, a.solo]) }"
-    " return { model: mixerModel.wmModelString, master: mixerModel.masterChModel.gain, aux: aux, rows: rows } })()");
+    "  aux.push([a.gain, a.mute, a.solo]); mixerModel.selectedAuxIndex = k; var bus = [];"
+    "  for (var n = 0; n < mixerModel.count; ++n) { var t = mixerModel.channelAt(n);"
+    "   bus.push([t.auxSendGain, t.auxSendMute, t.auxSendPrePost]) }"
+    "  sends.push(bus) }"
+    " mixerModel.selectedAuxIndex = chosen;"
+    " return { model: mixerModel.wmModelString, master: mixerModel.masterChModel.gain, aux: aux, sends: sends,"
+    "  rows: rows, strips: strips } })()");
 
 const SystemKind mixerOnly { "mixer only", "wm16", {}, { addInstruments },
     [](int) { return mixerEdits + QStringList { editIndex }; }, mixerSnapshot,
@@ -316,7 +500,7 @@ const SystemKind mixerOnly { "mixer only", "wm16", {}, { addInstruments },
 
 const SystemKind mixerWithLoudspeakers { "mixer with loudspeakers", "wm16", {}, { addInstruments, placeLoudspeakers },
     [](int way) {
-        return mixerEdits + QStringList { tuneLoudspeakers(way), editIndex };
+        return mixerEdits + QStringList { moveLoudspeakers, tuneLoudspeakers(way), editIndex };
     },
     QStringLiteral("[%1, %2]").arg(mixerSnapshot, loudspeakerSnapshot), { noConnections } };
 
@@ -330,7 +514,7 @@ const QString placeFoundLoudspeakers
                      " speakersModel.dropFoundSpeaker(found['KWD315'], mainsLeftGroupModel, -1);"
                      " speakersModel.dropFoundSpeaker(found['KWD318SBW'], subsRightGroupModel, -1);"
                      " speakersModel.dropFoundSpeaker(found['KWD312'], speakersModel.monsAtAux(2), -1);"
-                     " return count === 3 })()");
+                     " speakersModel.editSpeakers = false; return count === 3 })()");
 
 const QString lanLoudspeakers
     = QStringLiteral("[mainsLeftGroupModel, subsRightGroupModel, speakersModel.monsAtAux(2)]");
@@ -359,9 +543,8 @@ const QList<Step> checkConnections = {
 
 // The live mixer asks whether the open system goes to it or its settings
 // come: a user who opened the system wants it, and sends it.
-const Step sendTheSystem { QStringLiteral("sendReceivePrompt.visible"),
-    QStringLiteral("(function() { sendReceivePrompt.sendChosen = true; sendReceivePrompt.confirmBtn.clicked();"
-                   " return true })()") };
+const Step sendTheSystem { QStringLiteral("sendReceivePrompt.visible"), QString(),
+    { QStringLiteral("Send current settings to the mixer hardware"), QStringLiteral("Confirm") } };
 
 const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found", "wm16",
     // The new system is sent to the mixer found on the LAN, as the connection
@@ -383,18 +566,22 @@ const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found
     [](int way) {
         return mixerEdits + QStringList { tuneLoudspeakers(way), editIndex };
     },
-    QStringLiteral("[%1, %2, %3]").arg(mixerSnapshot, loudspeakerSnapshot, connectionsShown), {},
+    QStringLiteral("[%1, %2, %3]").arg(mixerSnapshot, loudspeakerSnapshot, connectionsShown),
+    { { ".*#/Speakers/N/group",
+          "a gap: the loudspeakers are moved to other groups offline only; moved on the LAN, the files kept their"
+          " first groups, not examined yet" },
+        { ".*#/Speakers/KWD315 [^/]*/auxPort",
+            "the KWD315 hangs on the mixer's first output, whose number is the one a loudspeaker starts with" } },
     // The mixer asks whether the system goes to it or its settings come: the
-    // system is sent. The loudspeakers found again are asked whether the
-    // system's saved settings go to them: yes (the answer 2, "Push").
-    {
-        sendTheSystem,
+    // system is sent. The loudspeakers found again are matched to their
+    // places and the system's saved settings go to them: by the model until
+    // "Open Show" comes up through the screens.
+    { sendTheSystem,
         { QStringLiteral("speakersModel.canAutomatch || %1.every(function(g) {"
                          " return g.count === 1 && g.groupDeviceAt(0).isNodeOnline })")
                 .arg(lanLoudspeakers),
             QStringLiteral("(function() { if (!speakersModel.canAutomatch) return true; speakersModel.matchMode = 2;"
-                           " speakersModel.doAutomatch(true); return true })()") },
-    },
+                           " speakersModel.doAutomatch(true); return true })()") } },
     QStringLiteral("!mixerModel.isDisconnected && !mixerModel.inOfflineMode && !sendingOverlay.visible"
                    " && %1.every(function(g) { return g.count === 1 && g.groupDeviceAt(0).isNodeOnline })")
         .arg(lanLoudspeakers),
@@ -425,7 +612,8 @@ std::string difference(const QJsonValue& a, const QJsonValue& b, const std::stri
     } else if (a.isArray() && b.isArray() && a.toArray().size() == b.toArray().size()) {
         for (int i = 0; i < a.toArray().size(); ++i)
             found += difference(a.toArray().at(i), b.toArray().at(i), path + "/" + std::to_string(i));
-    } else if (a != b) {
+    } else if (a != b && !(a.isDouble() && b.isDouble() && std::abs(a.toDouble() - b.toDouble()) < 1e-9)) {
+        // Files carry fewer digits than the screens' sums (0.4 + 0.02).
         found = path + ": " + compact(a) + " then " + compact(b) + "\n";
     }
     return found;
@@ -457,6 +645,9 @@ QStringList linesChangingMixerValues(const SavedFiles& made)
     };
     static const QRegularExpression onOff(QStringLiteral("(bypass|linked|enabled|softknee|phantom|Mute|PrePost)"));
     QStringList lines;
+    // Each value gets one of its own, so that one written in another's place
+    // shows.
+    int own = 0;
     for (auto it = made.values().begin(); it != made.values().end(); ++it) {
         for (const auto& place : places) {
             const QRegularExpressionMatch match = place.key.match(it.key());
@@ -466,10 +657,14 @@ QStringList linesChangingMixerValues(const SavedFiles& made)
             for (int n = 1; n <= match.lastCapturedIndex(); ++n)
                 path.replace(QStringLiteral("\\%1").arg(n), match.captured(n));
             const double was = it.value().isBool() ? double(it.value().toBool()) : it.value().toDouble(0.5);
+            const double step = 0.2 + 0.0005 * (own++ % 400);
             const double other = onOff.match(it.key()).hasMatch() ? 1.0 - std::round(was)
-                : was < 0.5                                       ? was + 0.25
-                                                                  : was - 0.25;
+                : was < 0.5                                       ? was + step
+                                                                  : was - step;
             lines << QStringLiteral("SETD^%1^%2").arg(path).arg(other);
+            // The line input's two sides are one strip: each takes the value.
+            if (path.startsWith(QLatin1String("l.0.")))
+                lines << QStringLiteral("SETD^l.1.%1^%2").arg(path.mid(4)).arg(other);
         }
     }
     return lines;
@@ -482,6 +677,7 @@ protected:
     {
         QJsonValue shown; // what the program showed before its end
         SavedFiles files; // what its folders held after it
+        DeviceValues devices; // what the demo LAN's devices held at its end
     };
 
     // Makes a system of the kind, edits it and ends the program that way.
@@ -526,7 +722,7 @@ protected:
         for (const QString& line : linesChangingMixerValues(madeFiles))
             EXPECT_TRUE(program.mixer(line));
         take(program, kind.afterEdits);
-        Ended ended { settled(program, kind), {} };
+        Ended ended { settled(program, kind), {}, {} };
         EXPECT_NE(difference(made, ended.shown), "") << "the edits changed nothing";
         const QString folder = program.eval(QStringLiteral("lobbySystemListModel.systemPath()")).toString();
         switch (way) {
@@ -550,9 +746,12 @@ protected:
             EXPECT_EQ(program.exitCode(), 0) << program.log().toStdString();
         }
         ended.files = SavedFiles::read(QDir::homePath());
-        expectNone(
-            QuillonAppTest::untouchedKinds(madeFiles, ended.files, notEdited + kind.notEdited + openFaultKinds()),
-            "kinds of saved values that no edit changed (edit them, or say why they are not the user's)");
+        // What the program left on the devices, read once it has ended.
+        if (!m_adapter.isEmpty())
+            ended.devices = deviceValues();
+        expectNone(QuillonAppTest::untouchedKeys(
+                       madeFiles, ended.files, notEdited + notYetEdited + kind.notEdited + openFaultKinds()),
+            "saved values that no edit changed (edit them, or say why they are not the user's)");
         return ended;
     }
 
@@ -561,7 +760,11 @@ protected:
     {
         for (const Step& step : steps) {
             program.await(step.when);
-            EXPECT_EQ(program.eval(step.act), QJsonValue(true)) << step.act.toStdString();
+            if (!step.act.isEmpty()) {
+                EXPECT_EQ(program.eval(step.act), QJsonValue(true)) << step.act.toStdString();
+            }
+            for (const QString& text : step.clicks)
+                EXPECT_TRUE(program.click(text)) << text.toStdString();
         }
     }
 
@@ -608,6 +811,7 @@ protected:
             take(program, kind.onOpen);
             program.await(kind.devicesReady);
             EXPECT_EQ(unexplained(difference(ended.shown, settledOn(program, kind, ended.shown))), "");
+            expectDevicesHold(ended.devices);
             EXPECT_TRUE(program.save());
             expectNone(QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
                 "what the reopened system saves");
@@ -683,6 +887,59 @@ protected:
         while (changed.wait(6 * autosaveDelayMs)) { }
     }
 
+    // The system is made, edited, closed and opened again, and its answers
+    // given (the mixer sent, the loudspeakers pushed); then its devices
+    // drop and come back while it is open. They come back to the system's
+    // values, and nothing of the system changes, on screen or in its files.
+    void whileOpen(const SystemKind& kind, const WhileOpen& event)
+    {
+        SCOPED_TRACE(event.what);
+        const Ended ended = editAndEnd(kind, WayOut::CloseButton);
+        ASSERT_FALSE(ended.shown.isNull());
+        {
+            RunningProgram program(noAutosave, m_adapter);
+            if (!program.ready())
+                return;
+            awaitOpen(program, kind);
+            take(program, kind.onOpen);
+            program.await(kind.devicesReady);
+            EXPECT_EQ(unexplained(difference(ended.shown, settledOn(program, kind, ended.shown))), "");
+            expectDevicesHold(ended.devices);
+            if (event.restarted != nullptr) {
+                powerCycle(event.restarted);
+            } else {
+                demoLan({ QStringLiteral("--lan"), QStringLiteral("down") });
+                // A lost mixer carries on as its simulation: offline, not disconnected.
+                program.await(QStringLiteral("mixerModel.inOfflineMode && %1.every(function(g) {"
+                                             " return g.count === 1 && !g.groupDeviceAt(0).isNodeOnline })")
+                                  .arg(lanLoudspeakers));
+                demoLan({ QStringLiteral("--lan"), QStringLiteral("up") });
+            }
+            expectDevicesHold(ended.devices);
+            program.await(kind.devicesReady);
+            EXPECT_EQ(unexplained(difference(ended.shown, settledOn(program, kind, ended.shown))), "");
+            EXPECT_TRUE(program.save());
+            expectNone(QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
+                "what the system saves after its devices came back");
+            program.closeWindow();
+        }
+        expectNone(QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
+            "what the system saves on quitting after its devices came back");
+        QuillonAppTest::emptyUserFolders();
+    }
+
+    // The demo LAN's devices come to hold `expected` (what they held when the
+    // system was edited); read until they do, a minute at most.
+    void expectDevicesHold(const DeviceValues& expected)
+    {
+        if (m_adapter.isEmpty())
+            return;
+        std::string found = deviceDifference(expected, deviceValues());
+        for (QDeadlineTimer deadline(60000); !found.empty() && !deadline.hasExpired();)
+            found = deviceDifference(expected, deviceValues());
+        expectNone(found, "what the devices hold (the system's values, then the devices')");
+    }
+
     void roundTrip(const SystemKind& kind, std::initializer_list<WayOut> ways)
     {
         for (WayOut way : ways) {
@@ -721,12 +978,7 @@ protected:
     }
 
     // Restarts the demo LAN's mixer or loudspeakers, as after a power cut.
-    static void powerCycle(const char* devices)
-    {
-        const QString demoLan = qEnvironmentVariable("QUILLON_DEMO_LAN");
-        ASSERT_FALSE(demoLan.isEmpty()) << "runs inside scripts/demo-lan";
-        EXPECT_EQ(QProcess::execute(demoLan, { QStringLiteral("--restart"), QLatin1String(devices) }), 0);
-    }
+    static void powerCycle(const char* devices) { demoLan({ QStringLiteral("--restart"), QLatin1String(devices) }); }
 
     static inline const QString systemName = QStringLiteral("Round Trip");
     static constexpr int autosaveDelayMs = 300;
@@ -749,7 +1001,7 @@ protected:
     void SetUp() override
     {
         if (!QNetworkInterface::interfaceFromName(QStringLiteral("qlan0")).isValid())
-            GTEST_SKIP() << "runs on the demo LAN, in the entry app_RoundTripTest.OnTheDemoLan";
+            GTEST_SKIP() << "runs on the demo LAN, in the entries app_RoundTripTest.OnTheDemoLan.*";
         ASSERT_TRUE(QuillonTest::insideNetworkSandbox());
         m_adapter = QStringLiteral("qlan0");
     }
@@ -777,4 +1029,21 @@ TEST_F(RoundTripTest, MixerWithLoudspeakers)
 TEST_F(RoundTripLanTest, MixerWithTheLoudspeakersFound)
 {
     roundTrip(mixerWithFoundLoudspeakers);
+}
+
+// The devices drop and come back while the system is open, each way in an
+// entry of its own (app_RoundTripTest.OnTheDemoLan.*, run side by side).
+TEST_F(RoundTripLanTest, LoudspeakersRestartWhileOpen)
+{
+    whileOpen(mixerWithFoundLoudspeakers, loudspeakersRestart);
+}
+
+TEST_F(RoundTripLanTest, MixerRestartsWhileOpen)
+{
+    whileOpen(mixerWithFoundLoudspeakers, mixerRestarts);
+}
+
+TEST_F(RoundTripLanTest, LanCutWhileOpen)
+{
+    whileOpen(mixerWithFoundLoudspeakers, lanCut);
 }

@@ -102,6 +102,11 @@ bool RunningProgram::mixer(const QString& line)
     return command("mixer " + line.toUtf8());
 }
 
+bool RunningProgram::click(const QString& text)
+{
+    return command("click " + text.simplified().toUtf8());
+}
+
 bool RunningProgram::command(const QByteArray& line)
 {
     m_process.write(line + '\n');

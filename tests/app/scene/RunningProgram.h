@@ -39,6 +39,8 @@ public:
     // Hands a line to the mixer or its simulation, as an edit on the
     // screens does; the echo reaches the models.
     bool mixer(const QString& line);
+    // Clicks the one text on screen that reads `text`, as a user does.
+    bool click(const QString& text);
 
     // The ways out; each waits for the process to end and reports its end.
     void closeWindow();

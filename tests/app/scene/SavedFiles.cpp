@@ -77,47 +77,45 @@ void SavedFiles::flatten(const QString& at, const QJsonValue& value)
         if (array.isEmpty())
             m_values.insert(at, value);
         for (int i = 0; i < array.size(); ++i)
-            flatten(at + QLatin1Char('/') + QString::number(i), array.at(i));
+            flatten(at + QLatin1Char('/') + placeOf(array.at(i), i), array.at(i));
     } else {
         m_values.insert(at, value);
     }
 }
 
-QString SavedFiles::kindOf(const QString& key)
+QString SavedFiles::placeOf(const QJsonValue& element, int index)
 {
-    static const QRegularExpression numbers(QStringLiteral("[0-9]+"));
-    QString kind = key;
-    return kind.replace(numbers, QStringLiteral("N"));
+    const QJsonObject object = element.toObject();
+    const QString id = object.value(QLatin1String("idString")).toString();
+    if (id.isEmpty())
+        return QString::number(index);
+    return object.value(QLatin1String("modelname")).toString() + QLatin1Char(' ') + id;
 }
 
-std::string untouchedKinds(const SavedFiles& before, const SavedFiles& edited, const QList<NotEdited>& exempt)
+QString SavedFiles::kindOf(const QString& key)
 {
-    // Per kind: whether any place of it changed; a kind only `before` had
-    // was lost.
-    QMap<QString, bool> reached;
-    const auto& old = before.values();
+    static const QRegularExpression devices(QStringLiteral("/[^/#]* \\{[0-9a-fA-F-]+\\}(/|$)"));
+    static const QRegularExpression numbers(QStringLiteral("[0-9]+"));
+    QString kind = key;
+    return kind.replace(devices, QStringLiteral("/N\\1")).replace(numbers, QStringLiteral("N"));
+}
+
+std::string untouchedKeys(const SavedFiles& before, const SavedFiles& edited, const QList<NotEdited>& exempt)
+{
+    QList<QRegularExpression> rules;
+    for (const NotEdited& rule : exempt)
+        rules.append(QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(rule.pattern))));
     const auto& now = edited.values();
-    for (auto it = now.begin(); it != now.end(); ++it) {
-        bool& changed = reached[SavedFiles::kindOf(it.key())];
-        changed = changed || old.value(it.key(), QJsonValue(QJsonValue::Undefined)) != it.value();
-    }
-    QSet<QString> lost;
-    for (auto it = old.begin(); it != old.end(); ++it)
-        if (!reached.contains(SavedFiles::kindOf(it.key())))
-            lost.insert(SavedFiles::kindOf(it.key()));
-    for (const QString& kind : lost)
-        reached.insert(kind, false);
     std::string found;
-    for (auto it = reached.begin(); it != reached.end(); ++it) {
-        if (it.value())
+    for (auto it = before.values().begin(); it != before.values().end(); ++it) {
+        const QJsonValue is = now.value(it.key(), QJsonValue(QJsonValue::Undefined));
+        if (!is.isUndefined() && is != it.value())
             continue;
-        const bool isExempt = std::any_of(exempt.begin(), exempt.end(), [&](const NotEdited& rule) {
-            return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(rule.pattern)))
-                .match(it.key())
-                .hasMatch();
-        });
-        if (!isExempt)
-            found += it.key().toStdString() + (lost.contains(it.key()) ? " (lost)" : "") + "\n";
+        const QString kind = SavedFiles::kindOf(it.key());
+        if (std::none_of(rules.begin(), rules.end(), [&](const QRegularExpression& rule) {
+                return rule.match(kind).hasMatch() || rule.match(it.key()).hasMatch();
+            }))
+            found += it.key().toStdString() + (is.isUndefined() ? " (lost)" : ": stays " + shown(is)) + "\n";
     }
     return found;
 }

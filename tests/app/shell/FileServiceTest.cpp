@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include "core/FileProblems.h"
+#include "core/FileStamp.h"
 #include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakerModel.h"
 #include "loudspeakers/SpeakersModeModel.h"
@@ -231,7 +232,11 @@ TEST_F(FileServiceTest, FailedWriteLeavesTheOldShowFileWhole)
     const QByteArray before = readFile(show("Gig.js"));
     ASSERT_FALSE(before.isEmpty());
 
-    changedVenue();
+    // A change the file shows (a loudspeaker placed): the same bytes would
+    // not be written at all.
+    speakers.addToVenue(new Vorp::SpeakerModel(&speakers, &state), speakers.mainsLeftGroup(), -1);
+    state.setModelDirty();
+    ASSERT_NE(venueText(), before);
     {
         QuillonAppTest::FileSizeLimit limit(8);
         files.save();
@@ -376,6 +381,11 @@ TEST_F(FileServiceTest, TheNextRunWritesTheSameShowAgain)
     changedVenue();
     locator.saveSystem();
     EXPECT_EQ(QSettings("CorvanePro", "KWDConnect").value("Venue/Filename").toString(), QStringLiteral("New Show"));
+    // A save of the same show leaves the settings file as it is.
+    const QString settingsFile = QSettings("CorvanePro", "KWDConnect").fileName();
+    const Vorp::FileStamp saved = Vorp::FileStamp::of(settingsFile);
+    locator.saveSystem();
+    EXPECT_EQ(Vorp::FileStamp::of(settingsFile), saved);
 
     FileService nextFiles { &speakers, &fileWriter };
     Vorp::ApplicationState nextState { &speakers, &nextFiles };
