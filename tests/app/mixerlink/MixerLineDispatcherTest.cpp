@@ -36,7 +36,7 @@ protected:
 
     MixerChModel* input(int i) const { return model.channelModelAt(i); }
 
-    MixerModel model;
+    MixerModel model { nullptr };
     std::unique_ptr<MixerLineDispatcher> dispatcher;
 };
 
@@ -411,7 +411,7 @@ protected:
         link->start();
     }
 
-    MixerModel model;
+    MixerModel model { nullptr };
     std::unique_ptr<MixerLineDispatcher> dispatcher;
 };
 
