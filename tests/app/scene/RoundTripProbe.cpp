@@ -18,6 +18,8 @@
 //                 window sends it, so a mask or a popup over it catches it;
 //                 answers "result true" once clicked, "error ..." after a
 //                 minute without one such text.
+//   press NAME    the same for the one item on screen named NAME (its
+//                 objectName): a button that shows an icon, not a text.
 // "event ready" comes once the scene is up; "result N" with the entry
 // function's result at the end. The first argument is the autosave delay
 // in milliseconds, the second, when given, the network adapter.
@@ -136,6 +138,9 @@ private:
         } else if (word == QLatin1String("click")) {
             const QString text = script.simplified();
             retry([this, text] { return click(text); }, "a text on screen reading " + text.toUtf8());
+        } else if (word == QLatin1String("press")) {
+            const QString name = script.trimmed();
+            retry([this, name] { return press(name); }, "an item on screen named " + name.toUtf8());
         } else if (word == QLatin1String("signal")) {
             ::raise(script.toInt());
         } else if (word == QLatin1String("close")) {
@@ -164,15 +169,36 @@ private:
             found.append(item);
     }
 
+    // The items on screen named `name`: visible, enabled, inside the window.
+    static void collectNamed(QQuickItem* item, const QString& name, const QRectF& window, QList<QQuickItem*>& found)
+    {
+        if (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0)
+            return;
+        const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (item->objectName() == name && window.contains(middle))
+            found.append(item);
+        for (QQuickItem* child : item->childItems())
+            collectNamed(child, name, window, found);
+    }
+
     // Clicks the one text that reads `text`; false while there is none, or
     // more than one.
-    bool click(const QString& text)
+    bool click(const QString& text) { return clickOnly(text, collect); }
+
+    // Clicks the one item named `name`; false while there is none, or more
+    // than one.
+    bool press(const QString& name) { return clickOnly(name, collectNamed); }
+
+    // Clicks the middle of the one item `collector` finds for `what`, where
+    // the window sends it.
+    bool clickOnly(
+        const QString& what, void (*collector)(QQuickItem*, const QString&, const QRectF&, QList<QQuickItem*>&))
     {
         auto* window = qobject_cast<QQuickWindow*>(root());
         if (window == nullptr)
             return false;
         QList<QQuickItem*> found;
-        collect(window->contentItem(), text, QRectF(QPointF(0, 0), window->size()), found);
+        collector(window->contentItem(), what, QRectF(QPointF(0, 0), window->size()), found);
         if (found.size() != 1)
             return false;
         QQuickItem* item = found.first();

@@ -107,6 +107,11 @@ bool RunningProgram::click(const QString& text)
     return command("click " + text.simplified().toUtf8());
 }
 
+bool RunningProgram::press(const QString& name)
+{
+    return command("press " + name.trimmed().toUtf8());
+}
+
 bool RunningProgram::command(const QByteArray& line)
 {
     m_process.write(line + '\n');
