@@ -143,9 +143,10 @@ endfunction()
 
 # quillon_fuzzer(NAME SOURCES ... LIBS ... [INCLUDES ...] [CORPUS DIR]) - a
 # libFuzzer entry point: with -DQUILLON_FUZZ=ON (clang) linked with libFuzzer
-# and run by hand. An entry point with a seed corpus is also built in a test
-# build, with a plain driver main, and runs there as a ctest case (fuzz.NAME):
-# every seed, then QUILLON_FUZZ_MUTATIONS mutated inputs from a fixed seed.
+# and run by hand; the target fuzzers builds them all. An entry point with a
+# seed corpus is also built in a test build, with a plain driver main, and
+# runs there as a ctest case (fuzz.NAME): every seed, then
+# QUILLON_FUZZ_MUTATIONS mutated inputs from a fixed seed.
 # INCLUDES as for quillon_gtest.
 set(QUILLON_FUZZ_MUTATIONS 300 CACHE STRING "Mutated inputs each fuzz entry point runs as a test")
 function(quillon_fuzzer name)
@@ -153,6 +154,11 @@ function(quillon_fuzzer name)
   if(QUILLON_FUZZ)
     add_executable(${name} ${F_SOURCES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    # The entry points alone, without the programs and tools around them.
+    if(NOT TARGET fuzzers)
+      add_custom_target(fuzzers)
+    endif()
+    add_dependencies(fuzzers ${name})
   elseif(QUILLON_BUILD_TESTS AND F_CORPUS)
     add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzDriver.cpp)
     add_test(NAME fuzz.${name}

@@ -23,3 +23,12 @@ configure_and_build() {
   cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
+
+# The libFuzzer build (clang): scripts/fuzz makes it, and the test command too,
+# so that code only clang refuses fails a round. Only the entry points and
+# what they link are built.
+build_fuzzers() {
+  cmake -S "$top" -B "$top/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DQUILLON_FUZZ=ON -DQUILLON_BUILD_TESTS=OFF -DQUILLON_BUILD_BENCH=OFF >/dev/null &&
+    cmake --build "$top/build/fuzz" -j "$jobs" --target fuzzers
+}

@@ -145,8 +145,13 @@ QString JsonFile::keepCopy(const QString& path, const QString& suffix)
 JsonFile::WriteStatus JsonFile::save(
     const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
 {
+    return saveText(path, document.toJson(format));
+}
+
+JsonFile::WriteStatus JsonFile::saveText(const QString& path, const QByteArray& text)
+{
     QString reason;
-    const WriteStatus status = write(path, document, format, &reason);
+    const WriteStatus status = writeText(path, text, &reason);
     if (status == WriteStatus::Written) {
         FileProblems::shared()->resolve(path);
         return status;
@@ -159,13 +164,17 @@ JsonFile::WriteStatus JsonFile::save(
 JsonFile::WriteStatus JsonFile::write(
     const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format, QString* error)
 {
+    return writeText(path, document.toJson(format), error);
+}
+
+JsonFile::WriteStatus JsonFile::writeText(const QString& path, const QByteArray& text, QString* error)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         if (error != nullptr)
             *error = file.errorString();
         return WriteStatus::NotOpened;
     }
-    const QByteArray text = document.toJson(format);
     // A short write or a failed flush (a full disk) is not seen by commit():
     // the file must not replace the old one.
     QString reason;

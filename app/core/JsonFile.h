@@ -72,6 +72,9 @@ public:
     // write of the same file succeeds.
     static WriteStatus save(
         const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
+    // The same for a document's text (toJson()) made already.
+    static WriteStatus writeText(const QString& path, const QByteArray& text, QString* error = nullptr);
+    static WriteStatus saveText(const QString& path, const QByteArray& text);
 
 private:
     enum class Text

@@ -16,7 +16,23 @@ SystemFileWriter::SystemFileWriter(QObject* parent)
 
 bool SystemFileWriter::save(const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
 {
-    return open() && JsonFile::save(path, document, format) == JsonFile::WriteStatus::Written;
+    if (!open())
+        return false;
+    const QByteArray text = document.toJson(format);
+    if (m_digests.holds(path, text)) {
+        // What an earlier failed write was to put there is there.
+        FileProblems::shared()->resolve(path);
+        return true;
+    }
+    if (JsonFile::saveText(path, text) != JsonFile::WriteStatus::Written)
+        return false;
+    m_digests.written(path, text);
+    return true;
+}
+
+bool SystemFileWriter::holds(const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
+{
+    return m_digests.holds(path, document.toJson(format));
 }
 
 bool SystemFileWriter::remove(const QString& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileDigests.h"
+
 #include <QtCore/QJsonDocument>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -33,10 +35,15 @@ public:
     bool open() const { return !m_shut.load(); }
     bool quitSaveDone() const { return m_quitSaveDone; }
 
-    // The document into path, replaced whole or not at all. False when
-    // refused (shut) or failed; a failure is noticed until a later write of
-    // the file succeeds.
+    // The document into path, replaced whole or not at all; a file that
+    // holds its bytes already is not written again (each write syncs, and
+    // most of a system is the same from one autosave to the next). False
+    // when refused (shut) or failed; a failure is noticed until a later write
+    // of the file succeeds.
     bool save(
+        const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
+    // Whether path holds what save() of the document would write.
+    bool holds(
         const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
     // Removes path; true when it is gone. Refused once shut; a failure is
     // noticed.
@@ -70,6 +77,7 @@ signals:
 private:
     static bool removeFile(const QString& path);
 
+    FileDigests m_digests;
     std::atomic<bool> m_shut { false };
     bool m_quitSaveDone = false;
 };

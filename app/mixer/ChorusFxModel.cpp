@@ -1,7 +1,5 @@
 #include "ChorusFxModel.h"
 
-#include "EffectParameterRoute.h"
-
 namespace Vorp {
 
 namespace {
@@ -9,41 +7,28 @@ namespace {
 // The mixer runs a chorus in slot 2 only.
 constexpr int chorusSlot = 2;
 constexpr double chorusTolerance = 0.00001;
-const EffectParameterRoute<ChorusFxModel> routes[] = {
-    { "par1", &ChorusFxModel::setChorusDetune },
-    { "par2", &ChorusFxModel::setChorusDensity },
-    { "par3", &ChorusFxModel::setChorusLPF },
-};
 
 } // namespace
 
 ChorusFxModel::ChorusFxModel(MixerModel* mixer)
-    : FxModel(mixer)
+    : FxModel(mixer, MixerEffect::Chorus)
 { }
-
-bool ChorusFxModel::applyParameter(const QString& name, double value)
-{
-    return applyEffectParameter(this, routes, name, value);
-}
 
 void ChorusFxModel::setChorusDetune(double chorusDetune, bool fromDevice)
 {
-    if (takeParameter(
-            m_chorusDetune, chorusDetune, fromDevice, chorusSlot, ".par1", "chorusDetune", SixFigures, chorusTolerance))
+    if (takeParameter(m_chorusDetune, chorusDetune, fromDevice, chorusSlot, "chorusDetune", chorusTolerance))
         emit chorusDetuneChanged(chorusDetune);
 }
 
 void ChorusFxModel::setChorusDensity(double chorusDensity, bool fromDevice)
 {
-    if (takeParameter(m_chorusDensity, chorusDensity, fromDevice, chorusSlot, ".par2", "chorusDensity", SixFigures,
-            chorusTolerance))
+    if (takeParameter(m_chorusDensity, chorusDensity, fromDevice, chorusSlot, "chorusDensity", chorusTolerance))
         emit chorusDensityChanged(chorusDensity);
 }
 
 void ChorusFxModel::setChorusLPF(double chorusLPF, bool fromDevice)
 {
-    if (takeParameter(
-            m_chorusLPF, chorusLPF, fromDevice, chorusSlot, ".par3", "chorusLPF", SixFigures, chorusTolerance))
+    if (takeParameter(m_chorusLPF, chorusLPF, fromDevice, chorusSlot, "chorusLPF", chorusTolerance))
         emit chorusLPFChanged(chorusLPF);
 }
 

@@ -20,8 +20,6 @@ public:
     double chorusDensity() const { return m_chorusDensity; }
     double chorusLPF() const { return m_chorusLPF; }
 
-    bool applyParameter(const QString& name, double value) override;
-
 public slots:
     void setChorusDetune(double chorusDetune, bool fromDevice = false);
     void setChorusDensity(double chorusDensity, bool fromDevice = false);

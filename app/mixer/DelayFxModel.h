@@ -24,8 +24,6 @@ public:
     double delayLPF() const { return m_delayLPF; }
     int delayBPM() const { return m_delayBPM; }
 
-    bool applyParameter(const QString& name, double value) override;
-
 public slots:
     void setDelayLength(double delayLength, bool fromDevice = false);
     void setDelayDiv(double delayDiv, bool fromDevice = false);

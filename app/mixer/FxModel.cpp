@@ -1,8 +1,9 @@
 #include "FxModel.h"
 
+#include "EffectParameters.h"
+
 #include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
-#include "mixerlink/MixerLine.h"
 #include "presets/PresetFx.h"
 
 #include <QtCore/QStringList>
@@ -30,8 +31,9 @@ const TypeDefaults typeDefaults[] = {
 
 } // namespace
 
-FxModel::FxModel(MixerModel* mixer)
+FxModel::FxModel(MixerModel* mixer, MixerEffect effect)
     : m_mixer(mixer)
+    , m_effect(effect)
 {
     // Owned: a child, so it goes with the model.
     setPresetFx(new PresetFx(mixer, this));
@@ -41,15 +43,24 @@ FxModel::FxModel(QObject* parent)
     : QObject(parent)
 { }
 
-bool FxModel::applyParameter(const QString&, double)
+QStringList FxModel::parameters() const
 {
-    return false;
+    return EffectParameters::properties(m_effect);
+}
+
+bool FxModel::applyParameter(const QString& name, double value)
+{
+    return EffectParameters::apply(this, m_effect, name, value);
 }
 
 bool FxModel::isParameterName(const QString& name)
 {
-    static const QStringList names { "par1", "par2", "par3", "par4", "par5", "par6", "bpm" };
-    return names.contains(name);
+    const QByteArray word = name.toLatin1();
+    const std::string_view wanted(word.constData(), static_cast<std::size_t>(word.size()));
+    for (const MixerEffect effect : { MixerEffect::Reverb, MixerEffect::Delay, MixerEffect::Chorus, MixerEffect::Room })
+        if (MixerValueTable::effectParameter(effect, wanted) != nullptr)
+            return true;
+    return false;
 }
 
 void FxModel::setIndex(int index)
@@ -100,7 +111,7 @@ void FxModel::setPresetFx(PresetFx* presetFx)
 
 void FxModel::send(const QByteArray& line) const
 {
-    if (m_mixer != nullptr && m_mixer->mixerLink() != nullptr)
+    if (!line.isEmpty() && m_mixer != nullptr && m_mixer->mixerLink() != nullptr)
         m_mixer->mixerLink()->appendCommand(line);
 }
 
@@ -113,23 +124,27 @@ void FxModel::markKnown(const char* property)
     emit knownValuesChanged();
 }
 
-bool FxModel::takeParameter(double& field, double value, bool fromDevice, int slot, const char* path,
-    const char* property, Format format, double tolerance)
+bool FxModel::takeParameter(
+    double& field, double value, bool fromDevice, int slot, const char* property, double tolerance)
 {
     markKnown(property);
     if (qFuzzyCompare(field, value) || std::abs(field - value) < tolerance)
         return false;
-    if (!fromDevice) {
-        const QByteArray target = "f." + QByteArray::number(slot) + path;
-        send(format == TenDecimals ? MixerLine::setdFixed(target, value) : MixerLine::setdReal(target, value));
-    }
+    if (!fromDevice)
+        send(EffectParameters::line(slot, property, value));
     field = value;
     return true;
 }
 
-void FxModel::sendInteger(int slot, const char* path, int value) const
+bool FxModel::takeParameter(int& field, int value, bool fromDevice, int slot, const char* property)
 {
-    send(MixerLine::setdInteger("f." + QByteArray::number(slot) + path, value));
+    markKnown(property);
+    if (field == value)
+        return false;
+    if (!fromDevice)
+        send(EffectParameters::line(slot, property, value));
+    field = value;
+    return true;
 }
 
 } // namespace Vorp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mixerlink/MixerValueTable.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -26,10 +28,13 @@ class FxModel : public QObject
     // them (or answers its recall): until then its zeros are no settings,
     // and the panel shows none.
     Q_PROPERTY(QStringList knownValues READ knownValues NOTIFY knownValuesChanged)
+    // The effect's parameters, by property name, in the order of its
+    // settings' rows; none for QML's own model.
+    Q_PROPERTY(QStringList parameters READ parameters CONSTANT)
 
 public:
     // With its own effect preset, sending through the mixer model's link.
-    explicit FxModel(MixerModel* mixer);
+    FxModel(MixerModel* mixer, MixerEffect effect);
     // QML's: no mixer model, no preset; it cannot send.
     explicit FxModel(QObject* parent = nullptr);
 
@@ -38,10 +43,11 @@ public:
     QString name() const { return m_name; }
     PresetFx* presetFx() const { return m_presetFx; }
     QStringList knownValues() const { return m_knownValues; }
+    QStringList parameters() const;
 
     // A parameter the mixer reported for the slot, as a report; false for a
     // name the effect does not have.
-    virtual bool applyParameter(const QString& name, double value);
+    bool applyParameter(const QString& name, double value);
     // Whether any effect type has a parameter of that name: the mixer model
     // keeps the last report of those only, whatever names a mixer sends.
     static bool isParameterName(const QString& name);
@@ -64,30 +70,27 @@ signals:
     void knownValuesChanged();
 
 protected:
-    enum Format
-    {
-        TenDecimals,
-        SixFigures
-    };
-
     // The parameter setter's steps: the property's value known from now on,
     // nothing more when equal (Qt's fuzzy comparison, or within tolerance
-    // when one is given), the line "SETD^f." slot path "^" value unless
-    // fromDevice, then stored. False when the value is no change.
-    bool takeParameter(double& field, double value, bool fromDevice, int slot, const char* path, const char* property,
-        Format format, double tolerance = 0);
+    // when one is given), the property's line to the slot unless fromDevice
+    // (EffectParameters), then stored. False when the value is no change.
+    bool takeParameter(
+        double& field, double value, bool fromDevice, int slot, const char* property, double tolerance = 0);
+    // The same for a whole number, compared exactly.
+    bool takeParameter(int& field, int value, bool fromDevice, int slot, const char* property);
+
+private:
     // Records that the property holds a value; a value equal to the initial
     // zero counts too.
     void markKnown(const char* property);
-    void sendInteger(int slot, const char* path, int value) const;
 
-private:
     void send(const QByteArray& line) const;
     // Stores the type, and for an effect with a preset the preset's type;
     // the type's default preset name, null for no effect.
     const char* takeType(int type);
 
     MixerModel* m_mixer = nullptr;
+    MixerEffect m_effect = MixerEffect::None;
     int m_index = -1;
     int m_type = 0;
     QString m_name;

@@ -1,6 +1,6 @@
 #include "GlobalFXModel.h"
 
-#include "EffectParameterRoute.h"
+#include "EffectParameters.h"
 
 #include "mixer/MixerModel.h"
 #include "mixerlink/MeterFrame.h"
@@ -14,20 +14,6 @@
 namespace Vorp {
 
 namespace {
-
-using Route = EffectParameterRoute<GlobalFXModel>;
-
-// By FXChannel::FXChType: the parameters the mixer reports for each effect.
-const Route reverbRoutes[] = { { "par1", &GlobalFXModel::setReverbTime }, { "par2", &GlobalFXModel::setReverbHF },
-    { "par3", &GlobalFXModel::setReverbBass }, { "par4", &GlobalFXModel::setReverbLPF },
-    { "par5", &GlobalFXModel::setReverbHPF } };
-const Route delayRoutes[] = { { "par1", &GlobalFXModel::setDelayLength }, { "par2", &GlobalFXModel::setDelayDiv },
-    { "par3", &GlobalFXModel::setDelayFback }, { "par4", &GlobalFXModel::setDelayLPF } };
-const Route chorusRoutes[] = { { "par1", &GlobalFXModel::setChorusDetune },
-    { "par2", &GlobalFXModel::setChorusDensity }, { "par3", &GlobalFXModel::setChorusLPF } };
-const Route roomRoutes[] = { { "par1", &GlobalFXModel::setRoomTime }, { "par2", &GlobalFXModel::setRoomHF },
-    { "par3", &GlobalFXModel::setRoomBass }, { "par4", &GlobalFXModel::setRoomLPF },
-    { "par5", &GlobalFXModel::setRoomHPF } };
 
 double real(const QByteArray& value)
 {
@@ -46,6 +32,7 @@ const QByteArray eqBandNames[] = { "b1", "b2", "b3", "b4", "hpf", "lpf" };
 GlobalFXModel::GlobalFXModel(MixerModel* parent)
     : MixerChModel(parent)
 {
+    connect(this, &MixerChModel::fxTypeChanged, this, &GlobalFXModel::parametersChanged);
     setFxReturnsPreset(new PresetFx(parent, this));
     setFxType(FXChannel::FXReverb);
     setChannelState(ChannelInfo::Normal);
@@ -64,6 +51,16 @@ QByteArray GlobalFXModel::channelPath(const QByteArray& suffix) const
     return "f." + QByteArray::number(fxChannelIndex()) + suffix;
 }
 
+bool GlobalFXModel::takeParameter(double& field, double value, bool fromDevice, const char* property)
+{
+    if (qFuzzyCompare(field, value))
+        return false;
+    if (!fromDevice)
+        sendLine(EffectParameters::line(fxChannelIndex(), property, value));
+    field = value;
+    return true;
+}
+
 bool GlobalFXModel::takeParameter(double& field, double value, bool fromDevice, const char* path, bool tenDecimals)
 {
     if (qFuzzyCompare(field, value))
@@ -79,55 +76,55 @@ bool GlobalFXModel::takeParameter(double& field, double value, bool fromDevice, 
 
 void GlobalFXModel::setReverbTime(double val, bool fromDevice)
 {
-    if (takeParameter(m_reverbTime, val, fromDevice, ".par1", true))
+    if (takeParameter(m_reverbTime, val, fromDevice, "reverbTime"))
         emit reverbTimeChanged();
 }
 
 void GlobalFXModel::setReverbHF(double val, bool fromDevice)
 {
-    if (takeParameter(m_reverbHF, val, fromDevice, ".par2", true))
+    if (takeParameter(m_reverbHF, val, fromDevice, "reverbHF"))
         emit reverbHFChanged();
 }
 
 void GlobalFXModel::setReverbBass(double val, bool fromDevice)
 {
-    if (takeParameter(m_reverbBass, val, fromDevice, ".par3", true))
+    if (takeParameter(m_reverbBass, val, fromDevice, "reverbBass"))
         emit reverbBassChanged();
 }
 
 void GlobalFXModel::setReverbLPF(double val, bool fromDevice)
 {
-    if (takeParameter(m_reverbLPF, val, fromDevice, ".par4", true))
+    if (takeParameter(m_reverbLPF, val, fromDevice, "reverbLPF"))
         emit reverbLPFChanged();
 }
 
 void GlobalFXModel::setReverbHPF(double val, bool fromDevice)
 {
-    if (takeParameter(m_reverbHPF, val, fromDevice, ".par5", true))
+    if (takeParameter(m_reverbHPF, val, fromDevice, "reverbHPF"))
         emit reverbHPFChanged();
 }
 
 void GlobalFXModel::setDelayLength(double val, bool fromDevice)
 {
-    if (takeParameter(m_delayLength, val, fromDevice, ".par1", false))
+    if (takeParameter(m_delayLength, val, fromDevice, "delayLength"))
         emit delayLengthChanged();
 }
 
 void GlobalFXModel::setDelayDiv(double val, bool fromDevice)
 {
-    if (takeParameter(m_delayDiv, val, fromDevice, ".par2", false))
+    if (takeParameter(m_delayDiv, val, fromDevice, "delayDiv"))
         emit delayDivChanged();
 }
 
 void GlobalFXModel::setDelayFback(double val, bool fromDevice)
 {
-    if (takeParameter(m_delayFback, val, fromDevice, ".par3", false))
+    if (takeParameter(m_delayFback, val, fromDevice, "delayFback"))
         emit delayFbackChanged();
 }
 
 void GlobalFXModel::setDelayLPF(double val, bool fromDevice)
 {
-    if (takeParameter(m_delayLPF, val, fromDevice, ".par4", false))
+    if (takeParameter(m_delayLPF, val, fromDevice, "delayLPF"))
         emit delayLPFChanged();
 }
 
@@ -136,26 +133,26 @@ void GlobalFXModel::setDelayBPM(int val, bool fromDevice)
     if (val == m_delayBPM)
         return;
     if (!fromDevice)
-        sendInteger(".bpm", val);
+        sendLine(EffectParameters::line(fxChannelIndex(), "delayBPM", val));
     m_delayBPM = val;
     emit delayBPMChanged();
 }
 
 void GlobalFXModel::setChorusDetune(double val, bool fromDevice)
 {
-    if (takeParameter(m_chorusDetune, val, fromDevice, ".par1", false))
+    if (takeParameter(m_chorusDetune, val, fromDevice, "chorusDetune"))
         emit chorusDetuneChanged(val);
 }
 
 void GlobalFXModel::setChorusDensity(double val, bool fromDevice)
 {
-    if (takeParameter(m_chorusDensity, val, fromDevice, ".par2", false))
+    if (takeParameter(m_chorusDensity, val, fromDevice, "chorusDensity"))
         emit chorusDensityChanged(val);
 }
 
 void GlobalFXModel::setChorusLPF(double val, bool fromDevice)
 {
-    if (takeParameter(m_chorusLPF, val, fromDevice, ".par3", false))
+    if (takeParameter(m_chorusLPF, val, fromDevice, "chorusLPF"))
         emit chorusLPFChanged();
 }
 
@@ -185,31 +182,31 @@ void GlobalFXModel::setChorusHPF(double val, bool fromDevice)
 
 void GlobalFXModel::setRoomTime(double val, bool fromDevice)
 {
-    if (takeParameter(m_roomTime, val, fromDevice, ".par1", true))
+    if (takeParameter(m_roomTime, val, fromDevice, "roomTime"))
         emit roomTimeChanged(val);
 }
 
 void GlobalFXModel::setRoomHF(double val, bool fromDevice)
 {
-    if (takeParameter(m_roomHF, val, fromDevice, ".par2", true))
+    if (takeParameter(m_roomHF, val, fromDevice, "roomHF"))
         emit roomHFChanged(val);
 }
 
 void GlobalFXModel::setRoomBass(double val, bool fromDevice)
 {
-    if (takeParameter(m_roomBass, val, fromDevice, ".par3", true))
+    if (takeParameter(m_roomBass, val, fromDevice, "roomBass"))
         emit roomBassChanged(val);
 }
 
 void GlobalFXModel::setRoomLPF(double val, bool fromDevice)
 {
-    if (takeParameter(m_roomLPF, val, fromDevice, ".par4", true))
+    if (takeParameter(m_roomLPF, val, fromDevice, "roomLPF"))
         emit roomLPFChanged(val);
 }
 
 void GlobalFXModel::setRoomHPF(double val, bool fromDevice)
 {
-    if (takeParameter(m_roomHPF, val, fromDevice, ".par5", true))
+    if (takeParameter(m_roomHPF, val, fromDevice, "roomHPF"))
         emit roomHPFChanged(val);
 }
 
@@ -229,29 +226,18 @@ void GlobalFXModel::setEqFreq(int band, double value, bool fromDevice, bool from
     MixerChModel::setEqFreq(band, value, fromDevice, fromCache);
 }
 
+QStringList GlobalFXModel::parameters() const
+{
+    return EffectParameters::properties(static_cast<MixerEffect>(fxType()));
+}
+
 // Mixer traffic ---------------------------------------------------------------
 
 void GlobalFXModel::updateFxParams(const QString& paramName, int index, double value)
 {
     if (index != fxChannelIndex())
         return;
-    switch (fxType()) {
-    case FXChannel::FXReverb:
-        applyEffectParameter(this, reverbRoutes, paramName, value);
-        break;
-    case FXChannel::FXDelay:
-        if (paramName == QLatin1String("bpm"))
-            setDelayBPM(MixerValue::saturatedInt(value), true);
-        else
-            applyEffectParameter(this, delayRoutes, paramName, value);
-        break;
-    case FXChannel::FXChorus:
-        applyEffectParameter(this, chorusRoutes, paramName, value);
-        break;
-    case FXChannel::FXRoom:
-        applyEffectParameter(this, roomRoutes, paramName, value);
-        break;
-    }
+    EffectParameters::apply(this, static_cast<MixerEffect>(fxType()), paramName, value);
 }
 
 void GlobalFXModel::handleFxChannelParams(int fxChannelindex, const QByteArray& cmd)
@@ -419,11 +405,9 @@ void GlobalFXModel::fromJsonObject(const QJsonObject& json)
     setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
     setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
     setUserName(json.value(QStringLiteral("userName")).toString(), false, true);
-    const QString channelPresetName = json.value(QStringLiteral("channelPresetName")).toString();
-    const bool channelFactory = json.value(QStringLiteral("isChannelFactoryPreset")).toBool();
-    const QJsonObject channelPreset = json.value(QStringLiteral("presetChannel")).toObject();
-    for (Preset* p : { preset(), eqPreset(), dynPreset() })
-        p->loadPresetFromJsonObject(channelPresetName, channelPreset, channelFactory);
+    restoreChannelPreset(json.value(QStringLiteral("channelPresetName")).toString(),
+        json.value(QStringLiteral("presetChannel")).toObject(),
+        json.value(QStringLiteral("isChannelFactoryPreset")).toBool());
     fxReturnsPreset()->loadPresetFromJsonObject(json.value(QStringLiteral("fxPresetName")).toString(),
         json.value(QStringLiteral("presetFx")).toObject(), json.value(QStringLiteral("isFxFactoryPreset")).toBool());
 }

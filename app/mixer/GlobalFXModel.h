@@ -38,6 +38,9 @@ class GlobalFXModel : public MixerChModel
     Q_PROPERTY(double roomBass READ roomBass WRITE setRoomBass NOTIFY roomBassChanged)
     Q_PROPERTY(double roomLPF READ roomLPF WRITE setRoomLPF NOTIFY roomLPFChanged)
     Q_PROPERTY(double roomHPF READ roomHPF WRITE setRoomHPF NOTIFY roomHPFChanged)
+    // The parameters of the effect the return runs, by property name, in the
+    // order of its settings' rows.
+    Q_PROPERTY(QStringList parameters READ parameters NOTIFY parametersChanged)
 
 public:
     // Bytes of one return's record in the meter frame.
@@ -68,6 +71,7 @@ public:
     double roomBass() const { return m_roomBass; }
     double roomLPF() const { return m_roomLPF; }
     double roomHPF() const { return m_roomHPF; }
+    QStringList parameters() const;
 
 public slots:
     void setReverbTime(double val, bool fromDevice = false);
@@ -116,6 +120,8 @@ public slots:
     void fromJsonObject(const QJsonObject& json);
 
 signals:
+    // With the effect type.
+    void parametersChanged();
     void reverbTimeChanged();
     void reverbHFChanged();
     void reverbBassChanged();
@@ -144,7 +150,11 @@ protected:
     void recordProperty(const QString&, const QVariant&, bool) const override { }
 
 private:
-    // The parameter setter's steps: false when the value is no change.
+    // The parameter setter's steps, the line as the property's description
+    // says (EffectParameters): false when the value is no change.
+    bool takeParameter(double& field, double value, bool fromDevice, const char* property);
+    // The same for the chorus's further parameters, which no effect
+    // description holds: the line by path and format.
     bool takeParameter(double& field, double value, bool fromDevice, const char* path, bool tenDecimals);
     void handOnToPreset(const QString& param, const QByteArray& value);
 

@@ -84,13 +84,7 @@ bool LanBusDeviceStore::RecentIds::insert(const QString& id)
 LanBusDeviceStore::LanBusDeviceStore(QObject* parent)
     : QObject(parent)
     , m_clock([] { return std::chrono::steady_clock::now(); })
-{
-    // A kill within the interval loses at most the changes of that interval;
-    // the quit save writes them all.
-    m_flushTimer.setSingleShot(true);
-    m_flushTimer.setInterval(250);
-    connect(&m_flushTimer, &QTimer::timeout, this, &LanBusDeviceStore::flush);
-}
+{ }
 
 bool LanBusDeviceStore::mayListAgain() const
 {
@@ -190,7 +184,6 @@ void LanBusDeviceStore::writeRecord(MixerChModel& channel, const QString& path)
 
 void LanBusDeviceStore::flush()
 {
-    m_flushTimer.stop();
     const QHash<QString, QJsonObject> records = std::exchange(m_pending, {});
     for (auto it = records.cbegin(); it != records.cend(); ++it)
         writeObject(it.key(), it.value());
@@ -243,11 +236,6 @@ QString LanBusDeviceStore::filePath(const MixerChModel* channel, const QString& 
     return path;
 }
 
-void LanBusDeviceStore::setWriteInterval(std::chrono::milliseconds interval)
-{
-    m_flushTimer.setInterval(interval);
-}
-
 void LanBusDeviceStore::readAndSetChannelData(MixerChModel* channel)
 {
     withRecord(channel,
@@ -267,9 +255,11 @@ void LanBusDeviceStore::writeChannelProperty(MixerChModel* channel, const QStrin
 {
     withRecord(channel, [this, &key, &value](const QString& path, QJsonObject& stored) {
         stored.insert(key, QJsonValue::fromVariant(value));
+        // Once a save: a mixer's flood of reports asks for no more.
+        const bool first = m_pending.isEmpty();
         m_pending.insert(path, stored);
-        if (!m_flushTimer.isActive())
-            m_flushTimer.start();
+        if (first)
+            emit recordWaiting();
     });
 }
 

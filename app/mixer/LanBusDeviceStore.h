@@ -6,7 +6,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
-#include <QtCore/QTimer>
 #include <QtCore/QVariant>
 
 #include <chrono>
@@ -30,8 +29,10 @@ class SystemFileWriter;
 // report for a refused device is answered by its id, without a path or a
 // file-system call. Room made outside the program is found by listing the
 // folder again, at most once a second.
-// Property changes of a stored record are written coalesced: the latest values
-// at most once per write interval, and always by flush (the quit save).
+// Property changes of a stored record wait in memory and are written by the
+// next save of the system (the autosave's, the one on quitting), which
+// flushes the store: a mixer's flood of reports writes each record once a
+// save.
 //
 // The mixer's root model owns the store; everything runs on its thread.
 class LanBusDeviceStore : public QObject
@@ -66,11 +67,13 @@ public:
 
     // Writes every record changed since it was last written, now.
     void flush();
-    // How long after a property change its record is written; the flood of a
-    // mixer's reports then writes each record once per interval.
-    void setWriteInterval(std::chrono::milliseconds interval);
     // When the folder may be listed again (tests move it on).
     void setClock(Clock clock) { m_clock = std::move(clock); }
+
+signals:
+    // A record waits to be written by the next save, where none waited
+    // before; for the autosave.
+    void recordWaiting();
 
 private:
     // Ids from the network, remembered to answer without a file or a log
@@ -126,7 +129,6 @@ private:
     RecentIds m_unnamed;
     // Records whose property changes are not yet written, by path.
     QHash<QString, QJsonObject> m_pending;
-    QTimer m_flushTimer;
 };
 
 } // namespace Vorp

@@ -102,17 +102,8 @@ void LineInChannel::fromJsonObject(const QJsonObject& json)
     setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
     setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
     setUserName(json.value(QStringLiteral("userName")).toString(), false, true);
-    const QString presetName = json.value(QStringLiteral("presetName")).toString();
-    const QJsonObject data = json.value(QStringLiteral("preset")).toObject();
-    const bool factory = json.value(QStringLiteral("isFactoryPreset")).toBool();
-    for (Preset* p : { preset(), eqPreset(), dynPreset() })
-        p->loadPresetFromJsonObject(presetName, data, factory);
-    // A refused preset leaves the strip as it was.
-    if (preset()->presetName() != presetName)
-        return;
-    setIsFactoryPreset(factory, true);
-    setPresetName(presetName, true);
-    setSelectedPresetIndex(preset()->userPresetIndex(presetName), true);
+    restoreChannelPreset(json.value(QStringLiteral("presetName")).toString(),
+        json.value(QStringLiteral("preset")).toObject(), json.value(QStringLiteral("isFactoryPreset")).toBool());
 }
 
 void LineInChannel::followMixer(const QString& param, const QString& value)

@@ -418,6 +418,17 @@ void MixerChModel::setPairId(int pairId, bool isPairMaster)
 
 // Presets ---------------------------------------------------------------------
 
+void MixerChModel::restoreChannelPreset(const QString& presetName, const QJsonObject& data, bool factory)
+{
+    for (Preset* p : { preset(), eqPreset(), dynPreset() })
+        p->loadPresetFromJsonObject(presetName, data, factory);
+    if (preset()->presetName() != presetName)
+        return;
+    setIsFactoryPreset(factory, true);
+    setPresetName(presetName, true);
+    setSelectedPresetIndex(preset()->userPresetIndex(presetName), true);
+}
+
 void MixerChModel::setPresetName(const QString& presetName, bool fromCache)
 {
     if (!fromCache && m_presetName == presetName)

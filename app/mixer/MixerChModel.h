@@ -4,6 +4,7 @@
 #include "FXChannel.h"
 #include "mixer/InstrumentBase.h"
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QUuid>
 #include <QtGui/QColor>
 
@@ -173,6 +174,9 @@ public:
     // the mixer reported the input empty; its name there is not the user's
     // to blank, so it is kept and not sent.
     void clearChannel(bool removeChannelPreset = false, bool removeChannelInstrument = false, bool fromDevice = false);
+    // A saved channel preset to the strip's three channel presets, and its
+    // name to the strip; a refused preset leaves the strip as it was.
+    void restoreChannelPreset(const QString& presetName, const QJsonObject& data, bool factory);
 
 public slots:
     void setSelected(bool selected) override;

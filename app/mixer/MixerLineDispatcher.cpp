@@ -427,7 +427,7 @@ void MixerLineDispatcher::handleGate(MixerChModel* channel, const Path& path, in
         channel->setGateHold(real(value), true);
     else if (name == "depth")
         channel->setGateDepth(real(value), true);
-    emit m_link.gateParamChanged(channel->channelIndex(), QStringLiteral(".gate.") + text(name), text(value));
+    reportToPresets(channel, &MixerConnect::gateParamChanged, QStringLiteral(".gate.") + text(name), value);
 }
 
 void MixerLineDispatcher::handleFxSend(MixerChModel* channel, const Path& path, int from, Piece value)

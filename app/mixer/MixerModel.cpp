@@ -152,6 +152,7 @@ void MixerModel::connectLink()
     connect(&m_modelChangeSignalTimer, &QTimer::timeout, this, &MixerModel::onModelChangeSignalTimerTimeout);
     connect(link, &MixerConnect::eqParamChanged, this, &MixerModel::writeChannelPresetData);
     connect(link, &MixerConnect::dynParamChanged, this, &MixerModel::writeChannelPresetData);
+    connect(link, &MixerConnect::gateParamChanged, this, &MixerModel::writeChannelPresetData);
     connect(m_masterChModel, &MasterChModel::showPrePostChanged, this, &MixerModel::showPrePostChanged);
     connect(this, &MixerModel::lanBusDeviceAdded, this, &MixerModel::addInputChannel);
     connect(link, &MixerConnect::disconnectedChanged, this, &MixerModel::setIsDisconnected);

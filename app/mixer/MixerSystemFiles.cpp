@@ -136,8 +136,15 @@ void MixerSystemFiles::noteChange(const QString& name, const QJsonObject* object
     const bool live = !m_model.isDisconnected() && !m_model.inOfflineMode();
     if (live || m_model.changedSinceMixer() || name == syncFile)
         return;
-    if (object != nullptr && JsonFile::read(path(name)).document == QJsonDocument(*object))
-        return;
+    if (object != nullptr) {
+        // The writer knows most files' bytes without reading them; a file
+        // whose bytes differ may still hold the same values (written by
+        // another version), which is no change either.
+        const QJsonDocument document(*object);
+        SystemFileWriter* files = m_model.fileWriter();
+        if ((files != nullptr && files->holds(path(name), document)) || JsonFile::read(path(name)).document == document)
+            return;
+    }
     // Every save writes these: the first one of a system is its start, not
     // a change. Inputs, groups and pairs have a file only once made.
     static const QStringList alwaysWritten = { QStringLiteral("lineInData"), QStringLiteral("auxAndMaster"),

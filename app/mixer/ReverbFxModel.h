@@ -24,8 +24,6 @@ public:
     double reverbLPF() const { return m_reverbLPF; }
     double reverbHPF() const { return m_reverbHPF; }
 
-    bool applyParameter(const QString& name, double value) override;
-
 public slots:
     void setReverbTime(double reverbTime, bool fromDevice = false);
     void setReverbHF(double reverbHF, bool fromDevice = false);

@@ -1,59 +1,45 @@
 #include "RoomFxModel.h"
 
-#include "EffectParameterRoute.h"
-
 namespace Vorp {
 
 namespace {
 
 // The mixer runs a room in slot 3 only.
 constexpr int roomSlot = 3;
-const EffectParameterRoute<RoomFxModel> routes[] = {
-    { "par1", &RoomFxModel::setRoomTime },
-    { "par2", &RoomFxModel::setRoomHF },
-    { "par3", &RoomFxModel::setRoomBass },
-    { "par4", &RoomFxModel::setRoomLPF },
-    { "par5", &RoomFxModel::setRoomHPF },
-};
 
 } // namespace
 
 RoomFxModel::RoomFxModel(MixerModel* mixer)
-    : FxModel(mixer)
+    : FxModel(mixer, MixerEffect::Room)
 { }
-
-bool RoomFxModel::applyParameter(const QString& name, double value)
-{
-    return applyEffectParameter(this, routes, name, value);
-}
 
 void RoomFxModel::setRoomTime(double roomTime, bool fromDevice)
 {
-    if (takeParameter(m_roomTime, roomTime, fromDevice, roomSlot, ".par1", "roomTime", TenDecimals))
+    if (takeParameter(m_roomTime, roomTime, fromDevice, roomSlot, "roomTime"))
         emit roomTimeChanged(roomTime);
 }
 
 void RoomFxModel::setRoomHF(double roomHF, bool fromDevice)
 {
-    if (takeParameter(m_roomHF, roomHF, fromDevice, roomSlot, ".par2", "roomHF", TenDecimals))
+    if (takeParameter(m_roomHF, roomHF, fromDevice, roomSlot, "roomHF"))
         emit roomHFChanged(roomHF);
 }
 
 void RoomFxModel::setRoomBass(double roomBass, bool fromDevice)
 {
-    if (takeParameter(m_roomBass, roomBass, fromDevice, roomSlot, ".par3", "roomBass", TenDecimals))
+    if (takeParameter(m_roomBass, roomBass, fromDevice, roomSlot, "roomBass"))
         emit roomBassChanged(roomBass);
 }
 
 void RoomFxModel::setRoomLPF(double roomLPF, bool fromDevice)
 {
-    if (takeParameter(m_roomLPF, roomLPF, fromDevice, roomSlot, ".par4", "roomLPF", TenDecimals))
+    if (takeParameter(m_roomLPF, roomLPF, fromDevice, roomSlot, "roomLPF"))
         emit roomLPFChanged(roomLPF);
 }
 
 void RoomFxModel::setRoomHPF(double roomHPF, bool fromDevice)
 {
-    if (takeParameter(m_roomHPF, roomHPF, fromDevice, roomSlot, ".par5", "roomHPF", TenDecimals))
+    if (takeParameter(m_roomHPF, roomHPF, fromDevice, roomSlot, "roomHPF"))
         emit roomHPFChanged(roomHPF);
 }
 

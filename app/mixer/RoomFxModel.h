@@ -24,8 +24,6 @@ public:
     double roomLPF() const { return m_roomLPF; }
     double roomHPF() const { return m_roomHPF; }
 
-    bool applyParameter(const QString& name, double value) override;
-
 public slots:
     void setRoomTime(double roomTime, bool fromDevice = false);
     void setRoomHF(double roomHF, bool fromDevice = false);

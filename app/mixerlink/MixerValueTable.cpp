@@ -206,11 +206,12 @@ const MixerValueDescription* MixerValueTable::effectParameter(MixerEffect effect
     return found == descriptions.end() || effect == MixerEffect::None ? nullptr : &*found;
 }
 
-const MixerValueDescription* MixerValueTable::effectProperty(MixerEffect effect, std::string_view property)
+const MixerValueDescription* MixerValueTable::effectProperty(std::string_view property)
 {
-    const auto found = std::find_if(descriptions.begin(), descriptions.end(),
-        [&](const MixerValueDescription& value) { return value.effect == effect && same(value.property, property); });
-    return found == descriptions.end() || effect == MixerEffect::None ? nullptr : &*found;
+    const auto found = std::find_if(descriptions.begin(), descriptions.end(), [&](const MixerValueDescription& value) {
+        return value.effect != MixerEffect::None && same(value.property, property);
+    });
+    return found == descriptions.end() ? nullptr : &*found;
 }
 
 std::vector<const MixerValueDescription*> MixerValueTable::effectParameters(MixerEffect effect)

@@ -85,9 +85,10 @@ public:
     // The description of a file's key, its numbers read as "#"; null for a
     // key the table does not know.
     static const MixerValueDescription* forFileKey(const QString& key);
-    // An effect's parameter, by its word ("par1") or its property.
+    // An effect's parameter by its word ("par1"); any effect's by its
+    // property, which no other effect's has.
     static const MixerValueDescription* effectParameter(MixerEffect effect, std::string_view word);
-    static const MixerValueDescription* effectProperty(MixerEffect effect, std::string_view property);
+    static const MixerValueDescription* effectProperty(std::string_view property);
     // An effect's parameters in the order of their words: the rows of its
     // settings.
     static std::vector<const MixerValueDescription*> effectParameters(MixerEffect effect);

@@ -22,14 +22,42 @@ PresetCh::PresetCh(MixerModel* mixerModel, QObject* parent)
         connect(mixerLink, &MixerConnect::chPresetData, this, &PresetCh::onPresetData);
         connect(mixerLink, &MixerConnect::dynParamChanged, this, &PresetCh::onParamChanged);
         connect(mixerLink, &MixerConnect::eqParamChanged, this, &PresetCh::onParamChanged);
+        connect(mixerLink, &MixerConnect::gateParamChanged, this, &PresetCh::onParamChanged);
         connect(mixerLink, &MixerConnect::loadOfflineUserPresetList, this, &PresetCh::onLoadOfflineUserPresets);
     }
-    // The switch is the strip's whoever set it (a restore, the user offline,
-    // the mixer's echo), so a saved preset or system file holds it as shown.
+    // The switch and the gate are the strip's whoever set them (a restore,
+    // the user offline, the mixer's echo), so a saved preset or system file
+    // holds them as shown, also before any line about them.
     if (auto* owner = qobject_cast<MixerChModel*>(parent)) {
         followDynamicsSwitch(owner->dynBypass());
         connect(owner, &ChModel::dynBypassChanged, this, &PresetCh::followDynamicsSwitch);
+        followGate();
+        for (auto changed : { &ChModel::gateThresholdChanged, &ChModel::gateDepthChanged, &ChModel::gateAttackChanged,
+                 &ChModel::gateReleaseChanged, &ChModel::gateHoldChanged })
+            connect(owner, changed, this, &PresetCh::followGate);
+        connect(owner, &ChModel::gateBypassChanged, this, &PresetCh::followGate);
+        connect(owner, &ChModel::channelTypeChanged, this, &PresetCh::followGate);
     }
+}
+
+void PresetCh::followGate()
+{
+    const auto* owner = qobject_cast<MixerChModel*>(parent());
+    if (owner == nullptr)
+        return;
+    // The line input has no gate: its presets keep none to send.
+    const bool hasGate = owner->channelType() != ChannelInfo::LineInput;
+    const std::pair<const char*, double> gate[] = {
+        { ".gate.bypass", owner->gateBypass() ? 1 : 0 },
+        { ".gate.thresh", owner->gateThreshold() },
+        { ".gate.depth", owner->gateDepth() },
+        { ".gate.attack", owner->gateAttack() },
+        { ".gate.release", owner->gateRelease() },
+        { ".gate.hold", owner->gateHold() },
+    };
+    for (const auto& [key, value] : gate)
+        if (const auto slot = m_presetJson.find(QLatin1String(key)); slot != m_presetJson.end())
+            *slot = hasGate ? QJsonValue(value) : QJsonValue();
 }
 
 void PresetCh::followDynamicsSwitch(bool on)

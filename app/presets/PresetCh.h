@@ -23,6 +23,8 @@ public slots:
     void onLoadOfflineUserPresets();
     // The working object takes the strip's dynamics switch.
     void followDynamicsSwitch(bool on);
+    // The working object takes the strip's gate values.
+    void followGate();
 
 protected:
     // When this is the recall awaited: the strip's EQ switch cleared, and its

@@ -578,7 +578,10 @@ void ApplicationState::setCurrentFile()
 {
     if (m_fileService == nullptr)
         return;
-    loudspeakerSettings().setValue(currentFileKey, m_fileService->fileName());
+    // Every save asks: the settings file is rewritten only for another show.
+    QSettings settings = loudspeakerSettings();
+    if (!settings.contains(currentFileKey) || settings.value(currentFileKey).toString() != m_fileService->fileName())
+        settings.setValue(currentFileKey, m_fileService->fileName());
 }
 
 void ApplicationState::resumeCurrentFile()

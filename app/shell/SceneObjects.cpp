@@ -6,6 +6,7 @@
 #include "core/Endpoints.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
 #include "loudspeakers/SpeakerListModel.h"
+#include "mixer/LanBusDeviceStore.h"
 #include "mixerlink/MixerConnect.h"
 #include "updates/AppAnalytics.h"
 #include "updates/ApplicationUpdater.h"
@@ -98,6 +99,9 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     QObject::connect(&m_applicationState, &ApplicationState::modelChanged, &m_autosave, &SystemAutosave::changed);
     if (MixerConnect* link = m_mixerModel.mixerLink())
         QObject::connect(link, &MixerConnect::settingQueued, &m_autosave, &SystemAutosave::changed);
+    // The LanBus store's waiting records are written by the same save.
+    QObject::connect(
+        &m_mixerModel.lanBusStore(), &LanBusDeviceStore::recordWaiting, &m_autosave, &SystemAutosave::changed);
     QObject::connect(m_locator.get(), &ServiceLocator::aboutToQuit, &m_autosave, &SystemAutosave::cancel);
 }
 

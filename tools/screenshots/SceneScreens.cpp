@@ -136,10 +136,15 @@ QString stripWhere(const char* test)
         .arg(QLatin1String(test));
 }
 
-// The mixer's first effect return, found among the strips the list shows;
-// the script starts with findItem.
-const QString firstReturn = stripWhere("s.channel && s.channel.channelType === 4 && s.channel.fxChannelIndex === 0")
-    + QStringLiteral(".channel");
+// The mixer's effect return of a slot, found among the strips the list
+// shows; the script starts with findItem.
+QString returnOf(int slot)
+{
+    return stripWhere("s.channel && s.channel.channelType === 4 && s.channel.fxChannelIndex === %1").arg(slot)
+        + QStringLiteral(".channel");
+}
+
+const QString firstReturn = returnOf(0);
 
 // The strip list laid out anew and moved to its end, where the returns are;
 // the script starts with findItem.
@@ -153,7 +158,8 @@ QString stripsInView(const char* test)
 {
     return QStringLiteral("(function() { var list = find(contentItem, 'chList'); var whole = 0; var cut = 0;"
                           " for (var i = 0; i < list.count; ++i) { var d = list.itemAtIndex(i);"
-                          " if (!d || !d.visible || !d.strip || !(%1)) continue; var at = d.mapToItem(list, 0, 0);"
+                          " if (!d || !d.visible || d.width <= 0 || !d.strip || !d.strip.visible || !(%1)) continue;"
+                          " var at = d.mapToItem(list, 0, 0);"
                           " if (at.x + d.width <= 0 || at.x >= list.width) continue;"
                           " if (at.x < -1 || at.x + d.width > list.width + 1) ++cut; else ++whole }"
                           " return { whole: whole, cut: cut } })()")
@@ -181,6 +187,8 @@ QString fxSlotShown(int slot, const char* group, const char* type, const QString
                          " || !group.visible || group.fxModel !== m || m.name !== '%4') return false;"
                          " for (var i = 0; i < group.children.length; ++i) { var row = group.children[i];"
                          " if (row.known === false) return false }"
+                         " var bpm = find(group, 'bpmText'); if (bpm && (bpm.text === '' || bpm.text === '–'))"
+                         " return false;"
                          " return '%5' === '' || m.presetFx.presetName === '%5' })()")
               .arg(slot + 1)
               .arg(QLatin1String(group))
@@ -251,6 +259,26 @@ SceneScreen tipScreen(const char* name, const char* step, const QString& hide = 
                        " && onboardingBase.coveredLabels().length === 0")
             .arg(QLatin1String(step)),
         QString(), QStringLiteral("'tip over ' + JSON.stringify(onboardingBase.coveredLabels())") };
+}
+
+// The dynamics view of the effect return of a slot, on its effect's
+// settings, each row with a value; the view is left again after the shot.
+SceneScreen returnSettings(const char* name, int slot, const char* settings)
+{
+    const QString strip = returnOf(slot);
+    return { QString::fromLatin1(name),
+        findItem + strip + QStringLiteral(".channelView = 8; ") + showReturns,
+        findItem + strip + QStringLiteral(".channelView = 1; find(contentItem, 'chList').positionViewAtBeginning()"),
+        QString(), QString(),
+        QStringLiteral("(function() { ") + findItem
+            + QStringLiteral("var page = find(contentItem, '%1'); if (!page || !page.visible) return false;"
+                             " var texts = []; (function collect(item) { if (item.objectName === 'bpmText') texts.push(item.text);"
+                             " if (item.parameter !== undefined && item.valueText !== undefined)"
+                             " texts.push(item.known === false ? '' : item.valueText);"
+                             " for (var i = 0; i < item.children.length; ++i) collect(item.children[i]) })(page);"
+                             " return texts.length > 0 && texts.every(function(t) { return t !== '' && t !== '–' })"
+                             " })()")
+                  .arg(QLatin1String(settings)) };
 }
 
 } // namespace
@@ -498,7 +526,9 @@ QVector<SceneScreen> sceneScreens()
         // simulation reported when the system opened (a reverb, a delay, a
         // chorus and a room): as it opens, on the reverb; then with the delay
         // chosen and its default preset loaded from the list, as a user gets
-        // its values when the mixer has not reported them; then that list.
+        // its values when the mixer has not reported them, and its tempo
+        // tapped (three taps half a second apart: 120 BPM), which no preset
+        // holds; then that list.
         { QStringLiteral("mixer-strip-effects"),
             findItem
                 + QStringLiteral("mixerModel.channelAt(0).channelView = 8;"
@@ -508,7 +538,8 @@ QVector<SceneScreen> sceneScreens()
             findItem
                 + QStringLiteral("var panel = find(contentItem, 'mixerFxPanel'); panel.selectSlot(1);"
                                  " var list = panel.presetPopup; list.open(); list.showName('PA Default');"
-                                 " list.loadLabelClicked(); list.close()"),
+                                 " list.loadLabelClicked(); list.close(); panel.tap(0); panel.tap(500);"
+                                 " panel.tap(1000)"),
             QString(), QString(), QString(),
             fxSlotShown(1, "delayGlobalControlsRect", "Delay", QStringLiteral("PA Default")) },
         { QStringLiteral("mixer-strip-effects-delay-presets"),
@@ -536,9 +567,15 @@ QVector<SceneScreen> sceneScreens()
                                  " if (d && d.strip && d.strip.objectName === 'playBackStrip')"
                                  " list.positionViewAtIndex(i, ListView.End) }"),
             QString(), QString(), QString(),
-            QStringLiteral("(function() { ") + findItem + QStringLiteral("var player = ")
-                + stripsInView("d.strip.objectName === 'playBackStrip'") + QStringLiteral("; var returns = ")
-                + stripsInView(isReturn) + QStringLiteral("; return player.whole === 1 && returns.whole === 0 })()") },
+            // The player ends the view, the returns beyond it, unless the
+            // whole list up to the player fits in the view (a wide screen).
+            QStringLiteral("(function() { ") + findItem
+                + QStringLiteral("var list = find(contentItem, 'chList');"
+                                 " for (var i = 0; i < list.count; ++i) { var d = list.itemAtIndex(i);"
+                                 " if (!d || !d.strip || d.strip.objectName !== 'playBackStrip') continue;"
+                                 " var at = d.mapToItem(list, 0, 0); var right = at.x + d.width;"
+                                 " return d.visible && d.width > 0 && at.x >= -1 && right <= list.width + 1"
+                                 " && (right >= list.width - 1 || list.atXBeginning) } return false })()") },
         { QStringLiteral("mixer-player-expanded"),
             findItem
                 + QStringLiteral(
@@ -550,8 +587,12 @@ QVector<SceneScreen> sceneScreens()
                                  " mediaPlayer.setTracks([]); find(contentItem, 'chList').positionViewAtBeginning()") },
         // The effect returns at the end of the list: normal, expanded with
         // their presets, and the dynamics view with each effect's settings.
+        // The returns are what the first shows: not the player's shot again.
         { QStringLiteral("fx-returns"), findItem + showReturns, QString(), QString(), QString(),
-            QStringLiteral("(function() { ") + findItem + returnsWhole },
+            QStringLiteral("(function() { ") + findItem + returnsWhole, QString(),
+            QStringLiteral("(function() { ") + findItem + QStringLiteral("return JSON.stringify(")
+                + stripsInView(isReturn) + QStringLiteral(") })()"),
+            QStringLiteral("mixer-player") },
         { QStringLiteral("fx-return-expanded"),
             findItem + firstReturn + QStringLiteral(".channelView = 3; ") + showReturns,
             findItem + firstReturn + QStringLiteral(".channelView = 1"), QString(), QString(),
@@ -560,13 +601,12 @@ QVector<SceneScreen> sceneScreens()
                                  " return false; var rows = list.contentItem.children;"
                                  " for (var i = 0; i < rows.length; ++i) if (rows[i].truncated) return false;"
                                  " return true })()") },
-        { QStringLiteral("fx-return-reverb"),
-            findItem + firstReturn + QStringLiteral(".channelView = 8; ") + showReturns, QString() },
-        { QStringLiteral("fx-return-delay"), findItem + firstReturn + QStringLiteral(".fxType = 1"), QString() },
-        { QStringLiteral("fx-return-chorus"), findItem + firstReturn + QStringLiteral(".fxType = 2"), QString() },
-        { QStringLiteral("fx-return-room"), findItem + firstReturn + QStringLiteral(".fxType = 3"),
-            findItem + firstReturn + QStringLiteral(".fxType = 0; ") + firstReturn
-                + QStringLiteral(".channelView = 1; find(contentItem, 'chList').positionViewAtBeginning()") },
+        // Each return's own effect, as the wm16 reported its slots: the delay
+        // with the tempo tapped on the channel's effect page.
+        returnSettings("fx-return-reverb", 0, "reverbGlobalSettings"),
+        returnSettings("fx-return-delay", 1, "delayGlobalSettings"),
+        returnSettings("fx-return-chorus", 2, "chorusGlobalSettings"),
+        returnSettings("fx-return-room", 3, "roomGlobalSettings"),
         { QStringLiteral("multi-select-bar"),
             QStringLiteral("mixerModel.groupingMode = true; mixerModel.multiSelectMode = true;"
                            " mixerModel.channelAt(0).selectedforGrouping = true"),

@@ -8,6 +8,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlExpression>
@@ -82,6 +83,24 @@ bool waitForSettledFrame(QQuickWindow* window)
     frame.exec();
     QObject::disconnect(connection);
     return swapped;
+}
+
+// Two shots of the same size of which fewer than one pixel in fifty
+// differs: a text changed, the screen did not.
+bool looksAlike(const QImage& shot, const QImage& earlier)
+{
+    if (earlier.isNull() || shot.size() != earlier.size())
+        return false;
+    const QImage a = shot.convertToFormat(QImage::Format_RGB32);
+    const QImage b = earlier.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            differing += rowA[x] != rowB[x] ? 1 : 0;
+    }
+    return differing * 50 < qint64(a.width()) * a.height();
 }
 
 } // namespace
@@ -177,20 +196,22 @@ bool SceneWalk::waitWhileBusy(QString* error)
 
 bool SceneWalk::closePopups(QQuickWindow* window, QString* error)
 {
-    for (int round = 0; round < closeRounds; ++round) {
+    QStringList closed;
+    for (int round = 0; round <= closeRounds; ++round) {
         const QVector<QObject*> open = openPopups(window);
         if (open.isEmpty())
             return true;
-        for (QObject* popup : open)
+        if (round == closeRounds)
+            break;
+        for (QObject* popup : open) {
+            closed.append(popup->objectName().isEmpty() ? QString::fromLatin1(popup->metaObject()->className())
+                                                        : popup->objectName());
             QMetaObject::invokeMethod(popup, "close");
+        }
         // Exit transitions and what the closed popups set off.
         runEventsFor(300);
     }
-    QStringList names;
-    for (QObject* popup : openPopups(window))
-        names.append(popup->objectName().isEmpty() ? QString::fromLatin1(popup->metaObject()->className())
-                                                   : popup->objectName());
-    *error = QStringLiteral("popups kept opening: ") + names.join(QStringLiteral(", "));
+    *error = QStringLiteral("popups kept opening (closed in turn: %1)").arg(closed.join(QStringLiteral(", ")));
     return false;
 }
 
@@ -199,14 +220,14 @@ bool SceneWalk::settle(QQuickWindow* window, QString* error)
     return waitWhileBusy(error) && closePopups(window, error) && evaluate(sceneReset(), error);
 }
 
-bool SceneWalk::take(QQuickWindow* window, const QString& file, QString* error)
+bool SceneWalk::take(QQuickWindow* window, const QString& file, QImage* image, QString* error)
 {
     if (!waitForSettledFrame(window)) {
         *error = QStringLiteral("no frame was rendered for ") + file;
         return false;
     }
-    const QImage image = window->grabWindow();
-    if (image.isNull() || !image.save(QDir(m_folder).filePath(file), "PNG")) {
+    *image = window->grabWindow();
+    if (image->isNull() || !image->save(QDir(m_folder).filePath(file), "PNG")) {
         *error = QStringLiteral("could not take or write ") + file;
         return false;
     }
@@ -225,8 +246,15 @@ bool SceneWalk::run(QString* error)
     // Screens taken that do not show what their names say: the walk goes on,
     // so that one run names them all, and fails at its end.
     QStringList wrong;
+    // The shots later screens must not repeat, by screen name.
+    const QVector<SceneScreen> screens = sceneScreens();
+    QSet<QString> compared;
+    for (const SceneScreen& screen : screens)
+        if (!screen.differsFrom.isEmpty())
+            compared.insert(screen.differsFrom);
+    QMap<QString, QImage> kept;
     int number = 1;
-    for (const SceneScreen& screen : sceneScreens()) {
+    for (const SceneScreen& screen : screens) {
         const QString file = QStringLiteral("%1-%2.png").arg(number, 2, 10, QLatin1Char('0')).arg(screen.name);
         // The first screen is the one the scene starts on.
         const bool shown = (number++ == 1 || settle(window, error))
@@ -240,12 +268,13 @@ bool SceneWalk::run(QString* error)
                     && settle(window, error)))
             && evaluate(screen.show, error);
         QString missing;
+        QImage image;
         const bool taken = shown
             && (screen.shownWhen.isEmpty()
                 || waitUntil(screen.shownWhen, foundLimitMs,
                     QStringLiteral("the screen never showed what its name says (%1)").arg(screen.shownWhen), &missing)
                 || !missing.isEmpty())
-            && take(window, file, error)
+            && take(window, file, &image, error)
             // Still so once the frame was taken: a notice or a fade that came
             // in meanwhile shows in the shot too.
             && (!missing.isEmpty() || screen.shownWhen.isEmpty() || stillShown(screen.shownWhen, &missing)
@@ -255,6 +284,10 @@ bool SceneWalk::run(QString* error)
             *error = screen.name + QStringLiteral(": ") + *error;
             return false;
         }
+        if (compared.contains(screen.name))
+            kept.insert(screen.name, image);
+        if (missing.isEmpty() && !screen.differsFrom.isEmpty() && looksAlike(image, kept.value(screen.differsFrom)))
+            missing = QStringLiteral("the shot repeats %1's").arg(screen.differsFrom);
         if (!missing.isEmpty()) {
             QVariant shownInstead;
             QString ignored;

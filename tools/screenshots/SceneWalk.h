@@ -12,6 +12,7 @@ class QObject;
 class QProcess;
 class QQmlApplicationEngine;
 class QQuickWindow;
+class QImage;
 class QVariant;
 
 // One screen of the screenshot walk: script run in the main window's scope
@@ -42,6 +43,10 @@ struct SceneScreen
     // Script whose value the walk adds to a failure of shownWhen: what the
     // screen showed instead.
     QString explain = {};
+    // An earlier screen this one must not repeat: a shot that looks like
+    // that one's (fewer than one pixel in fifty differs) shows nothing its
+    // own name says.
+    QString differsFrom = {};
 };
 
 // The screens, in the order they are taken; each part of the application
@@ -66,7 +71,7 @@ public:
     bool run(QString* error);
 
 private:
-    bool take(QQuickWindow* window, const QString& file, QString* error);
+    bool take(QQuickWindow* window, const QString& file, QImage* image, QString* error);
     bool evaluate(const QString& script, QString* error, QVariant* result = nullptr);
     bool settle(QQuickWindow* window, QString* error);
     bool waitWhileBusy(QString* error);

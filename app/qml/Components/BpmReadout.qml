@@ -7,6 +7,8 @@ Item {
 
     // The delay's model: a channel slot's effect or an effect return.
     property QtObject fxModel: null
+    // The model's tempo property, from its parameters.
+    property string tempoParameter
 
     height: 50 * scaleFactor
 
@@ -32,9 +34,10 @@ Item {
             objectName: "bpmText"
             anchors.centerIn: parent
             readonly property var fx: readout.fxModel
-            readonly property bool known: !!fx && fx.delayBPM !== undefined
-                                          && (fx.knownValues === undefined || fx.knownValues.indexOf("delayBPM") >= 0)
-            text: known ? fx.delayBPM : "–"
+            readonly property bool known: !!fx && readout.tempoParameter.length > 0 && fx[readout.tempoParameter] !== undefined
+                                          && (fx.knownValues === undefined
+                                              || fx.knownValues.indexOf(readout.tempoParameter) >= 0)
+            text: known ? fx[readout.tempoParameter] : "–"
             textFormat: Text.PlainText
             color: "#32B5E4"
             font.pointSize: 14 * fontFactor

@@ -160,6 +160,15 @@ ChannelStripBase {
         groupSelectButton.checkable: false
         groupSelectButton.checked: cStripRootItem.channel ? cStripRootItem.channel.selectedforGrouping : false
         groupSelectButton.onClicked: cStripRootItem.channel.selectedforGrouping = !cStripRootItem.channel.selectedforGrouping
+        // The selection tip asks for several strips: it leaves the names and
+        // controls of every strip in view readable, not only this head's.
+        selectionTipArea: {
+            for (var p = cStripRootItem.parent; p; p = p.parent) {
+                if (p.clip)
+                    return p
+            }
+            return null
+        }
         onNameEdited: cStripRootItem.channel.userName = text
         editButton.onClicked: {
             if (cStripRootItem.setupMode && !cStripRootItem.auxSendMode && cStripRootItem.channelIndex === 0

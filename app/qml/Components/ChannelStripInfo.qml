@@ -22,6 +22,9 @@ Item {
     property alias groupSelectButton: groupSelectButton
     property alias dragArea: dragArea
     property alias editShortcut: editShortcut
+    // Where a tip pointing at the selection button must leave the texts
+    // readable; the head alone when not set.
+    property Item selectionTipArea: null
 
     // The user typed a name the field accepts.
     signal nameEdited(string text)
@@ -237,6 +240,7 @@ Item {
     ImageButton {
         id: groupSelectButton
         objectName: "groupSelectButton"
+        property Item tipLabelArea: info.selectionTipArea
         x: 0
         y: 0
         width: 40 * scaleFactor

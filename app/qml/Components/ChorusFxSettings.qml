@@ -9,19 +9,19 @@ FxSettingsGroup {
     FxParameterRow {
         label: "Detune"
         fxModel: group.fxModel
-        parameter: "chorusDetune"
+        parameter: group.parameters[0] || ""
         valueText: Math.round(200 * modelValue - 100) + " c"
     }
     FxParameterRow {
         label: "Density"
         fxModel: group.fxModel
-        parameter: "chorusDensity"
+        parameter: group.parameters[1] || ""
         valueText: Utils.percentText(modelValue)
     }
     FxParameterRow {
         label: "LPF"
         fxModel: group.fxModel
-        parameter: "chorusLPF"
+        parameter: group.parameters[2] || ""
         valueText: Utils.vToLPF(modelValue) + "Hz"
     }
 }

@@ -6,8 +6,8 @@ FxGlobalSettings {
     objectName: "chorusGlobalSettings"
     title: "Global Chorus"
     rows: [
-        { "label": "Detune", "property": "chorusDetune", "text": v => Math.round(200 * v - 100) + "c" },
-        { "label": "Density", "property": "chorusDensity", "text": percent },
-        { "label": "LPF", "property": "chorusLPF", "text": v => Utils.vToLPF(v) + "Hz" }
+        { "label": "Detune", "text": v => Math.round(200 * v - 100) + "c" },
+        { "label": "Density", "text": percent },
+        { "label": "LPF", "text": v => Utils.vToLPF(v) + "Hz" }
     ]
 }

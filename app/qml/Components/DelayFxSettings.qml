@@ -14,31 +14,32 @@ FxSettingsGroup {
     FxParameterRow {
         label: "Delay Length"
         fxModel: group.fxModel
-        parameter: "delayLength"
+        parameter: group.parameters[0] || ""
         valueText: modelValue === 0 ? "*DIV*" : Utils.delayTimeMs(modelValue) + " ms"
     }
     FxParameterRow {
         label: "Length Subdivision"
         fxModel: group.fxModel
-        parameter: "delayDiv"
+        parameter: group.parameters[1] || ""
         valueText: Utils.strDelayRatio(2 * modelValue)
     }
     FxParameterRow {
         label: "Feedback Amount"
         fxModel: group.fxModel
-        parameter: "delayFback"
+        parameter: group.parameters[2] || ""
         valueText: Utils.percentText(modelValue)
     }
     FxParameterRow {
         label: "LPF"
         fxModel: group.fxModel
-        parameter: "delayLPF"
+        parameter: group.parameters[3] || ""
         valueText: Utils.vToDelayLPF(modelValue) + "Hz"
     }
 
     BpmReadout {
         width: parent.width
         fxModel: group.fxModel
+        tempoParameter: group.parameters[4] || ""
 
         ImageButton {
             id: tapButton

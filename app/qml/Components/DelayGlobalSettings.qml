@@ -8,14 +8,15 @@ FxGlobalSettings {
     objectName: "delayGlobalSettings"
     title: "Global Delay"
     rows: [
-        { "label": "Delay Length", "property": "delayLength", "text": v => Utils.vToDelayTime(v) },
-        { "label": "Length Subdivision", "property": "delayDiv", "text": v => Utils.strDelayRatio(2 * v) },
-        { "label": "Feedback Amount", "property": "delayFback", "text": percent },
-        { "label": "LPF", "property": "delayLPF", "text": v => Utils.vToDelayLPF(v) + "Hz" }
+        { "label": "Delay Length", "text": v => Utils.vToDelayTime(v) },
+        { "label": "Length Subdivision", "text": v => Utils.strDelayRatio(2 * v) },
+        { "label": "Feedback Amount", "text": percent },
+        { "label": "LPF", "text": v => Utils.vToDelayLPF(v) + "Hz" }
     ]
     footer: Component {
         BpmReadout {
             fxModel: delaySettings.fxChannel
+            tempoParameter: delaySettings.parameters[4] || ""
         }
     }
 }

@@ -10,8 +10,11 @@ Item {
     // The effect return (a GlobalFXModel).
     property QtObject fxChannel: null
     property alias title: title.text
-    // { label, property, text: function(value) } per parameter, top to bottom.
+    // { label, text: function(value) } per parameter, in the order of the
+    // return's parameters.
     property var rows: []
+    // The return's parameters, by property name, in the order of the rows.
+    readonly property var parameters: fxChannel && fxChannel.parameters ? fxChannel.parameters : []
     property alias presetChooser: presetChooser
     // Shown under the rows: what is not a slider (the delay's tempo).
     property Component footer: null
@@ -56,7 +59,7 @@ Item {
                 readonly property var row: settings.rows[index]
                 Layout.fillWidth: true
                 fxModel: settings.fxChannel
-                parameter: row.property
+                parameter: settings.parameters[index] || ""
                 label: row.label
                 valueText: row.text(modelValue)
                 paceInterval: settings.writeInterval

@@ -6,6 +6,8 @@ Column {
 
     property string title
     property var fxModel: null
+    // The model's parameters, by property name, in the order of the rows.
+    readonly property var parameters: fxModel && fxModel.parameters ? fxModel.parameters : []
 
     spacing: 4 * scaleFactor
 

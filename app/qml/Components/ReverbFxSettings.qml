@@ -6,7 +6,7 @@ import "Utils.js" as Utils
 FxSettingsGroup {
     id: group
 
-    // "reverb" or "room": the model's property names start with it.
+    // "reverb" or "room": which time the first row shows.
     property string kind: "reverb"
 
     title: "Global Reverb"
@@ -14,31 +14,31 @@ FxSettingsGroup {
     FxParameterRow {
         label: "Reverb Time"
         fxModel: group.fxModel
-        parameter: group.kind + "Time"
+        parameter: group.parameters[0] || ""
         valueText: (group.kind === "room" ? Utils.vToRoomTime(modelValue) : Utils.vToReverbTime(modelValue)) + " ms"
     }
     FxParameterRow {
         label: "HF Damping"
         fxModel: group.fxModel
-        parameter: group.kind + "HF"
+        parameter: group.parameters[1] || ""
         valueText: Utils.percentText(modelValue)
     }
     FxParameterRow {
         label: "Bass Gain"
         fxModel: group.fxModel
-        parameter: group.kind + "Bass"
+        parameter: group.parameters[2] || ""
         valueText: Utils.percentText(modelValue)
     }
     FxParameterRow {
         label: "LPF"
         fxModel: group.fxModel
-        parameter: group.kind + "LPF"
+        parameter: group.parameters[3] || ""
         valueText: Utils.vToLPF(modelValue) + "Hz"
     }
     FxParameterRow {
         label: "HPF"
         fxModel: group.fxModel
-        parameter: group.kind + "HPF"
+        parameter: group.parameters[4] || ""
         valueText: Utils.vToHPF(modelValue) + "Hz"
     }
 }

@@ -6,10 +6,10 @@ FxGlobalSettings {
     objectName: "reverbGlobalSettings"
     title: "Global Reverb"
     rows: [
-        { "label": "Reverb Time", "property": "reverbTime", "text": v => Utils.vToReverbTime(v) + "ms" },
-        { "label": "HF Damping", "property": "reverbHF", "text": percent },
-        { "label": "Bass Gain", "property": "reverbBass", "text": percent },
-        { "label": "Reverb LowPass", "property": "reverbLPF", "text": v => Utils.vToLPF(v) + "Hz" },
-        { "label": "High Pass Filter", "property": "reverbHPF", "text": v => Utils.vToHPF(v) + "Hz" }
+        { "label": "Reverb Time", "text": v => Utils.vToReverbTime(v) + "ms" },
+        { "label": "HF Damping", "text": percent },
+        { "label": "Bass Gain", "text": percent },
+        { "label": "Reverb LowPass", "text": v => Utils.vToLPF(v) + "Hz" },
+        { "label": "High Pass Filter", "text": v => Utils.vToHPF(v) + "Hz" }
     ]
 }

@@ -6,10 +6,10 @@ FxGlobalSettings {
     objectName: "roomGlobalSettings"
     title: "Global Room"
     rows: [
-        { "label": "Room Time", "property": "roomTime", "text": v => Utils.vToRoomTime(v) + "ms" },
-        { "label": "HF Damping", "property": "roomHF", "text": percent },
-        { "label": "Bass Gain", "property": "roomBass", "text": percent },
-        { "label": "Room LowPass", "property": "roomLPF", "text": v => Utils.vToLPF(v) + "Hz" },
-        { "label": "High Pass Filter", "property": "roomHPF", "text": v => Utils.vToHPF(v) + "Hz" }
+        { "label": "Room Time", "text": v => Utils.vToRoomTime(v) + "ms" },
+        { "label": "HF Damping", "text": percent },
+        { "label": "Bass Gain", "text": percent },
+        { "label": "Room LowPass", "text": v => Utils.vToLPF(v) + "Hz" },
+        { "label": "High Pass Filter", "text": v => Utils.vToHPF(v) + "Hz" }
     ]
 }

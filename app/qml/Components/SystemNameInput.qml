@@ -9,18 +9,21 @@ TextInput {
     // Why the last typed character was dropped; empty after an edit. The
     // embedding screen shows it under the field.
     property string problem: ""
+    // The characters a system name may hold, and how many at most.
+    readonly property string allowed: "[\\w ]"
+    readonly property int longest: 20
 
     font.family: "Helvetica"
     clip: true
     validator: RegExpValidator {
-        regExp: /[\w ]{1,20}/
+        regExp: new RegExp(input.allowed + "{1," + input.longest + "}")
     }
     onTextChanged: problem = ""
     onVisibleChanged: problem = ""
     // The validator drops a character without a word: say why where it is
     // typed ("/" would make a folder of its own, "^" break the mixer's line).
     Keys.onPressed: {
-        var refusal = NameRefusal.forCharacter(event.text, /^[\w ]$/, "a system name",
+        var refusal = NameRefusal.forCharacter(event.text, new RegExp("^" + input.allowed + "$"), "a system name",
                                                "letters, figures, underscores and spaces only")
         if (refusal.length > 0)
             input.problem = refusal

@@ -71,9 +71,7 @@ Popup {
         }
         var at = hilitItem.mapToItem(window, 0, 0)
         targetRect = Qt.rect(at.x, at.y, hilitItem.width, hilitItem.height)
-        // A selection tip goes below the row of selection buttons: beside
-        // the first it would cover the next ones it asks the user to press.
-        var direction = hilitItem.objectName === "groupSelectButton" ? 0 : onBoardingWizard.displayDirection
+        var direction = onBoardingWizard.displayDirection
         var placed = TipPlacement.place({ x: at.x, y: at.y, width: hilitItem.width, height: hilitItem.height },
                                         { width: width, height: height, pointer: padding + iconItem.width / 2 },
                                         { width: window.width, height: window.height }, direction,

@@ -130,13 +130,14 @@ function place(target, popup, window, direction, offset, labels) {
 }
 
 // The rectangles, in root's coordinates, of the texts shown in and around
-// an item (below its parent, which frames it with its neighbours): what a
-// tip pointing at the item must leave readable.
+// an item (below its parent, which frames it with its neighbours, or below
+// the wider area the item names as its tipLabelArea): what a tip pointing
+// at the item must leave readable.
 function labelRects(item, root) {
     var rects = []
     if (!item || !root)
         return rects
-    var area = item.parent ? item.parent : item
+    var area = item.tipLabelArea ? item.tipLabelArea : item.parent ? item.parent : item
     var queue = [area]
     for (var head = 0; head < queue.length; ++head) {
         var next = queue[head]

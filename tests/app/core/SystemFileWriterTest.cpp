@@ -1,5 +1,8 @@
+#include "SmallFileSystem.h"
+
 #include "core/SystemFileWriter.h"
 #include "core/FileProblems.h"
+#include "core/FileStamp.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -7,6 +10,8 @@
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -102,4 +107,67 @@ TEST_F(SystemFileWriterTest, RemovalIsTheWritersToo)
     EXPECT_FALSE(files.remove(path("fxChannelData")));
     EXPECT_TRUE(problems->message(path("fxChannelData")).startsWith(QStringLiteral("Could not remove ")))
         << problems->message(path("fxChannelData")).toStdString();
+}
+
+// Most of a system is the same from one autosave to the next: a file that
+// holds the bytes already is left alone, however it came to hold them, and
+// one changed outside since the writer last saw it is written again, even
+// when what the writer last wrote there is what it writes now.
+TEST_F(SystemFileWriterTest, AFileIsWrittenOnlyWhenItsBytesWouldChange)
+{
+    SystemFileWriter files;
+    const QString file = path("ch3");
+    const auto writeOutside = [&](const QByteArray& bytes) {
+        QFile outside(file);
+        ASSERT_TRUE(outside.open(QIODevice::ReadWrite));
+        outside.write(bytes);
+    };
+    const QByteArray two = documentWith(2).toJson();
+    QByteArray nine = two;
+    nine.replace('2', '9');
+    const struct
+    {
+        const char* name;
+        std::function<void()> outside;
+        int value;
+        bool written;
+    } cases[] = {
+        { "first save", [] {}, 2, true },
+        { "the same bytes again", [] {}, 2, false },
+        { "edited outside in place, same size", [&] { writeOutside(nine); }, 2, true },
+        { "removed outside", [&] { QFile::remove(file); }, 2, true },
+        { "replaced outside by the same bytes", [&] { writeOutside(two); }, 2, false },
+        { "other bytes", [] {}, 3, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.outside();
+        const Vorp::FileStamp before = Vorp::FileStamp::of(file);
+        EXPECT_TRUE(files.save(file, documentWith(c.value)));
+        EXPECT_EQ(Vorp::FileStamp::of(file) != before, c.written);
+        EXPECT_EQ(valueIn(file), c.value);
+        EXPECT_EQ(files.holds(file, documentWith(c.value)), true);
+        EXPECT_EQ(files.holds(file, documentWith(c.value + 1)), false);
+    }
+}
+
+// A write that fails leaves the old file whole and is tried again by the next
+// save of the same bytes; a save that changes nothing needs no room on the disk.
+TEST_F(SystemFileWriterTest, AFailedWriteLeavesTheOldFileAndIsTriedAgain)
+{
+    QuillonAppTest::SmallFileSystem disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: run the tests through scripts/netns-run";
+    SystemFileWriter files;
+    const QString file = disk.path() + QStringLiteral("/fxChannelData");
+    ASSERT_TRUE(files.save(file, documentWith(1)));
+    disk.fill();
+    EXPECT_TRUE(files.save(file, documentWith(1)));
+    EXPECT_FALSE(files.save(file, documentWith(123456)));
+    EXPECT_EQ(valueIn(file), 1);
+    EXPECT_FALSE(Vorp::FileProblems::shared()->message(file).isEmpty());
+    disk.free();
+    EXPECT_TRUE(files.save(file, documentWith(123456)));
+    EXPECT_EQ(valueIn(file), 123456);
+    EXPECT_TRUE(Vorp::FileProblems::shared()->message(file).isEmpty());
 }

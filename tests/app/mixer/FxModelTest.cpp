@@ -7,6 +7,7 @@
 #include "mixer/GlobalFXModel.h"
 #include "mixer/ReverbFxModel.h"
 #include "mixer/RoomFxModel.h"
+#include "mixerlink/MixerValueTable.h"
 #include "presets/PresetFx.h"
 
 #include <QtCore/QDir>
@@ -253,6 +254,33 @@ TEST_F(FxModelTest, TheMixersParametersReachTheSlotModelAndItsPresets)
     }));
     EXPECT_EQ(model->fxChannelAt(3)->roomHF(), 0.25);
     EXPECT_TRUE(sent().isEmpty());
+}
+
+// The slot models and the returns hold each parameter the table describes
+// for their effect, under its property, and take the mixer's report of it
+// by its word.
+TEST_F(FxModelTest, EachDescribedParameterIsAPropertyOfTheSlotModelAndTheReturn)
+{
+    for (int type = 0; type < 4; ++type) {
+        // Chorus and room run in slots 2 and 3 only.
+        const int slot = type;
+        model->onUpdateFxModel(type, slot);
+        FxModel* slotModel = model->fxModelAt(slot);
+        GlobalFXModel* fxReturn = model->fxChannelAt(slot);
+        ASSERT_TRUE(slotModel && fxReturn);
+        const auto described = MixerValueTable::effectParameters(static_cast<MixerEffect>(type));
+        ASSERT_FALSE(described.empty());
+        EXPECT_EQ(slotModel->parameters().size(), static_cast<int>(described.size()));
+        EXPECT_EQ(fxReturn->parameters(), slotModel->parameters());
+        for (const MixerValueDescription* parameter : described) {
+            const double value = parameter->format == MixerValueFormat::Integer ? 97 : 0.75;
+            model->onUpdateFxParam(QLatin1String(parameter->word), slot, value);
+            fxReturn->updateFxParams(QLatin1String(parameter->word), slot, value);
+            EXPECT_EQ(slotModel->property(parameter->property).toDouble(), value) << parameter->property;
+            EXPECT_EQ(fxReturn->property(parameter->property).toDouble(), value) << parameter->property;
+            EXPECT_TRUE(slotModel->knownValues().contains(QLatin1String(parameter->property)));
+        }
+    }
 }
 
 TEST_F(FxModelTest, PresetListsSplitIntoFactoryAndUserNames)

@@ -4,16 +4,15 @@
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 
 using namespace Vorp;
@@ -57,35 +56,29 @@ protected:
 
 } // namespace
 
-// A flood of changes writes the record later, and the last value always
-// reaches it: by the interval's flush, by the quit save, and before a whole
-// record is compared with the file.
+// A flood of changes waits for the next save, asking the autosave for it once,
+// and the last value always reaches the file: by that save, by the next one
+// of a flood that came after it, and before a whole record is compared with
+// the file.
 TEST_F(LanBusStoreFlushTest, TheLastValueReachesTheFile)
 {
     const struct
     {
         const char* name;
-        std::chrono::milliseconds interval;
         void (*reach)(MixerModel&);
     } cases[] = {
-        { "interval", std::chrono::milliseconds(0),
-            [](MixerModel&) {
-                // The flush is queued to the application's thread, then timed.
-                for (int turn = 0; turn < 3; ++turn)
-                    QCoreApplication::processEvents();
-            } },
-        { "quit save", std::chrono::hours(1), [](MixerModel& model) { model.saveSystemData(); } },
-        { "whole record", std::chrono::hours(1), [](MixerModel& model) { model.writeChannelData(3); } },
+        { "a save", [](MixerModel& model) { model.saveSystemData(); } },
+        { "the next save", [](MixerModel& model) { model.saveSystemData(); } },
+        { "whole record", [](MixerModel& model) { model.writeChannelData(3); } },
     };
     for (const auto& c : cases) {
-        model->lanBusStore().setWriteInterval(c.interval);
+        QSignalSpy asked(&model->lanBusStore(), &LanBusDeviceStore::recordWaiting);
         const double before = storedGain();
         for (int i = 1; i <= 100; ++i)
             input->setGain(i / 1000.0 + (before > 0.5 ? 0 : 0.5));
         const double last = input->gain();
-        if (c.interval > std::chrono::seconds(1)) {
-            EXPECT_EQ(storedGain(), before) << c.name;
-        }
+        EXPECT_EQ(asked.size(), 1) << c.name;
+        EXPECT_EQ(storedGain(), before) << c.name;
         // Read back before it is written, the device brings its latest values.
         input->setGain(0.01, false, true);
         model->readAndSetChannelData(3);
@@ -100,18 +93,14 @@ TEST_F(LanBusStoreFlushTest, NothingIsWrittenOnceTheQuitSaveHasRun)
     SystemFileWriter files;
     model->setFileWriter(&files);
     QObject::connect(&files, &SystemFileWriter::saving, model.get(), &MixerModel::saveSystemData);
-    model->lanBusStore().setWriteInterval(std::chrono::hours(1));
     // Waiting when the save on quitting runs: written by it.
     input->setGain(0.4);
     files.quitSave();
     ASSERT_DOUBLE_EQ(storedGain(), 0.4);
-    // The teardown's changes, by the interval's flush or the model's last save.
-    model->lanBusStore().setWriteInterval(std::chrono::milliseconds(0));
+    // The teardown's changes, by a flush or the model's last save.
     input->setGain(0.9);
-    for (int turn = 0; turn < 3; ++turn)
-        QCoreApplication::processEvents();
-    input->setGain(0.1);
     model->lanBusStore().flush();
+    input->setGain(0.1);
     model.reset();
     EXPECT_DOUBLE_EQ(storedGain(), 0.4);
 }

@@ -153,7 +153,7 @@ TEST_F(LineInChannelTest, TheRecordRestoresBySendingEveryValueAgain)
         EXPECT_EQ(p->presetName(), QStringLiteral("Acoustic 1"));
 }
 
-// What the mixer reports for either leg's EQ and dynamics is what the
+// What the mixer reports for either leg's EQ, dynamics and gate is what the
 // system's file keeps, and a restore shows the saved preset on the strip.
 TEST_F(LineInChannelTest, ItsRecordKeepsWhatTheLegsReportAndRestoresIt)
 {
@@ -164,17 +164,19 @@ TEST_F(LineInChannelTest, ItsRecordKeepsWhatTheLegsReportAndRestoresIt)
         sent();
     };
     recall(QStringLiteral("Acoustic 1"));
-    fromMixer({ "SETD^l.0.eq.b1.gain^0.7", "SETD^l.1.dyn.threshold^0.3" });
+    fromMixer({ "SETD^l.0.eq.b1.gain^0.7", "SETD^l.1.dyn.threshold^0.3", "SETD^l.0.gate.thresh^0.2" });
     const QJsonObject json = lineIn()->toJsonObject();
     const QJsonObject saved = json.value(QStringLiteral("preset")).toObject();
     EXPECT_EQ(saved.value(QStringLiteral(".eq.b1.gain")).toDouble(), 0.7);
     EXPECT_EQ(saved.value(QStringLiteral(".dyn.threshold")).toDouble(), 0.3);
+    EXPECT_EQ(saved.value(QStringLiteral(".gate.thresh")).toDouble(), 0.2);
 
     recall(QStringLiteral("Acoustic 2"));
     lineIn()->fromJsonObject(json);
     const QList<QByteArray> restored = sent();
     EXPECT_TRUE(restored.contains("SETD^l.0.eq.b1.gain^0.7"));
     EXPECT_TRUE(restored.contains("SETD^l.1.dyn.threshold^0.3"));
+    EXPECT_TRUE(restored.contains("SETD^l.1.gate.thresh^0.2"));
     EXPECT_DOUBLE_EQ(lineIn()->eqGain(0), 0.7);
     EXPECT_EQ(lineIn()->presetName(), QStringLiteral("Acoustic 1"));
     EXPECT_EQ(lineIn()->toJsonObject(), json);

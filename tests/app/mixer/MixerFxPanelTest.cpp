@@ -138,8 +138,9 @@ TEST_F(MixerFxPanelTest, SlotsTheMixerHasNotReportedShowTheirSendsAndEditNothing
         EXPECT_EQ(panel->property("selectedFxType").toInt(), expectedTypes[slot]) << slot;
         EXPECT_EQ(objectOf(within(panel, groups[expectedTypes[slot]]), "fxModel"), nullptr) << slot;
     }
-    QQuickItem* row = within(panel, "roomTimeRow");
-    QQuickItem* slider = within(row, "parameterSlider");
+    // Without a model the rows name no parameter: the room's first.
+    QQuickItem* slider = within(within(panel, groups[3]), "parameterSlider");
+    ASSERT_NE(slider, nullptr);
     slider->setProperty("pressed", true);
     slider->setProperty("value", 0.5);
     slider->setProperty("pressed", false);

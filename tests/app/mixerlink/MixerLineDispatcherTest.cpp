@@ -240,6 +240,10 @@ TEST_F(MixerLineDispatcherTest, SignalLinesCarryTheirFields)
     QObject::connect(link.get(), &MixerConnect::dynParamChanged, [&](int c, const QString& name, const QString& value) {
         record(QStringLiteral("dyn %1 %2 %3").arg(c).arg(name, value));
     });
+    QObject::connect(
+        link.get(), &MixerConnect::gateParamChanged, [&](int c, const QString& name, const QString& value) {
+            record(QStringLiteral("gate %1 %2 %3").arg(c).arg(name, value));
+        });
     QObject::connect(link.get(), &MixerConnect::setInstrumentTextFromDevice,
         [&](int c, const QString& text) { record(QStringLiteral("instrument %1 %2").arg(c).arg(text)); });
     QObject::connect(link.get(), &MixerConnect::vcaCommandRecieved,
@@ -268,6 +272,12 @@ TEST_F(MixerLineDispatcherTest, SignalLinesCarryTheirFields)
         { "SETD^i.0.eq.b5.freq^0.3", {} },
         { "SETD^i.0.dyn.prname^x", {} },
         { "SETD^i.0.dyn.knee^1", { "dyn 0 .dyn.knee 1" } },
+        { "SETD^i.0.gate.thresh^0.2", { "gate 0 .gate.thresh 0.2" } },
+        { "SETD^i.0.gate.prname^x", {} },
+        // The line input's number is the first effect return's: its own
+        // presets take its reports, no strip of that number.
+        { "SETD^l.0.eq.b1.gain^0.6", {} },
+        { "SETD^l.0.gate.thresh^0.2", {} },
         { "SETS^i.4.instrument^Vocal:Female", { "instrument 4 Vocal:Female" } },
         { "SETD^i.4.vca^2", { "vca 4 2" } },
         { "SETD^i.4.stereoIndex^1", { "stereo 4 1" } },

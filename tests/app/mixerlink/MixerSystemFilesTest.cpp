@@ -2,6 +2,8 @@
 
 #include "core/ApplicationFolders.h"
 #include "core/FileProblems.h"
+#include "core/FileStamp.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/GlobalFXModel.h"
 #include "mixer/InstrumentCluster.h"
@@ -17,6 +19,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace Vorp;
 using namespace MixerLinkTest;
@@ -182,6 +186,60 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
     ASSERT_EQ(files(systemB()), expected);
     for (const QString& name : expected)
         EXPECT_EQ(contents(systemB() + '/' + name), contents(systemA() + '/' + name)) << name.toStdString();
+}
+
+// Steady editing: a save after one edit writes the file that holds the value
+// and no other; a file changed or removed outside since is written again by
+// the next save, with the values the model holds.
+TEST_F(MixerSystemFilesTest, ASaveWritesOnlyTheFilesWhoseBytesChange)
+{
+    SystemFileWriter writer;
+    auto model = wm24Model(systemA());
+    model->setFileWriter(&writer);
+    fillSystem(*model);
+    model->saveSystemData();
+    const auto stamps = [&] {
+        QHash<QString, FileStamp> all;
+        for (const QString& name : files(systemA()))
+            all.insert(name, FileStamp::of(systemA() + '/' + name));
+        return all;
+    };
+    const QString ch8 = systemA() + QStringLiteral("/ch8");
+    const QString ch9 = systemA() + QStringLiteral("/ch9");
+    const QByteArray savedCh8 = contents(ch8);
+    const QByteArray savedCh9 = contents(ch9);
+    QByteArray editedCh8 = savedCh8;
+    editedCh8.replace("Input 8", "Input X");
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        QStringList written;
+    } cases[] = {
+        { "no edit", [] {}, {} },
+        { "an input's fader", [&] { model->channelModelAt(6)->setGain(0.5); }, { "ch6" } },
+        { "the line input's name", [&] { model->lineInChannel()->setUserName(QStringLiteral("Laptop")); },
+            { "lineInData" } },
+        { "the master fader", [&] { model->masterChModel()->setGain(0.3, true); }, { "auxAndMaster" } },
+        { "an effect return's fader", [&] { model->fxChannelAt(1)->setGain(0.5); }, { "fxChannelData" } },
+        { "an input file edited outside", [&] { writeFile(ch8, editedCh8); }, { "ch8" } },
+        { "an input file removed outside", [&] { QFile::remove(ch9); }, { "ch9" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const QHash<QString, FileStamp> before = stamps();
+        model->saveSystemData();
+        const QHash<QString, FileStamp> after = stamps();
+        QStringList written;
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (before.value(it.key()) != it.value())
+                written << it.key();
+        written.sort();
+        EXPECT_EQ(written, c.written);
+    }
+    EXPECT_EQ(contents(ch8), savedCh8);
+    EXPECT_EQ(contents(ch9), savedCh9);
 }
 
 namespace {

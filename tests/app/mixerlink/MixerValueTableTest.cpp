@@ -74,8 +74,9 @@ TEST(MixerValueTableTest, FindsValuesByWordKeyAndEffect)
     EXPECT_STREQ(MixerValueTable::effectParameter(MixerEffect::Room, "par1")->property, "roomTime");
     EXPECT_STREQ(MixerValueTable::effectParameter(MixerEffect::Delay, "bpm")->property, "delayBPM");
     EXPECT_EQ(MixerValueTable::effectParameter(MixerEffect::Chorus, "par5"), nullptr);
-    EXPECT_EQ(MixerValueTable::effectProperty(MixerEffect::Reverb, "roomTime"), nullptr);
-    EXPECT_EQ(MixerValueTable::effectProperty(MixerEffect::Reverb, "reverbHPF")->format, MixerValueFormat::TenDecimals);
+    EXPECT_EQ(MixerValueTable::effectProperty("gain"), nullptr);
+    EXPECT_EQ(MixerValueTable::effectProperty("roomTime")->effect, MixerEffect::Room);
+    EXPECT_EQ(MixerValueTable::effectProperty("reverbHPF")->format, MixerValueFormat::TenDecimals);
     std::vector<const char*> delay;
     for (const MixerValueDescription* value : MixerValueTable::effectParameters(MixerEffect::Delay))
         delay.push_back(value->property);

@@ -447,3 +447,35 @@ TEST_F(EffectPresetsOnConnectTest, RecallsAskedWithoutAMixerAwaitNothingAndALate
         EXPECT_TRUE(own) << line.constData();
     }
 }
+
+// On a wm24 with its first two inputs grouped, the dynamics switch written as
+// the strip's switch writes it is what the strip shows and what the input's
+// file holds, through a switch and back.
+TEST_F(RootModelLinkTest, AGroupedInputsDynamicsSwitchReachesTheStripAndTheFile)
+{
+    connectTo(QStringLiteral("wm24"));
+    for (int i : { 0, 1 })
+        model->addInstrumentAtChannelSlot(i, InstrumentBase::Male, InstrumentBase::Vocal);
+    for (int i : { 0, 1 })
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !input(i)->preset()->loadPending(); }));
+    model->group(0, 1);
+    sent();
+    ASSERT_GE(input(0)->group(), 0);
+    ASSERT_EQ(input(1)->group(), input(0)->group());
+    const QString system = folder.path() + QStringLiteral("/MySystems/A");
+    ASSERT_TRUE(QDir().mkpath(system));
+    model->setSystemPath(system);
+    for (int i : { 0, 1 })
+        for (bool on : { true, false, true, false }) {
+            ASSERT_TRUE(input(i)->setProperty("dynBypass", on));
+            EXPECT_EQ(linesOf(sent(), ".dyn."),
+                QList<QByteArray>({ "SETD^i." + QByteArray::number(i) + ".dyn.bypass^" + (on ? "1" : "0") }));
+            EXPECT_EQ(input(i)->dynBypass(), on) << i;
+            model->saveSystemData();
+            QFile file(system + QStringLiteral("/ch%1").arg(i));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
+            EXPECT_EQ(saved.value("dynBypass"), QJsonValue(on)) << i;
+            EXPECT_EQ(saved.value("preset").toObject().value(".dyn.bypass"), QJsonValue(on ? 1 : 0)) << i;
+        }
+}

@@ -6,6 +6,7 @@
 #include "mixer/GlobalFXModel.h"
 #include "mixer/InstrumentBase.h"
 #include "mixer/MasterAux.h"
+#include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 #include "mixer/ReverbFxModel.h"
 #include "presets/PresetFx.h"
@@ -364,4 +365,81 @@ TEST_F(SystemOpeningTest, ANewSystemSavedUneditedIsNotChangedSinceTheMixer)
     settle(m);
     m.saveSystemData();
     EXPECT_TRUE(m.changedSinceMixer());
+}
+
+// The gate is part of an input's channel preset: what the user set reaches
+// the input's file and the next start shows it; an input whose gate nobody
+// touched keeps the gate it shows, before and after a restart.
+TEST_F(SystemOpeningTest, AnInputsGateIsSavedWithItsPresetAndOpensAgain)
+{
+    const struct
+    {
+        const char* key;
+        void (ChModel::*set)(double, bool, bool);
+        double (ChModel::*read)() const;
+        double value;
+    } gate[] = {
+        { ".gate.thresh", &ChModel::setGateThreshold, &ChModel::gateThreshold, 0.25 },
+        { ".gate.depth", &ChModel::setGateDepth, &ChModel::gateDepth, 0.4 },
+        { ".gate.attack", &ChModel::setGateAttack, &ChModel::gateAttack, 0.125 },
+        { ".gate.release", &ChModel::setGateRelease, &ChModel::gateRelease, 0.6 },
+        { ".gate.hold", &ChModel::setGateHold, &ChModel::gateHold, 0.75 },
+    };
+    MixerModel& m = makeModel();
+    openOffline(m);
+    for (int i : { 3, 5 })
+        m.addInstrumentAtChannelSlot(i, InstrumentBase::Male, InstrumentBase::Vocal);
+    MixerChModel* input = m.channelModelAt(3);
+    for (int i : { 3, 5 })
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m.channelModelAt(i)->preset()->loadPending(); }));
+    input->setGateBypass(true);
+    for (const auto& g : gate)
+        (input->*g.set)(g.value, false, false);
+    settle(m);
+    m.saveSystemData();
+    const QJsonObject preset = readJson(file("ch3")).value("preset").toObject();
+    EXPECT_EQ(preset.value(".gate.bypass"), QJsonValue(1));
+    for (const auto& g : gate)
+        EXPECT_DOUBLE_EQ(preset.value(QLatin1String(g.key)).toDouble(-1), g.value) << g.key;
+    const QJsonObject untouched = readJson(file("ch5")).value("preset").toObject();
+    for (const auto& g : gate)
+        EXPECT_DOUBLE_EQ(untouched.value(QLatin1String(g.key)).toDouble(-1), (m.channelModelAt(5)->*g.read)()) << g.key;
+    const QByteArray savedUntouched = contents(file("ch5"));
+
+    model.reset();
+    MixerModel& again = makeModel();
+    openOffline(again);
+    MixerChModel* opened = again.channelModelAt(3);
+    EXPECT_TRUE(opened->gateBypass());
+    for (const auto& g : gate)
+        EXPECT_DOUBLE_EQ((opened->*g.read)(), g.value) << g.key;
+    again.saveSystemData();
+    EXPECT_EQ(contents(file("ch5")), savedUntouched);
+}
+
+// A channel preset recalled on an effect return is the one its strip shows
+// after the next start, not the one every return starts with.
+TEST_F(SystemOpeningTest, AnEffectReturnsChannelPresetOpensAsRecalled)
+{
+    const QString recalled = QStringLiteral("Female Vocal 1");
+    MixerModel& m = makeModel();
+    openOffline(m);
+    GlobalFXModel* fx = m.fxChannelAt(2);
+    fx->preset()->loadPreset(recalled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx->preset()->loadPending(); }));
+    settle(m);
+    ASSERT_EQ(fx->presetName(), recalled);
+    m.saveSystemData();
+    EXPECT_EQ(readJson(file("fxChannelData")).value("Fx2").toObject().value("channelPresetName").toString(), recalled);
+
+    model.reset();
+    MixerModel& again = makeModel();
+    openOffline(again);
+    GlobalFXModel* opened = again.fxChannelAt(2);
+    EXPECT_EQ(opened->presetName(), recalled);
+    EXPECT_TRUE(opened->isFactoryPreset());
+    EXPECT_EQ(opened->selectedPresetIndex(), opened->preset()->userPresetIndex(recalled));
+    EXPECT_EQ(opened->preset()->presetName(), recalled);
+    // The other returns keep what they had.
+    EXPECT_EQ(again.fxChannelAt(1)->presetName(), QStringLiteral("Acoustic 1"));
 }

@@ -226,9 +226,9 @@ TEST_F(TipTargetsTest, TheDynamicsViewExplainsItsTabs)
 }
 
 // Grouping and pairing from the channel menu: the tip points at a strip's
-// selection button from below the row, so the buttons of the next strips
-// stay free to press, and below the strip's names, which stay readable;
-// then at the bar's button.
+// selection button from the step's side, past the strips in view, so the
+// buttons of the next strips stay free to press and every strip's names
+// readable; then at the bar's button.
 TEST_F(TipTargetsTest, SelectionTipsPointAtTheSelectionThenAtTheBarButton)
 {
     const struct
@@ -248,7 +248,7 @@ TEST_F(TipTargetsTest, SelectionTipsPointAtTheSelectionThenAtTheBarButton)
         SCOPED_TRACE(c.step);
         clickOn("btnChannelActions2");
         clickOn(c.action);
-        expectAt(c.step, "groupSelectButton", 250);
+        expectAt(c.step, "groupSelectButton", 400);
         QVariant covered;
         QMetaObject::invokeMethod(tip, "coveredLabels", Q_RETURN_ARG(QVariant, covered));
         EXPECT_TRUE(covered.toList().isEmpty()) << covered.toStringList().join(", ").toStdString();

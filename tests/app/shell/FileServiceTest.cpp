@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include "core/FileProblems.h"
+#include "core/FileStamp.h"
 #include "loudspeakers/SpeakerModel.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "shell/ApplicationState.h"
@@ -374,6 +375,11 @@ TEST_F(FileServiceTest, TheNextRunWritesTheSameShowAgain)
     changedVenue();
     locator.saveSystem();
     EXPECT_EQ(QSettings("CorvanePro", "KWDConnect").value("Venue/Filename").toString(), QStringLiteral("New Show"));
+    // A save of the same show leaves the settings file as it is.
+    const QString settingsFile = QSettings("CorvanePro", "KWDConnect").fileName();
+    const Vorp::FileStamp saved = Vorp::FileStamp::of(settingsFile);
+    locator.saveSystem();
+    EXPECT_EQ(Vorp::FileStamp::of(settingsFile), saved);
 
     FileService nextFiles { &speakers };
     Vorp::ApplicationState nextState { &speakers, &nextFiles };
