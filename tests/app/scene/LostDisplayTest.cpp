@@ -12,7 +12,6 @@
 
 #include "core/DisplayLossWatch.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -223,8 +222,6 @@ TEST_P(LostDisplayTest, EndsAsAQuitWithEveryFileWhole)
     const QString folder = makeMixerSystem();
     ASSERT_FALSE(folder.isEmpty());
     const QMap<QString, QJsonDocument> made = wholeFiles(folder);
-    const QDateTime indexMade = QFileInfo(indexPath()).lastModified();
-    ASSERT_TRUE(indexMade.isValid());
     {
         const int core = coreNumber(static_cast<std::size_t>(&lossCase - lossCases));
         const BusyCore busy(core);
@@ -257,10 +254,11 @@ TEST_P(LostDisplayTest, EndsAsAQuitWithEveryFileWhole)
     for (auto it = ended.begin(); it != ended.end(); ++it)
         if (made.value(it.key()) != it.value())
             changed << it.key();
-    if (lossCase.moment == Moment::WindowShown)
+    // A save writes only the files whose bytes change, so the index's time
+    // says nothing of whether the quit saved; the edited files below do.
+    if (lossCase.moment == Moment::WindowShown) {
         EXPECT_EQ(changed.join(QLatin1String(", ")).toStdString(), "") << "reopening alone changed files";
-    else
-        EXPECT_GT(QFileInfo(indexPath()).lastModified(), indexMade) << "the index was not written";
+    }
     // A strip takes an edit once the mixer's echo is in: while echoes still
     // come, each file holds the edits or what it held, whole either way.
     if (lossCase.moment == Moment::EditsSettled || lossCase.moment == Moment::SaveRunning) {
