@@ -261,6 +261,36 @@ SceneScreen tipScreen(const char* name, const char* step, const QString& hide = 
         QString(), QStringLiteral("'tip over ' + JSON.stringify(onboardingBase.coveredLabels())") };
 }
 
+// The firmware list with three loudspeakers in it, as found ones are
+// listed: each row names its loudspeaker beside the installed and the
+// available version.
+const QString firmwareRows
+    = QStringLiteral("(function() { var list = kwdFirmware.kwdDevices;"
+                     " function place(name, group, version) { for (var i = 0; i < speakerProducts.count; ++i) {"
+                     " var p = speakerProducts.deviceAt(i); if (p.modelName !== name) continue;"
+                     " var s = speakersModel.newDesignModeSpeaker(p, speakersModel.findGroup(group), -1);"
+                     " s.fwVersion = version; list.add(s); return s } }"
+                     " place('KWD312', QmlEnums.LeftMain, '1.0.1.80');"
+                     " place('KWD315', QmlEnums.RightMain, '1.0.1.91');"
+                     " place('KWD318SBW', QmlEnums.LeftSubs, '1.0.1.80');"
+                     " list.deviceAt(0).cldVersion = '1.0.1.91' })(); ");
+const QString firmwareListOpen = QStringLiteral("spkFirmwareOverlay.open(); firmwareDialog.visible = true");
+const QString firmwareListClosed = QStringLiteral("spkFirmwareOverlay.close(); firmwareDialog.visible = false;"
+                                                  " kwdFirmware.clearFirmwareList(); speakersModel.clearVenue()");
+
+// The loudspeaker page's prompts as "p"; the script starts with findItem.
+const QString pagePrompts = findItem + QStringLiteral("appState.inMixerMode = false;"
+                                                      " var p = find(contentItem, 'speakerPrompts'); ");
+
+// One of the page's prompts up over the page, which shows dimmed behind it.
+QString promptShown(const QString& prompt)
+{
+    return QStringLiteral("(function() { ") + findItem
+        + QStringLiteral("var p = find(contentItem, 'speakerPrompts'); return mainPanel.visible"
+                         " && p.%1.visible && find(contentItem, 'speakerDisableMask').visible })()")
+              .arg(prompt);
+}
+
 // The dynamics view of the effect return of a slot, on its effect's
 // settings, each row with a value; the view is left again after the shot.
 SceneScreen returnSettings(const char* name, int slot, const char* settings)
@@ -780,41 +810,41 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("speakersModel.selectedGroupType = QmlEnums.MainsLR; ")
                 + hosted(QStringLiteral("DelayPanel { width: 900; height: 740 }")),
             unhost },
-        { QStringLiteral("loudspeaker-open-show"),
-            hosted(QStringLiteral("SpeakerPrompts { id: prompts;"
-                                  " Component.onCompleted: prompts.pushpull1.visible = true }")),
-            unhost },
-        { QStringLiteral("loudspeaker-match-confirmation"),
-            hosted(QStringLiteral("SpeakerPrompts { id: prompts;"
-                                  " Component.onCompleted: prompts.pushpullsingle.open() }")),
-            unhost },
+        // The loudspeaker page's own prompts, over the page they dim.
+        { QStringLiteral("loudspeaker-open-show"), pagePrompts + QStringLiteral("p.pushpull1.visible = true"),
+            pagePrompts + QStringLiteral("p.pushpull1.visible = false"), QString(), QString(),
+            promptShown(QStringLiteral("pushpull1")) },
+        { QStringLiteral("loudspeaker-match-confirmation"), pagePrompts + QStringLiteral("p.pushpullsingle.open()"),
+            pagePrompts + QStringLiteral("p.pushpullsingle.close()"), QString(), QString(),
+            promptShown(QStringLiteral("pushpullsingle")) },
         { QStringLiteral("loudspeaker-inherit-settings"),
-            hosted(QStringLiteral("SpeakerPrompts { id: prompts; Component.onCompleted: {"
-                                  " prompts.pushpullclear.prompt = 'inherit the group settings';"
-                                  " prompts.pushpullclear.open() } }")),
-            unhost },
+            pagePrompts
+                + QStringLiteral("p.pushpullclear.prompt = 'inherit the group settings'; p.pushpullclear.open()"),
+            pagePrompts + QStringLiteral("p.pushpullclear.close()"), QString(), QString(),
+            promptShown(QStringLiteral("pushpullclear")) },
         { QStringLiteral("lanbus-discovery-explanation"), QStringLiteral("topMenubar.lanbusDiscoveryPopup.open()"),
             QStringLiteral("topMenubar.lanbusDiscoveryPopup.close()") },
         { QStringLiteral("new-devices-found"),
             hosted(QStringLiteral("NewDevicesFoundPopup { id: found; x: 600; y: 10;"
                                   " Component.onCompleted: found.open() }")),
             unhost + QStringLiteral("; speakersModel.selectedSpeaker = null; speakersModel.clearVenue()") },
-        // The firmware list with three loudspeakers in it, as found ones are
-        // listed: each row names its loudspeaker beside the installed and the
-        // available version.
-        { QStringLiteral("firmware-list"),
-            QStringLiteral("(function() { var list = kwdFirmware.kwdDevices;"
-                           " function place(name, group, version) { for (var i = 0; i < speakerProducts.count; ++i) {"
-                           " var p = speakerProducts.deviceAt(i); if (p.modelName !== name) continue;"
-                           " var s = speakersModel.newDesignModeSpeaker(p, speakersModel.findGroup(group), -1);"
-                           " s.fwVersion = version; list.add(s); return s } }"
-                           " place('KWD312', QmlEnums.LeftMain, '1.0.1.80');"
-                           " place('KWD315', QmlEnums.RightMain, '1.0.1.91');"
-                           " place('KWD318SBW', QmlEnums.LeftSubs, '1.0.1.80');"
-                           " list.deviceAt(0).cldVersion = '1.0.1.91' })();"
-                           " spkFirmwareOverlay.open(); firmwareDialog.visible = true"),
-            QStringLiteral("spkFirmwareOverlay.close(); firmwareDialog.visible = false;"
-                           " kwdFirmware.clearFirmwareList(); speakersModel.clearVenue()") },
+        { QStringLiteral("firmware-list"), firmwareRows + firmwareListOpen, firmwareListClosed },
+        // The same list once updates have run: each row says what became of
+        // its update, with no tick left.
+        { QStringLiteral("firmware-list-results"),
+            firmwareRows + firmwareListOpen
+                + QStringLiteral("; var list = kwdFirmware.kwdDevices; var a = list.deviceAt(0);"
+                                 " a.setFirmwareNote('Updating...'); a.progressPCT = 0.4; a.spkFirmStatus = 2;"
+                                 " list.deviceAt(1).spkFirmStatus = 0; var c = list.deviceAt(2);"
+                                 " c.setFirmwareNote('it did not answer'); c.spkFirmStatus = 3"),
+            firmwareListClosed, QString(), QString(),
+            QStringLiteral("(function() { var texts = [], ticks = 0; (function collect(item) {"
+                           " if (item.objectName === 'statusText' && item.visible) texts.push(item.text);"
+                           " if (item.objectName === 'updateCheckBox' && item.visible && item.isChecked) ++ticks;"
+                           " for (var i = 0; i < item.children.length; ++i) collect(item.children[i]) })"
+                           "(firmwareDialog); return ticks === 0 && texts.indexOf('Updating...') >= 0"
+                           " && texts.indexOf('up to date') >= 0"
+                           " && texts.indexOf('Update Failed: it did not answer') >= 0 })()") },
         // Last, so the loudspeaker found changes no other screen: a planned
         // KWD315 matched with the simulated one found on the LAN, through its
         // "Match to ..." prompt and OK, shows online with its meters moving.
