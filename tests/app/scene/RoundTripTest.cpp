@@ -242,14 +242,6 @@ struct OpenFault
 };
 
 const QList<OpenFault> openFaults = {
-    { ".*/ch[0-9N]+#/preset/\\.gate\\..*", "/rows/[0-9]+/gate/", "mixer i\\.[0-9]+\\.gate\\.",
-        "an input's gate is never written to its file: the channel preset follows the mixer's EQ and dynamics lines,"
-        " not its gate lines, so the file keeps null and the next start shows the gate at zero" },
-    { ".*#/Speakers/KWD318SBW [^/]*/eqModel/.*", "/1/3/members/0/(bands|eqOn)", "2 Peq/",
-        "on the demo LAN a subwoofer flattened and then tuned shows a flat equaliser once the next start has pushed"
-        " the system to it" },
-    { "(?!)", "/strips/[0-9]+/preset: ", "(?!)",
-        "an effect return's channel preset shows the list's first after the next start, not the one recalled" },
     { "(?!)", "(?!)", "mixer [ilf]\\.[0-9]+\\.eq\\.(bass|mid|treble)$",
         "the simple EQ (bass, mid, treble) the mixer reports for an input, the line input or an effect return is"
         " not kept: the file keeps the preset's, and the next start sends that back over the mixer's" },
