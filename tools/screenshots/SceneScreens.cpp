@@ -261,6 +261,19 @@ SceneScreen tipScreen(const char* name, const char* step, const QString& hide = 
         QString(), QStringLiteral("'tip over ' + JSON.stringify(onboardingBase.coveredLabels())") };
 }
 
+// The loudspeaker page's prompts as "p"; the script starts with findItem.
+const QString pagePrompts = findItem + QStringLiteral("appState.inMixerMode = false;"
+                                                      " var p = find(contentItem, 'speakerPrompts'); ");
+
+// One of the page's prompts up over the page, which shows dimmed behind it.
+QString promptShown(const QString& prompt)
+{
+    return QStringLiteral("(function() { ") + findItem
+        + QStringLiteral("var p = find(contentItem, 'speakerPrompts'); return mainPanel.visible"
+                         " && p.%1.visible && find(contentItem, 'speakerDisableMask').visible })()")
+              .arg(prompt);
+}
+
 // The dynamics view of the effect return of a slot, on its effect's
 // settings, each row with a value; the view is left again after the shot.
 SceneScreen returnSettings(const char* name, int slot, const char* settings)
@@ -780,19 +793,18 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("speakersModel.selectedGroupType = QmlEnums.MainsLR; ")
                 + hosted(QStringLiteral("DelayPanel { width: 900; height: 740 }")),
             unhost },
-        { QStringLiteral("loudspeaker-open-show"),
-            hosted(QStringLiteral("SpeakerPrompts { id: prompts;"
-                                  " Component.onCompleted: prompts.pushpull1.visible = true }")),
-            unhost },
-        { QStringLiteral("loudspeaker-match-confirmation"),
-            hosted(QStringLiteral("SpeakerPrompts { id: prompts;"
-                                  " Component.onCompleted: prompts.pushpullsingle.open() }")),
-            unhost },
+        // The loudspeaker page's own prompts, over the page they dim.
+        { QStringLiteral("loudspeaker-open-show"), pagePrompts + QStringLiteral("p.pushpull1.visible = true"),
+            pagePrompts + QStringLiteral("p.pushpull1.visible = false"), QString(), QString(),
+            promptShown(QStringLiteral("pushpull1")) },
+        { QStringLiteral("loudspeaker-match-confirmation"), pagePrompts + QStringLiteral("p.pushpullsingle.open()"),
+            pagePrompts + QStringLiteral("p.pushpullsingle.close()"), QString(), QString(),
+            promptShown(QStringLiteral("pushpullsingle")) },
         { QStringLiteral("loudspeaker-inherit-settings"),
-            hosted(QStringLiteral("SpeakerPrompts { id: prompts; Component.onCompleted: {"
-                                  " prompts.pushpullclear.prompt = 'inherit the group settings';"
-                                  " prompts.pushpullclear.open() } }")),
-            unhost },
+            pagePrompts
+                + QStringLiteral("p.pushpullclear.prompt = 'inherit the group settings'; p.pushpullclear.open()"),
+            pagePrompts + QStringLiteral("p.pushpullclear.close()"), QString(), QString(),
+            promptShown(QStringLiteral("pushpullclear")) },
         { QStringLiteral("lanbus-discovery-explanation"), QStringLiteral("topMenubar.lanbusDiscoveryPopup.open()"),
             QStringLiteral("topMenubar.lanbusDiscoveryPopup.close()") },
         { QStringLiteral("new-devices-found"),

@@ -5,7 +5,7 @@ import QtQuick 2.15
 Item {
     id: readout
 
-    // The delay's model: a channel slot's effect or an effect return.
+    // The delay of a channel slot (its FxModel).
     property QtObject fxModel: null
     // The model's tempo property, from its parameters.
     property string tempoParameter

@@ -1,10 +1,9 @@
 import QtQuick 2.15
 import "Utils.js" as Utils
 
-// The delay of an effect return; its tempo is tapped on the channel's
-// effect panel.
+// The delay of an effect return. It has no tempo row: the tempo is tapped
+// and shown on the channel's effect panel.
 FxGlobalSettings {
-    id: delaySettings
     objectName: "delayGlobalSettings"
     title: "Global Delay"
     rows: [
@@ -13,10 +12,4 @@ FxGlobalSettings {
         { "label": "Feedback Amount", "text": percent },
         { "label": "LPF", "text": v => Utils.vToDelayLPF(v) + "Hz" }
     ]
-    footer: Component {
-        BpmReadout {
-            fxModel: delaySettings.fxChannel
-            tempoParameter: delaySettings.parameters[4] || ""
-        }
-    }
 }

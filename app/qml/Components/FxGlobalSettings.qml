@@ -16,8 +16,6 @@ Item {
     // The return's parameters, by property name, in the order of the rows.
     readonly property var parameters: fxChannel && fxChannel.parameters ? fxChannel.parameters : []
     property alias presetChooser: presetChooser
-    // Shown under the rows: what is not a slider (the delay's tempo).
-    property Component footer: null
     // How long a held slider waits before writing its position.
     property int writeInterval: 20
 
@@ -64,12 +62,6 @@ Item {
                 valueText: row.text(modelValue)
                 paceInterval: settings.writeInterval
             }
-        }
-
-        Loader {
-            Layout.fillWidth: true
-            active: settings.footer !== null
-            sourceComponent: settings.footer
         }
 
         Item {

@@ -10,6 +10,13 @@ Rectangle {
     readonly property real fs16: 16 * fontFactor
     property real btnHeight: 3 * fs16
     property real btnWidth: width * 0.8
+    // Both answers in one type size: the largest up to fs16 at which the
+    // longer line keeps this margin inside its border on either side.
+    readonly property real answerMargin: 12 * scaleFactor
+    readonly property real answerFontSize: {
+        var widest = Math.max(automatchLine.advanceWidth, rematchLine.advanceWidth)
+        return widest > 0 ? fs16 * Math.min(1, (btnWidth - 2 * answerMargin) / widest) : fs16
+    }
 
     // The user chose automatic matching; the owner asks to confirm.
     signal automatch
@@ -47,10 +54,10 @@ Rectangle {
             objectName: "automatchButton"
             anchors.horizontalCenter: parent.horizontalCenter
             width: root.btnWidth
-            // Two lines: in a one-line height the second sat on the border.
-            height: root.btnHeight + root.fs16
+            // Two lines, each as far from the border as the other answer's one.
+            height: root.btnHeight + Math.max(0, textHeight - rematchButton.textHeight)
             toggle: false
-            buttonFontSize: root.fs16
+            buttonFontSize: root.answerFontSize
             lineHt: 0.8
             buttonText: "YES, THE SPEAKERS ARE IN THE SAME LOCATIONS--\n                          AUTOMATCH"
             onBtnClicked: {
@@ -59,12 +66,13 @@ Rectangle {
             }
         }
         TextButton {
+            id: rematchButton
             objectName: "rematchButton"
             anchors.horizontalCenter: parent.horizontalCenter
             width: root.btnWidth
             height: root.btnHeight
             toggle: false
-            buttonFontSize: root.fs16
+            buttonFontSize: root.answerFontSize
             buttonText: "NO, I'VE MOVED THINGS AND NEED TO REMATCH"
             onBtnClicked: {
                 speakersModel.matchMode = SpeakersModeModel.None
@@ -72,6 +80,17 @@ Rectangle {
                 root.rematch()
             }
         }
+    }
+
+    TextMetrics {
+        id: automatchLine
+        font.pointSize: root.fs16
+        text: "YES, THE SPEAKERS ARE IN THE SAME LOCATIONS--"
+    }
+    TextMetrics {
+        id: rematchLine
+        font.pointSize: root.fs16
+        text: "NO, I'VE MOVED THINGS AND NEED TO REMATCH"
     }
 
     // The page catches every click while the question is up.

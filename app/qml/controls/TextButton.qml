@@ -86,6 +86,7 @@ Item {
 
         Text {
             id: label
+            objectName: "buttonLabel"
             anchors.centerIn: parent
             text: button.buttonText
             textFormat: Text.PlainText

@@ -266,6 +266,9 @@ TEST_F(FxReturnStripTest, TheEffectPageFollowsTheSlotsTypeAndKeepsTheChosenTab)
         EXPECT_TRUE(settings->isVisible());
         EXPECT_EQ(within(settings, "settingsTitle")->property("text").toString(), QLatin1String(c.title));
         EXPECT_EQ(rowLabels(settings), c.labels);
+        // The tempo is the channel panel's alone: no page of a return shows one.
+        EXPECT_FALSE(QuillonAppTest::shownTexts(settings).contains(QStringLiteral("BPM")));
+        EXPECT_EQ(within(settings, "bpmText"), nullptr);
     }
 
     // A page chosen stays chosen when the view opens again.

@@ -2,6 +2,7 @@
 #include "SpeakerScreenFixture.h"
 #include "shell/FileService.h"
 
+#include <QtGui/QFont>
 #include <QtQml/QQmlContext>
 #include <QtTest/QSignalSpy>
 
@@ -228,6 +229,32 @@ TEST_F(PromptsTest, OpenShowAsksOncePerVenue)
     EXPECT_TRUE(shown("pushpullmultiple"));
     press("pushpullmultiple", "okButton");
     EXPECT_EQ(model().matchMode(), Vorp::SpeakersModeModel::Push);
+}
+
+// Both answers of "Open Show" read alike: one type size, unshrunk, each line
+// inside its border with room to spare, on a page narrower than the window
+// and on the whole page at the smallest window and a wide one.
+TEST_F(PromptsTest, OpenShowAnswersShareOneTypeSizeInsideTheirBorders)
+{
+    QQuickItem* prompts = item("prompts");
+    QQuickItem* question = item("pushpull1");
+    question->setVisible(true);
+    for (const QSizeF page : { QSizeF(960, 700), QSizeF(1366, 700), QSizeF(1920, 1000) }) {
+        SCOPED_TRACE(page.width());
+        prompts->parentItem()->setSize(page);
+        QList<double> sizes;
+        for (const char* name : { "automatchButton", "rematchButton" }) {
+            SCOPED_TRACE(name);
+            QQuickItem* button = item(question, name);
+            QQuickItem* label = item(button, "buttonLabel");
+            const double border = label->parentItem()->property("border").value<QObject*>()->property("width").toDouble();
+            EXPECT_DOUBLE_EQ(label->scale(), 1.0);
+            EXPECT_LE(real(label, "implicitWidth"), button->width() - 2 * border - 10);
+            EXPECT_LE(real(label, "implicitHeight"), label->parentItem()->height() - 2 * border - 4);
+            sizes << label->property("font").value<QFont>().pointSizeF();
+        }
+        EXPECT_DOUBLE_EQ(sizes.value(0), sizes.value(1));
+    }
 }
 
 // The loudspeaker page is made when the user first opens it, which may be
