@@ -261,6 +261,23 @@ SceneScreen tipScreen(const char* name, const char* step, const QString& hide = 
         QString(), QStringLiteral("'tip over ' + JSON.stringify(onboardingBase.coveredLabels())") };
 }
 
+// The firmware list with three loudspeakers in it, as found ones are
+// listed: each row names its loudspeaker beside the installed and the
+// available version.
+const QString firmwareRows
+    = QStringLiteral("(function() { var list = kwdFirmware.kwdDevices;"
+                     " function place(name, group, version) { for (var i = 0; i < speakerProducts.count; ++i) {"
+                     " var p = speakerProducts.deviceAt(i); if (p.modelName !== name) continue;"
+                     " var s = speakersModel.newDesignModeSpeaker(p, speakersModel.findGroup(group), -1);"
+                     " s.fwVersion = version; list.add(s); return s } }"
+                     " place('KWD312', QmlEnums.LeftMain, '1.0.1.80');"
+                     " place('KWD315', QmlEnums.RightMain, '1.0.1.91');"
+                     " place('KWD318SBW', QmlEnums.LeftSubs, '1.0.1.80');"
+                     " list.deviceAt(0).cldVersion = '1.0.1.91' })(); ");
+const QString firmwareListOpen = QStringLiteral("spkFirmwareOverlay.open(); firmwareDialog.visible = true");
+const QString firmwareListClosed = QStringLiteral("spkFirmwareOverlay.close(); firmwareDialog.visible = false;"
+                                                  " kwdFirmware.clearFirmwareList(); speakersModel.clearVenue()");
+
 // The loudspeaker page's prompts as "p"; the script starts with findItem.
 const QString pagePrompts = findItem + QStringLiteral("appState.inMixerMode = false;"
                                                       " var p = find(contentItem, 'speakerPrompts'); ");
@@ -811,22 +828,23 @@ QVector<SceneScreen> sceneScreens()
             hosted(QStringLiteral("NewDevicesFoundPopup { id: found; x: 600; y: 10;"
                                   " Component.onCompleted: found.open() }")),
             unhost + QStringLiteral("; speakersModel.selectedSpeaker = null; speakersModel.clearVenue()") },
-        // The firmware list with three loudspeakers in it, as found ones are
-        // listed: each row names its loudspeaker beside the installed and the
-        // available version.
-        { QStringLiteral("firmware-list"),
-            QStringLiteral("(function() { var list = kwdFirmware.kwdDevices;"
-                           " function place(name, group, version) { for (var i = 0; i < speakerProducts.count; ++i) {"
-                           " var p = speakerProducts.deviceAt(i); if (p.modelName !== name) continue;"
-                           " var s = speakersModel.newDesignModeSpeaker(p, speakersModel.findGroup(group), -1);"
-                           " s.fwVersion = version; list.add(s); return s } }"
-                           " place('KWD312', QmlEnums.LeftMain, '1.0.1.80');"
-                           " place('KWD315', QmlEnums.RightMain, '1.0.1.91');"
-                           " place('KWD318SBW', QmlEnums.LeftSubs, '1.0.1.80');"
-                           " list.deviceAt(0).cldVersion = '1.0.1.91' })();"
-                           " spkFirmwareOverlay.open(); firmwareDialog.visible = true"),
-            QStringLiteral("spkFirmwareOverlay.close(); firmwareDialog.visible = false;"
-                           " kwdFirmware.clearFirmwareList(); speakersModel.clearVenue()") },
+        { QStringLiteral("firmware-list"), firmwareRows + firmwareListOpen, firmwareListClosed },
+        // The same list once updates have run: each row says what became of
+        // its update, with no tick left.
+        { QStringLiteral("firmware-list-results"),
+            firmwareRows + firmwareListOpen
+                + QStringLiteral("; var list = kwdFirmware.kwdDevices; var a = list.deviceAt(0);"
+                                 " a.setFirmwareNote('Updating...'); a.progressPCT = 0.4; a.spkFirmStatus = 2;"
+                                 " list.deviceAt(1).spkFirmStatus = 0; var c = list.deviceAt(2);"
+                                 " c.setFirmwareNote('it did not answer'); c.spkFirmStatus = 3"),
+            firmwareListClosed, QString(), QString(),
+            QStringLiteral("(function() { var texts = [], ticks = 0; (function collect(item) {"
+                           " if (item.objectName === 'statusText' && item.visible) texts.push(item.text);"
+                           " if (item.objectName === 'updateCheckBox' && item.visible && item.isChecked) ++ticks;"
+                           " for (var i = 0; i < item.children.length; ++i) collect(item.children[i]) })"
+                           "(firmwareDialog); return ticks === 0 && texts.indexOf('Updating...') >= 0"
+                           " && texts.indexOf('up to date') >= 0"
+                           " && texts.indexOf('Update Failed: it did not answer') >= 0 })()") },
         // Last, so the loudspeaker found changes no other screen: a planned
         // KWD315 matched with the simulated one found on the LAN, through its
         // "Match to ..." prompt and OK, shows online with its meters moving.

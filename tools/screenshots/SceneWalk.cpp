@@ -234,6 +234,14 @@ bool SceneWalk::take(QQuickWindow* window, const QString& file, QImage* image, Q
     return true;
 }
 
+void SceneWalk::explainMissing(const SceneScreen& screen, QString* missing)
+{
+    QVariant shownInstead;
+    QString ignored;
+    if (!screen.explain.isEmpty() && evaluate(screen.explain, &ignored, &shownInstead))
+        *missing += QStringLiteral("; shown: ") + shownInstead.toString();
+}
+
 bool SceneWalk::run(QString* error)
 {
     auto* window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().value(0));
@@ -269,7 +277,7 @@ bool SceneWalk::run(QString* error)
             && evaluate(screen.show, error);
         QString missing;
         QImage image;
-        const bool taken = shown
+        bool taken = shown
             && (screen.shownWhen.isEmpty()
                 || waitUntil(screen.shownWhen, foundLimitMs,
                     QStringLiteral("the screen never showed what its name says (%1)").arg(screen.shownWhen), &missing)
@@ -278,8 +286,13 @@ bool SceneWalk::run(QString* error)
             // Still so once the frame was taken: a notice or a fade that came
             // in meanwhile shows in the shot too.
             && (!missing.isEmpty() || screen.shownWhen.isEmpty() || stillShown(screen.shownWhen, &missing)
-                || !missing.isEmpty())
-            && evaluate(screen.hide, error);
+                || !missing.isEmpty());
+        // What the screen showed instead, asked before the hide script
+        // changes it.
+        if (taken && !missing.isEmpty())
+            explainMissing(screen, &missing);
+        if (taken && !evaluate(screen.hide, error))
+            taken = false;
         if (!taken) {
             *error = screen.name + QStringLiteral(": ") + *error;
             return false;
@@ -288,13 +301,8 @@ bool SceneWalk::run(QString* error)
             kept.insert(screen.name, image);
         if (missing.isEmpty() && !screen.differsFrom.isEmpty() && looksAlike(image, kept.value(screen.differsFrom)))
             missing = QStringLiteral("the shot repeats %1's").arg(screen.differsFrom);
-        if (!missing.isEmpty()) {
-            QVariant shownInstead;
-            QString ignored;
-            if (!screen.explain.isEmpty() && evaluate(screen.explain, &ignored, &shownInstead))
-                missing += QStringLiteral("; shown: ") + shownInstead.toString();
+        if (!missing.isEmpty())
             wrong.append(file + QStringLiteral(": ") + missing);
-        }
         // Pages the scripts destroyed go now: the walk runs inside an event
         // of the main loop, whose deferred deletions would wait for its end.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -77,6 +77,8 @@ private:
     bool waitWhileBusy(QString* error);
     bool waitUntil(const QString& script, int limitMs, const QString& failure, QString* error);
     bool stillShown(const QString& script, QString* error);
+    // Adds to why a screen failed what its explain script reports.
+    void explainMissing(const SceneScreen& screen, QString* missing);
     bool startPeer(const QString& name, QString* error);
     bool closePopups(QQuickWindow* window, QString* error);
     void writeIndex(const QStringList& files) const;
