@@ -32,3 +32,29 @@ build_fuzzers() {
     -DQUILLON_FUZZ=ON -DQUILLON_BUILD_TESTS=OFF -DQUILLON_BUILD_BENCH=OFF >/dev/null &&
     cmake --build "$top/build/fuzz" -j "$jobs" --target fuzzers
 }
+
+# run_tests LOG COMMAND...: runs a test command with its output also kept in
+# LOG, for failures_of.
+run_tests() {
+  local - log=$1
+  set -o pipefail
+  shift
+  "$@" 2>&1 | tee "$log"
+}
+
+# failures_of LOG: the output of each test that failed in LOG, printed again
+# where a reader of a long run's last lines finds it (the last 120 lines of
+# each).
+failures_of() {
+  grep -q '^ *[0-9]*/[0-9]* Test  *#[0-9]*: .*\*\*\*' "$1" 2>/dev/null || return 0
+  echo "What the failing tests of $1 printed:"
+  awk 'function flush(  i, from) {
+         if (!failed) return
+         print lines[0]; from = n > 121 ? n - 120 : 1
+         if (from > 1) print "[...]"
+         for (i = from; i < n; i++) print lines[i] }
+       /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { flush(); n = 0; failed = /\*\*\*/ }
+       /^ +Start +[0-9]+: / { next }
+       { lines[n++] = $0 }
+       END { flush() }' "$1"
+}

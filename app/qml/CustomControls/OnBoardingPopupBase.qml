@@ -121,6 +121,8 @@ Popup {
     closePolicy: Popup.NoAutoClose
     opacity: shown && !waiting ? 1 : 0
     z: waiting ? -1 : 0
+    // Faded out, it would still lie over the prompt and take its clicks.
+    enabled: !waiting
 
     Behavior on opacity {
         NumberAnimation { duration: tip.fadeDuration }

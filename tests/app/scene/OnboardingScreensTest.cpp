@@ -5,6 +5,8 @@
 
 #include <QtCore/QVariant>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -357,6 +359,21 @@ TEST_F(OnboardingDialogTest, TipsWaitWhileAPromptIsOpen)
         QMetaObject::invokeMethod(question, "close");
         EXPECT_TRUE(waitUntil(shown));
     }
+
+    // A page's own question (the loudspeaker page's "Open Show") is no
+    // popup: the tip waiting over it, unseen, takes none of its clicks.
+    tip->setProperty("heldBack", true);
+    ASSERT_TRUE(waitUntil([&] { return tip->property("opacity").toDouble() == 0.0; }));
+    QQuickWindow* screen = window.scene().window();
+    const QPoint middle(qRound(tip->property("x").toDouble() + tip->property("width").toDouble() / 2),
+        qRound(tip->property("y").toDouble() + tip->property("height").toDouble() / 2));
+    QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, middle);
+    const QQuickItem* took = screen->mouseGrabberItem();
+    QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, middle);
+    const QQuickItem* tipItem = qvariant_cast<QQuickItem*>(tip->property("contentItem"))->parentItem();
+    EXPECT_TRUE(took == nullptr || (took != tipItem && !tipItem->isAncestorOf(took))) << "the unseen tip took it";
+    tip->setProperty("heldBack", false);
+    EXPECT_TRUE(waitUntil(shown));
     QMetaObject::invokeMethod(tip, "close");
     ASSERT_TRUE(waitUntil([&] { return !visible(tip); }));
 

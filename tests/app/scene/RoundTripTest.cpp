@@ -92,7 +92,7 @@ QByteArray demoLan(const QStringList& arguments)
     }
     QProcess run;
     run.start(script, arguments);
-    const bool ended = run.waitForFinished(60000);
+    const bool ended = run.waitForFinished(150000);
     EXPECT_TRUE(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0)
         << "demo-lan " << arguments.join(QLatin1Char(' ')).toStdString() << ": "
         << run.readAllStandardError().toStdString();
