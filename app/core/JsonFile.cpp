@@ -143,12 +143,12 @@ QString JsonFile::keepCopy(const QString& path, const QString& suffix)
 }
 
 JsonFile::WriteStatus JsonFile::save(
-    const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
+    const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format, QString* error)
 {
-    return saveText(path, document.toJson(format));
+    return saveText(path, document.toJson(format), error);
 }
 
-JsonFile::WriteStatus JsonFile::saveText(const QString& path, const QByteArray& text)
+JsonFile::WriteStatus JsonFile::saveText(const QString& path, const QByteArray& text, QString* error)
 {
     QString reason;
     const WriteStatus status = writeText(path, text, &reason);
@@ -156,6 +156,8 @@ JsonFile::WriteStatus JsonFile::saveText(const QString& path, const QByteArray& 
         FileProblems::shared()->resolve(path);
         return status;
     }
+    if (error != nullptr)
+        *error = reason;
     qWarning() << "Could not write" << path << reason;
     FileProblems::shared()->report(path, QStringLiteral("Could not write %1: %2").arg(path, reason));
     return status;

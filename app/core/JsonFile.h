@@ -67,14 +67,15 @@ public:
     // whole text is written. A failure's reason goes to error when given.
     static WriteStatus write(const QString& path, const QJsonDocument& document,
         QJsonDocument::JsonFormat format = QJsonDocument::Indented, QString* error = nullptr);
-    // write() for a file the user keeps their work in: a failure is logged
-    // and noticed for the user with the system's reason, until a later
-    // write of the same file succeeds.
-    static WriteStatus save(
-        const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
+    // write() for a file the user keeps their work in (SystemFileWriter's
+    // tool): a failure is logged and noticed for the user with the system's
+    // reason, which also goes to error when given, until a later write of the
+    // same file succeeds.
+    static WriteStatus save(const QString& path, const QJsonDocument& document,
+        QJsonDocument::JsonFormat format = QJsonDocument::Indented, QString* error = nullptr);
     // The same for a document's text (toJson()) made already.
     static WriteStatus writeText(const QString& path, const QByteArray& text, QString* error = nullptr);
-    static WriteStatus saveText(const QString& path, const QByteArray& text);
+    static WriteStatus saveText(const QString& path, const QByteArray& text, QString* error = nullptr);
 
 private:
     enum class Text

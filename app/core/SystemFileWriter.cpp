@@ -7,16 +7,47 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
 
 namespace Vorp {
+
+namespace {
+
+bool failed(const QString& path, const QString& message)
+{
+    qWarning().noquote() << message;
+    FileProblems::shared()->report(path, message);
+    return false;
+}
+
+} // namespace
 
 SystemFileWriter::SystemFileWriter(QObject* parent)
     : QObject(parent)
 { }
 
-bool SystemFileWriter::save(const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
+SystemFileWriter::SystemFileWriter(Absent)
+    : m_shut(true)
+    , m_absent(true)
+{ }
+
+SystemFileWriter& SystemFileWriter::orAbsent(SystemFileWriter* owner)
 {
-    if (!open())
+    static SystemFileWriter absent { Absent {} };
+    return owner != nullptr ? *owner : absent;
+}
+
+bool SystemFileWriter::admits(const QString& path)
+{
+    if (m_absent)
+        return failed(path, QStringLiteral("%1 was not written: nothing owns the system's files here.").arg(path));
+    return open();
+}
+
+bool SystemFileWriter::save(
+    const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format, QString* error)
+{
+    if (!admits(path))
         return false;
     const QByteArray text = document.toJson(format);
     if (m_digests.holds(path, text)) {
@@ -24,7 +55,7 @@ bool SystemFileWriter::save(const QString& path, const QJsonDocument& document, 
         FileProblems::shared()->resolve(path);
         return true;
     }
-    if (JsonFile::saveText(path, text) != JsonFile::WriteStatus::Written)
+    if (JsonFile::saveText(path, text, error) != JsonFile::WriteStatus::Written)
         return false;
     m_digests.written(path, text);
     return true;
@@ -37,34 +68,79 @@ bool SystemFileWriter::holds(const QString& path, const QJsonDocument& document,
 
 bool SystemFileWriter::remove(const QString& path)
 {
-    return open() && removeFile(path);
+    return admits(path) && removeFile(path);
 }
 
 bool SystemFileWriter::removeFile(const QString& path)
 {
     QFile file(path);
-    if (!file.exists())
+    if (!file.exists() && !QFileInfo(path).isSymLink())
         return true;
     if (file.remove()) {
         FileProblems::shared()->resolve(path);
         return true;
     }
-    qWarning() << "Could not remove" << path << file.errorString();
-    FileProblems::shared()->report(path, QStringLiteral("Could not remove %1: %2").arg(path, file.errorString()));
-    return false;
+    return failed(path, QStringLiteral("Could not remove %1: %2").arg(path, file.errorString()));
 }
 
-bool SystemFileWriter::save(
-    SystemFileWriter* owner, const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format)
+bool SystemFileWriter::removeFolder(const QString& path)
 {
-    if (owner != nullptr)
-        return owner->save(path, document, format);
-    return JsonFile::save(path, document, format) == JsonFile::WriteStatus::Written;
+    if (path.isEmpty() || !admits(path))
+        return false;
+    if (QFileInfo(path).isSymLink()) {
+        qWarning() << "Folder is a link; the link alone is removed:" << path;
+        return removeFile(path);
+    }
+    if (QDir(path).removeRecursively())
+        return true;
+    return failed(path, QStringLiteral("Could not remove the folder %1.").arg(path));
 }
 
-bool SystemFileWriter::remove(SystemFileWriter* owner, const QString& path)
+bool SystemFileWriter::rename(const QString& from, const QString& to)
 {
-    return owner != nullptr ? owner->remove(path) : removeFile(path);
+    if (!admits(to))
+        return false;
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink() || !QDir().rename(from, to))
+        return failed(to, QStringLiteral("Could not move %1 to %2.").arg(from, to));
+    return true;
+}
+
+bool SystemFileWriter::copy(const QString& from, const QString& to)
+{
+    if (!admits(to))
+        return false;
+    // A copy that came read-only (a system shared from elsewhere) is still replaced.
+    if (QFileInfo::exists(to))
+        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    QFile in(from);
+    QSaveFile out(to);
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(to, QStringLiteral("Could not copy %1: %2").arg(from, in.errorString()));
+    if (!out.open(QIODevice::WriteOnly))
+        return failed(to, QStringLiteral("Could not copy %1 to %2: %3").arg(from, to, out.errorString()));
+    // In pieces: a file the user keeps in a system's folder may be large.
+    constexpr qint64 piece = 64 * 1024;
+    while (!in.atEnd()) {
+        const QByteArray part = in.read(piece);
+        if (part.isEmpty() || out.write(part) != part.size()) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    if (!out.commit())
+        return failed(to, QStringLiteral("Could not copy %1 to %2: %3").arg(from, to, out.errorString()));
+    FileProblems::shared()->resolve(to);
+    return true;
+}
+
+QString SystemFileWriter::setAside(const QString& path, const QString& suffix)
+{
+    return admits(path) ? JsonFile::setAside(path, suffix) : QString();
+}
+
+QString SystemFileWriter::keepCopy(const QString& path, const QString& suffix)
+{
+    return admits(path) ? JsonFile::keepCopy(path, suffix) : QString();
 }
 
 QString SystemFileWriter::temporaryTarget(const QString& fileName)
@@ -76,14 +152,14 @@ QString SystemFileWriter::temporaryTarget(const QString& fileName)
 }
 
 void SystemFileWriter::removeStaleTemporaries(
-    SystemFileWriter* owner, const QString& folder, const std::function<bool(const QString& fileName)>& writtenHere)
+    const QString& folder, const std::function<bool(const QString& fileName)>& writtenHere)
 {
     for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks)) {
         const QString target = temporaryTarget(entry.fileName());
         if (target.isEmpty() || !writtenHere(target))
             continue;
         qWarning() << "Removing what a save that did not finish left:" << entry.filePath();
-        remove(owner, entry.filePath());
+        remove(entry.filePath());
     }
 }
 
@@ -95,7 +171,7 @@ void SystemFileWriter::saveSystem()
 
 void SystemFileWriter::quitSave()
 {
-    if (m_quitSaveDone)
+    if (m_quitSaveDone || m_absent)
         return;
     saveSystem();
     m_quitSaveDone = true;

@@ -13,16 +13,18 @@ namespace Vorp {
 
 // Owns the writing of a system's files: the saved-systems index, the
 // loudspeakers ("speakers.json"), the show, the mixer files, the LanBus store
-// and its preset copies. The composition root makes one and hands it to every
-// writer. A save of the system (the autosave's, the user's, the one on
+// and the presets. The composition root makes one and hands it to every
+// holder's constructor; nothing writes, renames or removes such a file but
+// through it. A save of the system (the autosave's, the user's, the one on
 // quitting) asks every holder of the system's state to write it, in the order
 // they connected. The save on quitting runs once and is the last write of the
 // run: tearing the models down afterwards empties the venue, the lists and the
 // mixer's strips, which is not the user's edit, so from then on every write is
 // refused. A failed write is logged and noticed for the user (FileProblems).
 //
-// A writer made without an owner (tests, tools) writes straight through; the
-// static forms below take such a null owner.
+// A holder given no writer gets absent(), which writes nothing: each write it
+// refuses is logged and noticed, so a holder left without one is found at once
+// instead of writing past the quit gate.
 class SystemFileWriter : public QObject
 {
     Q_OBJECT
@@ -30,8 +32,10 @@ class SystemFileWriter : public QObject
 public:
     explicit SystemFileWriter(QObject* parent = nullptr);
 
-    // False once the save on quitting has run. Read from the mixer link's
-    // thread too (the LanBus store).
+    // owner, or the writer that refuses everything when there is none.
+    static SystemFileWriter& orAbsent(SystemFileWriter* owner);
+
+    // False once the save on quitting has run, and always for absent().
     bool open() const { return !m_shut.load(); }
     bool quitSaveDone() const { return m_quitSaveDone; }
 
@@ -39,26 +43,35 @@ public:
     // holds its bytes already is not written again (each write syncs, and
     // most of a system is the same from one autosave to the next). False
     // when refused (shut) or failed; a failure is noticed until a later write
-    // of the file succeeds.
-    bool save(
-        const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
+    // of the file succeeds, and its reason goes to error when given.
+    bool save(const QString& path, const QJsonDocument& document,
+        QJsonDocument::JsonFormat format = QJsonDocument::Indented, QString* error = nullptr);
     // Whether path holds what save() of the document would write.
     bool holds(
         const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
-    // Removes path; true when it is gone. Refused once shut; a failure is
-    // noticed.
+    // Removes the file path; true when it is gone. Refused once shut; a
+    // failure is noticed.
     bool remove(const QString& path);
+    // Removes the folder path with what it holds; one that is a link is
+    // removed as a link and never followed. True when it is gone.
+    bool removeFolder(const QString& path);
+    // Moves the file or folder from to to; never over something already there.
+    bool rename(const QString& from, const QString& to);
+    // Copies the file from to to, replacing what is there whole or not at all.
+    bool copy(const QString& from, const QString& to);
+    // Moves a damaged file out of the way, so that a later save cannot
+    // overwrite what it still holds (JsonFile::setAside); the new path, empty
+    // when refused or failed.
+    QString setAside(const QString& path, const QString& suffix = QStringLiteral(".damaged"));
+    // Copies path aside whole while only a part of it is used
+    // (JsonFile::keepCopy); the copy's path, empty when refused or failed.
+    QString keepCopy(const QString& path, const QString& suffix);
 
-    static bool takes(const SystemFileWriter* owner) { return owner == nullptr || owner->open(); }
-    static bool save(SystemFileWriter* owner, const QString& path, const QJsonDocument& document,
-        QJsonDocument::JsonFormat format = QJsonDocument::Indented);
-    static bool remove(SystemFileWriter* owner, const QString& path);
     // A save killed mid-write leaves its temporary ("name.XXXXXX": six
     // letters or digits) beside the file, which is still whole. Removes from
     // folder the temporaries of the files whose names writtenHere takes, and
     // nothing else: the user may keep files of their own in a system's folder.
-    static void removeStaleTemporaries(SystemFileWriter* owner, const QString& folder,
-        const std::function<bool(const QString& fileName)>& writtenHere);
+    void removeStaleTemporaries(const QString& folder, const std::function<bool(const QString& fileName)>& writtenHere);
     // The file that the temporary fileName stands in for, or an empty name
     // when fileName is no temporary.
     static QString temporaryTarget(const QString& fileName);
@@ -75,11 +88,20 @@ signals:
     void saving();
 
 private:
-    static bool removeFile(const QString& path);
+    enum class Absent
+    {
+    };
+    explicit SystemFileWriter(Absent);
+
+    // Whether a write of path may go ahead: not once shut, never for
+    // absent() (logged and noticed).
+    bool admits(const QString& path);
+    bool removeFile(const QString& path);
 
     FileDigests m_digests;
     std::atomic<bool> m_shut { false };
     bool m_quitSaveDone = false;
+    bool m_absent = false;
 };
 
 } // namespace Vorp

@@ -1,6 +1,7 @@
 #include "SpeakersModeModel.h"
 
 #include "core/QmlEnums.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakerlink/WaypostInformation.h"
 #include "shell/ApplicationState.h"
 #include "shell/ServiceLocator.h"
@@ -9,7 +10,7 @@
 
 namespace Vorp {
 
-SpeakersModeModel::SpeakersModeModel(WaypostInformation* info)
+SpeakersModeModel::SpeakersModeModel(WaypostInformation* info, SystemFileWriter* files)
     : QObject(info)
     , Singleton<SpeakersModeModel>(this)
     , m_systemGroup(this)
@@ -20,6 +21,7 @@ SpeakersModeModel::SpeakersModeModel(WaypostInformation* info)
     , m_subsDelayModel(this)
     , m_mainsDelayModel(this)
     , m_waypostInformation(info)
+    , m_fileWriter(SystemFileWriter::orAbsent(files))
     , m_potentialMatches("menuString", "speakerId")
     , m_possiblePositions("menuString", "position")
     , m_directoryLink(*this)

@@ -78,8 +78,10 @@ public:
     // Subscription flags: parameters and meters on, or off.
     static constexpr int subscribedFlags = 17;
 
-    // Made once, by the entry function, with the device-description bridge.
-    explicit SpeakersModeModel(WaypostInformation* info);
+    // Made once, by the entry function, with the device-description bridge
+    // and the owner through which "speakers.json" is written (without one
+    // nothing is written: SystemFileWriter::orAbsent).
+    SpeakersModeModel(WaypostInformation* info, SystemFileWriter* files);
     ~SpeakersModeModel() override;
 
     // The locator's set-up step: group types, sizes and links, and the
@@ -191,8 +193,6 @@ public:
     void fromVariant(const QVariant& variant) override;
 
     QString systemPath() const { return m_systemPath; }
-    // Through which "speakers.json" is written; null writes straight through.
-    void setFileWriter(SystemFileWriter* files) { m_fileWriter = files; }
 
 public slots:
     void setEditSpeakers(bool editSpeakers);
@@ -332,7 +332,6 @@ private:
     int nextTestIndex(int from) const;
 
     QString m_systemPath;
-    SystemFileWriter* m_fileWriter = nullptr;
     // The loaded file was damaged and is still in place: saving would overwrite it.
     bool m_speakerFileBlocked = false;
     QSignalMapper m_lanbusMapper;
@@ -354,6 +353,7 @@ private:
     GroupDelayModel m_subsDelayModel;
     GroupDelayModel m_mainsDelayModel;
     WaypostInformation* m_waypostInformation;
+    SystemFileWriter& m_fileWriter;
     StringPairList m_potentialMatches;
     StringPairList m_possiblePositions;
     QList<SpeakerModel*> m_subscribed;

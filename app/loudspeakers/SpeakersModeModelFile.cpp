@@ -87,7 +87,7 @@ void SpeakersModeModel::saveSystemData()
     // that could not be set aside is not overwritten.
     if (m_systemPath.isEmpty() || m_speakerFileBlocked)
         return;
-    SystemFileWriter::save(m_fileWriter, speakersFilePath(m_systemPath), QJsonDocument::fromVariant(toVariant()));
+    m_fileWriter.save(speakersFilePath(m_systemPath), QJsonDocument::fromVariant(toVariant()));
 }
 
 void SpeakersModeModel::saveSystemData(const QString& systemPath)
@@ -127,7 +127,7 @@ void SpeakersModeModel::loadSystemData(const QString& systemPath)
 
 void SpeakersModeModel::setAsideSpeakerFile(const QString& path, const QString& damage)
 {
-    const QString target = JsonFile::setAside(path);
+    const QString target = m_fileWriter.setAside(path);
     if (!target.isEmpty()) {
         qWarning() << "Damaged loudspeaker file" << path << "(" << damage << ") set aside as" << target;
         emit systemFileProblem(QStringLiteral("The loudspeaker file of this system is damaged (%1). It was kept as "

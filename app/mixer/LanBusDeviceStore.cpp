@@ -81,8 +81,9 @@ bool LanBusDeviceStore::RecentIds::insert(const QString& id)
     return true;
 }
 
-LanBusDeviceStore::LanBusDeviceStore(QObject* parent)
+LanBusDeviceStore::LanBusDeviceStore(SystemFileWriter& files, QObject* parent)
     : QObject(parent)
+    , m_files(files)
     , m_clock([] { return std::chrono::steady_clock::now(); })
 { }
 
@@ -117,12 +118,9 @@ QString LanBusDeviceStore::usablePath(const MixerChModel* channel, const QString
 // always; a new one only while the store holds fewer devices than the
 // setting allows. A mixer reporting ever new ids cannot fill the disk, nor
 // push out the settings of the user's own devices: nothing is ever dropped to
-// make room. The first refusal of a run is logged, the rest are not. After
-// the quit save it takes nothing.
+// make room. The first refusal of a run is logged, the rest are not.
 bool LanBusDeviceStore::admits(const QString& path)
 {
-    if (!SystemFileWriter::takes(m_files))
-        return false;
     const QFileInfo file(path);
     const QString id = file.completeBaseName();
     const QString folder = file.absolutePath();
@@ -169,7 +167,7 @@ void LanBusDeviceStore::writeObject(const QString& path, const QJsonObject& obje
         return;
     // A folder that cannot be made fails the save with the system's reason.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    JsonFile::save(path, QJsonDocument(object), QJsonDocument::Compact);
+    m_files.save(path, QJsonDocument(object), QJsonDocument::Compact);
 }
 
 void LanBusDeviceStore::writeRecord(MixerChModel& channel, const QString& path)
@@ -300,10 +298,9 @@ void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
     }
     if (!admits(path))
         return;
-    const QFileInfo file(path);
-    if (!QDir().mkpath(file.absolutePath()))
-        return;
-    preset->savePresetToFileLocation(file.absolutePath() + QLatin1Char('/'), file.fileName());
+    // A folder that cannot be made fails the save with the system's reason.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    m_files.save(path, QJsonDocument(preset->presetJson()));
 }
 
 QMap<QString, QJsonObject> LanBusDeviceStore::readDeviceFiles()

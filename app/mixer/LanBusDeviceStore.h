@@ -42,7 +42,8 @@ class LanBusDeviceStore : public QObject
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    explicit LanBusDeviceStore(QObject* parent = nullptr);
+    // Every record and preset copy is written through files.
+    explicit LanBusDeviceStore(SystemFileWriter& files, QObject* parent = nullptr);
 
     // The stored settings into the channel (sent to the mixer, not stored
     // back); a device without a readable record gets one from the channel.
@@ -58,9 +59,6 @@ public:
     void writeChannelPresetData(MixerChModel* channel);
     // Every record of the store by device id.
     QMap<QString, QJsonObject> readDeviceFiles();
-    // Whose quit save ends the store's writes; null writes straight through.
-    void setFileWriter(const SystemFileWriter* files) { m_files = files; }
-
     // The store's file of the channel's device; empty for a channel without
     // a device or with an id that cannot name a file (logged once).
     QString filePath(const MixerChModel* channel, const QString& extension);
@@ -122,7 +120,7 @@ private:
     void flushRecord(const QString& path);
     void withRecord(MixerChModel* channel, const std::function<void(const QString&, QJsonObject&)>& use);
 
-    const SystemFileWriter* m_files = nullptr;
+    SystemFileWriter& m_files;
     Clock m_clock;
     Census m_census;
     // Ids that name no file, logged once.

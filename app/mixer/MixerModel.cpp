@@ -9,6 +9,7 @@
 #include "core/Presets.h"
 #include "core/PropertyConventions.h"
 #include "core/RegularFile.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/ChorusFxModel.h"
 #include "mixer/DelayFxModel.h"
 #include "mixer/GlobalFXModel.h"
@@ -96,8 +97,9 @@ const QStringList& notStored()
 
 } // namespace
 
-MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
+MixerModel::MixerModel(SystemFileWriter* files, QObject* parent, MixerLinkSettings linkSettings)
     : QAbstractListModel(parent)
+    , m_fileWriter(SystemFileWriter::orAbsent(files))
     , m_presetNameLimit(linkSettings.presetNameLimit)
 {
     for (QString& name : m_fxPresetNames)
@@ -113,7 +115,7 @@ MixerModel::MixerModel(QObject* parent, MixerLinkSettings linkSettings)
         if (!loading)
             m_simulationLoadOpen = false;
     });
-    m_lanBusStore = std::make_unique<LanBusDeviceStore>();
+    m_lanBusStore = std::make_unique<LanBusDeviceStore>(m_fileWriter);
     readLastMixerFile();
     createChannels();
     m_files = std::make_unique<MixerSystemFiles>(*this, m_auxMasterModels);
@@ -1220,12 +1222,6 @@ void MixerModel::handleOnboardingStep(const QString& stepID)
 void MixerModel::setSystemPath(const QString& systemPath)
 {
     m_systemPath = systemPath;
-}
-
-void MixerModel::setFileWriter(SystemFileWriter* files)
-{
-    m_fileWriter = files;
-    m_lanBusStore->setFileWriter(files);
 }
 
 // Connection lifecycle ----------------------------------------------------------

@@ -117,7 +117,9 @@ public:
     static constexpr qint64 maxPresetFileBytes = 16 * 1024 * 1024;
 
     // Makes the channel set and the mixer link (started, with no mixer yet).
-    explicit MixerModel(QObject* parent = nullptr, MixerLinkSettings linkSettings = {});
+    // Every file of the system and of the LanBus store is written through
+    // files; without one nothing is written (SystemFileWriter::orAbsent).
+    explicit MixerModel(SystemFileWriter* files, QObject* parent = nullptr, MixerLinkSettings linkSettings = {});
     ~MixerModel() override;
 
     // One row per strip shown: the inputs of the mixer type, the line input,
@@ -217,10 +219,8 @@ public:
     // The saved effects of the open system that wait for their slot's type.
     FxSlotRestore& fxSlotRestore() { return m_fxSlotRestore; }
     const FxSlotRestore& fxSlotRestore() const { return m_fxSlotRestore; }
-    // Through which the system files and the LanBus store are written; null
-    // writes straight through (tests).
-    SystemFileWriter* fileWriter() const { return m_fileWriter; }
-    void setFileWriter(SystemFileWriter* files);
+    // Through which the system files, the LanBus store and the presets are written.
+    SystemFileWriter& fileWriter() const { return m_fileWriter; }
     // The per-device store of the LanBus devices feeding the inputs.
     LanBusDeviceStore& lanBusStore() { return *m_lanBusStore; }
     // A system is being loaded or sent: the system files are not saved meanwhile.
@@ -599,7 +599,7 @@ private:
     bool m_inLanBusMode = false;
     QString m_systemName;
     QString m_systemPath;
-    SystemFileWriter* m_fileWriter = nullptr;
+    SystemFileWriter& m_fileWriter;
     bool m_busy = false;
     // simulateWmType announced a load that no loadingSystem(false) ended yet.
     bool m_simulationLoadOpen = false;

@@ -24,10 +24,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QMutex>
-#include <QtCore/QMutexLocker>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
 #include <QtCore/QStringList>
 
 #include <array>
@@ -39,9 +36,6 @@ namespace {
 
 const QString appVersion = QStringLiteral("1.1.3");
 const QString syncFile = QStringLiteral("mixerSync");
-
-// Serialises the system files between saving and loading.
-QMutex systemFilesLock;
 
 QString key(const char* name, int k)
 {
@@ -74,7 +68,7 @@ QString MixerSystemFiles::path(const QString& name) const
     return m_model.systemPath() + QLatin1Char('/') + name;
 }
 
-MixerSystemFiles::Read MixerSystemFiles::read(const QString& name, QJsonObject& object) const
+MixerSystemFiles::Read MixerSystemFiles::read(const QString& name, QJsonObject& object)
 {
     if (m_model.systemPath().isEmpty())
         return Read::Missing;
@@ -100,11 +94,11 @@ MixerSystemFiles::Read MixerSystemFiles::read(const QString& name, QJsonObject& 
     }
 }
 
-void MixerSystemFiles::setAside(const QString& name, const QString& damage) const
+void MixerSystemFiles::setAside(const QString& name, const QString& damage)
 {
     // Moved away, so the next save cannot overwrite what it still holds.
     const QString damaged = path(name);
-    const QString keptAs = JsonFile::setAside(damaged);
+    const QString keptAs = m_model.fileWriter().setAside(damaged);
     qWarning() << "Mixer file not read:" << damaged << damage << "kept as" << keptAs;
     FileProblems::shared()->report(damaged + QStringLiteral(" (read)"),
         keptAs.isEmpty()
@@ -114,44 +108,40 @@ void MixerSystemFiles::setAside(const QString& name, const QString& damage) cons
                   .arg(name, damage, QFileInfo(keptAs).fileName()));
 }
 
-void MixerSystemFiles::write(const QString& name, const QJsonObject& object) const
+void MixerSystemFiles::write(const QString& name, const QJsonObject& object)
 {
-    if (!SystemFileWriter::takes(m_model.fileWriter()))
-        return;
-    noteChange(name, &object);
-    SystemFileWriter::save(m_model.fileWriter(), path(name), QJsonDocument(object));
+    const bool change = changesSystem(name, &object);
+    if (m_model.fileWriter().save(path(name), QJsonDocument(object)) && change)
+        m_model.setChangedSinceMixer(true);
 }
 
-void MixerSystemFiles::remove(const QString& name) const
+void MixerSystemFiles::remove(const QString& name)
 {
-    if (m_model.systemPath().isEmpty() || !SystemFileWriter::takes(m_model.fileWriter()))
+    if (m_model.systemPath().isEmpty())
         return;
-    if (QFile::exists(path(name)))
-        noteChange(name, nullptr);
-    SystemFileWriter::remove(m_model.fileWriter(), path(name));
+    const bool change = QFile::exists(path(name)) && changesSystem(name, nullptr);
+    if (m_model.fileWriter().remove(path(name)) && change)
+        m_model.setChangedSinceMixer(true);
 }
 
-void MixerSystemFiles::noteChange(const QString& name, const QJsonObject* object) const
+bool MixerSystemFiles::changesSystem(const QString& name, const QJsonObject* object) const
 {
     const bool live = !m_model.isDisconnected() && !m_model.inOfflineMode();
     if (live || m_model.changedSinceMixer() || name == syncFile)
-        return;
+        return false;
     if (object != nullptr) {
         // The writer knows most files' bytes without reading them; a file
         // whose bytes differ may still hold the same values (written by
         // another version), which is no change either.
         const QJsonDocument document(*object);
-        SystemFileWriter* files = m_model.fileWriter();
-        if ((files != nullptr && files->holds(path(name), document)) || JsonFile::read(path(name)).document == document)
-            return;
+        if (m_model.fileWriter().holds(path(name), document) || JsonFile::read(path(name)).document == document)
+            return false;
     }
     // Every save writes these: the first one of a system is its start, not
     // a change. Inputs, groups and pairs have a file only once made.
     static const QStringList alwaysWritten = { QStringLiteral("lineInData"), QStringLiteral("auxAndMaster"),
         QStringLiteral("fxPreset"), QStringLiteral("fxChannelData") };
-    if (object != nullptr && alwaysWritten.contains(name) && !QFile::exists(path(name)))
-        return;
-    m_model.setChangedSinceMixer(true);
+    return object == nullptr || !alwaysWritten.contains(name) || QFile::exists(path(name));
 }
 
 bool MixerSystemFiles::changedSinceMixer() const
@@ -163,7 +153,6 @@ bool MixerSystemFiles::changedSinceMixer() const
 
 void MixerSystemFiles::saveChangedSinceMixer(bool changed)
 {
-    // Not under the files' lock: it is set from within their writes, which hold it.
     if (m_model.systemPath().isEmpty())
         return;
     write(syncFile, { { QStringLiteral("changedOffline"), changed }, { QStringLiteral("appVersion"), appVersion } });
@@ -269,7 +258,6 @@ void MixerSystemFiles::saveChannel(int channelNumber)
             { key("auxSendGain", k), channel->auxSendGainAt(k) } });
     record.insert(QStringLiteral("auxSendsValues"), auxSends);
     record.insert(QStringLiteral("appVersion"), appVersion);
-    QMutexLocker locker(&systemFilesLock);
     write(key("ch", channelNumber), record);
 }
 
@@ -290,7 +278,6 @@ void MixerSystemFiles::loadChannel(int channelNumber)
         m_model.lanBusStore().readAndSetChannelPresetData(channel);
         return;
     }
-    QMutexLocker locker(&systemFilesLock);
     QJsonObject record;
     if (read(key("ch", channelNumber), record) != Read::Object)
         return;
@@ -336,7 +323,6 @@ bool MixerSystemFiles::moveChannelFile(int source, int destination)
 {
     if (m_model.systemPath().isEmpty())
         return false;
-    QMutexLocker locker(&systemFilesLock);
     const QString from = path(key("ch", source));
     const QString to = path(key("ch", destination));
     QFile in;
@@ -352,18 +338,9 @@ bool MixerSystemFiles::moveChannelFile(int source, int destination)
         qWarning() << "Mixer file not moved, the source is damaged:" << from;
         return false;
     }
-    if (!QFile::exists(to)) {
-        if (QFile::rename(from, to))
-            return true;
-        qWarning() << "Mixer file not moved:" << from << "to" << to;
-        return false;
-    }
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
-        qWarning() << "Mixer file not moved, the destination stays:" << to << out.errorString();
-        return false;
-    }
-    return true;
+    // A failure is logged and noticed by the owner; the destination stays.
+    SystemFileWriter& files = m_model.fileWriter();
+    return QFile::exists(to) ? files.copy(from, to) : files.rename(from, to);
 }
 
 // Line input, masters, effect returns -----------------------------------------------
@@ -374,13 +351,11 @@ void MixerSystemFiles::saveLineIn()
         return;
     QJsonObject record = m_model.lineInChannel()->toJsonObject();
     record.remove(QStringLiteral("appVersion"));
-    QMutexLocker locker(&systemFilesLock);
     write(QStringLiteral("lineInData"), record);
 }
 
 void MixerSystemFiles::loadLineIn()
 {
-    QMutexLocker locker(&systemFilesLock);
     QJsonObject record;
     if (m_model.lineInChannel() != nullptr && read(QStringLiteral("lineInData"), record) == Read::Object)
         m_model.lineInChannel()->fromJsonObject(record);
@@ -404,7 +379,6 @@ void MixerSystemFiles::saveGroupsAndPairs()
         record.insert(QStringLiteral("groups"), groups);
     if (!pairs.isEmpty())
         record.insert(QStringLiteral("pairs"), pairs);
-    QMutexLocker locker(&systemFilesLock);
     if (record.isEmpty()) {
         remove(QStringLiteral("groupAndPair"));
         return;
@@ -417,7 +391,6 @@ void MixerSystemFiles::loadGroupsAndPairs()
 {
     QJsonObject record;
     {
-        QMutexLocker locker(&systemFilesLock);
         if (read(QStringLiteral("groupAndPair"), record) != Read::Object)
             return;
         if (record.isEmpty()) {
@@ -442,7 +415,6 @@ void MixerSystemFiles::saveAuxAndMaster()
     QJsonObject record { { QStringLiteral("masterChannelGain"), m_model.masterChModel()->gain() },
         { QStringLiteral("masterChannelMute"), m_model.masterChModel()->mute() },
         { QStringLiteral("appVersion"), appVersion } };
-    QMutexLocker locker(&systemFilesLock);
     if (m_auxMasters.size() < m_model.numAux()) {
         // The aux master strips are not there yet, so the model holds none
         // of the system's aux values: the file keeps the ones it has.
@@ -464,7 +436,6 @@ void MixerSystemFiles::saveAuxAndMaster()
 
 void MixerSystemFiles::loadAuxAndMaster()
 {
-    QMutexLocker locker(&systemFilesLock);
     QJsonObject record;
     if (read(QStringLiteral("auxAndMaster"), record) != Read::Object)
         return;
@@ -539,13 +510,11 @@ void MixerSystemFiles::saveFxChannels()
     // keeps the system's effects, as it was read.
     if (!waiting && !presets.isEmpty()) {
         presets.insert(QStringLiteral("appVersion"), appVersion);
-        QMutexLocker locker(&systemFilesLock);
         write(QStringLiteral("fxPreset"), presets);
     }
     QJsonObject record;
     for (const GlobalFXModel* fx : m_model.fxChannels())
         record.insert(key("Fx", fx->fxChannelIndex()), fx->toJsonObject());
-    QMutexLocker locker(&systemFilesLock);
     if (record.isEmpty()) {
         remove(QStringLiteral("fxChannelData"));
         return;
@@ -559,7 +528,6 @@ void MixerSystemFiles::loadFxChannels()
     FxSlotRestore& restore = m_model.fxSlotRestore();
     restore.clear();
     std::array<std::optional<FxSlotRestore::Slot>, FxSlotRestore::slotCount> saved;
-    QMutexLocker locker(&systemFilesLock);
     QJsonObject presets;
     if (read(QStringLiteral("fxPreset"), presets) == Read::Object)
         for (int slot = 0; slot < storedFxPresets; ++slot)

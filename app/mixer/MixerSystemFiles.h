@@ -64,14 +64,17 @@ private:
     };
     bool savingAllowed() const;
     QString path(const QString& name) const;
-    Read read(const QString& name, QJsonObject& object) const;
+    Read read(const QString& name, QJsonObject& object);
     // A file that cannot be read is moved aside and the user told.
-    void setAside(const QString& name, const QString& damage) const;
-    void write(const QString& name, const QJsonObject& object) const;
-    void remove(const QString& name) const;
-    // A file of the system is about to change: without a live mixer, the
-    // system now holds what no mixer has.
-    void noteChange(const QString& name, const QJsonObject* object) const;
+    void setAside(const QString& name, const QString& damage);
+    // Through the model's file owner, which refuses every write once the
+    // quit save has run.
+    void write(const QString& name, const QJsonObject& object);
+    void remove(const QString& name);
+    // Whether writing object into name (removing it, for null) changes the
+    // system while no mixer is live: once written, the system holds what no
+    // mixer has.
+    bool changesSystem(const QString& name, const QJsonObject* object) const;
 
     MixerModel& m_model;
     const QList<MixerChModel*>& m_auxMasters;

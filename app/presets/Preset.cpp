@@ -3,8 +3,8 @@
 #include "PresetFiles.h"
 #include "PresetTemplates.h"
 
-#include "core/JsonFile.h"
 #include "core/JsonParser.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/FactoryPresets.h"
 #include "mixerlink/MixerConnect.h"
@@ -364,23 +364,17 @@ QString Preset::savePreset(const QString& presetName)
     if (!folder.isEmpty()) {
         if (!QDir().mkpath(folder))
             return failed + QStringLiteral("its folder could not be made.");
+        // The mixer's file owner writes it; a refusal or failure keeps the old file.
+        SystemFileWriter& files = SystemFileWriter::orAbsent(m_mixerModel ? &m_mixerModel->fileWriter() : nullptr);
         QString reason;
-        if (!PresetFiles::write(PresetFiles::filePath(folder, presetName), m_presetJson, &reason))
-            return failed + reason;
+        if (!files.save(PresetFiles::filePath(folder, presetName), QJsonDocument(m_presetJson), QJsonDocument::Indented,
+                &reason))
+            return failed + (reason.isEmpty() ? QStringLiteral("files are not written any more.") : reason);
     }
     send("WRITEPRESET",
         { m_type, QStringLiteral("u:") + presetName,
             QString::fromUtf8(QJsonDocument(m_presetJson).toJson(QJsonDocument::Compact)) });
     return {};
-}
-
-void Preset::savePresetToFileLocation(const QString& fileDirectory, const QString& fileName)
-{
-    if (!QDir(fileDirectory).exists())
-        return;
-    // The LanBus store's copy: a failure is logged and noticed for the user
-    // until the copy is written.
-    JsonFile::save(fileDirectory + fileName, QJsonDocument(m_presetJson));
 }
 
 void Preset::renamePreset(const QString& presetName, const QString& newPresetName)

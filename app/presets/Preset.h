@@ -97,10 +97,6 @@ public slots:
     // the mixer. Empty when saved; else the message for the save window, and
     // nothing is sent.
     virtual QString savePreset(const QString& presetName);
-    // Writes the working object to fileDirectory + fileName (the caller
-    // supplies the separator); nothing is sent. A failure is logged and
-    // noticed for the user.
-    virtual void savePresetToFileLocation(const QString& fileDirectory, const QString& fileName);
     virtual void renamePreset(const QString& presetName, const QString& newPresetName);
     virtual void deletePreset(const QString& presetName);
     virtual int selectedChannelIndex() const { return m_selectedChannelIndex; }

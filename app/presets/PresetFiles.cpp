@@ -3,7 +3,6 @@
 #include "core/ApplicationFolders.h"
 #include "core/FileProblems.h"
 #include "core/FlatName.h"
-#include "core/JsonFile.h"
 #include "core/RegularFile.h"
 
 #include <QtCore/QDebug>
@@ -67,18 +66,6 @@ std::optional<QByteArray> PresetFiles::read(const QString& path)
     }
     FileProblems::shared()->resolve(path + QStringLiteral(" (read)"));
     return file.read(maxFileBytes);
-}
-
-bool PresetFiles::write(const QString& path, const QJsonObject& object, QString* error)
-{
-    QString reason;
-    if (JsonFile::write(path, QJsonDocument(object), QJsonDocument::Indented, &reason)
-        == JsonFile::WriteStatus::Written)
-        return true;
-    qWarning() << "Preset file not written, the old one stays:" << path << reason;
-    if (error != nullptr)
-        *error = reason;
-    return false;
 }
 
 QStringList PresetFiles::names(const QString& folder)

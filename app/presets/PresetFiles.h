@@ -32,10 +32,6 @@ public:
     // large, no regular file, no access), the latter logged and noticed for
     // the user with the reason.
     static std::optional<QByteArray> read(const QString& path);
-    // Writes the object as indented JSON, replacing the file atomically: a
-    // failed write keeps the old file. The reason of a failure goes to error
-    // when given.
-    static bool write(const QString& path, const QJsonObject& object, QString* error = nullptr);
     // The preset names of the folder's "*.json" files, in listing order;
     // files whose name is refused are left out.
     static QStringList names(const QString& folder);

@@ -48,9 +48,10 @@ bool showFileExists(const QString& name)
 
 } // namespace
 
-FileService::FileService(SpeakersModeModel* speakers, QObject* parent)
+FileService::FileService(SpeakersModeModel* speakers, SystemFileWriter* files, QObject* parent)
     : QObject(parent)
     , m_speakers(speakers)
+    , m_fileWriter(SystemFileWriter::orAbsent(files))
     , m_savedVenueNames(new VenueNameListModel(this))
 {
     emit fileNameChanged();
@@ -245,7 +246,7 @@ void FileService::removeFiles(const QStringList& fileNames)
         if (path.isEmpty())
             qWarning() << "Refused show name" << name;
         else if (QFileInfo(path).isFile())
-            QFile::remove(path);
+            m_fileWriter.remove(path);
     }
     refreshSavedVenueNames();
 }
@@ -286,18 +287,16 @@ void FileService::saveVenueCopy()
         writeVenue(path);
 }
 
-bool FileService::writeVenue(const QString& path)
+void FileService::writeVenue(const QString& path)
 {
-    // Refused after the save on quitting: the venue being emptied is no edit.
-    if (!SystemFileWriter::takes(m_fileWriter))
-        return true;
-    // A failure is noticed for the user by the writer.
-    if (!SystemFileWriter::save(m_fileWriter, path, QJsonDocument::fromVariant(m_speakers->toVariant())))
-        return false;
+    // Refused after the save on quitting (the venue being emptied is no
+    // edit); a failure is noticed for the user by the writer. Either way the
+    // venue stays unsaved.
+    if (!m_fileWriter.save(path, QJsonDocument::fromVariant(m_speakers->toVariant())))
+        return;
     if (ApplicationState* state = applicationState())
         state->clearDirty();
     refreshSavedVenueNames();
-    return true;
 }
 
 } // namespace Vorp

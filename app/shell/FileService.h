@@ -22,13 +22,13 @@ class FileService : public QObject
     Q_PROPERTY(Vorp::VenueNameListModel* savedVenueNames READ savedVenueNames NOTIFY savedVenueNamesChanged)
 
 public:
-    explicit FileService(SpeakersModeModel* speakers, QObject* parent = nullptr);
+    // Show files are written and removed through files; without one nothing
+    // is (SystemFileWriter::orAbsent).
+    FileService(SpeakersModeModel* speakers, SystemFileWriter* files, QObject* parent = nullptr);
 
     // The current show's name, "New Show" while it has none.
     QString fileName() const;
     VenueNameListModel* savedVenueNames() const { return m_savedVenueNames; }
-    // Through which show files are written; null writes straight through.
-    void setFileWriter(SystemFileWriter* files) { m_fileWriter = files; }
 
     // The application's data folder, made on first use.
     static QString appDataPath();
@@ -83,10 +83,10 @@ private:
     ApplicationState* applicationState() const;
     bool venueNeedsSaving() const;
     void saveVenueCopy();
-    bool writeVenue(const QString& path);
+    void writeVenue(const QString& path);
 
     SpeakersModeModel* m_speakers;
-    SystemFileWriter* m_fileWriter = nullptr;
+    SystemFileWriter& m_fileWriter;
     QString m_fileName;
     QStringList m_savedNames;
     VenueNameListModel* m_savedVenueNames;

@@ -61,28 +61,19 @@ bool isLinked(const QString& folder)
     return QFileInfo(folder).isSymLink();
 }
 
-bool removeSystemFolder(const QString& folder)
-{
-    if (folder.isEmpty())
-        return false;
-    if (!isLinked(folder))
-        return QDir(folder).removeRecursively();
-    qWarning() << "System folder is a link; the link alone is removed:" << folder;
-    return QFile::remove(folder);
-}
-
 } // namespace
 
-LobbySystemListModel* LobbySystemListModel::instance(MixerModel* mixerModel, SpeakersModeModel* speakersModel)
+LobbySystemListModel* LobbySystemListModel::instance(
+    MixerModel* mixerModel, SpeakersModeModel* speakersModel, SystemFileWriter* files)
 {
     // The list lives as long as the models it drives: it goes with the first
-    // of them, writing nothing (the quit save wrote its index), and a scene
-    // made again in the same process gets a list of its own, read from the
-    // disk, over its models.
+    // of them, and a scene made again in the same process gets a list of its
+    // own, read from the disk, over its models. Going writes nothing: the
+    // index was last written by the owner's save on quitting.
     static QPointer<LobbySystemListModel> list;
     if (list.isNull()) {
         auto* models = new LobbySystemModelsAdapter(mixerModel, speakersModel);
-        list = new LobbySystemListModel(models);
+        list = new LobbySystemListModel(models, files);
         models->setParent(list);
         for (QObject* owner : std::initializer_list<QObject*> { mixerModel, speakersModel })
             if (owner != nullptr)
@@ -91,10 +82,14 @@ LobbySystemListModel* LobbySystemListModel::instance(MixerModel* mixerModel, Spe
     return list;
 }
 
-LobbySystemListModel::LobbySystemListModel(LobbySystemModels* models, QObject* parent)
+LobbySystemListModel::LobbySystemListModel(LobbySystemModels* models, SystemFileWriter* files, QObject* parent)
     : QAbstractListModel(parent)
     , m_models(models)
+    , m_fileWriter(SystemFileWriter::orAbsent(files))
 {
+    // What is written only with the next write of the index (a genre, the
+    // venue's effect applied) reaches the disk with the next save.
+    connect(&m_fileWriter, &SystemFileWriter::saving, this, &LobbySystemListModel::saveLobbySystems);
     connect(m_models, &LobbySystemModels::wmModelStringChanged, this, &LobbySystemListModel::onWmModelChanged);
     auto* placeholder = new LobbySystemDataModel;
     placeholder->setSystemName(placeholderName);
@@ -125,17 +120,6 @@ LobbySystemListModel::~LobbySystemListModel()
         delete m_editingLobbySystem;
     qDeleteAll(m_systems);
     qDeleteAll(m_removed);
-}
-
-void LobbySystemListModel::setFileWriter(SystemFileWriter* files)
-{
-    if (m_fileWriter != nullptr)
-        disconnect(m_fileWriter, nullptr, this, nullptr);
-    m_fileWriter = files;
-    // What is written only with the next write of the index (a genre, the
-    // venue's effect applied) reaches the disk with the next save.
-    if (files != nullptr)
-        connect(files, &SystemFileWriter::saving, this, &LobbySystemListModel::saveLobbySystems);
 }
 
 int LobbySystemListModel::rowCount(const QModelIndex& parent) const
@@ -421,8 +405,8 @@ void LobbySystemListModel::takeRow(int row, LobbySystemDataModel* item)
         emit editingLobbySystemChanged(nullptr);
     }
     const QString folder = folderOf(item);
-    if (!removeSystemFolder(folder))
-        qWarning() << "Failed to remove directory" << folder;
+    // A failure is logged and noticed by the owner.
+    m_fileWriter.removeFolder(folder);
     // Deleted once the removal has been reported: until then the list may
     // still hold it as the current system.
     m_removed.insert(item);
@@ -464,7 +448,7 @@ QString LobbySystemListModel::duplicateSystem(int ind, LobbySystemDataModel* sys
     QString failed;
     if (!copyRecursively(source, target, false, &failed)) {
         if (!targetExisted)
-            QDir(target).removeRecursively();
+            m_fileWriter.removeFolder(target);
         return QStringLiteral("'%1' could not be duplicated: '%2' could not be copied.")
             .arg(system->systemName(), QDir(source).relativeFilePath(failed));
     }
@@ -503,14 +487,9 @@ bool LobbySystemListModel::copyRecursively(
         return fail(srcFilePath);
     for (const QString& name : files) {
         const QString target = tgtFilePath + QLatin1Char('/') + name;
-        if (QFileInfo::exists(target)) {
-            if (!override)
-                continue;
-            QFile::setPermissions(target,
-                QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther);
-            QFile::remove(target);
-        }
-        if (!QFile::copy(source.filePath(name), target))
+        if (QFileInfo::exists(target) && !override)
+            continue;
+        if (!m_fileWriter.copy(source.filePath(name), target))
             return fail(source.filePath(name));
     }
     for (const QString& name : folders) {
@@ -696,7 +675,7 @@ void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* sys
         const QString path = systemPath();
         // Made on first opening; the models save into it.
         QDir().mkpath(path);
-        SystemFileWriter::removeStaleTemporaries(m_fileWriter, path, [](const QString& name) {
+        m_fileWriter.removeStaleTemporaries(path, [](const QString& name) {
             return SpeakersModeModel::writesFile(name) || MixerSystemFiles::writesFile(name);
         });
         const int type = system->systemTypeIndex();
@@ -836,7 +815,7 @@ bool LobbySystemListModel::renameSystem(LobbySystemDataModel* item, const QStrin
     else if (!QFileInfo::exists(source))
         renamed = QDir().mkpath(target);
     else
-        renamed = QDir().rename(source, target);
+        renamed = m_fileWriter.rename(source, target);
     if (!renamed) {
         qWarning() << "Failed to rename directory" << source << "to" << target;
         return false;
@@ -853,8 +832,8 @@ bool LobbySystemListModel::renameSystem(LobbySystemDataModel* item, const QStrin
 void LobbySystemListModel::wipeFolder(LobbySystemDataModel* item)
 {
     const QString folder = folderOf(item);
-    if (!removeSystemFolder(folder))
-        qWarning() << "Failed to remove directory" << folder;
+    // A failure is logged and noticed by the owner.
+    m_fileWriter.removeFolder(folder);
     if (!folder.isEmpty())
         QDir().mkpath(folder);
 }
@@ -922,7 +901,6 @@ void LobbySystemListModel::loadLobbySystems()
     int tooLong = 0;
     for (const QJsonValue& value : entries) {
         const QJsonValue name = value.toObject().value(QStringLiteral("systemName"));
-        m_indexNames.insert(name.toString());
         if (rowOfFileRow.size() > static_cast<std::size_t>(bound))
             continue;
         if (!name.isString() || systemFolder(name.toString()).isEmpty() || names.contains(name.toString())) {
@@ -977,7 +955,6 @@ void LobbySystemListModel::loadLobbySystems()
                 .arg(m_systems.size() - 1)
                 .arg(QFileInfo(m_damagedIndex).fileName()));
     }
-    m_indexStamp = FileStamp::of(indexPath());
     // The index now says what is listed; what it held before is kept aside.
     if (pastBound || !damage.isEmpty())
         saveLobbySystems();
@@ -991,7 +968,7 @@ bool LobbySystemListModel::setAsideIndexTooLarge()
     // A large file naming no system is no list of them.
     if (entries <= 0)
         return false;
-    const QString keptAs = JsonFile::setAside(path, QStringLiteral(".all"));
+    const QString keptAs = m_fileWriter.setAside(path, QStringLiteral(".all"));
     const QString size = QStringLiteral("%1 MB").arg(double(bytes) / 1e6, 0, 'f', 1);
     const QString held = QStringLiteral("%1 saved systems").arg(entries);
     if (keptAs.isEmpty()) {
@@ -1016,7 +993,7 @@ bool LobbySystemListModel::setAsideIndexTooLarge()
 QString LobbySystemListModel::setAsideDamagedIndex(const QString& reason)
 {
     const QString path = indexPath();
-    m_damagedIndex = JsonFile::setAside(path);
+    m_damagedIndex = m_fileWriter.setAside(path);
     if (!m_damagedIndex.isEmpty()) {
         qWarning() << "Damaged saved-systems index" << path << "(" << reason << ") set aside as" << m_damagedIndex;
         FileProblems::shared()->report(path + QStringLiteral(" (read)"),
@@ -1039,7 +1016,7 @@ bool LobbySystemListModel::keepIndexPastBound(int entries, int bound)
 {
     // The damaged index, when there was one, already holds every entry.
     const QString copy
-        = m_damagedIndex.isEmpty() ? JsonFile::keepCopy(indexPath(), QStringLiteral(".all")) : m_damagedIndex;
+        = m_damagedIndex.isEmpty() ? m_fileWriter.keepCopy(indexPath(), QStringLiteral(".all")) : m_damagedIndex;
     qWarning() << "The saved-systems index holds" << entries << "systems; the first" << bound
                << "are read, the whole index is kept as" << copy;
     FileProblems::shared()->report(indexPath() + QStringLiteral(" (bound)"),
@@ -1056,39 +1033,10 @@ bool LobbySystemListModel::keepIndexPastBound(int entries, int bound)
     return !copy.isEmpty();
 }
 
-void LobbySystemListModel::adoptEntriesAddedElsewhere()
-{
-    const QString path = indexPath();
-    const FileStamp stamp = FileStamp::of(path);
-    if (stamp == m_indexStamp)
-        return;
-    const JsonFile::ReadResult result = JsonFile::read(path);
-    if (result.status != JsonFile::ReadStatus::Read || !result.document.isObject())
-        return;
-    const int bound = InputBounds::savedSystems();
-    const QJsonArray entries = result.document.object().value(systemsKey).toArray();
-    for (const QJsonValue& value : entries) {
-        const QString name = value.toObject().value(QStringLiteral("systemName")).toString();
-        // Known names were listed or removed here; only another writer's new
-        // entries are taken in.
-        if (m_indexNames.contains(name) || systemFolder(name).isEmpty() || lobbySystemExists(name))
-            continue;
-        if (m_systems.size() > bound)
-            break;
-        qInfo() << "The saved-systems index gained" << name << "from another writer; it is kept";
-        const int row = m_systems.size();
-        beginInsertRows(QModelIndex(), row, row);
-        m_systems.append(LobbySystemDataModel::fromJsonObject(value.toObject()));
-        endInsertRows();
-    }
-    setSystemCount();
-}
-
 void LobbySystemListModel::saveLobbySystems()
 {
-    if (m_indexBlocked || !SystemFileWriter::takes(m_fileWriter))
+    if (m_indexBlocked)
         return;
-    adoptEntriesAddedElsewhere();
     QJsonArray systems;
     for (int row = 1; row < m_systems.size(); ++row)
         systems.append(m_systems.at(row)->toJsonObject());
@@ -1101,11 +1049,7 @@ void LobbySystemListModel::saveLobbySystems()
         { lastWm16Key, m_lastLobbySystemWm16 },
         { lastWm24Key, m_lastLobbySystemWm24 },
     };
-    if (!SystemFileWriter::save(m_fileWriter, indexPath(), QJsonDocument(root)))
-        return;
-    m_indexStamp = FileStamp::of(indexPath());
-    for (int row = 1; row < m_systems.size(); ++row)
-        m_indexNames.insert(m_systems.at(row)->systemName());
+    m_fileWriter.save(indexPath(), QJsonDocument(root));
 }
 
 void LobbySystemListModel::saveData(const LobbySystemDataModel* system)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "LobbySystemDataModel.h"
-#include "core/FileStamp.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QList>
@@ -66,19 +65,18 @@ public:
 
     // The single list over the real models, made on the first call and gone
     // with the first of the models.
-    static LobbySystemListModel* instance(MixerModel* mixerModel, SpeakersModeModel* speakersModel);
+    static LobbySystemListModel* instance(
+        MixerModel* mixerModel, SpeakersModeModel* speakersModel, SystemFileWriter* files);
 
     // Drives the mixer and loudspeakers through models (which it does not
-    // own) and loads the index.
-    explicit LobbySystemListModel(LobbySystemModels* models, QObject* parent = nullptr);
+    // own) and loads the index. The index and the systems' folders are
+    // written, copied and removed through files, and the index is written
+    // again with every save of the system, the one on quitting among them;
+    // without files nothing is written (SystemFileWriter::orAbsent).
+    LobbySystemListModel(LobbySystemModels* models, SystemFileWriter* files, QObject* parent = nullptr);
     // Writes nothing: the index's last write is part of the writer's save on
     // quitting, and going away is no edit.
     ~LobbySystemListModel() override;
-
-    // Through which the index is written; it is written again with every
-    // save of the system, the one on quitting among them. Null writes
-    // straight through and only after the list's own changes (tests).
-    void setFileWriter(SystemFileWriter* files);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -212,9 +210,6 @@ private:
     // counted for the user. False when it names no system at all, which is
     // then damage.
     bool setAsideIndexTooLarge();
-    // Lists the entries another writer added to the index since it was last
-    // read or written here, so that the next write keeps them.
-    void adoptEntriesAddedElsewhere();
     void saveLobbySystems();
 
     bool renameSystem(LobbySystemDataModel* item, const QString& systemName);
@@ -236,6 +231,7 @@ private:
     void setCurrentVenueTypeIndex(int value);
 
     LobbySystemModels* m_models;
+    SystemFileWriter& m_fileWriter;
     QList<LobbySystemDataModel*> m_systems;
     // Taken out of the list and deleted once the removal has been reported.
     QSet<LobbySystemDataModel*> m_removed;
@@ -259,15 +255,10 @@ private:
     QString m_selectedIpAddress;
     QString m_selectedWmModel;
     QString m_lobbySystemDefaultName;
-    SystemFileWriter* m_fileWriter = nullptr;
     // A damaged index that could not be set aside is never overwritten.
     bool m_indexBlocked = false;
     // Where the damaged index read at start was set aside.
     QString m_damagedIndex;
-    // The index as last read or written here, and every name it has held
-    // since: an entry of another name on disk was added by another writer.
-    FileStamp m_indexStamp;
-    QSet<QString> m_indexNames;
     int m_removalWait = 100;
 };
 

@@ -27,12 +27,13 @@ QObject* singleInstanceParent(Vexlink3::Vexlink3GuiApplication* application)
 
 SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     : m_waypostInformation(&m_deviceFactory, nullptr)
-    , m_speakersModel(&m_waypostInformation)
-    , m_fileService(&m_speakersModel)
+    , m_mixerModel(&m_files)
+    , m_speakersModel(&m_waypostInformation, &m_files)
+    , m_fileService(&m_speakersModel, &m_files)
     , m_applicationState(&m_speakersModel, &m_fileService)
     , m_locator(std::make_unique<ServiceLocator>(
-          &m_mixerModel, application, &m_speakersModel, &m_applicationState, &m_fileService, &m_files))
-    , m_lobbySystemListModel(LobbySystemListModel::instance(&m_mixerModel, &m_speakersModel))
+          &m_mixerModel, application, &m_speakersModel, &m_applicationState, &m_fileService, m_files))
+    , m_lobbySystemListModel(LobbySystemListModel::instance(&m_mixerModel, &m_speakersModel, &m_files))
     , m_deviceViewModel(&m_mixerModel)
     , m_auxSendsModel(&m_mixerModel)
     , m_masterAux(&m_mixerModel, &m_speakersModel)
@@ -44,12 +45,6 @@ SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     , m_autosave(m_locator.get(), m_appSettings.autosaveDelayMs(), m_appSettings.autosaveCeilingMs())
     , m_application(application)
 {
-    // Every writer of the system's files writes through the one writer,
-    // whose save on quitting is the run's last write.
-    m_mixerModel.setFileWriter(&m_files);
-    m_speakersModel.setFileWriter(&m_files);
-    m_fileService.setFileWriter(&m_files);
-    m_lobbySystemListModel->setFileWriter(&m_files);
     m_appAnalytics->setTrackingID(Endpoints::analyticsTrackingId());
     QObject::connect(&m_discoveredDeviceListModel, &DiscoveredDeviceListModel::mixerListChanged, m_appAnalytics,
         &AppAnalytics::sendUniqueMixerEvents);

@@ -70,7 +70,8 @@ public:
     LobbyDeviceListModel& lobbyDevices() { return m_lobbyDeviceListModel; }
 
 private:
-    // Outlives every writer of the system's files below.
+    // The one owner of the system's files, handed to every holder below
+    // (which it outlives); its save on quitting is the run's last write.
     SystemFileWriter m_files;
     DeviceFactory m_deviceFactory;
     WaypostInformation m_waypostInformation;

@@ -35,9 +35,8 @@ SpeakersModeModel* speakersModel()
 } // namespace
 
 ServiceLocator::ServiceLocator(MixerModel* mixerModel, Vexlink3::Vexlink3GuiApplication* application,
-    SpeakersModeModel* speakers, ApplicationState* applicationState, FileService* fileService, SystemFileWriter* files)
-    : m_ownFiles(files == nullptr ? std::make_unique<SystemFileWriter>() : nullptr)
-    , m_files(files != nullptr ? files : m_ownFiles.get())
+    SpeakersModeModel* speakers, ApplicationState* applicationState, FileService* fileService, SystemFileWriter& files)
+    : m_files(files)
     , m_mixerModel(mixerModel)
     , m_applicationState(applicationState)
     , m_fileService(fileService)
@@ -46,7 +45,7 @@ ServiceLocator::ServiceLocator(MixerModel* mixerModel, Vexlink3::Vexlink3GuiAppl
 {
     theLocator = this;
     // Connected first: the system's files are written before the index.
-    connect(m_files, &SystemFileWriter::saving, this, &ServiceLocator::writeSystem);
+    connect(&m_files, &SystemFileWriter::saving, this, &ServiceLocator::writeSystem);
     // Its set-up reaches the application state through this locator.
     if (speakers != nullptr) {
         speakers->initialise();
@@ -134,7 +133,7 @@ void ServiceLocator::removingDevice(SpeakerModel* devModel)
 
 void ServiceLocator::saveSystem()
 {
-    m_files->saveSystem();
+    m_files.saveSystem();
 }
 
 void ServiceLocator::writeSystem()
@@ -156,7 +155,7 @@ void ServiceLocator::quitSlot()
     if (m_quitSaveDone)
         return;
     SpeakersModeModel* speakers = speakersModel();
-    m_files->quitSave();
+    m_files.quitSave();
     m_quitSaveDone = true;
     emit aboutToQuit();
     disconnect(this, nullptr, nullptr, nullptr);

@@ -5,8 +5,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
 
-#include <memory>
-
 class QQmlEngine;
 class QQuickItem;
 
@@ -43,10 +41,10 @@ class ServiceLocator : public QObject
 
 public:
     // The loudspeaker system model is not kept: it is its own single
-    // instance. Any of them may be null in tests; without a file writer the
-    // locator makes one of its own.
+    // instance. Any of the models may be null in tests; files is the owner
+    // whose saves the locator asks for and whose save on quitting it runs.
     ServiceLocator(MixerModel* mixerModel, Vexlink3::Vexlink3GuiApplication* application, SpeakersModeModel* speakers,
-        ApplicationState* applicationState, FileService* fileService, SystemFileWriter* files = nullptr);
+        ApplicationState* applicationState, FileService* fileService, SystemFileWriter& files);
     ~ServiceLocator() override;
 
     // The locator being built or alive; null before and after.
@@ -55,7 +53,7 @@ public:
     MixerModel* mixerModel() const { return m_mixerModel; }
     ApplicationState* applicationState() const { return m_applicationState; }
     FileService* fileService() const { return m_fileService; }
-    SystemFileWriter* fileWriter() const { return m_files; }
+    SystemFileWriter& fileWriter() const { return m_files; }
     Vexlink3::Vexlink3GuiApplication* guiApplication() const { return m_application; }
 
     // The application object's live link, or the one a test set.
@@ -90,8 +88,7 @@ private:
     // The locator's part of every save of the system.
     void writeSystem();
 
-    std::unique_ptr<SystemFileWriter> m_ownFiles;
-    SystemFileWriter* m_files;
+    SystemFileWriter& m_files;
     MixerModel* m_mixerModel;
     ApplicationState* m_applicationState;
     FileService* m_fileService;

@@ -95,10 +95,7 @@ public:
     }
 
     QString folder() const { return Vorp::dataFolder + QStringLiteral("/MySystems/Stage"); }
-    bool ready()
-    {
-        return objects.mixerModel().holdsSystem() && objects.speakersModel().venueDevices()->count() == 8;
-    }
+    bool ready() { return objects.mixerModel().holdsSystem() && objects.speakersModel().venueDevices()->count() == 8; }
 
     // Outlives the models: the last save on their way out reads the loudspeakers.
     QuillonAppTest::StartedFramework framework;
@@ -108,8 +105,8 @@ public:
 private:
     void openSystem()
     {
-        Vorp::LobbySystemListModel* list
-            = Vorp::LobbySystemListModel::instance(&objects.mixerModel(), &objects.speakersModel());
+        Vorp::LobbySystemListModel* list = Vorp::LobbySystemListModel::instance(
+            &objects.mixerModel(), &objects.speakersModel(), &objects.fileWriter());
         list->createNewSystem(QStringLiteral("Stage"));
         list->editingLobbySystem()->setSystemType(QStringLiteral("VKT KWD300 SPEAKERS ONLY"));
         list->addSystemToExistingList(false);
@@ -120,11 +117,11 @@ private:
     void placeLoudspeakers()
     {
         Vorp::SpeakersModeModel& speakers = objects.speakersModel();
-        const std::pair<SpeakerModel::DeviceType, int> places[] = { { SpeakerModel::KWD315, QmlEnums::LeftMain },
-            { SpeakerModel::KWD315, QmlEnums::RightMain }, { SpeakerModel::KWD318SB_W, QmlEnums::LeftSubs },
-            { SpeakerModel::KWD318SB_W, QmlEnums::RightSubs }, { SpeakerModel::KWD312, QmlEnums::Monitor1 },
-            { SpeakerModel::KWD312, QmlEnums::Monitor2 }, { SpeakerModel::KWD312, QmlEnums::Monitor3 },
-            { SpeakerModel::KWD312, QmlEnums::Monitor4 } };
+        const std::pair<SpeakerModel::DeviceType, int> places[]
+            = { { SpeakerModel::KWD315, QmlEnums::LeftMain }, { SpeakerModel::KWD315, QmlEnums::RightMain },
+                  { SpeakerModel::KWD318SB_W, QmlEnums::LeftSubs }, { SpeakerModel::KWD318SB_W, QmlEnums::RightSubs },
+                  { SpeakerModel::KWD312, QmlEnums::Monitor1 }, { SpeakerModel::KWD312, QmlEnums::Monitor2 },
+                  { SpeakerModel::KWD312, QmlEnums::Monitor3 }, { SpeakerModel::KWD312, QmlEnums::Monitor4 } };
         for (const auto& [type, group] : places)
             for (SpeakerModel* product : speakers.speakerProducts()->deviceList())
                 if (product->type() == type) {

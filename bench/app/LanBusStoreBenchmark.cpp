@@ -18,6 +18,7 @@
 // rest, so every input ends with a refused device), then fader reports on
 // all 16 inputs in turn.
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
@@ -46,7 +47,8 @@ void BM_WriteChannelProperty(benchmark::State& state)
     QTemporaryDir data;
     Vorp::dataFolder = data.path();
     QDir().mkpath(data.path() + QStringLiteral("/lanbus"));
-    Vorp::MixerModel model;
+    Vorp::SystemFileWriter files;
+    Vorp::MixerModel model { &files };
     model.finishLoading(QString(), Vorp::MixerModel::WM16);
     Vorp::MixerChModel* input = model.channelModelAt(3);
     input->setDeviceId(QStringLiteral("T9-001"));
@@ -61,7 +63,8 @@ BENCHMARK(BM_WriteChannelProperty)->Unit(benchmark::kMillisecond);
 void BM_SaveFileOfTheRecord(benchmark::State& state)
 {
     QTemporaryDir data;
-    Vorp::MixerModel model;
+    Vorp::SystemFileWriter files;
+    Vorp::MixerModel model { &files };
     model.finishLoading(QString(), Vorp::MixerModel::WM16);
     QJsonObject record = Vorp::MixerSystemFiles::channelRecord(*model.channelModelAt(3));
     const QString path = data.path() + QStringLiteral("/T9-001.json");
@@ -139,7 +142,8 @@ public:
         }
     }
 
-    Vorp::MixerModel model;
+    Vorp::SystemFileWriter files;
+    Vorp::MixerModel model { &files };
 
 private:
     QTemporaryDir m_data;
@@ -220,7 +224,8 @@ void BM_FloodWithRefusedDevices(benchmark::State& state)
 {
     QTemporaryDir data;
     Vorp::dataFolder = data.path();
-    Vorp::MixerModel model;
+    Vorp::SystemFileWriter files;
+    Vorp::MixerModel model { &files };
     model.finishLoading(QString(), Vorp::MixerModel::WM16);
     Vorp::MixerLineDispatcher& mixer = *model.dispatcher();
     const int inputs = model.numInputs();

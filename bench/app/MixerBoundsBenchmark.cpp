@@ -61,7 +61,7 @@ public:
         m_previousDataFolder = dataFolder;
         dataFolder = m_folder.path();
         Preset::forgetReportedLists();
-        model = std::make_unique<MixerModel>(nullptr, m_peer.linkSettings());
+        model = std::make_unique<MixerModel>(nullptr, nullptr, m_peer.linkSettings());
         model->finishLoading(QString(), MixerModel::WM16);
         reached = MixerPeer::reach(*model->mixerLink(), QStringLiteral("wm16"));
         sink = std::make_unique<CountingSink>(*model->dispatcher());

@@ -107,7 +107,7 @@ BENCHMARK(BM_ParseData_Link)->Unit(benchmark::kMicrosecond);
 void BM_ParseData_Dispatcher(benchmark::State& state)
 {
     MixerPeer peer("wm24");
-    MixerModel model(nullptr, peer.linkSettings());
+    MixerModel model(nullptr, nullptr, peer.linkSettings());
     model.setWmModelString(QStringLiteral("wm24"));
     feedLink(state, *model.mixerLink(), *model.dispatcher(), QStringLiteral("wm24"),
         { receivedChunks(0), receivedChunks(1) });
@@ -164,7 +164,7 @@ void flood(benchmark::State& state, int budgetMs)
     MixerPeer peer("wm24");
     MixerLinkSettings settings = peer.linkSettings();
     settings.handOverBudgetMs = budgetMs;
-    MixerModel model(nullptr, settings);
+    MixerModel model(nullptr, nullptr, settings);
     model.setWmModelString(QStringLiteral("wm24"));
     MixerConnect& link = *model.mixerLink();
     if (!MixerPeer::reach(link, QStringLiteral("wm24"))) {
@@ -433,7 +433,7 @@ void BM_FactoryRecallAfterConnect(benchmark::State& state)
         state.PauseTiming();
         Preset::forgetReportedLists();
         peer.mixer().clearLines();
-        auto model = std::make_unique<MixerModel>(nullptr, settings);
+        auto model = std::make_unique<MixerModel>(nullptr, nullptr, settings);
         model->finishLoading(QString(), MixerModel::WM16);
         model->mixerLink()->connectToMixer(QStringLiteral("127.0.0.1"), QStringLiteral("wm16"));
         QDeadlineTimer deadline(10000);

@@ -88,7 +88,7 @@ struct MeterModels
             receiveMeters(auxes.auxChannelAt(k), receiver);
     }
 
-    MixerModel model;
+    MixerModel model { nullptr };
     MasterAux auxes { &model, nullptr };
     MediaPlayer player;
     NoOpReceiver receiver;

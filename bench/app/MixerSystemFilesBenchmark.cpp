@@ -1,6 +1,7 @@
 // The mixer part of a full wm24 system saved and loaded through the root
 // model, against writing and parsing the same JSON objects directly.
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/InstrumentCluster.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
@@ -33,7 +34,7 @@ struct Wm24System
         Vorp::dataFolder = data.path();
         folder = data.path() + QStringLiteral("/MySystems/Show");
         QDir().mkpath(folder);
-        model = std::make_unique<MixerModel>();
+        model = std::make_unique<MixerModel>(&fileWriter);
         model->setWmModelString(QStringLiteral("wm24"));
         model->finishLoading(folder, MixerModel::WM24);
     }
@@ -77,6 +78,7 @@ struct Wm24System
     QTemporaryDir data;
     QString folder;
     Vorp::InstrumentCluster cluster;
+    Vorp::SystemFileWriter fileWriter;
     std::unique_ptr<MixerModel> model;
 };
 

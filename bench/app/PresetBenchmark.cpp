@@ -39,7 +39,7 @@ QByteArray fullChannelPreset()
 
 void BM_ChannelRecall(benchmark::State& state)
 {
-    MixerModel model;
+    MixerModel model { nullptr };
     model.mixerLink()->setShouldSendCommand(false);
     PresetCh preset(&model, nullptr);
     preset.setSelectedChannelIndex(3);
@@ -75,7 +75,7 @@ QStringList listAnswer()
 
 void BM_ListFanOut(benchmark::State& state)
 {
-    MixerModel model;
+    MixerModel model { nullptr };
     const QStringList entries = listAnswer();
     const int presets = model.findChildren<Preset*>().size();
     for (auto _ : state)

@@ -5,6 +5,7 @@
 
 #include "core/ApplicationFolders.h"
 #include "core/JsonFile.h"
+#include "core/SystemFileWriter.h"
 #include "shell/LobbySystemListModel.h"
 
 #include <QtCore/QDir>
@@ -63,8 +64,9 @@ void BM_LoadSavedSystems(benchmark::State& state)
 {
     const SavedSystems saved(static_cast<int>(state.range(0)));
     QuillonAppTest::RecordingLobbySystemModels models;
+    Vorp::SystemFileWriter files;
     for (auto _ : state) {
-        auto list = std::make_unique<Vorp::LobbySystemListModel>(&models);
+        auto list = std::make_unique<Vorp::LobbySystemListModel>(&models, &files);
         benchmark::DoNotOptimize(list->systemCount());
         state.PauseTiming();
         list.reset();

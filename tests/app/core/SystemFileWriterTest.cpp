@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
 
 // The save on quitting is the last write of a run: every holder writes once
 // in it, and from then on nothing reaches the disk, however often a save,
-// a removal or another quit is asked for.
+// a removal, a move, a copy or another quit is asked for.
 TEST_F(SystemFileWriterTest, TheSaveOnQuittingIsTheLastWrite)
 {
     SystemFileWriter files;
@@ -64,31 +65,62 @@ TEST_F(SystemFileWriterTest, TheSaveOnQuittingIsTheLastWrite)
     files.saveSystem();
     files.quitSave();
     EXPECT_EQ(saves, 2);
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("Show")));
     EXPECT_FALSE(files.save(path("system"), documentWith(7)));
-    EXPECT_FALSE(SystemFileWriter::save(&files, path("other"), documentWith(7)));
     EXPECT_FALSE(files.remove(path("system")));
-    EXPECT_FALSE(SystemFileWriter::takes(&files));
+    EXPECT_FALSE(files.rename(path("system"), path("moved")));
+    EXPECT_FALSE(files.copy(path("system"), path("copied")));
+    EXPECT_FALSE(files.removeFolder(path("Show")));
+    EXPECT_TRUE(files.setAside(path("system")).isEmpty());
     EXPECT_EQ(valueIn(path("system")), 2);
-    EXPECT_FALSE(QFile::exists(path("other")));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        (QStringList { QStringLiteral("Show"), QStringLiteral("system") }));
+    EXPECT_TRUE(Vorp::FileProblems::shared()->notices().isEmpty());
 }
 
-// A writer made without an owner (tests, tools) writes straight through; a
-// failure is noticed for the user either way, until the file is written.
-TEST_F(SystemFileWriterTest, FailuresAreNoticedWithOrWithoutAnOwner)
+// A holder handed no owner writes nothing, and says so each time: a model
+// that was never wired to the owner is found at once, not by a file written
+// past the quit gate.
+TEST_F(SystemFileWriterTest, WithoutAnOwnerNothingIsWrittenAndTheFaultIsSaid)
+{
+    SystemFileWriter& none = SystemFileWriter::orAbsent(nullptr);
+    Vorp::FileProblems* problems = Vorp::FileProblems::shared();
+    ASSERT_TRUE(QFile(path("kept")).open(QIODevice::WriteOnly));
+    EXPECT_FALSE(none.open());
+    EXPECT_FALSE(none.save(path("system"), documentWith(1)));
+    EXPECT_FALSE(none.remove(path("kept")));
+    EXPECT_FALSE(none.copy(path("kept"), path("copy")));
+    EXPECT_FALSE(QFile::exists(path("system")));
+    EXPECT_FALSE(QFile::exists(path("copy")));
+    EXPECT_TRUE(QFile::exists(path("kept")));
+    EXPECT_EQ(problems->message(path("system")),
+        path("system") + QStringLiteral(" was not written: nothing owns the system's files here."));
+    // Its saves reach nobody and it never shuts.
+    QSignalSpy saving(&none, &SystemFileWriter::saving);
+    none.saveSystem();
+    none.quitSave();
+    EXPECT_EQ(saving.size(), 0);
+    EXPECT_FALSE(none.quitSaveDone());
+    SystemFileWriter own;
+    EXPECT_EQ(&SystemFileWriter::orAbsent(&own), &own);
+    for (const char* name : { "system", "kept", "copy" })
+        problems->resolve(path(name));
+}
+
+// A failure is noticed for the user until the file is written.
+TEST_F(SystemFileWriterTest, FailuresAreNoticedUntilTheFileIsWritten)
 {
     SystemFileWriter files;
     Vorp::FileProblems* problems = Vorp::FileProblems::shared();
-    for (SystemFileWriter* owner : { &files, static_cast<SystemFileWriter*>(nullptr) }) {
-        const QString unreachable = path("missing/system");
-        EXPECT_FALSE(SystemFileWriter::save(owner, unreachable, documentWith(1)));
-        EXPECT_TRUE(problems->message(unreachable).startsWith(QStringLiteral("Could not write ") + unreachable))
-            << problems->message(unreachable).toStdString();
-        EXPECT_TRUE(SystemFileWriter::save(owner, path("written"), documentWith(3)));
-        EXPECT_EQ(valueIn(path("written")), 3);
-        problems->resolve(unreachable);
-    }
-    EXPECT_TRUE(SystemFileWriter::takes(nullptr));
-    EXPECT_TRUE(SystemFileWriter::takes(&files));
+    const QString unreachable = path("missing/system");
+    QString reason;
+    EXPECT_FALSE(files.save(unreachable, documentWith(1), QJsonDocument::Indented, &reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(problems->message(unreachable), QStringLiteral("Could not write %1: %2").arg(unreachable, reason));
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("missing")));
+    EXPECT_TRUE(files.save(unreachable, documentWith(3)));
+    EXPECT_EQ(valueIn(unreachable), 3);
+    EXPECT_TRUE(problems->message(unreachable).isEmpty());
 }
 
 TEST_F(SystemFileWriterTest, RemovalIsTheWritersToo)
@@ -99,7 +131,7 @@ TEST_F(SystemFileWriterTest, RemovalIsTheWritersToo)
     EXPECT_TRUE(files.remove(path("fxPreset")));
     EXPECT_FALSE(QFile::exists(path("fxPreset")));
     // Nothing there is nothing to remove.
-    EXPECT_TRUE(SystemFileWriter::remove(nullptr, path("fxPreset")));
+    EXPECT_TRUE(files.remove(path("fxPreset")));
     EXPECT_TRUE(problems->notices().isEmpty());
 
     // A folder in a file's place cannot be removed as a file: the user hears why.
@@ -107,6 +139,36 @@ TEST_F(SystemFileWriterTest, RemovalIsTheWritersToo)
     EXPECT_FALSE(files.remove(path("fxChannelData")));
     EXPECT_TRUE(problems->message(path("fxChannelData")).startsWith(QStringLiteral("Could not remove ")))
         << problems->message(path("fxChannelData")).toStdString();
+    problems->resolve(path("fxChannelData"));
+
+    // A system folder that is a link is removed as a link: what it points at stays.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile(elsewhere.filePath(QStringLiteral("ch1"))).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), path("Linked")));
+    EXPECT_TRUE(files.removeFolder(path("Linked")));
+    EXPECT_FALSE(QFileInfo(path("Linked")).isSymLink());
+    EXPECT_TRUE(QFile::exists(elsewhere.filePath(QStringLiteral("ch1"))));
+    EXPECT_TRUE(files.removeFolder(path("fxChannelData")));
+    EXPECT_FALSE(QFileInfo::exists(path("fxChannelData")));
+}
+
+// A copy replaces its target whole, a read-only one too; a move never
+// replaces anything.
+TEST_F(SystemFileWriterTest, CopiesReplaceWholeAndMovesReplaceNothing)
+{
+    SystemFileWriter files;
+    ASSERT_TRUE(files.save(path("ch1"), documentWith(1)));
+    ASSERT_TRUE(files.save(path("ch2"), documentWith(2)));
+    QFile::setPermissions(path("ch2"), QFileDevice::ReadOwner);
+    EXPECT_TRUE(files.copy(path("ch1"), path("ch2")));
+    EXPECT_EQ(valueIn(path("ch2")), 1);
+
+    EXPECT_FALSE(files.rename(path("ch2"), path("ch1")));
+    EXPECT_EQ(valueIn(path("ch1")), 1);
+    EXPECT_TRUE(files.rename(path("ch2"), path("ch3")));
+    EXPECT_FALSE(QFile::exists(path("ch2")));
+    EXPECT_EQ(valueIn(path("ch3")), 1);
+    Vorp::FileProblems::shared()->resolve(path("ch1"));
 }
 
 // Most of a system is the same from one autosave to the next: a file that

@@ -5,6 +5,7 @@
 #include "QtFuzzApplication.h"
 
 #include "../loudspeakerlink/LoadedLoudspeakers.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 #include "presets/PresetCh.h"
@@ -51,7 +52,8 @@ public:
 struct World
 {
     QuillonAppTest::LoadedLoudspeakers loudspeakers;
-    Vorp::MixerModel mixer;
+    Vorp::SystemFileWriter fileWriter;
+    Vorp::MixerModel mixer { &fileWriter };
     QuietModels models;
     QString system = Vorp::dataFolder + QStringLiteral("/system");
 
@@ -97,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 5) {
     case 0: {
         write(Vorp::LobbySystemListModel::mySystemsFolder() + QStringLiteral("/mySystems.json"), text);
-        Vorp::LobbySystemListModel list(&world->models);
+        Vorp::LobbySystemListModel list(&world->models, &world->fileWriter);
         break;
     }
     case 1: {

@@ -26,6 +26,7 @@
 // The application object is a QApplication on the offscreen platform, whose
 // screen Qt leaks at exit, as in the GUI test main.
 #include "QtLeakChecks.h"
+#include "core/SystemFileWriter.h"
 
 namespace {
 
@@ -275,10 +276,12 @@ protected:
         return { r.pollingPaused ? 1 : 0, r.commandQueuePeriod, r.pollPeriod, r.keepAliveInterval, r.keepAliveTimeout };
     }
 
-    Vorp::SpeakersModeModel speakers { nullptr };
-    Vorp::FileService fileService { &speakers };
+    Vorp::SystemFileWriter fileWriter;
+    Vorp::SpeakersModeModel speakers { nullptr, &fileWriter };
+    Vorp::FileService fileService { &speakers, &fileWriter };
     Vorp::ApplicationState state { &speakers, &fileService };
-    Vorp::ServiceLocator locator { nullptr, application.application.get(), &speakers, &state, &fileService };
+    Vorp::ServiceLocator locator { nullptr, application.application.get(), &speakers, &state, &fileService,
+        fileWriter };
     Vorp::NetworkLatencyReporter reporter;
 };
 

@@ -9,6 +9,7 @@
 #include "shell/ServiceLocator.h"
 
 #include "FrameworkStartStop.h"
+#include "core/SystemFileWriter.h"
 #include "laws/TundraControlLaws.h"
 #include "laws/VantorControlLaws.h"
 #include "laws/vqmControlLaws.h"
@@ -68,10 +69,11 @@ struct LoadedLoudspeakers
 
     Vorp::DeviceFactory factory;
     Vorp::WaypostInformation information { &factory };
-    Vorp::SpeakersModeModel speakers { &information };
-    Vorp::FileService fileService { &speakers };
+    Vorp::SystemFileWriter fileWriter;
+    Vorp::SpeakersModeModel speakers { &information, &fileWriter };
+    Vorp::FileService fileService { &speakers, &fileWriter };
     Vorp::ApplicationState state { &speakers, &fileService };
-    Vorp::ServiceLocator locator { nullptr, nullptr, &speakers, &state, &fileService };
+    Vorp::ServiceLocator locator { nullptr, nullptr, &speakers, &state, &fileService, fileWriter };
     ScriptedLink link;
     std::vector<std::unique_ptr<TQ2::Device>> devices;
 };

@@ -40,6 +40,7 @@
 // The application object is a QApplication on the offscreen platform, whose
 // screen Qt leaks at exit, as in the GUI test main.
 #include "QtLeakChecks.h"
+#include "core/SystemFileWriter.h"
 
 namespace {
 
@@ -58,11 +59,11 @@ protected:
         application = std::make_unique<QuillonAppTest::OwnApplication>("qlan0");
         information = std::make_unique<Vorp::WaypostInformation>(&factory);
         information->loadDeviceDescriptions();
-        speakers = std::make_unique<Vorp::SpeakersModeModel>(information.get());
-        fileService = std::make_unique<Vorp::FileService>(speakers.get());
+        speakers = std::make_unique<Vorp::SpeakersModeModel>(information.get(), &fileWriter);
+        fileService = std::make_unique<Vorp::FileService>(speakers.get(), &fileWriter);
         state = std::make_unique<Vorp::ApplicationState>(speakers.get(), fileService.get());
         locator = std::make_unique<Vorp::ServiceLocator>(
-            nullptr, application->application.get(), speakers.get(), state.get(), fileService.get());
+            nullptr, application->application.get(), speakers.get(), state.get(), fileService.get(), fileWriter);
         (*application)->setSpeakerDirectory(speakers->speakerDirectory());
         Vexlink3::CVexlink3DLL::Options options;
         options.runtime = TestRuntimeOptions();
@@ -112,6 +113,7 @@ protected:
     std::unique_ptr<QuillonAppTest::OwnApplication> application;
     Vorp::DeviceFactory factory;
     std::unique_ptr<Vorp::WaypostInformation> information;
+    Vorp::SystemFileWriter fileWriter;
     std::unique_ptr<Vorp::SpeakersModeModel> speakers;
     std::unique_ptr<Vorp::FileService> fileService;
     std::unique_ptr<Vorp::ApplicationState> state;

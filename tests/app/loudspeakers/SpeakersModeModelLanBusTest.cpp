@@ -85,7 +85,7 @@ TEST_F(SpeakersModeModelLanBusTest, ARefreshGoesThroughTheFoundLoudspeakersInRow
 // second monitor group and lights the second aux output of the device view.
 TEST_F(SpeakersModeModelLanBusTest, ALoudspeakerOnAnAuxBusShowsOnItsAuxOutput)
 {
-    Vorp::MixerModel mixer;
+    Vorp::MixerModel mixer { nullptr };
     Vorp::MasterAux auxes(&mixer, &speakers);
     Vorp::MixOutsModel mains(&mixer, &speakers);
     auxes.updateAuxes(QStringLiteral("wm16"));

@@ -52,7 +52,7 @@ QList<QPair<int, int>> ranges(const QSignalSpy& spy)
 
 TEST(AuxSendsModelTest, FollowsTheMixerTypeInPlaceWithRowNotifications)
 {
-    MixerModel mixer;
+    MixerModel mixer { nullptr };
     AuxSendsModel model(&mixer);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     // Before any type: no inputs, the line input, the player and four returns.
@@ -89,7 +89,7 @@ TEST(AuxSendsModelTest, FollowsTheMixerTypeInPlaceWithRowNotifications)
 
 TEST(AuxSendsModelTest, AnswersOnlyItsRoleOnValidRows)
 {
-    MixerModel mixer;
+    MixerModel mixer { nullptr };
     mixer.finishLoading(QString(), MixerModel::WM12);
     AuxSendsModel model(&mixer);
     EXPECT_EQ(model.rowCount(), 13);

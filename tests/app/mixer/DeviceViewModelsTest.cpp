@@ -1,4 +1,5 @@
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/DeviceViewModel.h"
 #include "mixer/MixOutChannel.h"
@@ -35,7 +36,8 @@ MixOutChannel* outputAt(const MixOutsModel& outputs, int row)
 
 TEST_F(DeviceViewModelsTest, TheInputRowsFollowTheMixerType)
 {
-    MixerModel mixer;
+    SystemFileWriter mixerFiles;
+    MixerModel mixer { &mixerFiles };
     DeviceViewModel inputs(&mixer);
     QAbstractItemModelTester tester(&inputs, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(inputs.rowCount(), 0);
@@ -59,8 +61,9 @@ TEST_F(DeviceViewModelsTest, TheInputRowsFollowTheMixerType)
 
 TEST_F(DeviceViewModelsTest, ALoudspeakerShowsOnOneMainOutputAtMost)
 {
-    MixerModel mixer;
-    SpeakersModeModel speakers(nullptr);
+    SystemFileWriter mixerFiles;
+    MixerModel mixer { &mixerFiles };
+    SpeakersModeModel speakers(nullptr, &mixerFiles);
     MixOutsModel outputs(&mixer, &speakers);
     QAbstractItemModelTester tester(&outputs, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(outputs.rowCount(), 2);

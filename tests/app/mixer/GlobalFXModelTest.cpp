@@ -192,7 +192,7 @@ TEST_F(GlobalFXModelTest, EachReturnTakesItsOwnMeterRecord)
 
     // Records the data cut short, or beyond nFx, are left alone.
     for (int length = 0; length < 28; ++length) {
-        MixerModel fresh;
+        MixerModel fresh { nullptr };
         for (int j = 0; j < 4; ++j)
             fresh.fxChannelAt(j)->handleFxVuMeters(3, data.left(length));
         for (int j = 0; j < 4; ++j)

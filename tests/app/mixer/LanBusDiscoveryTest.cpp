@@ -36,7 +36,7 @@ protected:
         state->setWapSSID(QStringLiteral("Stage"));
         state->setWapPwd(QStringLiteral("secret"));
         state->setWapSecurity(2);
-        locator = std::make_unique<ServiceLocator>(model.get(), nullptr, nullptr, state.get(), nullptr);
+        locator = std::make_unique<ServiceLocator>(model.get(), nullptr, nullptr, state.get(), nullptr, fileWriter);
         auxes = std::make_unique<MasterAux>(model.get(), nullptr);
         run = std::make_unique<LanbusDiscoveryThread>(model.get(), nullptr);
         run->setTiming({ 10, 120, 30 }, clock);

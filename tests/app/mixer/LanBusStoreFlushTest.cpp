@@ -23,10 +23,13 @@ namespace {
 class LanBusStoreFlushTest : public ::testing::Test
 {
 protected:
+    // Outlives the models, which write through it.
+    SystemFileWriter fileWriter;
+
     void SetUp() override
     {
         dataFolder = data.path();
-        model = std::make_unique<MixerModel>();
+        model = std::make_unique<MixerModel>(&fileWriter);
         model->finishLoading(QString(), MixerModel::WM16);
         input = model->channelModelAt(3);
         input->setDeviceId(QStringLiteral("T9-001"));
@@ -90,8 +93,7 @@ TEST_F(LanBusStoreFlushTest, TheLastValueReachesTheFile)
 
 TEST_F(LanBusStoreFlushTest, NothingIsWrittenOnceTheQuitSaveHasRun)
 {
-    SystemFileWriter files;
-    model->setFileWriter(&files);
+    SystemFileWriter& files = fileWriter;
     QObject::connect(&files, &SystemFileWriter::saving, model.get(), &MixerModel::saveSystemData);
     // Waiting when the save on quitting runs: written by it.
     input->setGain(0.4);

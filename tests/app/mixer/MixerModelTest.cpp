@@ -22,7 +22,7 @@ MixerChModel* rowChannel(const MixerModel& model, int row)
 
 TEST(MixerModelTest, TheStripListFollowsTheMixerType)
 {
-    MixerModel model;
+    MixerModel model { nullptr };
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 0);
     const struct
@@ -69,7 +69,7 @@ TEST(MixerModelTest, TheStripListFollowsTheMixerType)
 
 TEST(MixerModelTest, RowsGiveTheirStripUnderOneRole)
 {
-    MixerModel model;
+    MixerModel model { nullptr };
     model.finishLoading(QString(), MixerModel::WM16);
     EXPECT_EQ(model.roleNames().value(Qt::UserRole + 3), QByteArray("mixerChannel"));
     EXPECT_EQ(model.roleNames().value(Qt::UserRole + 1), QByteArray("groupModel"));
@@ -90,7 +90,7 @@ TEST(MixerModelTest, RowsGiveTheirStripUnderOneRole)
 
 TEST(MixerModelTest, AStoreOfTwentyInputsThenTheEffectReturns)
 {
-    MixerModel model;
+    MixerModel model { nullptr };
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(model.channelModelAt(i)->channelIndex(), i);
     for (int k = 0; k < 4; ++k) {
@@ -104,7 +104,7 @@ TEST(MixerModelTest, AStoreOfTwentyInputsThenTheEffectReturns)
 
 TEST(MixerModelTest, ModeSettersAnnounceAsTheScreensExpect)
 {
-    MixerModel model;
+    MixerModel model { nullptr };
     model.finishLoading(QString(), MixerModel::WM12);
 
     QSignalSpy mouse(&model, &MixerModel::mouseActiveChanged);
@@ -163,7 +163,7 @@ TEST(MixerModelTest, ModeSettersAnnounceAsTheScreensExpect)
 
 TEST(MixerModelTest, TheCountIsTheInputsAndRowsFindTheirGroup)
 {
-    MixerModel model;
+    MixerModel model { nullptr };
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.finishLoading(QString(), MixerModel::WM24);
     EXPECT_EQ(model.count(), 20);
@@ -204,7 +204,7 @@ TEST(MixerModelTest, ARebuiltStripListKeepsNoPairOrGroupOfTheLastSystem)
         { MixerModel::WM16, 4, 2, MixerModel::WMNone },
     };
     for (const auto& c : cases) {
-        MixerModel model;
+        MixerModel model { nullptr };
         model.finishLoading(QString(), c.from);
         model.pair(c.pairedLeft, c.pairedLeft + 1, false);
         model.group(c.groupedFirst, c.groupedFirst + 1);
@@ -226,7 +226,7 @@ TEST(MixerModelTest, ARebuiltStripListKeepsNoPairOrGroupOfTheLastSystem)
 
 TEST(MixerModelTest, DrumKitsTicksAndTheSavedStrip)
 {
-    MixerModel model;
+    MixerModel model { nullptr };
     model.finishLoading(QString(), MixerModel::WM16);
     MixerChModel* kick = model.channelModelAt(2);
     MixerChModel* snare = model.channelModelAt(3);
@@ -278,7 +278,7 @@ TEST(MixerModelTest, DrumKitsTicksAndTheSavedStrip)
 
 TEST(MixerModelTest, MuteGroupsAreBitsOfOneMask)
 {
-    MixerModel model;
+    MixerModel model { nullptr };
     MixerChModel* input = model.channelModelAt(5);
     input->setMuteGroup(0, true);
     input->setMuteGroup(5, true);
@@ -296,7 +296,7 @@ TEST(MixerModelTest, MuteGroupsAreBitsOfOneMask)
 // strip's pan.
 TEST(MixerModelTest, AResetCentresTheLineInAndPlayerBalance)
 {
-    MixerModel model;
+    MixerModel model { nullptr };
     model.finishLoading(QString(), MixerModel::WM16);
     model.lineInChannel()->setPan(0.1);
     model.playerChannel()->setPan(0.9, true);

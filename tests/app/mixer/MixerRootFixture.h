@@ -3,6 +3,7 @@
 #include "MixerLinkFixture.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 #include "presets/PresetFx.h"
@@ -22,13 +23,16 @@ namespace MixerChannelsTest {
 class MixerRootFixture : public MixerLinkTest::MixerLinkFixture
 {
 protected:
+    // Outlives the models, which write through it.
+    Vorp::SystemFileWriter fileWriter;
+
     void SetUp() override
     {
         MixerLinkFixture::SetUp();
         Vorp::dataFolder = folder.path();
         Vorp::documentsFolder = folder.path() + QStringLiteral("/documents");
         adjustSettings(settings);
-        model = std::make_unique<Vorp::MixerModel>(nullptr, settings);
+        model = std::make_unique<Vorp::MixerModel>(&fileWriter, nullptr, settings);
         recorder.watch(*model->mixerLink());
     }
 

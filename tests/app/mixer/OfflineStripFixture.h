@@ -14,6 +14,10 @@ namespace MixerChannelsTest {
 class RecordingMixerModel : public Vorp::MixerModel
 {
 public:
+    RecordingMixerModel()
+        : Vorp::MixerModel(nullptr)
+    { }
+
     void writeChannelProperty(int channelIndex, const QString& key, const QVariant& value) override
     {
         written.append(QStringLiteral("%1 %2 %3").arg(channelIndex).arg(key, value.toString()));

@@ -1,6 +1,7 @@
 #include "mixer/ViewGroupModel.h"
-#include "mixer/MixerChModel.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/InstrumentBase.h"
+#include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 
 #include <QtCore/QDir>
@@ -33,7 +34,8 @@ protected:
         }
     }
 
-    MixerModel model;
+    SystemFileWriter modelFiles;
+    MixerModel model { &modelFiles };
     ViewGroupModel* group = model.groupAt(0);
     QAbstractItemModelTester tester { group, QAbstractItemModelTester::FailureReportingMode::Fatal };
 };
@@ -147,7 +149,8 @@ TEST(ViewGroupModelFileTest, AReopenedGroupFaderStandsWhereItWasSaved)
     const QString system = data.path() + QStringLiteral("/Show");
     ASSERT_TRUE(QDir().mkpath(system));
     {
-        MixerModel saved;
+        SystemFileWriter savedFiles;
+        MixerModel saved { &savedFiles };
         saved.setWmModelString(QStringLiteral("wm24"));
         saved.finishLoading(system, MixerModel::WM24);
         for (int i : { 2, 7 })
@@ -166,7 +169,8 @@ TEST(ViewGroupModelFileTest, AReopenedGroupFaderStandsWhereItWasSaved)
     }
     ASSERT_TRUE(QFile::exists(system + QStringLiteral("/groupAndPair")));
 
-    MixerModel reopened;
+    SystemFileWriter reopenedFiles;
+    MixerModel reopened { &reopenedFiles };
     reopened.setWmModelString(QStringLiteral("wm24"));
     reopened.loadSystemData(system);
     MixerChModel* loudest = reopened.channelModelAt(7);

@@ -1,6 +1,7 @@
 #include "CapturedLog.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/InstrumentCluster.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MixerChModel.h"
@@ -46,7 +47,8 @@ protected:
     QTemporaryDir data;
     QString system;
     InstrumentCluster cluster;
-    MixerModel model;
+    SystemFileWriter modelFiles;
+    MixerModel model { &modelFiles };
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "CapturedLog.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/InstrumentCluster.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MixerChModel.h"
@@ -31,6 +32,9 @@ namespace {
 class GroupsAndPairsTest : public ::testing::Test
 {
 protected:
+    // Outlives the models, which write through it.
+    SystemFileWriter fileWriter;
+
     void SetUp() override
     {
         dataFolder = data.path();
@@ -48,9 +52,9 @@ protected:
         dataFolder.clear();
     }
 
-    static std::unique_ptr<MixerModel> wm24Model(const QString& systemPath)
+    std::unique_ptr<MixerModel> wm24Model(const QString& systemPath)
     {
-        auto made = std::make_unique<MixerModel>();
+        auto made = std::make_unique<MixerModel>(&fileWriter);
         made->setWmModelString(QStringLiteral("wm24"));
         made->finishLoading(systemPath, MixerModel::WM24);
         return made;
@@ -383,7 +387,7 @@ TEST_F(GroupsAndPairsTest, GroupsAndPairsAreSavedAndRestoredWithTheirValues)
     const QString shown = strips();
 
     // Into a fresh model: the groups and pairs are made.
-    auto fresh = std::make_unique<MixerModel>();
+    auto fresh = std::make_unique<MixerModel>(&fileWriter);
     fresh->setWmModelString(QStringLiteral("wm24"));
     fresh->loadSystemData(system);
     EXPECT_EQ(strips(*fresh), shown);

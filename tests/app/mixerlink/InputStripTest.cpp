@@ -2,6 +2,7 @@
 #include "QtCommaDecimalLocale.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/InstrumentCluster.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerLineDispatcher.h"
@@ -51,7 +52,8 @@ protected:
 
     QTemporaryDir folder;
     InstrumentCluster cluster;
-    MixerModel model;
+    SystemFileWriter modelFiles;
+    MixerModel model { &modelFiles };
     std::unique_ptr<MixerLineDispatcher> dispatcher;
 };
 

@@ -31,11 +31,14 @@ namespace {
 class LanBusDeviceStoreTest : public ::testing::Test
 {
 protected:
+    // Outlives the models, which write through it.
+    SystemFileWriter fileWriter;
+
     void SetUp() override
     {
         dataFolder = data.path();
         ASSERT_TRUE(QDir().mkpath(storeFolder()));
-        model = std::make_unique<MixerModel>();
+        model = std::make_unique<MixerModel>(&fileWriter);
         model->setWmModelString(QStringLiteral("wm16"));
         model->finishLoading(QString(), MixerModel::WM16);
         input = model->channelModelAt(3);
@@ -296,8 +299,7 @@ TEST_F(LanBusDeviceStoreTest, DeviceFilesAreReadByDeviceId)
 // has run nothing reaches the store, whatever the strips report.
 TEST_F(LanBusDeviceStoreTest, TheStoreWritesUntilTheSaveOnQuittingAndSaysWhenItFails)
 {
-    SystemFileWriter files;
-    model->setFileWriter(&files);
+    SystemFileWriter& files = fileWriter;
     const QString presetFile = storeFolder() + QStringLiteral("/T7-2.preset");
     input->setDeviceId(QStringLiteral("T7-2"));
     input->channelPreset()->loadPresetFromJsonData(

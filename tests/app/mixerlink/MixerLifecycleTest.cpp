@@ -2,6 +2,7 @@
 
 #include "core/ApplicationFolders.h"
 #include "core/JsonFile.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 
@@ -22,6 +23,9 @@ namespace {
 class MixerLifecycleTest : public MixerLinkFixture
 {
 protected:
+    // Outlives the models, which write through it.
+    Vorp::SystemFileWriter fileWriter;
+
     void SetUp() override
     {
         MixerLinkFixture::SetUp();
@@ -37,7 +41,7 @@ protected:
 
     MixerModel& makeModel()
     {
-        model = std::make_unique<MixerModel>(nullptr, settings);
+        model = std::make_unique<MixerModel>(&fileWriter, nullptr, settings);
         marks = 0;
         // After the model's own receiver: once a mark is counted, the model has
         // had everything the link did before it.

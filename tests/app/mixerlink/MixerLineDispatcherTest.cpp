@@ -35,7 +35,7 @@ protected:
 
     MixerChModel* input(int i) const { return model.channelModelAt(i); }
 
-    MixerModel model;
+    MixerModel model { nullptr };
     std::unique_ptr<MixerLineDispatcher> dispatcher;
 };
 
@@ -407,7 +407,7 @@ protected:
         link->start();
     }
 
-    MixerModel model;
+    MixerModel model { nullptr };
     std::unique_ptr<MixerLineDispatcher> dispatcher;
 };
 

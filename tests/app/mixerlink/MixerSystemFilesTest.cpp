@@ -39,6 +39,9 @@ namespace {
 class MixerSystemFilesTest : public ::testing::Test
 {
 protected:
+    // Outlives the models, which write through it.
+    SystemFileWriter fileWriter;
+
     void SetUp() override
     {
         dataFolder = data.path();
@@ -52,9 +55,9 @@ protected:
     QString systemB() const { return data.path() + QStringLiteral("/MySystems/B"); }
 
     // With its eight aux master strips, as the aux master list hands them over.
-    static std::unique_ptr<MixerModel> wm24Model(const QString& systemPath)
+    std::unique_ptr<MixerModel> wm24Model(const QString& systemPath)
     {
-        auto model = std::make_unique<MixerModel>();
+        auto model = std::make_unique<MixerModel>(&fileWriter);
         model->setWmModelString(QStringLiteral("wm24"));
         model->finishLoading(systemPath, MixerModel::WM24);
         QList<MixerChModel*> auxMasters;
@@ -193,9 +196,7 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
 // the next save, with the values the model holds.
 TEST_F(MixerSystemFilesTest, ASaveWritesOnlyTheFilesWhoseBytesChange)
 {
-    SystemFileWriter writer;
     auto model = wm24Model(systemA());
-    model->setFileWriter(&writer);
     fillSystem(*model);
     model->saveSystemData();
     const auto stamps = [&] {
@@ -497,7 +498,7 @@ TEST_F(MixerSystemFilesTest, APartNotYetThereSavesNothingForIt)
     const QByteArray auxes = R"({"masterChannelGain": 0.5, "auxMasterGain0": 0.5658})";
     writeFile(systemA() + QStringLiteral("/fxPreset"), presets);
     writeFile(systemA() + QStringLiteral("/auxAndMaster"), auxes);
-    auto model = std::make_unique<MixerModel>();
+    auto model = std::make_unique<MixerModel>(&fileWriter);
     model->setWmModelString(QStringLiteral("wm16"));
     model->loadSystemData(systemA());
     awaitLoadedValues(*model);

@@ -2,6 +2,7 @@
 
 #include "core/ApplicationFolders.h"
 #include "core/JsonFile.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/AuxMasterModel.h"
 #include "mixer/GlobalFXModel.h"
 #include "mixer/InstrumentBase.h"
@@ -31,6 +32,9 @@ namespace {
 class SystemOpeningTest : public MixerLinkFixture
 {
 protected:
+    // Outlives the models, which write through it.
+    Vorp::SystemFileWriter fileWriter;
+
     void SetUp() override
     {
         MixerLinkFixture::SetUp();
@@ -51,7 +55,7 @@ protected:
 
     MixerModel& makeModel()
     {
-        model = std::make_unique<MixerModel>(nullptr, settings);
+        model = std::make_unique<MixerModel>(&fileWriter, nullptr, settings);
         auxes = std::make_unique<MasterAux>(model.get(), nullptr);
         marks = 0;
         QObject::connect(model->mixerLink(), &MixerConnect::handled, model.get(), [this] { ++marks; });
@@ -267,9 +271,16 @@ TEST_F(SystemOpeningTest, ChangesMadeWithoutAMixerAreRememberedUntilASendOrARece
     EXPECT_FALSE(m.changedSinceMixer());
     EXPECT_FALSE(QFile::exists(file("mixerSync")));
 
+    // Told from within a save, a holder that saves in turn is served at once.
+    int savedOnChange = 0;
+    QObject::connect(&m, &MixerModel::changedSinceMixerChanged, &m, [&] {
+        ++savedOnChange;
+        m.saveSystemData();
+    });
     auxes->auxChannelAt(1)->setGain(0.3, true);
     m.saveSystemData();
     EXPECT_TRUE(m.changedSinceMixer());
+    EXPECT_EQ(savedOnChange, 1);
     EXPECT_TRUE(readJson(file("mixerSync")).value("changedOffline").toBool());
 
     // The next start knows it, whichever way the system opens.

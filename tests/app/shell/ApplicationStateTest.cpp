@@ -23,9 +23,9 @@ QSettings loudspeakerSettings()
 class ApplicationStateTest : public QuillonAppTest::ApplicationSettingsTest
 {
 protected:
-    Vorp::SpeakersModeModel speakers { nullptr };
+    Vorp::SpeakersModeModel speakers { nullptr, nullptr };
     ApplicationState state { &speakers, nullptr };
-    Vorp::MixerModel mixer;
+    Vorp::MixerModel mixer { nullptr };
 };
 
 } // namespace

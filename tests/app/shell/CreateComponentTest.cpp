@@ -1,3 +1,4 @@
+#include "core/SystemFileWriter.h"
 #include "shell/ServiceLocator.h"
 
 #include <QtCore/QFile>
@@ -27,7 +28,8 @@ TEST(CreateComponentTest, TheItemsContextGoesWithTheItem)
     const QUrl url
         = writeComponent(folder, QStringLiteral("Knob.qml"), "import QtQuick 2.12\nItem { property int index }\n");
     QQmlEngine engine;
-    Vorp::ServiceLocator locator(nullptr, nullptr, nullptr, nullptr, nullptr);
+    Vorp::SystemFileWriter fileWriter;
+    Vorp::ServiceLocator locator(nullptr, nullptr, nullptr, nullptr, nullptr, fileWriter);
     EXPECT_EQ(locator.createComponent(url, nullptr), nullptr);
     locator.setEngine(&engine);
 
@@ -53,7 +55,8 @@ TEST(CreateComponentTest, FailedCreationLeavesNothingBehind)
 {
     QTemporaryDir folder;
     QQmlEngine engine;
-    Vorp::ServiceLocator locator(nullptr, nullptr, nullptr, nullptr, nullptr);
+    Vorp::SystemFileWriter fileWriter;
+    Vorp::ServiceLocator locator(nullptr, nullptr, nullptr, nullptr, nullptr, fileWriter);
     locator.setEngine(&engine);
     const QUrl broken
         = writeComponent(folder, QStringLiteral("Broken.qml"), "import QtQuick 2.12\nItem { nonsense: 1 }\n");

@@ -3,6 +3,7 @@
 
 #include "core/FileProblems.h"
 #include "core/FileStamp.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakerModel.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "shell/ApplicationState.h"
@@ -51,10 +52,11 @@ protected:
 
     QByteArray venueText() const { return QJsonDocument::fromVariant(speakers.toVariant()).toJson(); }
 
-    Vorp::SpeakersModeModel speakers { nullptr };
-    FileService files { &speakers };
+    Vorp::SystemFileWriter fileWriter;
+    Vorp::SpeakersModeModel speakers { nullptr, &fileWriter };
+    FileService files { &speakers, &fileWriter };
     Vorp::ApplicationState state { &speakers, &files };
-    Vorp::ServiceLocator locator { nullptr, nullptr, &speakers, &state, &files };
+    Vorp::ServiceLocator locator { nullptr, nullptr, &speakers, &state, &files, fileWriter };
 };
 
 QStringList listed(const VenueNameListModel& list)
@@ -230,7 +232,11 @@ TEST_F(FileServiceTest, FailedWriteLeavesTheOldShowFileWhole)
     const QByteArray before = readFile(show("Gig.js"));
     ASSERT_FALSE(before.isEmpty());
 
-    changedVenue();
+    // A change the file shows (a loudspeaker placed): the same bytes would
+    // not be written at all.
+    speakers.addToVenue(new Vorp::SpeakerModel(&speakers, &state), speakers.mainsLeftGroup(), -1);
+    state.setModelDirty();
+    ASSERT_NE(venueText(), before);
     {
         QuillonAppTest::FileSizeLimit limit(8);
         files.save();
@@ -381,7 +387,7 @@ TEST_F(FileServiceTest, TheNextRunWritesTheSameShowAgain)
     locator.saveSystem();
     EXPECT_EQ(Vorp::FileStamp::of(settingsFile), saved);
 
-    FileService nextFiles { &speakers };
+    FileService nextFiles { &speakers, &fileWriter };
     Vorp::ApplicationState nextState { &speakers, &nextFiles };
     nextState.resumeCurrentFile();
     EXPECT_EQ(nextFiles.fileName(), QStringLiteral("New Show"));
@@ -393,7 +399,7 @@ TEST_F(FileServiceTest, TheNextRunWritesTheSameShowAgain)
 
     // A stored name whose file has gone starts an unnamed show.
     QFile::remove(show("New Show.js"));
-    FileService afterFiles { &speakers };
+    FileService afterFiles { &speakers, &fileWriter };
     Vorp::ApplicationState afterState { &speakers, &afterFiles };
     afterState.resumeCurrentFile();
     writeFile(show("New Show.js"), "{}");

@@ -1,5 +1,6 @@
 #include "shell/LobbySystemModelsAdapter.h"
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
 #include "shell/ApplicationState.h"
@@ -35,8 +36,9 @@ protected:
         mixer.setWmModelString(word);
     }
 
-    Vorp::MixerModel mixer;
-    Vorp::SpeakersModeModel speakers { nullptr };
+    Vorp::SystemFileWriter fileWriter;
+    Vorp::MixerModel mixer { &fileWriter };
+    Vorp::SpeakersModeModel speakers { nullptr, &fileWriter };
     LobbySystemModelsAdapter models { &mixer, &speakers };
 };
 
@@ -82,7 +84,7 @@ TEST_F(LobbySystemModelsAdapterTest, MixerStateAndEventsComeFromTheMixerModel)
 
 TEST_F(LobbySystemModelsAdapterTest, BothModelsFollowTheCurrentSystemsFolder)
 {
-    LobbySystemListModel list(&models);
+    LobbySystemListModel list(&models, &fileWriter);
     list.setRemovalWait(0);
     connectMixer("wm12");
     list.createNewSystem("Band");
@@ -99,10 +101,10 @@ TEST_F(LobbySystemModelsAdapterTest, BothModelsFollowTheCurrentSystemsFolder)
 
 TEST_F(LobbySystemModelsAdapterTest, LeavingMixerModeInTheApplicationStateOpensTheLoudspeakerSystem)
 {
-    Vorp::FileService files(&speakers);
+    Vorp::FileService files(&speakers, &fileWriter);
     Vorp::ApplicationState state(&speakers, &files);
-    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &files);
-    LobbySystemListModel list(&models);
+    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &files, fileWriter);
+    LobbySystemListModel list(&models, &fileWriter);
     list.createNewSystem("Speakers");
     ASSERT_TRUE(list.addSystemToExistingList(true));
     list.onApplicationStateChanged(Qt::ApplicationActive);
@@ -115,7 +117,7 @@ TEST_F(LobbySystemModelsAdapterTest, LeavingMixerModeInTheApplicationStateOpensT
 
 TEST_F(LobbySystemModelsAdapterTest, TheApplicationHasOneList)
 {
-    LobbySystemListModel* list = LobbySystemListModel::instance(&mixer, &speakers);
-    EXPECT_EQ(LobbySystemListModel::instance(nullptr, nullptr), list);
+    LobbySystemListModel* list = LobbySystemListModel::instance(&mixer, &speakers, &fileWriter);
+    EXPECT_EQ(LobbySystemListModel::instance(nullptr, nullptr, nullptr), list);
     EXPECT_EQ(list->systemCount(), 1);
 }

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "shell/LobbySystemListModel.h"
 
 #include <QtCore/QCoreApplication>
@@ -27,15 +28,19 @@ class SavedSystemsFixture : public testing::Test
 protected:
     using List = Vorp::LobbySystemListModel;
 
+    // Outlives the lists, which write through it.
+    Vorp::SystemFileWriter fileWriter;
+
     void SetUp() override
     {
         ASSERT_TRUE(m_data.isValid());
         Vorp::dataFolder = m_data.path();
     }
 
-    std::unique_ptr<List> makeList()
+    // Writing through files, or through the fixture's own owner.
+    std::unique_ptr<List> makeList(Vorp::SystemFileWriter* files = nullptr)
     {
-        auto list = std::make_unique<List>(&models);
+        auto list = std::make_unique<List>(&models, files != nullptr ? files : &fileWriter);
         list->setRemovalWait(0);
         return list;
     }

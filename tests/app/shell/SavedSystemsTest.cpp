@@ -26,8 +26,7 @@ TEST_F(SavedSystemsTest, CreatedSystemsComeBackFromTheIndex)
         // As the program runs it: the genre, written with no edit of its
         // own, reaches the index with the save on quitting.
         Vorp::SystemFileWriter files;
-        auto list = makeList();
-        list->setFileWriter(&files);
+        auto list = makeList(&files);
         EXPECT_EQ(names(*list), QStringList { "Create New System" });
         const int a = addSystem(*list, "A", 1);
         addSystem(*list, "B");
@@ -61,8 +60,7 @@ TEST_F(SavedSystemsTest, CreatedSystemsComeBackFromTheIndex)
 TEST_F(SavedSystemsTest, TheIndexIsWrittenWithEverySaveAndNeverAfterQuitting)
 {
     Vorp::SystemFileWriter files;
-    auto list = makeList();
-    list->setFileWriter(&files);
+    auto list = makeList(&files);
     const int a = addSystem(*list, "A", 1);
     const auto genre = [] { return index().value("lobbySystems").toArray().at(0).toObject().value("genre"); };
 
@@ -694,27 +692,21 @@ TEST_F(SavedSystemsTest, AFolderNoEntryNamesIsNeverTakenOver)
         EXPECT_EQ(readFile(folder(leftover) + "/speakers.json"), "{\"kept\": true}") << leftover;
 }
 
-// Two writers of one index: the one writing last dropped what the other had
-// added since it read the index.
-TEST_F(SavedSystemsTest, AnIndexWriteKeepsWhatAnotherWriterAdded)
+// One running program holds the data folder: the index says what its list
+// holds, and a system removed or renamed here does not come back from it.
+TEST_F(SavedSystemsTest, TheIndexSaysWhatTheListHolds)
 {
-    auto first = makeList();
-    addSystem(*first, "A");
-    auto second = makeList();
-    addSystem(*second, "B");
-    addSystem(*first, "C");
-    EXPECT_EQ(indexNames(), (QStringList { "A", "C", "B" }));
-    EXPECT_EQ(names(*first), (QStringList { "Create New System", "A", "C", "B" }));
-
-    // What this writer removed or renamed stays so.
-    first->setIndexData(2, "D", List::NameRole);
-    first->removeSystemFromExistingList(1);
+    auto list = makeList();
+    addSystem(*list, "A");
+    addSystem(*list, "B");
+    addSystem(*list, "C");
+    list->setIndexData(2, "D", List::NameRole);
+    list->removeSystemFromExistingList(1);
     settle();
-    second.reset();
-    first->setIndexData(2, "JAZZ", List::GenreRole);
-    first->setIndexData(1, "E", List::NameRole);
-    EXPECT_EQ(indexNames(), (QStringList { "E", "B" }));
-    EXPECT_EQ(names(*first), (QStringList { "Create New System", "E", "B" }));
+    list->setIndexData(1, "E", List::NameRole);
+    list->setIndexData(2, "JAZZ", List::GenreRole);
+    EXPECT_EQ(indexNames(), (QStringList { "E", "C" }));
+    EXPECT_EQ(names(*list), (QStringList { "Create New System", "E", "C" }));
 }
 
 // 60,000 saved systems (a 20 MB index) were listed as none and called

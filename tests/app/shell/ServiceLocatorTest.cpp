@@ -23,9 +23,10 @@ namespace {
 class ServiceLocatorTest : public QuillonAppTest::ApplicationSettingsTest
 {
 protected:
-    Vorp::MixerModel mixer;
-    Vorp::SpeakersModeModel speakers { nullptr };
-    Vorp::FileService fileService { &speakers };
+    Vorp::SystemFileWriter fileWriter;
+    Vorp::MixerModel mixer { &fileWriter };
+    Vorp::SpeakersModeModel speakers { nullptr, &fileWriter };
+    Vorp::FileService fileService { &speakers, &fileWriter };
     Vorp::ApplicationState state { &speakers, &fileService };
 };
 
@@ -61,7 +62,7 @@ TEST_F(ServiceLocatorTest, LocatorIsKnownFromItsConstructionToItsDeletion)
 {
     EXPECT_EQ(Vorp::ServiceLocator::instance(), nullptr);
     {
-        Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService);
+        Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService, fileWriter);
         EXPECT_EQ(Vorp::ServiceLocator::instance(), &locator);
         EXPECT_EQ(locator.mixerModel(), &mixer);
         EXPECT_EQ(locator.applicationState(), &state);
@@ -74,7 +75,7 @@ TEST_F(ServiceLocatorTest, LocatorIsKnownFromItsConstructionToItsDeletion)
 
 TEST_F(ServiceLocatorTest, ConnectionHandlesComeFromTheLinkByDeviceNumber)
 {
-    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService);
+    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService, fileWriter);
     TQ2::Device device(7, 0, 0, "KWD312");
     EXPECT_FALSE(locator.connectionHandle(&device).IsValid());
 
@@ -90,7 +91,7 @@ TEST_F(ServiceLocatorTest, ConnectionHandlesComeFromTheLinkByDeviceNumber)
 
 TEST_F(ServiceLocatorTest, OnlyVenueLoudspeakersMarkTheSystemChanged)
 {
-    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService);
+    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService, fileWriter);
     auto* planned = new Vorp::SpeakerModel(&speakers, &state);
     auto* found = new Vorp::SpeakerModel(&speakers, &state);
     speakers.venueDevices()->add(planned);
@@ -113,7 +114,7 @@ TEST_F(ServiceLocatorTest, OnlyVenueLoudspeakersMarkTheSystemChanged)
 
 TEST_F(ServiceLocatorTest, MixerChangesMarkTheSystemChanged)
 {
-    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService);
+    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService, fileWriter);
     mixer.setWmModelString(QStringLiteral("wm16"));
     EXPECT_TRUE(state.modelDirty());
     state.clearDirty();
@@ -123,7 +124,7 @@ TEST_F(ServiceLocatorTest, MixerChangesMarkTheSystemChanged)
 
 TEST_F(ServiceLocatorTest, QuittingTwiceSavesOnce)
 {
-    auto* locator = new Vorp::ServiceLocator(&mixer, nullptr, &speakers, &state, &fileService);
+    auto* locator = new Vorp::ServiceLocator(&mixer, nullptr, &speakers, &state, &fileService, fileWriter);
     auto* planned = new Vorp::SpeakerModel(&speakers, &state);
     auto* found = new Vorp::SpeakerModel(&speakers, &state);
     speakers.venueDevices()->add(planned);
@@ -168,10 +169,9 @@ TEST_F(ServiceLocatorTest, QuittingSavesThroughTheWriterAndShutsIt)
 {
     QTemporaryDir system;
     ASSERT_TRUE(system.isValid());
-    Vorp::SystemFileWriter files;
-    speakers.setFileWriter(&files);
-    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService, &files);
-    EXPECT_EQ(locator.fileWriter(), &files);
+    Vorp::SystemFileWriter& files = fileWriter;
+    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService, files);
+    EXPECT_EQ(&locator.fileWriter(), &files);
     QSignalSpy saving(&files, &Vorp::SystemFileWriter::saving);
     bool openAtQuit = true;
     QObject::connect(&locator, &Vorp::ServiceLocator::aboutToQuit, [&] { openAtQuit = files.open(); });
@@ -187,9 +187,4 @@ TEST_F(ServiceLocatorTest, QuittingSavesThroughTheWriterAndShutsIt)
     locator.saveSystem();
     EXPECT_EQ(saving.size(), 2);
     EXPECT_FALSE(QFileInfo::exists(system.filePath(QStringLiteral("speakers.json"))));
-
-    // A locator handed none saves through one of its own.
-    Vorp::ServiceLocator own(&mixer, nullptr, nullptr, &state, &fileService);
-    ASSERT_NE(own.fileWriter(), nullptr);
-    EXPECT_TRUE(own.fileWriter()->open());
 }

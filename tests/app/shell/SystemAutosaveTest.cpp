@@ -15,7 +15,7 @@ class SystemAutosaveTest : public testing::Test
 {
 protected:
     Vorp::SystemFileWriter files;
-    Vorp::ServiceLocator locator { nullptr, nullptr, nullptr, nullptr, nullptr, &files };
+    Vorp::ServiceLocator locator { nullptr, nullptr, nullptr, nullptr, nullptr, files };
     QSignalSpy saves { &files, &Vorp::SystemFileWriter::saving };
 };
 

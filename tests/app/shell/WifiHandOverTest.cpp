@@ -7,6 +7,7 @@
 #include "shell/ApplicationState.h"
 #include "shell/ServiceLocator.h"
 
+#include "core/SystemFileWriter.h"
 #include "objects/Device.h"
 
 #include <QtCore/QCoreApplication>
@@ -55,9 +56,10 @@ protected:
         return { "SendSet", connection, { wifiPath, value, std::nullopt } };
     }
 
-    Vorp::SpeakersModeModel speakers { nullptr };
+    Vorp::SystemFileWriter fileWriter;
+    Vorp::SpeakersModeModel speakers { nullptr, &fileWriter };
     Vorp::ApplicationState state { &speakers, nullptr };
-    Vorp::ServiceLocator locator { nullptr, nullptr, &speakers, &state, nullptr };
+    Vorp::ServiceLocator locator { nullptr, nullptr, &speakers, &state, nullptr, fileWriter };
     QuillonAppTest::RecordingCommandResponse commands;
     QuillonAppTest::ScriptedLink link;
     TQ2::Device firstDevice { 11, 0, 0, "KWD312" };

@@ -2,6 +2,7 @@
 
 #include "MixerLinkFixture.h"
 
+#include "core/SystemFileWriter.h"
 #include "mixer/InstrumentCluster.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
@@ -17,6 +18,9 @@ namespace MixerLinkTest {
 class RootModelLinkFixture : public MixerLinkFixture
 {
 protected:
+    // Outlives the models, which write through it.
+    Vorp::SystemFileWriter fileWriter;
+
     void SetUp() override;
     void TearDown() override;
 
