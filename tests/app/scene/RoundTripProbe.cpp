@@ -18,6 +18,8 @@
 //                 window sends it, so a mask or a popup over it catches it;
 //                 answers "result true" once clicked, "error ..." after a
 //                 minute without one such text.
+//   press NAME    the same for the one item on screen named NAME (its
+//                 objectName): a button that shows an icon, not a text.
 // "event ready" comes once the scene is up; "result N" with the entry
 // function's result at the end. The first argument is the autosave delay
 // in milliseconds, the second, when given, the network adapter.
@@ -136,6 +138,9 @@ private:
         } else if (word == QLatin1String("click")) {
             const QString text = script.simplified();
             retry([this, text] { return click(text); }, "a text on screen reading " + text.toUtf8());
+        } else if (word == QLatin1String("press")) {
+            const QString name = script.trimmed();
+            retry([this, name] { return press(name); }, "an item on screen named " + name.toUtf8());
         } else if (word == QLatin1String("signal")) {
             ::raise(script.toInt());
         } else if (word == QLatin1String("close")) {
@@ -164,22 +169,97 @@ private:
             found.append(item);
     }
 
+    // The items on screen named `name`: visible, enabled, inside the window.
+    static void collectNamed(QQuickItem* item, const QString& name, const QRectF& window, QList<QQuickItem*>& found)
+    {
+        if (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0)
+            return;
+        const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (item->objectName() == name && window.contains(middle))
+            found.append(item);
+        for (QQuickItem* child : item->childItems())
+            collectNamed(child, name, window, found);
+    }
+
     // Clicks the one text that reads `text`; false while there is none, or
     // more than one.
-    bool click(const QString& text)
+    bool click(const QString& text) { return clickOnly(text, collect); }
+
+    // Clicks the one item named `name`; false while there is none, or more
+    // than one.
+    bool press(const QString& name) { return clickOnly(name, collectNamed); }
+
+    // Clicks the middle of the one item `collector` finds for `what`, where
+    // the window sends it.
+    bool clickOnly(
+        const QString& what, void (*collector)(QQuickItem*, const QString&, const QRectF&, QList<QQuickItem*>&))
     {
         auto* window = qobject_cast<QQuickWindow*>(root());
         if (window == nullptr)
             return false;
         QList<QQuickItem*> found;
-        collect(window->contentItem(), text, QRectF(QPointF(0, 0), window->size()), found);
-        if (found.size() != 1)
+        collector(window->contentItem(), what, QRectF(QPointF(0, 0), window->size()), found);
+        if (found.size() != 1) {
+            m_missed = QStringLiteral(" (%1 found; the texts on screen: %2)")
+                           .arg(found.size())
+                           .arg(shownTexts(window->contentItem()).join(QStringLiteral(" | ")))
+                           .toUtf8();
             return false;
+        }
         QQuickItem* item = found.first();
-        const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+        const QPoint middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, middle);
+        const bool reached = takesPressOf(window->mouseGrabberItem(), item);
+        if (!reached)
+            m_missed = " (the press went to " + describe(window->mouseGrabberItem()) + ")";
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, middle);
+        // Something over the target took the press (a popup still closing):
+        // the user clicks again, until it reaches the target.
+        if (!reached)
+            return false;
         answer("result true");
         return true;
+    }
+
+    // An item by its class and name, and those of the items it sits in.
+    static QByteArray describe(QQuickItem* item)
+    {
+        if (item == nullptr)
+            return "no item";
+        QByteArray text;
+        for (; item != nullptr; item = item->parentItem()) {
+            // A popup's item is nameless: the popup holds the name.
+            const QObject* named = item->inherits("QQuickPopupItem") ? item->parent() : item;
+            text += QByteArray(text.isEmpty() ? "" : " in ") + named->metaObject()->className() + " '"
+                + named->objectName().toUtf8() + "' (opacity " + QByteArray::number(item->opacity()) + ")";
+        }
+        return text;
+    }
+
+    // Whether the item that took a press is the target's: the target, an
+    // item inside it, or the area of the button it sits in; never the
+    // layer of popups, which takes presses outside an open modal one.
+    static bool takesPressOf(QQuickItem* grabber, QQuickItem* target)
+    {
+        if (grabber == nullptr || grabber->inherits("QQuickOverlay"))
+            return false;
+        QQuickItem* button = grabber->parentItem();
+        return grabber == target || grabber->isAncestorOf(target) || target->isAncestorOf(grabber)
+            || (button != nullptr && button != target->window()->contentItem() && button->isAncestorOf(target));
+    }
+
+    // Every text shown in the window, for a click that found none or several.
+    static QStringList shownTexts(QQuickItem* item)
+    {
+        QStringList texts;
+        if (!item->isVisible() || item->opacity() <= 0)
+            return texts;
+        const QString text = item->inherits("QQuickText") ? item->property("text").toString().simplified() : QString();
+        if (!text.isEmpty())
+            texts << text;
+        for (QQuickItem* child : item->childItems())
+            texts << shownTexts(child);
+        return texts;
     }
 
     // Whether script is true; an error in it ends the wait.
@@ -199,6 +279,7 @@ private:
     {
         m_attempt = std::move(attempt);
         m_awaited = what;
+        m_missed.clear();
         m_deadline = QDeadlineTimer(60000);
         poll();
     }
@@ -229,7 +310,7 @@ private:
             m_poll.stop();
         } else if (m_deadline.hasExpired()) {
             m_poll.stop();
-            answer("error timed out: " + m_awaited);
+            answer("error timed out: " + m_awaited + m_missed);
         } else {
             m_poll.start();
         }
@@ -241,6 +322,8 @@ private:
     QTimer m_poll;
     std::function<bool()> m_attempt;
     QByteArray m_awaited;
+    // What the last attempt of a click saw instead of its one target.
+    QByteArray m_missed;
     quint64 m_settles = 0;
     QDeadlineTimer m_deadline;
 };

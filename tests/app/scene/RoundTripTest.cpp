@@ -132,9 +132,10 @@ DeviceValues deviceValues()
 }
 
 // Once the condition `when` holds, the script `act` runs (and returns true),
-// then the texts `clicks` are clicked in turn, each once it shows: how the
-// test waits on what it started, and answers what the program asks as a
-// user does, by clicking what the screen shows.
+// then the texts `clicks` are clicked in turn, each once it shows (one that
+// begins with "#" names a button that shows an icon, by its objectName):
+// how the test waits on what it started, and answers what the program asks
+// as a user does, by clicking what the screen shows.
 struct Step
 {
     QString when;
@@ -243,14 +244,6 @@ struct OpenFault
 };
 
 const QList<OpenFault> openFaults = {
-    { ".*/ch[0-9N]+#/preset/\\.gate\\..*", "/rows/[0-9]+/gate/", "mixer i\\.[0-9]+\\.gate\\.",
-        "an input's gate is never written to its file: the channel preset follows the mixer's EQ and dynamics lines,"
-        " not its gate lines, so the file keeps null and the next start shows the gate at zero" },
-    { ".*#/Speakers/KWD318SBW [^/]*/eqModel/.*", "/1/3/members/0/(bands|eqOn)", "2 Peq/",
-        "on the demo LAN a subwoofer flattened and then tuned shows a flat equaliser once the next start has pushed"
-        " the system to it" },
-    { "(?!)", "/strips/[0-9]+/preset: ", "(?!)",
-        "an effect return's channel preset shows the list's first after the next start, not the one recalled" },
     { "(?!)", "(?!)", "mixer [ilf]\\.[0-9]+\\.eq\\.(bass|mid|treble)$",
         "the simple EQ (bass, mid, treble) the mixer reports for an input, the line input or an effect return is"
         " not kept: the file keeps the preset's, and the next start sends that back over the mixer's" },
@@ -579,14 +572,14 @@ const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found
             "the KWD315 hangs on the mixer's first output, whose number is the one a loudspeaker starts with" } },
     // The mixer asks whether the system goes to it or its settings come: the
     // system is sent. The loudspeakers found again are matched to their
-    // places and the system's saved settings go to them: by the model until
-    // "Open Show" comes up through the screens.
+    // places once the loudspeaker page asks ("Open Show"): the user goes
+    // there by the mode switch under the top bar (it reads "Mixer") and its
+    // loudspeaker icon, answers that they stand where they stood, and sends
+    // them the system's settings.
     { sendTheSystem,
-        { QStringLiteral("speakersModel.canAutomatch || %1.every(function(g) {"
-                         " return g.count === 1 && g.groupDeviceAt(0).isNodeOnline })")
-                .arg(lanLoudspeakers),
-            QStringLiteral("(function() { if (!speakersModel.canAutomatch) return true; speakersModel.matchMode = 2;"
-                           " speakersModel.doAutomatch(true); return true })()") } },
+        { QStringLiteral("!sendingOverlay.visible && speakersModel.canAutomatch"), QString(),
+            { QStringLiteral("Mixer"), QStringLiteral("#speakerModeButton"),
+                QStringLiteral("YES, THE SPEAKERS ARE IN THE SAME LOCATIONS-- AUTOMATCH"), QStringLiteral("OK") } } },
     QStringLiteral("!mixerModel.isDisconnected && !mixerModel.inOfflineMode && !sendingOverlay.visible"
                    " && %1.every(function(g) { return g.count === 1 && g.groupDeviceAt(0).isNodeOnline })")
         .arg(lanLoudspeakers),
@@ -803,8 +796,11 @@ protected:
             if (!step.act.isEmpty()) {
                 EXPECT_EQ(program.eval(step.act), QJsonValue(true)) << step.act.toStdString();
             }
-            for (const QString& text : step.clicks)
-                EXPECT_TRUE(program.click(text)) << text.toStdString();
+            for (const QString& text : step.clicks) {
+                const bool clicked
+                    = text.startsWith(QLatin1Char('#')) ? program.press(text.mid(1)) : program.click(text);
+                EXPECT_TRUE(clicked) << text.toStdString();
+            }
         }
     }
 

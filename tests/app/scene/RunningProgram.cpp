@@ -51,10 +51,11 @@ QString RunningProgram::answer()
         if (end >= 0) {
             const QString line = QString::fromUtf8(m_output.left(end));
             m_output.remove(0, end + 1);
-            // The framework prints a line or two of its own.
             if (line.startsWith(QLatin1String("event ")) || line.startsWith(QLatin1String("result "))
                 || line.startsWith(QLatin1String("error ")))
                 return line;
+            // The program's own log shares the output: kept for a failure's report.
+            m_log += line.toUtf8() + '\n';
             continue;
         }
         if (!m_process.waitForReadyRead(patienceMs))
@@ -107,6 +108,11 @@ bool RunningProgram::click(const QString& text)
     return command("click " + text.simplified().toUtf8());
 }
 
+bool RunningProgram::press(const QString& name)
+{
+    return command("press " + name.trimmed().toUtf8());
+}
+
 bool RunningProgram::command(const QByteArray& line)
 {
     m_process.write(line + '\n');
@@ -143,7 +149,12 @@ void RunningProgram::waitForEnd()
 QByteArray RunningProgram::log()
 {
     m_log += m_process.readAllStandardError();
-    return m_log;
+    // The last lines tell what led to a failure; a long run logs thousands.
+    constexpr int shownLines = 150;
+    int from = m_log.size();
+    for (int lines = 0; from > 0 && lines <= shownLines; ++lines)
+        from = m_log.lastIndexOf('\n', from - 1);
+    return from > 0 ? "[...]\n" + m_log.mid(from + 1) : m_log;
 }
 
 } // namespace QuillonAppTest

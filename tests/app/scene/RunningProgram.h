@@ -41,6 +41,8 @@ public:
     bool mixer(const QString& line);
     // Clicks the one text on screen that reads `text`, as a user does.
     bool click(const QString& text);
+    // The same for the one item on screen named `name` (an icon's button).
+    bool press(const QString& name);
 
     // The ways out; each waits for the process to end and reports its end.
     void closeWindow();
