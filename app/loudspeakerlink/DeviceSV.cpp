@@ -27,6 +27,16 @@ namespace {
 // Precision 6, the law's own format with its units, trailing zeros dropped.
 const TQ2::ControlLawStringFormat valueFormat(6, 0x30001);
 
+// The text of value at the variable's own resolution (its law's steps, 1 Hz
+// at 175 Hz), as the local variable stores it: the loudspeaker holds no
+// finer value, and the text sent must be the one the local variable stores,
+// or the unit and the system differ.
+TQ2::VexString heldText(TQ2::SVBase& sv, TQ2::VexValue value)
+{
+    sv.validateVexValue(value, TQ2::internalRequester);
+    return sv.getTextOf(value, valueFormat);
+}
+
 } // namespace
 
 DeviceSV::DeviceSV(QObject* parent)
@@ -193,12 +203,7 @@ void DeviceSV::setValue(double position)
     if (TQ2::SVBase* sv = boundSV()) {
         if (!sv->isEnabled())
             return;
-        // At the variable's own resolution (its law's steps, 1 Hz at 175 Hz):
-        // the loudspeaker holds no finer value, and the text sent must be the
-        // one the local variable stores, or the unit and the system differ.
-        TQ2::VexValue value = sv->positionToVexValue(position);
-        sv->validateVexValue(value, TQ2::internalRequester);
-        setValueText(sv->getTextOf(value, valueFormat), sv);
+        setValueText(heldText(*sv, sv->positionToVexValue(position)), sv);
         return;
     }
     TQ2::VexValue unbound(TQ2::VexValueType::ULong64);
@@ -213,7 +218,14 @@ void DeviceSV::setValueString(const QString& text)
 
 void DeviceSV::setValueText(const TQ2::VexString& text)
 {
-    setValueText(text, boundSV());
+    TQ2::SVBase* sv = boundSV();
+    // A number typed finer than its variable holds ("188.05Hz") goes out as
+    // the variable holds it ("188Hz"), as a position does.
+    if (m_hasPosition && sv != nullptr && sv->isEnabled()) {
+        setValueText(heldText(*sv, sv->textToVexValue(text)), sv);
+        return;
+    }
+    setValueText(text, sv);
 }
 
 void DeviceSV::setValueText(const TQ2::VexString& text, const TQ2::SVBase* bound)

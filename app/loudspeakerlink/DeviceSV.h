@@ -81,7 +81,8 @@ public:
     bool isDefault() const;
 
     void setValueString(const QString& text);
-    // Stops when the text equals the current one, else applyValueText.
+    // Stops when the text equals the current one, else applyValueText. A
+    // number's text is taken at the variable's resolution first.
     void setValueText(const TQ2::VexString& text);
     // Online: a "Set" to the loudspeaker, confirmed only by its answer.
     // Offline: the local variable is written.

@@ -262,6 +262,7 @@ void SpeakerModel::bindParameters()
     bindSV(m_wifiProvisioning, "\\\\Node\\Back Panel\\SV\\WiFiProvisioning", &SpeakerModel::wifiProvisioningChanged);
     bindSV(m_locateSweep, "\\\\Node\\Back Panel\\SV\\LocateSweep", &SpeakerModel::locateSweepOnChanged);
     bindSV(m_lanBusEnable, "\\\\Node\\Back Panel\\SV\\LanBusEnable", &SpeakerModel::lanBusEnableChanged);
+    connect(&m_lanBusEnable, &DeviceSV::valueChanged, this, &SpeakerModel::settleLanBusEnable);
     bindSV(m_lanBusXLR1, "\\\\Node\\Back Panel\\SV\\LanBusXLR1", &SpeakerModel::lanBusXLR1Changed);
     bindSV(m_lanBusXLR2, "\\\\Node\\Back Panel\\SV\\LanBusXLR2", &SpeakerModel::lanBusXLR2Changed);
     if (!sub)
@@ -276,10 +277,16 @@ void SpeakerModel::setDevice(TQ2::Device* device, bool keepValues)
 {
     if (device == m_device)
         return;
+    // Kept as the proxies keep theirs: only a value the old device held.
+    const std::optional<bool> lanBus
+        = keepValues && m_lanBusEnable.isResolved() ? std::optional<bool>(lanBusEnable()) : std::nullopt;
     if (m_device != nullptr)
         subscribeFolders(m_device, 0);
     m_device = device;
     m_svLookup.setDevice(device, keepValues);
+    // After the values kept were written into the device, which may report
+    // them back: the unit's own report comes later.
+    m_keptLanBusEnable = lanBus;
     if (device != nullptr)
         subscribeFolders(device, m_subscriptionFlags);
 }
@@ -403,6 +410,23 @@ void SpeakerModel::writeLanbus(StringDeviceSV& proxy, const QString& text, Notif
         return;
     proxy.setValueString(text);
     emit(this->*notify)();
+}
+
+void SpeakerModel::setLanBusEnable(bool on)
+{
+    if (lanBusEnable() == on)
+        return;
+    // The user's switch goes to the unit, whose report is the switch again.
+    m_keptLanBusEnable.reset();
+    if (m_lanBusEnable.boolValue() != on)
+        m_lanBusEnable.setValueByBool(on);
+    emit lanBusEnableChanged();
+}
+
+void SpeakerModel::settleLanBusEnable()
+{
+    if (m_keptLanBusEnable == m_lanBusEnable.boolValue())
+        m_keptLanBusEnable.reset();
 }
 
 void SpeakerModel::setLanBusXLR1(const QString& text)

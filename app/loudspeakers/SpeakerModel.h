@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace TQ2 {
@@ -225,7 +226,9 @@ public:
     // The delay's value text.
     QString delayText() const { return m_delayAmount.valueString(); }
     bool crossoverBypass() const { return m_crossoverBypass; }
-    bool lanBusEnable() const { return m_lanBusEnable; }
+    // The system's LanBus switch: the unit's, or the one a binding that kept
+    // the system's values holds while the unit reports another.
+    bool lanBusEnable() const { return m_keptLanBusEnable.value_or(m_lanBusEnable.boolValue()); }
     bool fake() const { return m_fake; }
     void setFake(bool fake);
     bool isNodeOnline() const { return m_isNodeOnline; }
@@ -345,7 +348,7 @@ public slots:
     void setPolarity(bool on) { writeBool(m_polarity, on, &SpeakerModel::polarityChanged); }
     void setThruHighpass(bool on) { writeBool(m_thruHighpass, on, &SpeakerModel::thruHighpassChanged); }
     void setCrossoverBypass(bool on) { writeBool(m_crossoverBypass, on, &SpeakerModel::crossoverBypassChanged); }
-    void setLanBusEnable(bool on) { writeBool(m_lanBusEnable, on, &SpeakerModel::lanBusEnableChanged); }
+    void setLanBusEnable(bool on);
     void setIn1Clip(bool on) { writeBool(m_in1Clip, on, &SpeakerModel::in1ClipChanged); }
     void setIn2Clip(bool on) { writeBool(m_in2Clip, on, &SpeakerModel::in2ClipChanged); }
     void setRcaMeterClip(bool on) { writeBool(m_rcaMeterClip, on, &SpeakerModel::rcaMeterClipChanged); }
@@ -438,6 +441,7 @@ private:
     void writeBool(BoolDeviceSV& proxy, bool on, Notify notify);
     void writeReal(RealDeviceSV& proxy, double value, Notify notify);
     void writeLanbus(StringDeviceSV& proxy, const QString& text, Notify notify);
+    void settleLanBusEnable();
     void sendLanbus(const char* method);
     void placeByAuxPort(int port);
     void claimGroupPlace(int target);
@@ -494,6 +498,12 @@ private:
     StringDeviceSV m_wifiProvisioning { this };
     BoolDeviceSV m_locateSweep { this };
     BoolDeviceSV m_lanBusEnable { this };
+    // The LanBus switch is the unit's own, never sent with the settings. A
+    // binding that keeps the system's values (a push, a unit back from a
+    // power cut) keeps the system's switch here until the unit reports the
+    // same or the user sets it: what a unit reports as it comes back never
+    // becomes the system's.
+    std::optional<bool> m_keptLanBusEnable;
     StringDeviceSV m_lanBusXLR1 { this };
     StringDeviceSV m_lanBusXLR2 { this };
     StringDeviceSV m_lanBusRCA { this };

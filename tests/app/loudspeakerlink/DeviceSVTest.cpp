@@ -8,6 +8,7 @@
 #include <QtTest/QSignalSpy>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -87,17 +88,21 @@ TEST_F(DeviceSVTest, OnlineValuesAreSentAndLeftToTheDevice)
     EXPECT_EQ(std::string(gain.valueText()), before);
 }
 
-// Positions between the steps of the variables' laws: the unit is sent the
-// value the variable holds at that position, offline as online, never a
-// finer one that a push of the saved system would then turn coarser.
+// Positions between the steps of the variables' laws, and texts typed finer
+// than those steps: the unit is sent the value the variable holds there,
+// offline as online, never a finer one that a push of the saved system would
+// then turn coarser.
 TEST_F(DeviceSVTest, TheUnitIsSentTheValueAtTheVariablesResolution)
 {
     const struct
     {
         const char* name;
         double position;
+        const char* typed;
         const char* held;
-    } cases[] = { { "B_3_Freq", 0.31, "175Hz" }, { "B_3_Gain", 0.6913, "7.7dB" }, { "B_3_Q", 0.59, "9.52" } };
+    } cases[] = { { "B_3_Freq", 0.31, "175.33Hz", "175Hz" }, { "B_3_Gain", 0.6913, "7.74dB", "7.7dB" },
+        { "B_3_Q", 0.59, "9.54", "9.52" }, { "B_4_Freq", 0.32, "188.05Hz", "188Hz" },
+        { "B_4_Q", 0.58, "9.322", "9.36" } };
     Vorp::RealDeviceSV proxies[std::size(cases)];
     for (std::size_t i = 0; i < std::size(cases); ++i)
         lookup.addSV(&proxies[i], (std::string("\\\\Node\\Peq\\SV\\") + cases[i].name).c_str());
@@ -105,17 +110,22 @@ TEST_F(DeviceSVTest, TheUnitIsSentTheValueAtTheVariablesResolution)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         Vorp::RealDeviceSV& proxy = proxies[i];
-        SCOPED_TRACE(c.name);
-        link.commands = nullptr;
-        proxy.setValue(c.position);
-        EXPECT_EQ(std::string(proxy.valueText()), c.held) << "offline";
+        const std::function<void()> ways[]
+            = { [&] { proxy.setValue(c.position); }, [&] { proxy.setValueString(QString::fromLatin1(c.typed)); } };
+        for (const auto& set : ways) {
+            SCOPED_TRACE(testing::Message() << c.name << (&set == &ways[0] ? " at a position" : " typed"));
+            link.commands = nullptr;
+            proxy.setValue(proxy.defaultValue());
+            set();
+            EXPECT_EQ(std::string(proxy.valueText()), c.held) << "offline";
 
-        proxy.setValue(proxy.defaultValue());
-        const Vexlink3::ConnectionHandle connection = goOnline(device);
-        proxy.setValue(c.position);
-        ASSERT_FALSE(sets().empty());
-        EXPECT_EQ(sets().back().connection, connection);
-        EXPECT_EQ(sets().back().value, c.held) << "online";
+            proxy.setValue(proxy.defaultValue());
+            const Vexlink3::ConnectionHandle connection = goOnline(device);
+            set();
+            ASSERT_FALSE(sets().empty());
+            EXPECT_EQ(sets().back().connection, connection);
+            EXPECT_EQ(sets().back().value, c.held) << "online";
+        }
     }
 }
 

@@ -468,6 +468,52 @@ TEST_F(IntakeTest, AUnitBackOnANewDeviceFollowsTheVenuesAnswer)
     }
 }
 
+// The LanBus switch is the unit's own, never sent with the settings. A
+// placed unit that comes back reporting another switch (its default after a
+// power cut) leaves the system's in the place and its file when the answer
+// was to send the system's settings; received, the unit's is taken. Once the
+// user sets the switch, it goes to the unit and the unit's reports are the
+// switch again.
+TEST_F(IntakeTest, AReturningUnitsLanBusSwitchStaysOutOfASentSystem)
+{
+    Vexlink3::SpeakerDirectory* directory = speakers.speakerDirectory();
+    for (const SpeakersModeModel::MatchMode answer : { SpeakersModeModel::Push, SpeakersModeModel::Pull }) {
+        SCOPED_TRACE(testing::Message() << "answer " << answer);
+        const QUuid key = QUuid::createUuid();
+        Speaker* place = found("KWD312", false, key);
+        speakers.dropFoundSpeaker(place, group(QmlEnums::LeftMain), 0);
+        place->setLanBusEnable(false);
+        speakers.setMatchMode(answer);
+        directory->lost(key);
+
+        TQ2::Device* again = createDevice("KWD312", "Left");
+        goOnline(again);
+        clearCalls();
+        directory->refound(key, again, { QStringLiteral("10.0.0.6"), QString(), QString() });
+        ASSERT_EQ(speakers.foundSpeakers()->findKey(key), place);
+        TQ2::SVBase& unitSwitch = sv(again, "Back Panel", "LanBusEnable");
+        const auto report = [&](const char* text) { unitSwitch.setText(text, TQ2::internalRequester, true); };
+        const auto saved = [&] { return place->toVariant().toMap().value(QStringLiteral("lanBusEnable")).toBool(); };
+        report("On");
+        EXPECT_TRUE(callsOf("SendSet", "Node/Back Panel/LanBusEnable").empty());
+        EXPECT_EQ(place->lanBusEnable(), answer == SpeakersModeModel::Pull);
+        EXPECT_EQ(saved(), answer == SpeakersModeModel::Pull);
+
+        place->setLanBusEnable(true);
+        place->setLanBusEnable(false);
+        const std::vector<RecordedCall> sent = callsOf("SendSet", "Node/Back Panel/LanBusEnable");
+        ASSERT_EQ(sent.size(), 1U);
+        EXPECT_EQ(sent[0].arguments.at(1).value_or(""), "Off");
+        report("Off");
+        EXPECT_FALSE(place->lanBusEnable());
+        report("On");
+        EXPECT_TRUE(place->lanBusEnable());
+        EXPECT_TRUE(saved());
+        speakers.clearVenue();
+        deleteDisposed();
+    }
+}
+
 TEST_F(IntakeTest, AfterARestoreTheLaterRowIsAdoptedFirst)
 {
     const QUuid firstKey = QUuid::createUuid();

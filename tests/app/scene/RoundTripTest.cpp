@@ -251,12 +251,9 @@ const QList<OpenFault> openFaults = {
     { "(?!)", "(?!)", "mixer i\\.[0-9]+\\.instrument$",
         "an input grouped by the edits (input 4) carries an instrument on the mixer that the system does not"
         " hold: the next start sends it empty" },
-    { "(?!)", "(?!)", "[0-9] Peq/B_[1-8]_(Freq|Q)$",
-        "a loudspeaker's EQ pushed at the next start is coarser than what was set live (188.05Hz becomes 188Hz,"
-        " a Q of 9.322 becomes 9.36)" },
-    { ".*#/Speakers/[^/]+/lanBusEnable", "(?!)", "[0-9] Back Panel/LanBusEnable$",
-        "the loudspeakers' LanBus switch is not pushed with the system: power-cycled before the next start, they"
-        " keep their default, and restarted while the system is open they write it into the system's files" },
+    { "(?!)", "(?!)", "[0-9] Back Panel/LanBusEnable$",
+        "the loudspeakers' LanBus switch is theirs and is not sent with the system: power-cycled before the next"
+        " start, they keep their default (the system's files keep the system's)" },
 };
 
 // Matches nothing while no fault is open.
