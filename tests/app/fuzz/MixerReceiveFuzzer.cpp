@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     QuillonFuzz::ensureApplication();
     static Vorp::MixerModel* model = [] {
-        auto* made = new Vorp::MixerModel;
+        // No file owner: what the lines change is never written.
+        auto* made = new Vorp::MixerModel(nullptr);
         made->setWmModelString(QStringLiteral("wm24"));
         return made;
     }();

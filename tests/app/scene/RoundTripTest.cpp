@@ -19,6 +19,8 @@
 #include "SavedFiles.h"
 #include "UserFolders.h"
 
+#include "mixerlink/MixerValueTable.h"
+
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -245,6 +247,9 @@ const QList<OpenFault> openFaults = {
     { "(?!)", "(?!)", "[0-9] Back Panel/LanBusEnable$",
         "the loudspeakers' LanBus switch is theirs and is not sent with the system: power-cycled before the next"
         " start, they keep their default (the system's files keep the system's)" },
+    { "(?!)", "(?!)", "mixer [ilf]\\.[0-9]+\\.eq\\.(prname|prmod)$",
+        "the EQ preset's name and its changed mark that the mixer reports for a strip are kept as 0 (a preset keeps"
+        " numbers only), so the next start sends 0 over the mixer's texts" },
 };
 
 // Matches nothing while no fault is open.
@@ -600,31 +605,55 @@ std::string difference(const QJsonValue& a, const QJsonValue& b, const std::stri
     return found;
 }
 
+// A value of its own for the mixer's line that changes `was`, as the value
+// table describes it: a switch turned over, a position moved within its
+// range (by a step that `own` makes differ from every other value's), a text
+// replaced. A value the file does not hold yet is the table's default.
+QString otherValue(const Vorp::MixerValueDescription& value, const QJsonValue& was, int own)
+{
+    using Kind = Vorp::MixerValueKind;
+    switch (value.kind) {
+    case Kind::Text:
+        return QStringLiteral("Edit %1").arg(own);
+    case Kind::Switch:
+    case Kind::ExactSwitch:
+        return QString::number(1 - std::lround(was.isBool() ? double(was.toBool()) : was.toDouble(value.initial)));
+    default:
+        break;
+    }
+    const double from = was.isBool() ? double(was.toBool()) : was.toDouble(value.initial);
+    const double step = 0.2 + 0.0005 * (own % 400);
+    if (value.kind != Kind::Position)
+        return QString::number(from + step);
+    // Toward the far end of the range, so that the value stays within it.
+    const double span = value.maximum - value.minimum;
+    return QString::number(from - value.minimum < span / 2 ? from + step * span : from - step * span);
+}
+
 // The mixer's own values kept in the system's files, each as the mixer's
 // line that sets it to something else, as an edit on the screens sends it
 // ("...ch3#/preset/.eq.b1.gain" 0.3 becomes "SETD^i.3.eq.b1.gain^0.55"):
 // generated from the files, so a value the mixer holds is never left out.
+// What each value is, and the word of a strip's own key, is the value
+// table's (MixerValueTable), which the wire and file checks read too.
 QStringList linesChangingMixerValues(const SavedFiles& made)
 {
+    // Where the files keep the mixer's values, and the line path of each: a
+    // preset's key is its path below the strip's; "\w" is the word of the
+    // strip's or the send's own key (the last capture).
     static const struct
     {
         QRegularExpression key;
         const char* path; // \1, \2 the key's captures
     } places[] = {
         { QRegularExpression(QStringLiteral("/ch([0-9]+)#/preset/\\.([a-z0-9.]+)$")), "i.\\1.\\2" },
-        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/auxSendsValues/([0-9]+)/auxSendGain[0-9]+$")),
-            "i.\\1.aux.\\2.value" },
-        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/auxSendsValues/([0-9]+)/auxSendMute[0-9]+$")),
-            "i.\\1.aux.\\2.mute" },
-        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/auxSendsValues/([0-9]+)/auxSendPrePost[0-9]+$")),
-            "i.\\1.aux.\\2.post" },
-        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/(phantom)$")), "i.\\1.\\2" },
-        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/preamp$")), "i.\\1.gain" },
+        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/auxSendsValues/([0-9]+)/(auxSend[A-Za-z]+[0-9]+)$")),
+            "i.\\1.aux.\\2.\\w" },
+        { QRegularExpression(QStringLiteral("/ch([0-9]+)#/(phantom|preamp)$")), "i.\\1.\\w" },
         { QRegularExpression(QStringLiteral("/lineInData#/preset/\\.([a-z0-9.]+)$")), "l.0.\\1" },
-        { QRegularExpression(QStringLiteral("/fxChannelData#/Fx([0-9]+)/preset(Channel|Fx)/\\.([a-z0-9.]+)$")),
-            "f.\\1.\\3" },
+        { QRegularExpression(QStringLiteral("/fxChannelData#/Fx([0-9]+)/preset(?:Channel|Fx)/\\.([a-z0-9.]+)$")),
+            "f.\\1.\\2" },
     };
-    static const QRegularExpression onOff(QStringLiteral("(bypass|linked|enabled|softknee|phantom|Mute|PrePost)"));
     QStringList lines;
     // Each value gets one of its own, so that one written in another's place
     // shows.
@@ -635,17 +664,28 @@ QStringList linesChangingMixerValues(const SavedFiles& made)
             if (!match.hasMatch())
                 continue;
             QString path = QLatin1String(place.path);
+            if (path.contains(QLatin1String("\\w"))) {
+                const QString key = match.captured(match.lastCapturedIndex());
+                const Vorp::MixerValueDescription* described = Vorp::MixerValueTable::forFileKey(key);
+                if (described == nullptr || described->word == nullptr) {
+                    ADD_FAILURE() << "the value table gives no line word for the key " << it.key().toStdString();
+                    continue;
+                }
+                path.replace(QLatin1String("\\w"), QLatin1String(described->word));
+            }
             for (int n = 1; n <= match.lastCapturedIndex(); ++n)
                 path.replace(QStringLiteral("\\%1").arg(n), match.captured(n));
-            const double was = it.value().isBool() ? double(it.value().toBool()) : it.value().toDouble(0.5);
-            const double step = 0.2 + 0.0005 * (own++ % 400);
-            const double other = onOff.match(it.key()).hasMatch() ? 1.0 - std::round(was)
-                : was < 0.5                                       ? was + step
-                                                                  : was - step;
-            lines << QStringLiteral("SETD^%1^%2").arg(path).arg(other);
+            const std::string word = path.section(QLatin1Char('.'), -1).toStdString();
+            const Vorp::MixerValueDescription* value = Vorp::MixerValueTable::forWord(word);
+            if (value == nullptr) {
+                ADD_FAILURE() << "the value table does not describe " << path.toStdString();
+                continue;
+            }
+            const QString other = otherValue(*value, it.value(), own++);
+            lines << QStringLiteral("SETD^%1^%2").arg(path, other);
             // The line input's two sides are one strip: each takes the value.
             if (path.startsWith(QLatin1String("l.0.")))
-                lines << QStringLiteral("SETD^l.1.%1^%2").arg(path.mid(4)).arg(other);
+                lines << QStringLiteral("SETD^l.1.%1^%2").arg(path.mid(4), other);
         }
     }
     return lines;
