@@ -46,14 +46,14 @@ run_tests() {
 # where a reader of a long run's last lines finds it (the last 120 lines of
 # each).
 failures_of() {
-  grep -q '^ *[0-9]*/[0-9]* Test  *#[0-9]*: .*\*\*\*' "$1" 2>/dev/null || return 0
+  grep -v '\*\*\*Skipped' "$1" 2>/dev/null | grep -q '^ *[0-9]*/[0-9]* Test  *#[0-9]*: .*\*\*\*' || return 0
   echo "What the failing tests of $1 printed:"
   awk 'function flush(  i, from) {
          if (!failed) return
          print lines[0]; from = n > 121 ? n - 120 : 1
          if (from > 1) print "[...]"
          for (i = from; i < n; i++) print lines[i] }
-       /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { flush(); n = 0; failed = /\*\*\*/ }
+       /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { flush(); n = 0; failed = /\*\*\*/ && !/\*\*\*Skipped/ }
        /^ +Start +[0-9]+: / { next }
        { lines[n++] = $0 }
        END { flush() }' "$1"
