@@ -497,8 +497,16 @@ void Preset::follow(const QString& param, const QString& val)
 {
     if (m_presetJson.isEmpty() || !m_templateJson.contains(param))
         return;
-    // Text that is not a number counts as 0; a text that reads as no finite
-    // number ("inf") is no value the mixer could take back.
+    // A name (the EQ preset's, its changed mark) is kept as the mixer wrote
+    // it: the next start sends it back as text.
+    const QByteArray path = param.toUtf8();
+    if (MixerValueCheck::kind(std::string_view(path.constData(), static_cast<std::size_t>(path.size())))
+        == MixerValueCheck::Kind::Text) {
+        m_presetJson.insert(param, val);
+        return;
+    }
+    // Other text that is not a number counts as 0; a text that reads as no
+    // finite number ("inf") is no value the mixer could take back.
     const double value = QLocale::c().toDouble(val);
     if (std::isfinite(value))
         m_presetJson.insert(param, value);

@@ -8,6 +8,7 @@
 #include "presets/PresetFx.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 #include <QtTest/QSignalSpy>
 
 #include <algorithm>
@@ -168,28 +169,37 @@ TEST_F(PresetRecallTest, ALineInputRecallTurnsOnTheLineInputsBlocksNotTheFirstRe
     EXPECT_EQ(lineIn->preset()->presetJson().value(QStringLiteral(".eq.bass")).toDouble(), bassBefore);
 }
 
-TEST_F(PresetRecallTest, TheSimpleEqualiserTheMixerReportsIsKeptInTheChannelPreset)
+TEST_F(PresetRecallTest, WhatTheMixerReportsOfAStripsEqualiserIsKeptInTheChannelPreset)
 {
     // The system's files keep the channel presets, and the next start sends
-    // them: a value they miss goes back over the mixer's.
+    // them: a value they miss goes back over the mixer's. A name stays text.
     const struct
     {
         const char* what;
         QByteArray line;
         Preset* preset;
         const char* key;
-        double value;
+        QJsonValue value;
     } cases[] = {
         { "input bass", "SETD^i.3.eq.bass^0.125", input(3)->preset(), ".eq.bass", 0.125 },
         { "input mid", "SETD^i.3.eq.mid^0.25", input(3)->preset(), ".eq.mid", 0.25 },
         { "input treble", "SETD^i.3.eq.treble^0.375", input(3)->preset(), ".eq.treble", 0.375 },
         { "line input, either side", "SETD^l.1.eq.mid^0.625", model->lineInChannel()->preset(), ".eq.mid", 0.625 },
         { "effect return", "SETD^f.2.eq.treble^0.875", model->fxChannelAt(2)->preset(), ".eq.treble", 0.875 },
+        { "input preset name", "SETD^i.3.eq.prname^Warm Vocal", input(3)->preset(), ".eq.prname", "Warm Vocal" },
+        { "input preset name of digits", "SETD^i.3.eq.prname^808", input(3)->preset(), ".eq.prname", "808" },
+        { "input changed mark", "SETD^i.3.eq.prmod^1", input(3)->preset(), ".eq.prmod", "1" },
+        { "line input preset name", "SETD^l.0.eq.prname^Piano", model->lineInChannel()->preset(), ".eq.prname",
+            "Piano" },
+        { "return preset name", "SETD^f.1.eq.prname^Air", model->fxChannelAt(1)->preset(), ".eq.prname", "Air" },
     };
     for (const auto& c : cases) {
         fromMixer({ c.line });
         EXPECT_TRUE(QTest::qWaitFor([&] { return c.preset->presetJson().value(QLatin1String(c.key)) == c.value; }))
-            << c.what << ": " << c.preset->presetJson().value(QLatin1String(c.key)).toDouble();
+            << c.what << ": "
+            << QJsonDocument(QJsonArray { c.preset->presetJson().value(QLatin1String(c.key)) })
+                   .toJson(QJsonDocument::Compact)
+                   .constData();
     }
 }
 

@@ -243,14 +243,7 @@ struct OpenFault
     const char* why;
 };
 
-const QList<OpenFault> openFaults = {
-    { "(?!)", "(?!)", "[0-9] Back Panel/LanBusEnable$",
-        "the loudspeakers' LanBus switch is theirs and is not sent with the system: power-cycled before the next"
-        " start, they keep their default (the system's files keep the system's)" },
-    { "(?!)", "(?!)", "mixer [ilf]\\.[0-9]+\\.eq\\.(prname|prmod)$",
-        "the EQ preset's name and its changed mark that the mixer reports for a strip are kept as 0 (a preset keeps"
-        " numbers only), so the next start sends 0 over the mixer's texts" },
-};
+const QList<OpenFault> openFaults = {};
 
 // Matches nothing while no fault is open.
 QString openFaultPattern(const char* OpenFault::*part)
@@ -261,16 +254,19 @@ QString openFaultPattern(const char* OpenFault::*part)
     return patterns.isEmpty() ? QStringLiteral("(?!)") : patterns.join(QLatin1Char('|'));
 }
 
-// Device values nobody sets: the loudspeakers' meters and serial numbers;
+// Device values the system does not set: the loudspeakers' meters and serial numbers;
 // the mixer's EQ link and VCAs, which no screen sets; an effect's parameters
 // past the ones its kind has (a reverb or a room has five, a delay four, a
 // chorus three), which the files carry as filler; the line input's gate,
 // which it does not have; the simulated mixer's aux masters past a wm16's
-// four, and its inputs past the twenty a system keeps.
-const QRegularExpression unsetDeviceValues(
-    QStringLiteral("^([0-9] (Output Meters|Info)/|mixer ([ilf]\\.[0-9]+\\.eq\\.linked|i\\.[0-9]+\\.vca)$"
-                   "|mixer f\\.([03]\\.par6|1\\.par[56]|2\\.par[4-6])$|mixer l\\.[0-9]+\\.gate\\."
-                   "|mixer (i\\.(2[0-9]|[3-9][0-9])|a\\.[4-9])\\.)"));
+// four, and its inputs past the twenty a system keeps. The loudspeakers'
+// LanBus switch is theirs and is not sent with the system: power-cycled
+// before the next start, they keep their default (the files keep the
+// system's, and are compared).
+const QRegularExpression unsetDeviceValues(QStringLiteral(
+    "^([0-9] ((Output Meters|Info)/|Back Panel/LanBusEnable$)|mixer ([ilf]\\.[0-9]+\\.eq\\.linked|i\\.[0-9]+\\.vca)$"
+    "|mixer f\\.([03]\\.par6|1\\.par[56]|2\\.par[4-6])$|mixer l\\.[0-9]+\\.gate\\."
+    "|mixer (i\\.(2[0-9]|[3-9][0-9])|a\\.[4-9])\\.)"));
 
 // Where the devices hold other values than expected, one line each. A value
 // the device did not report before (none) is not one the system can lose:
