@@ -13,10 +13,10 @@
 // thread can with the event loop turning every 1,000 lines: "behind_s" is how
 // long after the flood's end the thread would still be applying it.
 //
-// The flood as a mixer sends it: 300 LanBus devices reported over the 16
-// inputs of a wm16 with an empty store (which takes 256 and refuses the
-// rest, so every input ends with a refused device), then fader reports on
-// all 16 inputs in turn.
+// The flood as a mixer sends it: 300 LanBus devices reported over the
+// inputs of a wm12, wm16 or wm24 with an empty store (which takes 256 and
+// refuses the rest, so every input ends with a refused device), then fader
+// reports on all inputs in turn.
 #include "core/ApplicationFolders.h"
 #include "core/SystemFileWriter.h"
 #include "mixer/MixerChModel.h"
@@ -226,7 +226,7 @@ void BM_FloodWithRefusedDevices(benchmark::State& state)
     Vorp::dataFolder = data.path();
     Vorp::SystemFileWriter files;
     Vorp::MixerModel model { &files };
-    model.finishLoading(QString(), Vorp::MixerModel::WM16);
+    model.finishLoading(QString(), static_cast<int>(state.range(0)));
     Vorp::MixerLineDispatcher& mixer = *model.dispatcher();
     const int inputs = model.numInputs();
     for (int i = 0; i < reportedDevices; ++i)
@@ -236,10 +236,15 @@ void BM_FloodWithRefusedDevices(benchmark::State& state)
         state.SkipWithError("the store did not take 256 devices and refuse the rest");
     } else {
         runFlood(state, [&mixer, inputs](int i) { mixer.dispatchLine(faderReport(i % inputs, i)); });
-        state.SetLabel("16 refused devices");
+        state.SetLabel(QStringLiteral("%1 inputs, each with a refused device").arg(inputs).toStdString());
     }
     Vorp::dataFolder.clear();
 }
-BENCHMARK(BM_FloodWithRefusedDevices)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodWithRefusedDevices)
+    ->Arg(Vorp::MixerModel::WM12)
+    ->Arg(Vorp::MixerModel::WM16)
+    ->Arg(Vorp::MixerModel::WM24)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
