@@ -22,9 +22,9 @@ namespace Vorp {
 // mixer's strips, which is not the user's edit, so from then on every write is
 // refused. A failed write is logged and noticed for the user (FileProblems).
 //
-// A holder given no writer gets absent(), which writes nothing: each write it
-// refuses is logged and noticed, so a holder left without one is found at once
-// instead of writing past the quit gate.
+// A holder given no writer gets orAbsent(nullptr), which writes nothing:
+// each write it refuses is logged and noticed, so a holder left without one
+// is found at once instead of writing past the quit gate.
 class SystemFileWriter : public QObject
 {
     Q_OBJECT
@@ -35,7 +35,7 @@ public:
     // owner, or the writer that refuses everything when there is none.
     static SystemFileWriter& orAbsent(SystemFileWriter* owner);
 
-    // False once the save on quitting has run, and always for absent().
+    // False once the save on quitting has run, and always for the absent writer.
     bool open() const { return !m_shut.load(); }
     bool quitSaveDone() const { return m_quitSaveDone; }
 
@@ -94,7 +94,7 @@ private:
     explicit SystemFileWriter(Absent);
 
     // Whether a write of path may go ahead: not once shut, never for
-    // absent() (logged and noticed).
+    // the absent writer (logged and noticed).
     bool admits(const QString& path);
     bool removeFile(const QString& path);
 

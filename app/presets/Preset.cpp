@@ -89,20 +89,29 @@ const ParsedTemplate& parsedTemplate(const QString& templateType)
     return *parsed.insert(templateType, entry);
 }
 
+// Whether the mixer keeps the value of the key as text (a name).
+bool isTextValue(const QString& key)
+{
+    const QByteArray path = key.toUtf8();
+    return MixerValueCheck::kind(std::string_view(path.constData(), static_cast<std::size_t>(path.size())))
+        == MixerValueCheck::Kind::Text;
+}
+
 // What a mixer or a file holds goes back to the mixer as lines: only values
 // the mixer itself would report.
 bool isPresetValue(const QString& key, const QJsonValue& value)
 {
-    const QByteArray path = key.toUtf8();
-    const std::string_view pathView(path.constData(), static_cast<std::size_t>(path.size()));
     switch (value.type()) {
     case QJsonValue::Null:
     case QJsonValue::Bool:
         return true;
-    case QJsonValue::Double:
+    case QJsonValue::Double: {
+        const QByteArray path = key.toUtf8();
+        const std::string_view pathView(path.constData(), static_cast<std::size_t>(path.size()));
         return MixerValueCheck::check(pathView, value.toDouble()).outcome == MixerValueCheck::Outcome::Taken;
+    }
     case QJsonValue::String:
-        return MixerValueCheck::kind(pathView) == MixerValueCheck::Kind::Text;
+        return isTextValue(key);
     default:
         return false;
     }
@@ -499,9 +508,7 @@ void Preset::follow(const QString& param, const QString& val)
         return;
     // A name (the EQ preset's, its changed mark) is kept as the mixer wrote
     // it: the next start sends it back as text.
-    const QByteArray path = param.toUtf8();
-    if (MixerValueCheck::kind(std::string_view(path.constData(), static_cast<std::size_t>(path.size())))
-        == MixerValueCheck::Kind::Text) {
+    if (isTextValue(param)) {
         m_presetJson.insert(param, val);
         return;
     }
