@@ -17,10 +17,18 @@ test_build_options=(-DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=address -DQUILLO
   -DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCH=ON -DQUILLON_UNITY_TESTS="$unity_tests" -DQUILLON_WERROR=ON)
 
 # configure_and_build DIR [CMAKE ARGS...]
+# A folder configured before with the same arguments is not configured again:
+# the build itself runs cmake when a CMakeLists.txt or a listed folder changed,
+# so a build with nothing changed starts nothing.
 configure_and_build() {
   local dir=$1
   shift
-  cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+  local arguments
+  arguments=$(printf '%s\n' "$top" "$@")
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.configured-with" 2>/dev/null)" != "$arguments" ]; then
+    cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+    printf '%s\n' "$arguments" >"$dir/.configured-with"
+  fi
   cmake --build "$dir" -j "$jobs"
 }
 
