@@ -1,5 +1,6 @@
 #include "JsonFile.h"
 
+#include "AtomicFile.h"
 #include "FileProblems.h"
 #include "JsonParser.h"
 #include "RegularFile.h"
@@ -7,7 +8,6 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -171,8 +171,8 @@ JsonFile::WriteStatus JsonFile::write(
 
 JsonFile::WriteStatus JsonFile::writeText(const QString& path, const QByteArray& text, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    AtomicFile file(path);
+    if (!file.open()) {
         if (error != nullptr)
             *error = file.errorString();
         return WriteStatus::NotOpened;

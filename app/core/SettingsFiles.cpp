@@ -41,6 +41,42 @@ QString sizeProblem(qint64 bytes)
     return QStringLiteral("larger than 1 MiB (%1 MB)").arg(double(bytes) / 1e6, 0, 'f', 1);
 }
 
+// Qt's rewrite of the store file at path (its size, -1 when it could not be
+// made) and whether it holds the file's bytes as they are. A key set and
+// removed again has Qt write the store with no value changed; a copy of the
+// file takes the writes, so the user's file is left as it is.
+struct Rewrite
+{
+    qint64 size = -1;
+    bool same = false;
+};
+
+Rewrite rewriteOf(const QString& path)
+{
+    Rewrite rewrite;
+    const QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("store.conf"));
+    if (!folder.isValid() || !QFile::copy(path, copy))
+        return rewrite;
+    {
+        QSettings store(copy, QSettings::IniFormat);
+        const QString probe = QStringLiteral("SettingsFilesRewriteProbe");
+        // Qt writes nothing for a key set and removed before a sync.
+        store.setValue(probe, 0);
+        store.sync();
+        store.remove(probe);
+        store.sync();
+    }
+    QFile original(path);
+    QFile rewritten(copy);
+    if (!original.open(QIODevice::ReadOnly) || !rewritten.open(QIODevice::ReadOnly))
+        return rewrite;
+    rewrite.size = rewritten.size();
+    rewrite.same = rewrite.size == original.size()
+        && JsonFile::readAtMost(original, SettingsFiles::largestFile) == rewritten.readAll();
+    return rewrite;
+}
+
 // Holds this run's settings when a file in the way could not be moved.
 void useEmptySettingsFolder()
 {
@@ -80,16 +116,35 @@ QString SettingsFiles::problem(const QString& path)
                                    : QStringLiteral("a link to something that is not a regular file");
 }
 
+QString SettingsFiles::rewriteProblem(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    const Rewrite rewrite = rewriteOf(path);
+    const qint64 largestRewrite = largestFile - ownValuesRoom;
+    if (rewrite.size < 0 || rewrite.same || rewrite.size <= largestRewrite)
+        return {};
+    return QStringLiteral("too large to be saved again (%1 MB as the application writes it, at most %2 MB)")
+        .arg(double(rewrite.size) / 1e6, 0, 'f', 2)
+        .arg(double(largestRewrite) / 1e6, 0, 'f', 2);
+}
+
 QStringList SettingsFiles::setAsideUnusable(const QList<QPair<QString, QString>>& stores)
 {
     QStringList paths;
-    for (const auto& store : stores)
-        for (const QString& path : { userFile(store.first, store.second), organisationFile(store.first) })
+    // The program writes the stores' own files; an organisation's file it only reads.
+    QStringList written;
+    for (const auto& store : stores) {
+        written.append(userFile(store.first, store.second));
+        for (const QString& path : { written.last(), organisationFile(store.first) })
             if (!paths.contains(path))
                 paths.append(path);
+    }
     QStringList refused;
     for (const QString& path : qAsConst(paths)) {
-        const QString reason = problem(path);
+        QString reason = problem(path);
+        if (reason.isEmpty() && written.contains(path))
+            reason = rewriteProblem(path);
         if (reason.isEmpty())
             continue;
         refused.append(path);

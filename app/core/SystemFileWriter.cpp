@@ -1,13 +1,12 @@
 #include "SystemFileWriter.h"
 
+#include "AtomicFile.h"
 #include "FileProblems.h"
 #include "JsonFile.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
 
 namespace Vorp {
 
@@ -113,10 +112,10 @@ bool SystemFileWriter::copy(const QString& from, const QString& to)
     if (QFileInfo::exists(to))
         QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
     QFile in(from);
-    QSaveFile out(to);
+    AtomicFile out(to);
     if (!in.open(QIODevice::ReadOnly))
         return failed(to, QStringLiteral("Could not copy %1: %2").arg(from, in.errorString()));
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open())
         return failed(to, QStringLiteral("Could not copy %1 to %2: %3").arg(from, to, out.errorString()));
     // In pieces: a file the user keeps in a system's folder may be large.
     constexpr qint64 piece = 64 * 1024;
@@ -143,20 +142,10 @@ QString SystemFileWriter::keepCopy(const QString& path, const QString& suffix)
     return admits(path) ? JsonFile::keepCopy(path, suffix) : QString();
 }
 
-QString SystemFileWriter::temporaryTarget(const QString& fileName)
+void SystemFileWriter::removeStaleTemporaries(const QString& folder)
 {
-    // QSaveFile's temporary: the file's own name, a dot and six letters or digits.
-    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
-    const QRegularExpressionMatch match = temporary.match(fileName);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-void SystemFileWriter::removeStaleTemporaries(
-    const QString& folder, const std::function<bool(const QString& fileName)>& writtenHere)
-{
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks)) {
-        const QString target = temporaryTarget(entry.fileName());
-        if (target.isEmpty() || !writtenHere(target))
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!AtomicFile::isTemporary(entry.fileName()))
             continue;
         qWarning() << "Removing what a save that did not finish left:" << entry.filePath();
         remove(entry.filePath());

@@ -7,7 +7,6 @@
 #include <QtCore/QString>
 
 #include <atomic>
-#include <functional>
 
 namespace Vorp {
 
@@ -67,14 +66,11 @@ public:
     // (JsonFile::keepCopy); the copy's path, empty when refused or failed.
     QString keepCopy(const QString& path, const QString& suffix);
 
-    // A save killed mid-write leaves its temporary ("name.XXXXXX": six
-    // letters or digits) beside the file, which is still whole. Removes from
-    // folder the temporaries of the files whose names writtenHere takes, and
-    // nothing else: the user may keep files of their own in a system's folder.
-    void removeStaleTemporaries(const QString& folder, const std::function<bool(const QString& fileName)>& writtenHere);
-    // The file that the temporary fileName stands in for, or an empty name
-    // when fileName is no temporary.
-    static QString temporaryTarget(const QString& fileName);
+    // A save killed mid-write leaves its temporary beside the file, which is
+    // still whole. Removes such temporaries from folder, known by the name
+    // only the application gives them (AtomicFile), and nothing else: the
+    // user may keep files of their own in a system's folder, named as they like.
+    void removeStaleTemporaries(const QString& folder);
 
 public slots:
     // Every holder of the system's state writes it (saving()); nothing once

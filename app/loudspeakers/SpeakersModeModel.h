@@ -248,8 +248,6 @@ public slots:
     void clearSpeakers();
     void clearVenue();
     void finishLoading(const QString& systemPath);
-    // The loudspeaker file, "speakers.json" in the system folder.
-    static bool writesFile(const QString& name);
     void saveSystemData();
     void saveSystemData(const QString& systemPath);
     void loadSystemData(const QString& systemPath);

@@ -26,11 +26,6 @@ QString speakersFilePath(const QString& systemPath)
 
 } // namespace
 
-bool SpeakersModeModel::writesFile(const QString& name)
-{
-    return name == speakersFileName;
-}
-
 QVariant SpeakersModeModel::toVariant() const
 {
     QVariantList list;

@@ -3,6 +3,7 @@
 #include "LanBusStorePath.h"
 #include "MixerSystemFiles.h"
 #include "core/ApplicationFolders.h"
+#include "core/AtomicFile.h"
 #include "core/InputBounds.h"
 #include "core/JsonFile.h"
 #include "core/SystemFileWriter.h"
@@ -312,6 +313,9 @@ QMap<QString, QJsonObject> LanBusDeviceStore::readDeviceFiles()
     const QDir folder(dataFolder + QStringLiteral("/lanbus"));
     const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& entry : entries) {
+        // An unfinished save's temporary holds no device of its own.
+        if (AtomicFile::isTemporary(entry.fileName()))
+            continue;
         QJsonObject object;
         if (readObject(entry.absoluteFilePath(), object) == Stored::Object)
             cache.insert(entry.completeBaseName(), object);

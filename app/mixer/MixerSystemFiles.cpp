@@ -24,7 +24,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
 #include <array>
@@ -48,14 +47,6 @@ MixerSystemFiles::MixerSystemFiles(MixerModel& model, const QList<MixerChModel*>
     : m_model(model)
     , m_auxMasters(auxMasters)
 { }
-
-bool MixerSystemFiles::writesFile(const QString& name)
-{
-    static const QRegularExpression channelFile(QStringLiteral("^ch[0-9]+$"));
-    static const QStringList named { QStringLiteral("lineInData"), QStringLiteral("groupAndPair"),
-        QStringLiteral("auxAndMaster"), QStringLiteral("fxPreset"), QStringLiteral("fxChannelData"), syncFile };
-    return named.contains(name) || channelFile.match(name).hasMatch();
-}
 
 bool MixerSystemFiles::savingAllowed() const
 {

@@ -48,9 +48,6 @@ public:
     bool changedSinceMixer() const;
     void saveChangedSinceMixer(bool changed);
 
-    // Whether name is one of the files written into a system's folder here.
-    static bool writesFile(const QString& name);
-
     // The record of an input that its files hold.
     static QJsonObject channelRecord(const MixerChModel& channel);
     static void applyChannelRecord(MixerChModel& channel, const QJsonObject& record);

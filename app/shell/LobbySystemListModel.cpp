@@ -14,7 +14,6 @@
 #include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
-#include "mixer/MixerSystemFiles.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -675,9 +674,7 @@ void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* sys
         const QString path = systemPath();
         // Made on first opening; the models save into it.
         QDir().mkpath(path);
-        m_fileWriter.removeStaleTemporaries(path, [](const QString& name) {
-            return SpeakersModeModel::writesFile(name) || MixerSystemFiles::writesFile(name);
-        });
+        m_fileWriter.removeStaleTemporaries(path);
         const int type = system->systemTypeIndex();
         if (m_models->mixerIsDisconnected() || m_models->mixerInOfflineMode()) {
             if (type != 0) {

@@ -49,6 +49,28 @@ TEST_F(JsonFileTest, WrittenDocumentReadsBack)
     EXPECT_TRUE(readRaw("a.json").contains("\n    \"name\": \"Gig\""));
 }
 
+// A save replaces the file as it stood: its permissions stay, and a link
+// stays a link to the file it names; nothing else is left in the folder.
+TEST_F(JsonFileTest, ASaveReplacesTheFileAsItStood)
+{
+    const QJsonDocument document(QJsonObject { { "saved", true } });
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+        | QFileDevice::WriteUser | QFileDevice::ReadGroup;
+    writeRaw("shared.json", "{}");
+    ASSERT_TRUE(QFile::setPermissions(path("shared.json"), shared));
+    ASSERT_EQ(JsonFile::write(path("shared.json"), document), JsonFile::WriteStatus::Written);
+    EXPECT_EQ(QFile::permissions(path("shared.json")), shared);
+
+    writeRaw("target.json", "{}");
+    ASSERT_TRUE(QFile::link(path("target.json"), path("link.json")));
+    ASSERT_EQ(JsonFile::write(path("link.json"), document), JsonFile::WriteStatus::Written);
+    EXPECT_TRUE(QFileInfo(path("link.json")).isSymLink());
+    EXPECT_EQ(JsonFile::read(path("target.json")).document, document);
+
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+        (QStringList { "link.json", "shared.json", "target.json" }));
+}
+
 TEST_F(JsonFileTest, FilesThatCannotBeUsedAreRefusedWithTheirReason)
 {
     writeRaw("empty.json", {});

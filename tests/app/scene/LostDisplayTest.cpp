@@ -10,6 +10,7 @@
 #include "NetworkSandbox.h"
 #include "RunningProgram.h"
 
+#include "core/AtomicFile.h"
 #include "core/DisplayLossWatch.h"
 
 #include <QtCore/QDir>
@@ -17,7 +18,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -244,12 +244,11 @@ TEST_P(LostDisplayTest, EndsAsAQuitWithEveryFileWhole)
 
     const QMap<QString, QJsonDocument> ended = wholeFiles(folder);
     // Edits add strips' files (a group, a pair); none goes, and no save's
-    // temporary ("name.XXXXXX") stays behind.
-    static const QRegularExpression temporary(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    // temporary stays behind.
     for (const QString& name : made.keys())
         EXPECT_TRUE(ended.contains(name)) << name.toStdString() << " went";
     for (const QString& name : ended.keys())
-        EXPECT_FALSE(temporary.match(name).hasMatch()) << name.toStdString() << " is a save's temporary";
+        EXPECT_FALSE(Vorp::AtomicFile::isTemporary(name)) << name.toStdString() << " is a save's temporary";
     QStringList changed;
     for (auto it = ended.begin(); it != ended.end(); ++it)
         if (made.value(it.key()) != it.value())

@@ -1,6 +1,9 @@
 #include "SavedSystemsFixture.h"
+#include "core/AtomicFile.h"
 
 #include <QtTest/QSignalSpy>
+
+#include <cstdlib>
 
 namespace {
 
@@ -416,23 +419,48 @@ TEST_F(CurrentSystemTest, CreatedSystemOpensOnlyWithoutAConnectedMixer)
     }
 }
 
+namespace {
+
+// A save of path killed after its first bytes, as a crash or kill -9 leaves it.
+void killSaveOf(const QString& path)
+{
+    EXPECT_EXIT(
+        {
+            Vorp::AtomicFile file(path);
+            std::_Exit(file.open() && file.write("{\"unfinished\": ") > 0 && file.flush() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << path.toStdString();
+}
+
+} // namespace
+
 // A save killed mid-write leaves its temporary beside the whole file; the
-// next opening of the system removes such leftovers of the program's own
-// files and nothing else, however much a user's file looks like one.
-TEST_F(CurrentSystemTest, OpeningASystemRemovesWhatAKilledSaveLeft)
+// next opening of the system removes what such saves left and nothing else:
+// the user's own copies stay whatever their names, those shaped exactly as
+// the temporaries of other programs (a name, a dot, six letters) included.
+TEST_F(CurrentSystemTest, OpeningASystemRemovesWhatAKilledSaveLeftAndNoFileOfTheUsers)
 {
     models.setOffline(1);
-    const QStringList leftovers = { "fxChannelData.aB3dE9", "speakers.json.Zx81Qa", "ch3.000000", "ch12.q1W2e3",
-        "mixerSync.AAAAAA", "lineInData.a1b2c3", "groupAndPair.zzzzzz", "auxAndMaster.Q9q9Q9", "fxPreset.x0x0x0" };
-    const QStringList kept = { "fxChannelData", "speakers.json", "speakers.json.damaged", "ch3", "notes.txt",
-        "notes.backup", "setlist.lyrics", "photo.jpeg2", "keep.txt", "chorus.a1b2c3", "ch3x.a1b2c3",
-        "speakers.json.a1b2c", "fxPreset.a1b2c3d", "fxPreset.a1-2c3" };
+    const QStringList users = { "speakers.json.backup", "ch0.backup", "fxPreset.v2copy", "auxAndMaster.before",
+        "lineInData.abc123", "mixerSync.Zz9Zz9", "fxChannelData.aB3dE9", "speakers.json.Zx81Qa", "ch3.000000",
+        "ch12.q1W2e3", "mixerSync.AAAAAA", "groupAndPair.zzzzzz", "auxAndMaster.Q9q9Q9", "fxPreset.x0x0x0",
+        "speakers.json.damaged", "speakers.json.1", "notes.txt", "notes.backup", "setlist.lyrics", "photo.jpeg2",
+        "keep.txt", "chorus.a1b2c3", "ch3x.a1b2c3", "speakers.json.a1b2c", "fxPreset.a1b2c3d", "fxPreset.a1-2c3",
+        ".speakers.json.swp", ".ch0.Ab12Cd", "quillon-save-ch0.Ab12Cd", ".quillon-save-notes",
+        ".quillon-save-ch0.Ab12C", ".quillon-save-ch0.Ab-2Cd", "ch0~", "#ch0#" };
+    const QStringList saved = { "fxChannelData", "speakers.json", "ch3", "fxPreset", "mixerSync" };
     ASSERT_TRUE(QDir().mkpath(folder("M")));
-    for (const QString& name : leftovers + kept)
+    for (const QString& name : users + saved)
         writeFile(folder("M") + '/' + name, "{}");
+    for (const char* name : { "speakers.json", "ch3", "fxPreset", "mixerSync", "ch3" })
+        killSaveOf(folder("M") + '/' + name);
+    const QDir::Filters files = QDir::Files | QDir::Hidden;
+    ASSERT_EQ(QDir(folder("M")).entryList(files).size(), users.size() + saved.size() + 5)
+        << "no temporary was left to remove";
+
     list->setCurrentLobbySystem(1);
-    QStringList expected = kept;
+    QStringList expected = users + saved;
     expected.sort();
-    EXPECT_EQ(QDir(folder("M")).entryList(QDir::Files, QDir::Name).join(' ').toStdString(),
-        expected.join(' ').toStdString());
+    EXPECT_EQ(QDir(folder("M")).entryList(files, QDir::Name).join(' ').toStdString(), expected.join(' ').toStdString());
 }
