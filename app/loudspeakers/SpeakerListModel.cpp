@@ -108,6 +108,14 @@ void SpeakerListModel::watch(SpeakerModel* pmodel)
     connect(pmodel, &SpeakerModel::nameChanged, this, &SpeakerListModel::NotifyModelChanged, Qt::UniqueConnection);
     connect(pmodel, &SpeakerModel::deletingModel, this, &SpeakerListModel::drop, Qt::UniqueConnection);
     connect(pmodel, &QObject::destroyed, this, &SpeakerListModel::drop, Qt::UniqueConnection);
+    // However it entered the list (a matched loudspeaker replaces the found
+    // one in its row): its row shows where its firmware update stands.
+    connect(
+        pmodel, &SpeakerModel::progressPCTChanged, this, &SpeakerListModel::onProgressChanged, Qt::UniqueConnection);
+    connect(pmodel, &SpeakerModel::spkFirmStatusChanged, this, &SpeakerListModel::onSpeakerFirmwareStatusChanged,
+        Qt::UniqueConnection);
+    connect(pmodel, &SpeakerModel::firmwareNoteChanged, this, &SpeakerListModel::onFirmwareNoteChanged,
+        Qt::UniqueConnection);
 }
 
 void SpeakerListModel::drop(QObject* gone)
@@ -126,12 +134,6 @@ void SpeakerListModel::add(SpeakerModel* pmodel)
     endInsertRows();
     announceRows();
     watch(pmodel);
-    connect(
-        pmodel, &SpeakerModel::progressPCTChanged, this, &SpeakerListModel::onProgressChanged, Qt::UniqueConnection);
-    connect(pmodel, &SpeakerModel::spkFirmStatusChanged, this, &SpeakerListModel::onSpeakerFirmwareStatusChanged,
-        Qt::UniqueConnection);
-    connect(pmodel, &SpeakerModel::firmwareNoteChanged, this, &SpeakerListModel::onFirmwareNoteChanged,
-        Qt::UniqueConnection);
 }
 
 void SpeakerListModel::insert(int targSlot, SpeakerModel* pmodel)

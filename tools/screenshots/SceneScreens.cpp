@@ -279,8 +279,9 @@ const QString firmwareListClosed = QStringLiteral("spkFirmwareOverlay.close(); f
                                                   " kwdFirmware.clearFirmwareList(); speakersModel.clearVenue()");
 
 // The loudspeaker page's prompts as "p"; the script starts with findItem.
-const QString pagePrompts = findItem + QStringLiteral("appState.inMixerMode = false;"
-                                                      " var p = find(contentItem, 'speakerPrompts'); ");
+const QString pagePrompts = findItem
+    + QStringLiteral("appState.inMixerMode = false;"
+                     " var p = find(contentItem, 'speakerPrompts'); ");
 
 // One of the page's prompts up over the page, which shows dimmed behind it.
 QString promptShown(const QString& prompt)
@@ -296,18 +297,18 @@ QString promptShown(const QString& prompt)
 SceneScreen returnSettings(const char* name, int slot, const char* settings)
 {
     const QString strip = returnOf(slot);
-    return { QString::fromLatin1(name),
-        findItem + strip + QStringLiteral(".channelView = 8; ") + showReturns,
+    return { QString::fromLatin1(name), findItem + strip + QStringLiteral(".channelView = 8; ") + showReturns,
         findItem + strip + QStringLiteral(".channelView = 1; find(contentItem, 'chList').positionViewAtBeginning()"),
         QString(), QString(),
         QStringLiteral("(function() { ") + findItem
-            + QStringLiteral("var page = find(contentItem, '%1'); if (!page || !page.visible) return false;"
-                             " var texts = []; (function collect(item) { if (item.objectName === 'bpmText') texts.push(item.text);"
-                             " if (item.parameter !== undefined && item.valueText !== undefined)"
-                             " texts.push(item.known === false ? '' : item.valueText);"
-                             " for (var i = 0; i < item.children.length; ++i) collect(item.children[i]) })(page);"
-                             " return texts.length > 0 && texts.every(function(t) { return t !== '' && t !== '–' })"
-                             " })()")
+            + QStringLiteral(
+                "var page = find(contentItem, '%1'); if (!page || !page.visible) return false;"
+                " var texts = []; (function collect(item) { if (item.objectName === 'bpmText') texts.push(item.text);"
+                " if (item.parameter !== undefined && item.valueText !== undefined)"
+                " texts.push(item.known === false ? '' : item.valueText);"
+                " for (var i = 0; i < item.children.length; ++i) collect(item.children[i]) })(page);"
+                " return texts.length > 0 && texts.every(function(t) { return t !== '' && t !== '–' })"
+                " })()")
                   .arg(QLatin1String(settings)) };
 }
 
@@ -829,22 +830,6 @@ QVector<SceneScreen> sceneScreens()
                                   " Component.onCompleted: found.open() }")),
             unhost + QStringLiteral("; speakersModel.selectedSpeaker = null; speakersModel.clearVenue()") },
         { QStringLiteral("firmware-list"), firmwareRows + firmwareListOpen, firmwareListClosed },
-        // The same list once updates have run: each row says what became of
-        // its update, with no tick left.
-        { QStringLiteral("firmware-list-results"),
-            firmwareRows + firmwareListOpen
-                + QStringLiteral("; var list = kwdFirmware.kwdDevices; var a = list.deviceAt(0);"
-                                 " a.setFirmwareNote('Updating...'); a.progressPCT = 0.4; a.spkFirmStatus = 2;"
-                                 " list.deviceAt(1).spkFirmStatus = 0; var c = list.deviceAt(2);"
-                                 " c.setFirmwareNote('it did not answer'); c.spkFirmStatus = 3"),
-            firmwareListClosed, QString(), QString(),
-            QStringLiteral("(function() { var texts = [], ticks = 0; (function collect(item) {"
-                           " if (item.objectName === 'statusText' && item.visible) texts.push(item.text);"
-                           " if (item.objectName === 'updateCheckBox' && item.visible && item.isChecked) ++ticks;"
-                           " for (var i = 0; i < item.children.length; ++i) collect(item.children[i]) })"
-                           "(firmwareDialog); return ticks === 0 && texts.indexOf('Updating...') >= 0"
-                           " && texts.indexOf('up to date') >= 0"
-                           " && texts.indexOf('Update Failed: it did not answer') >= 0 })()") },
         // Last, so the loudspeaker found changes no other screen: a planned
         // KWD315 matched with the simulated one found on the LAN, through its
         // "Match to ..." prompt and OK, shows online with its meters moving.
@@ -864,6 +849,25 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("(function() { var s = mainsLeftGroupModel.groupDeviceAt(0);"
                            " return s.isNodeOnline && s.deviceStatus && s.in1Meter !== 0 })()"),
             QStringLiteral("loudspeaker") },
+        // A firmware update of the matched loudspeaker as the screen runs
+        // it: the image checked from the walk's feed, the row ticked and
+        // UPDATE pressed. The simulated loudspeaker takes no image, so its
+        // row says why its update failed, with no tick left.
+        { QStringLiteral("firmware-list-results"),
+            firmwareListOpen + QStringLiteral("; ") + findItem
+                + QStringLiteral("find(firmwareDialog, 'firmwareList').forceLayout();"
+                                 " find(firmwareDialog, 'updateCheckBox').checkClicked();"
+                                 " find(firmwareDialog, 'updateButton').clicked()"),
+            QStringLiteral("spkFirmwareOverlay.close(); firmwareDialog.visible = false"),
+            firmwareListOpen + QStringLiteral("; ") + findItem
+                + QStringLiteral("find(firmwareDialog, 'checkButton').clicked()"),
+            QStringLiteral("kwdFirmware.storedVersion === '1.0.2'"),
+            QStringLiteral("(function() { var texts = [], ticks = 0; (function collect(item) {"
+                           " if (item.objectName === 'statusText' && item.visible) texts.push(item.text);"
+                           " if (item.objectName === 'updateCheckBox' && item.visible && item.isChecked) ++ticks;"
+                           " for (var i = 0; i < item.children.length; ++i) collect(item.children[i]) })"
+                           "(firmwareDialog); return !kwdFirmware.showBusyIndicator && ticks === 0"
+                           " && texts.length === 1 && /^Update Failed: ./.test(texts[0]) })()") },
         // The matched loudspeaker live: its equaliser switched on with its
         // second band picked, all of its bands there to pick, and its
         // settings with the input gains its knobs stand at.

@@ -5,18 +5,44 @@
 // Each --peer names the command that starts a simulated device on the LAN
 // the application runs on ("loudspeaker" for the screens of a found
 // loudspeaker, "mixer" for those of a found mixer); a command without a
-// name is the loudspeaker's.
+// name is the loudspeaker's. The walk serves the loudspeakers' firmware
+// itself, on loopback.
+#include "HttpTestServer.h"
 #include "QmlWarningCount.h"
 #include "QuillonResources.h"
 #include "SceneWalk.h"
 #include "shell/ApplicationMain.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QMap>
+#include <QtCore/QSettings>
 #include <QtCore/QTimer>
 #include <QtQml/QQmlApplicationEngine>
 
 #include <cstdio>
+
+namespace {
+
+// The loudspeakers' firmware server of the walk: version 1.0.2, its image and
+// checksum, on loopback, set as the application's firmware endpoint.
+void serveFirmware(QObject* owner)
+{
+    auto* feed = new HttpStub::HttpTestServer(owner);
+    QByteArray image(65536, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>((i * 131 + 7) % 251);
+    feed->setBody(QStringLiteral("/kwd300/version"), "1.0.2\n");
+    feed->setBody(QStringLiteral("/kwd300/md5"), QCryptographicHash::hash(image, QCryptographicHash::Md5).toHex());
+    feed->setBody(QStringLiteral("/kwd300/SerialFlash.bin"), image);
+    if (feed->listen())
+        QSettings().setValue(
+            QStringLiteral("Endpoints/FirmwareBaseUrl"), feed->url(QStringLiteral("/kwd300/")).toString());
+    else
+        std::fprintf(stderr, "quillon-screenshots: the firmware feed did not start\n");
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -41,6 +67,7 @@ int main(int argc, char* argv[])
     options.afterSceneLoaded = [&](QQmlApplicationEngine& engine) {
         // The window sizes and shows itself, as on a screen without a
         // window manager (Xvfb's): the walk shows what a user gets there.
+        serveFirmware(&engine);
         // Walk once the event loop runs.
         QTimer::singleShot(0, &engine, [&] {
             QString error;

@@ -71,14 +71,25 @@ TEST_F(SpeakerListModelTest, RowsShowTheLoudspeakerAndFirmwareChangesOnlyTheirRo
     SpeakerListModel list;
     SpeakerModel* added = named("added");
     SpeakerModel* inserted = named("inserted");
+    SpeakerModel* replaced = named("replaced");
+    SpeakerModel* matched = named("matched");
     list.add(added);
     list.insert(1, inserted);
+    list.add(replaced);
+    // A matched loudspeaker takes the found one's row.
+    list.replaceItem(replaced, matched);
     QSignalSpy dataChanged(&list, &QAbstractItemModel::dataChanged);
+    // However a loudspeaker entered the list, its row follows its update.
     added->setprogressPCT(0.5);
     inserted->setprogressPCT(0.5);
-    ASSERT_EQ(dataChanged.count(), 1);
-    EXPECT_EQ(dataChanged.at(0).at(0).toModelIndex().row(), 0);
-    EXPECT_EQ(dataChanged.at(0).at(2).value<QVector<int>>(), QVector<int> { 273 });
+    matched->setSpkFirmStatus(3);
+    replaced->setSpkFirmStatus(3);
+    ASSERT_EQ(dataChanged.count(), 3);
+    const QList<QPair<int, int>> rowsAndRoles { { 0, 273 }, { 1, 273 }, { 2, 271 } };
+    for (int i = 0; i < rowsAndRoles.size(); ++i) {
+        EXPECT_EQ(dataChanged.at(i).at(0).toModelIndex().row(), rowsAndRoles.at(i).first);
+        EXPECT_EQ(dataChanged.at(i).at(2).value<QVector<int>>(), QVector<int> { rowsAndRoles.at(i).second });
+    }
 
     const QModelIndex row = list.index(0);
     const QHash<int, QByteArray> roles = list.roleNames();

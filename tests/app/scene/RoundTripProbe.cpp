@@ -19,7 +19,9 @@
 //                 answers "result true" once clicked, "error ..." after a
 //                 minute without one such text.
 //   press NAME    the same for the one item on screen named NAME (its
-//                 objectName): a button that shows an icon, not a text.
+//                 objectName): a button that shows an icon, not a text;
+//   press NAME N  the same for the Nth (from 0, top to bottom) of the items
+//                 on screen named NAME: one of a list's rows.
 // "event ready" comes once the scene is up; "result N" with the entry
 // function's result at the end. The first argument is the autosave delay
 // in milliseconds, the second, when given, the network adapter.
@@ -40,6 +42,7 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -139,8 +142,11 @@ private:
             const QString text = script.simplified();
             retry([this, text] { return click(text); }, "a text on screen reading " + text.toUtf8());
         } else if (word == QLatin1String("press")) {
-            const QString name = script.trimmed();
-            retry([this, name] { return press(name); }, "an item on screen named " + name.toUtf8());
+            const QString name = script.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+            bool numbered = false;
+            const int row = script.section(QLatin1Char(' '), 1, 1, QString::SectionSkipEmpty).toInt(&numbered);
+            retry([this, name, numbered, row] { return numbered ? pressRow(name, row) : press(name); },
+                "an item on screen named " + script.trimmed().toUtf8());
         } else if (word == QLatin1String("signal")) {
             ::raise(script.toInt());
         } else if (word == QLatin1String("close")) {
@@ -189,6 +195,25 @@ private:
     // than one.
     bool press(const QString& name) { return clickOnly(name, collectNamed); }
 
+    // Clicks the row-th from the top of the items named `name`; false while
+    // there are not that many.
+    bool pressRow(const QString& name, int row)
+    {
+        auto* window = qobject_cast<QQuickWindow*>(root());
+        if (window == nullptr)
+            return false;
+        QList<QQuickItem*> found;
+        collectNamed(window->contentItem(), name, QRectF(QPointF(0, 0), window->size()), found);
+        std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
+        if (row < 0 || row >= found.size()) {
+            m_missed = QStringLiteral(" (%1 found)").arg(found.size()).toUtf8();
+            return false;
+        }
+        return clickItem(window, found.at(row));
+    }
+
     // Clicks the middle of the one item `collector` finds for `what`, where
     // the window sends it.
     bool clickOnly(
@@ -206,7 +231,13 @@ private:
                            .toUtf8();
             return false;
         }
-        QQuickItem* item = found.first();
+        return clickItem(window, found.first());
+    }
+
+    // Clicks the middle of the item, where the window sends it; false when
+    // something over it took the press.
+    bool clickItem(QQuickWindow* window, QQuickItem* item)
+    {
         const QPoint middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, middle);
         const bool reached = takesPressOf(window->mouseGrabberItem(), item);

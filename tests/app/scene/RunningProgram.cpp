@@ -113,6 +113,11 @@ bool RunningProgram::press(const QString& name)
     return command("press " + name.trimmed().toUtf8());
 }
 
+bool RunningProgram::press(const QString& name, int row)
+{
+    return command("press " + name.trimmed().toUtf8() + ' ' + QByteArray::number(row));
+}
+
 bool RunningProgram::command(const QByteArray& line)
 {
     m_process.write(line + '\n');

@@ -43,6 +43,9 @@ public:
     bool click(const QString& text);
     // The same for the one item on screen named `name` (an icon's button).
     bool press(const QString& name);
+    // The same for the row-th from the top (from 0) of the items named
+    // `name`: a box in one row of a list.
+    bool press(const QString& name, int row);
 
     // The ways out; each waits for the process to end and reports its end.
     void closeWindow();
