@@ -4,6 +4,7 @@
 #include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
 #include "mixer/LineInChannel.h"
+#include "presets/PresetCh.h"
 #include "presets/PresetEqCh.h"
 #include "presets/PresetFx.h"
 
@@ -12,6 +13,7 @@
 #include <QtTest/QSignalSpy>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Vorp;
 using namespace PresetsTest;
@@ -72,53 +74,32 @@ TEST_F(PresetRecallTest, AChannelRecallTurnsTheBlocksOnThenSendsTheValuesWhoseEc
     EXPECT_EQ(input(3)->eqPreset()->presetJson().value(QStringLiteral(".eq.b1.q")).toDouble(), 0.4426);
 }
 
-TEST_F(PresetRecallTest, AChannelPresetSavedWithDynamicsOnTurnsItOn)
-{
-    Preset* preset = input(3)->preset();
-    input(3)->setDynBypass(true);
-    sent();
-    ASSERT_TRUE(preset->savePreset(QStringLiteral("Loud")).isEmpty());
-    EXPECT_TRUE(mixer.waitFor([](const QList<QByteArray>& lines) {
-        return std::any_of(lines.begin(), lines.end(), [](const QByteArray& line) {
-            return line.startsWith("WRITEPRESET^ch^u:Loud^") && line.contains("\".dyn.bypass\":1");
-        });
-    }));
-    input(3)->setDynBypass(false);
-    sent();
-    preset->loadPreset(QStringLiteral("Loud"));
-    EXPECT_EQ(linesWith(sentWhenApplied(*preset), "dyn.bypass"), QList<QByteArray> { "SETD^i.3.dyn.bypass^1" });
-    EXPECT_TRUE(input(3)->dynBypass());
-}
-
-// A preset that holds the switch sets it once; one saved before the switch
-// was kept clears it, as a recall always did, and the working object then
-// holds the switch as the strip has it, which the recall sends with the rest.
-TEST_F(PresetRecallTest, TheDynamicsSwitchFollowsThePresetOrIsClearedWithoutIt)
+// A system's saved strip is put back, not recalled: its EQ and dynamics stay
+// as they were kept.
+TEST_F(PresetRecallTest, ARestoredChannelPresetKeepsTheSwitchesItWasSavedWith)
 {
     const struct
     {
         const char* name;
-        const char* json;
-        bool before;
-        QList<QByteArray> lines;
-        bool after;
-    } cases[] = {
-        { "on", R"({".dyn.bypass":1,".dyn.ratio":0.5})", false, { "SETD^i.4.dyn.bypass^1" }, true },
-        { "on as a switch", R"({".dyn.bypass":true})", false, { "SETD^i.4.dyn.bypass^1" }, true },
-        { "off", R"({".dyn.bypass":0,".dyn.ratio":0.5})", true, { "SETD^i.4.dyn.bypass^0" }, false },
-        { "older, on before", R"({".dyn.ratio":0.5})", true, { "SETD^i.4.dyn.bypass^0", "SETD^i.4.dyn.bypass^0" },
-            false },
-        { "older, off before", R"({".dyn.ratio":0.5})", false, { "SETD^i.4.dyn.bypass^0" }, false },
-        { "no value", R"({".dyn.bypass":null,".dyn.ratio":0.5})", true, { "SETD^i.4.dyn.bypass^0" }, false },
+        MixerChModel* strip;
+        QByteArray path;
+    } strips[] = {
+        { "input", input(6), "i.6" },
+        { "line input", model->lineInChannel(), "l.0" },
+        { "return", model->fxChannelAt(1), "f.1" },
     };
-    Preset* preset = input(4)->preset();
-    for (const auto& c : cases) {
-        input(4)->setDynBypass(c.before);
+    for (const auto& s : strips) {
+        fromMixer({ "SETD^" + s.path + ".eq.bypass^1", "SETD^" + s.path + ".dyn.bypass^1" });
+        const QJsonObject kept = s.strip->channelPreset()->systemRecord();
+        fromMixer({ "SETD^" + s.path + ".eq.bypass^0", "SETD^" + s.path + ".dyn.bypass^0" });
         sent();
-        preset->loadPresetFromJsonData(QStringLiteral("Mine"), QString::fromLatin1(c.json), false);
-        EXPECT_EQ(linesWith(sent(), "dyn.bypass"), c.lines) << c.name;
-        EXPECT_EQ(input(4)->dynBypass(), c.after) << c.name;
-        EXPECT_EQ(preset->presetJson().value(QStringLiteral(".dyn.bypass")), QJsonValue(c.after ? 1 : 0)) << c.name;
+        s.strip->restoreChannelPreset(QStringLiteral("Kept"), kept, false);
+        const QList<QByteArray> lines = sent();
+        EXPECT_TRUE(linesWith(lines, s.path + ".eq.bypass^0").isEmpty()) << s.name;
+        EXPECT_TRUE(linesWith(lines, s.path + ".dyn.bypass^0").isEmpty()) << s.name;
+        EXPECT_TRUE(s.strip->eqBypass()) << s.name;
+        EXPECT_TRUE(s.strip->dynBypass()) << s.name;
+        EXPECT_EQ(s.strip->presetName(), QStringLiteral("Kept")) << s.name;
     }
 }
 
