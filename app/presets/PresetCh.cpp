@@ -10,6 +10,7 @@ namespace Vorp {
 
 namespace {
 
+const QString equaliserSwitch = QStringLiteral(".eq.bypass");
 // No key of the preset: a recall always turns dynamics on.
 const QString dynamicsSwitch = QStringLiteral(".dyn.bypass");
 
@@ -137,6 +138,11 @@ void PresetCh::takePresetData(const QString& presetName, const Data& data, bool 
             channel->setDynBypass(false, false, false);
     }
     Preset::takePresetData(presetName, data, factory);
+    // The working object followed the switch just cleared, or the preset was
+    // saved with the EQ off: sent as it stands, it would turn the EQ off again.
+    if (const auto slot = m_presetJson.find(equaliserSwitch);
+        !data.restores() && slot != m_presetJson.end() && !slot->isNull())
+        *slot = 0;
     if (selectedLineIn() >= 1)
         applyWorkingObject({ "l.0", "l.1" });
     else if (fxChannelIndex() >= 0 && fxChannelIndex() <= 3)

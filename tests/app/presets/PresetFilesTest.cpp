@@ -134,6 +134,37 @@ TEST_F(PresetFilesTest, AChannelPresetHoldsExactlyTheChannelKeys)
     EXPECT_EQ(QJsonDocument::fromJson(stored.first().mid(store.size())).object().keys(), keys);
 }
 
+// A user's preset saved while the channel preset kept the dynamics switch
+// (and with the EQ off) still recalls from its file: the extra key is left
+// out, and the EQ and dynamics come on.
+TEST_F(PresetFilesTest, AUserPresetSavedWithTheDynamicsSwitchStillRecalls)
+{
+    goOffline();
+    Preset* preset = input(3)->preset();
+    QJsonObject older = preset->templateJson();
+    older.insert(QStringLiteral(".dyn.ratio"), 0.625);
+    older.insert(QStringLiteral(".dyn.bypass"), 1);
+    older.insert(QStringLiteral(".eq.bypass"), 1);
+    older.insert(QStringLiteral(".gate.thresh"), 0.125);
+    ASSERT_EQ(older.size(), 37);
+    writeFile(presetFolder(QStringLiteral("ch")) + QStringLiteral("/Older.json"), QJsonDocument(older).toJson());
+    preset->loadLocalPresetNames();
+    input(3)->setEqBypass(true);
+    input(3)->setDynBypass(true);
+
+    QSignalSpy refused(model.get(), &MixerModel::presetRefused);
+    preset->loadPreset(QStringLiteral("Older"));
+    EXPECT_FALSE(preset->loadPending());
+    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_EQ(input(3)->presetName(), QStringLiteral("Older"));
+    EXPECT_EQ(preset->presetJson().keys(), preset->templateJson().keys());
+    // The gate's value is the last the recall sends: once it shows, every echo is in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input(3)->gateThreshold() == 0.125; }));
+    EXPECT_DOUBLE_EQ(input(3)->dynRatio(), 0.625);
+    EXPECT_FALSE(input(3)->dynBypass());
+    EXPECT_FALSE(input(3)->eqBypass());
+}
+
 // A save that cannot be written (a full disk) keeps the old file, sends
 // nothing to the mixer and says why.
 TEST_F(PresetFilesTest, AFailedSaveKeepsTheOldFileSendsNothingAndSaysWhy)

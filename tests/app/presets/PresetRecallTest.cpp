@@ -74,6 +74,94 @@ TEST_F(PresetRecallTest, AChannelRecallTurnsTheBlocksOnThenSendsTheValuesWhoseEc
     EXPECT_EQ(input(3)->eqPreset()->presetJson().value(QStringLiteral(".eq.b1.q")).toDouble(), 0.4426);
 }
 
+// However the EQ and dynamics were turned off, on the strip or by the
+// mixer's report, a recall ends with both on, on every kind of strip that
+// has channel presets: the last line about each switch turns it on, and the
+// strip shows it.
+TEST_F(PresetRecallTest, AChannelRecallEndsWithTheEqAndDynamicsOnOnEveryKindOfStrip)
+{
+    const struct
+    {
+        const char* name;
+        MixerChModel* strip;
+        QList<QByteArray> paths;
+    } strips[] = {
+        { "input 4", input(4), { "i.4" } },
+        { "input 5", input(5), { "i.5" } },
+        { "line input", model->lineInChannel(), { "l.0", "l.1" } },
+        { "return 2", model->fxChannelAt(2), { "f.2" } },
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(MixerChModel&, const QByteArray& path)> turnOff;
+    } ways[] = {
+        { "on the strip",
+            [](MixerChModel& strip, const QByteArray&) {
+                strip.setEqBypass(true);
+                strip.setDynBypass(true);
+            } },
+        { "by the mixer",
+            [this](MixerChModel&, const QByteArray& path) {
+                fromMixer({ "SETD^" + path + ".eq.bypass^1", "SETD^" + path + ".dyn.bypass^1" });
+            } },
+    };
+    for (const auto& s : strips)
+        for (const auto& way : ways) {
+            const std::string what = std::string(s.name) + ", " + way.name;
+            way.turnOff(*s.strip, s.paths.first());
+            sent();
+            ASSERT_TRUE(s.strip->eqBypass() && s.strip->dynBypass()) << what;
+            s.strip->preset()->loadPreset(QStringLiteral("Kick Drum"));
+            const QList<QByteArray> lines = sentWhenApplied(*s.strip->preset());
+            for (const QByteArray& path : s.paths)
+                for (const QByteArray& block : { QByteArray(".eq.bypass^"), QByteArray(".dyn.bypass^") }) {
+                    const QList<QByteArray> switched = linesWith(lines, "SETD^" + path + block);
+                    ASSERT_FALSE(switched.isEmpty()) << what << ' ' << path.constData() << block.constData();
+                    EXPECT_EQ(switched.last(), "SETD^" + path + block + '0') << what;
+                }
+            EXPECT_FALSE(s.strip->eqBypass()) << what;
+            EXPECT_FALSE(s.strip->dynBypass()) << what;
+            EXPECT_EQ(s.strip->preset()->presetJson().value(QStringLiteral(".eq.bypass")), QJsonValue(0)) << what;
+        }
+}
+
+// Whatever a preset holds of the switches (one saved with the EQ off, or
+// while the channel preset kept the dynamics switch), a recall turns both on.
+TEST_F(PresetRecallTest, ARecallTurnsTheEqAndDynamicsOnWhateverThePresetHolds)
+{
+    const struct
+    {
+        const char* name;
+        const char* json;
+        bool offBefore;
+    } cases[] = {
+        { "both off in the preset", R"({".eq.bypass":1,".dyn.bypass":1,".dyn.ratio":0.5})", false },
+        { "off as switches", R"({".eq.bypass":true,".dyn.bypass":true})", true },
+        { "on in the preset", R"({".eq.bypass":0,".dyn.bypass":0,".dyn.ratio":0.5})", true },
+        { "without switches", R"({".dyn.ratio":0.5})", true },
+        { "without switches, on before", R"({".dyn.ratio":0.5})", false },
+        { "no values", R"({".eq.bypass":null,".dyn.bypass":null})", true },
+    };
+    Preset* preset = input(4)->preset();
+    for (const auto& c : cases) {
+        input(4)->setEqBypass(c.offBefore);
+        input(4)->setDynBypass(c.offBefore);
+        sent();
+        preset->loadPresetFromJsonData(QStringLiteral("Mine"), QString::fromLatin1(c.json), false);
+        const QList<QByteArray> lines = sent();
+        for (const char* block : { "SETD^i.4.eq.bypass^", "SETD^i.4.dyn.bypass^" }) {
+            const QList<QByteArray> switched = linesWith(lines, block);
+            if (c.offBefore || !switched.isEmpty()) {
+                EXPECT_EQ(switched.value(switched.size() - 1), block + QByteArray("0")) << c.name;
+            }
+        }
+        EXPECT_FALSE(input(4)->eqBypass()) << c.name;
+        EXPECT_FALSE(input(4)->dynBypass()) << c.name;
+        EXPECT_FALSE(preset->presetJson().contains(QStringLiteral(".dyn.bypass"))) << c.name;
+    }
+}
+
 // A system's saved strip is put back, not recalled: its EQ and dynamics stay
 // as they were kept.
 TEST_F(PresetRecallTest, ARestoredChannelPresetKeepsTheSwitchesItWasSavedWith)
