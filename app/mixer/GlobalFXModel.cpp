@@ -9,6 +9,7 @@
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
 #include "mixerlink/MixerValue.h"
+#include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
 
 #include <QtCore/QDebug>
@@ -377,7 +378,7 @@ void GlobalFXModel::handleFxVuMeters(int nFx, const QByteArray& fxMetersData)
 
 QJsonObject GlobalFXModel::toJsonObject() const
 {
-    const Preset* channelPreset = preset();
+    const PresetCh* wholeChannel = channelPreset();
     const PresetFx* fxPreset = fxReturnsPreset();
     QJsonObject record {
         { QStringLiteral("fxType"), static_cast<int>(fxType()) },
@@ -386,9 +387,9 @@ QJsonObject GlobalFXModel::toJsonObject() const
         { QStringLiteral("mute"), mute() },
         { QStringLiteral("solo"), solo() },
         { QStringLiteral("userName"), userName() },
-        { QStringLiteral("channelPresetName"), channelPreset->presetName() },
-        { QStringLiteral("isChannelFactoryPreset"), channelPreset->isFactoryPreset(channelPreset->presetName()) },
-        { QStringLiteral("presetChannel"), channelPreset->presetJson() },
+        { QStringLiteral("channelPresetName"), wholeChannel->presetName() },
+        { QStringLiteral("isChannelFactoryPreset"), wholeChannel->isFactoryPreset(wholeChannel->presetName()) },
+        { QStringLiteral("presetChannel"), wholeChannel->systemRecord() },
         { QStringLiteral("fxPresetName"), fxPreset->presetName() },
         { QStringLiteral("isFxFactoryPreset"), fxPreset->isFactoryPreset(fxPreset->presetName()) },
         { QStringLiteral("presetFx"), fxPreset->presetJson() },

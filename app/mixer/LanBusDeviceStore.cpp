@@ -271,10 +271,11 @@ void LanBusDeviceStore::readAndSetChannelPresetData(MixerChModel* channel)
         writeChannelPresetData(channel);
         return;
     }
-    if (PresetCh* preset = channel->channelPreset()) {
-        const QFileInfo file(path);
-        preset->loadPresetFromFileLocation(file.absolutePath(), file.fileName(), channel->presetName());
-    }
+    // The device's values come back as they were kept, switches included:
+    // a recall would turn its EQ and dynamics on.
+    QJsonObject stored;
+    if (PresetCh* preset = channel->channelPreset(); preset != nullptr && readObject(path, stored) == Stored::Object)
+        preset->loadPresetFromJsonObject(channel->presetName(), stored, false);
 }
 
 void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)

@@ -80,16 +80,16 @@ void LineInChannel::setAuxSendGain(double value, bool fromDevice, bool fromCache
 
 QJsonObject LineInChannel::toJsonObject() const
 {
-    Preset* channelPreset = preset();
+    const PresetCh* wholeChannel = channelPreset();
     QJsonObject record {
         { QStringLiteral("pan"), pan() },
         { QStringLiteral("gain"), gain() },
         { QStringLiteral("mute"), mute() },
         { QStringLiteral("solo"), solo() },
         { QStringLiteral("userName"), userName() },
-        { QStringLiteral("presetName"), channelPreset->presetName() },
-        { QStringLiteral("isFactoryPreset"), channelPreset->isFactoryPreset(channelPreset->presetName()) },
-        { QStringLiteral("preset"), channelPreset->presetJson() },
+        { QStringLiteral("presetName"), wholeChannel->presetName() },
+        { QStringLiteral("isFactoryPreset"), wholeChannel->isFactoryPreset(wholeChannel->presetName()) },
+        { QStringLiteral("preset"), wholeChannel->systemRecord() },
         { QStringLiteral("appVersion"), QStringLiteral("1.1.3") },
     };
     EffectSendsRecord::write(*this, record);

@@ -16,7 +16,7 @@
 #include "mixer/MixerFileCheck.h"
 #include "mixer/PairModel.h"
 #include "mixer/ViewGroupModel.h"
-#include "presets/Preset.h"
+#include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
 
 #include <QtCore/QDebug>
@@ -231,10 +231,10 @@ void MixerSystemFiles::saveChannel(int channelNumber)
     if (!savingAllowed())
         return;
     const MixerChModel* channel = channelNumber < m_model.numInputs() ? m_model.channelModelAt(channelNumber) : nullptr;
-    if (channel == nullptr || channel->instrument() == InstrumentBase::UnKnown || channel->preset() == nullptr)
+    if (channel == nullptr || channel->instrument() == InstrumentBase::UnKnown || channel->channelPreset() == nullptr)
         return;
     QJsonObject record = channelRecord(*channel);
-    record.insert(QStringLiteral("preset"), channel->preset()->presetJson());
+    record.insert(QStringLiteral("preset"), channel->channelPreset()->systemRecord());
     record.insert(QStringLiteral("instrument"), static_cast<int>(channel->instrument()));
     record.insert(QStringLiteral("instrumentType"), static_cast<int>(channel->instrumentType()));
     record.insert(QStringLiteral("deviceID"), channel->deviceId());

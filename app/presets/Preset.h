@@ -91,7 +91,8 @@ public slots:
         const QString& fileDirectory, const QString& fileName, const QString& presetName);
     // Makes the name current and takes the given data as the recall's answer.
     virtual void loadPresetFromJsonData(const QString& presetName, const QString& presetJsonData, bool factory);
-    // The same with data a system file held, already parsed.
+    // Puts back what a system's file held, already parsed: a restore, which
+    // subclasses may treat otherwise than a recall.
     void loadPresetFromJsonObject(const QString& presetName, const QJsonObject& presetJson, bool factory);
     // Writes the working object to the local file of the name and then to
     // the mixer. Empty when saved; else the message for the save window, and
@@ -150,9 +151,12 @@ protected:
         explicit Data(const QString& text)
             : m_text(&text)
         { }
+        // Values a system's file kept, put back as the system opens.
         explicit Data(const QJsonObject& object)
             : m_object(&object)
         { }
+        // Whether the data put back a system's values rather than answer a recall.
+        bool restores() const { return m_object != nullptr; }
         // Whether the data are a preset: one flat JSON object whose values
         // are null, switches, texts where a key names one, or numbers that
         // MixerValueCheck takes as they are. Text is parsed once, when first asked.

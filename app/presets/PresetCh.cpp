@@ -10,6 +10,8 @@ namespace Vorp {
 
 namespace {
 
+const QString equaliserSwitch = QStringLiteral(".eq.bypass");
+// No key of the preset: a recall always turns dynamics on.
 const QString dynamicsSwitch = QStringLiteral(".dyn.bypass");
 
 } // namespace
@@ -25,12 +27,10 @@ PresetCh::PresetCh(MixerModel* mixerModel, QObject* parent)
         connect(mixerLink, &MixerConnect::gateParamChanged, this, &PresetCh::onParamChanged);
         connect(mixerLink, &MixerConnect::loadOfflineUserPresetList, this, &PresetCh::onLoadOfflineUserPresets);
     }
-    // The switch and the gate are the strip's whoever set them (a restore,
-    // the user offline, the mixer's echo), so a saved preset or system file
-    // holds them as shown, also before any line about them.
+    // The gate is the strip's whoever set it (a restore, the user offline,
+    // the mixer's echo), so a saved preset or system file holds it as shown,
+    // also before any line about it.
     if (auto* owner = qobject_cast<MixerChModel*>(parent)) {
-        followDynamicsSwitch(owner->dynBypass());
-        connect(owner, &ChModel::dynBypassChanged, this, &PresetCh::followDynamicsSwitch);
         followGate();
         for (auto changed : { &ChModel::gateThresholdChanged, &ChModel::gateDepthChanged, &ChModel::gateAttackChanged,
                  &ChModel::gateReleaseChanged, &ChModel::gateHoldChanged })
@@ -60,10 +60,12 @@ void PresetCh::followGate()
             *slot = hasGate ? QJsonValue(value) : QJsonValue();
 }
 
-void PresetCh::followDynamicsSwitch(bool on)
+QJsonObject PresetCh::systemRecord() const
 {
-    if (const auto slot = m_presetJson.find(dynamicsSwitch); slot != m_presetJson.end())
-        *slot = on ? 1 : 0;
+    QJsonObject record = m_presetJson;
+    if (const auto* owner = qobject_cast<const MixerChModel*>(parent()))
+        record.insert(dynamicsSwitch, owner->dynBypass() ? 1 : 0);
+    return record;
 }
 
 MixerChModel* PresetCh::strip() const
@@ -128,23 +130,29 @@ void PresetCh::takePresetData(const QString& presetName, const Data& data, bool 
 {
     if (!takeAwaitedData(presetName))
         return;
-    // A preset that holds the dynamics switch sets it with its other values;
-    // one saved before the switch was kept clears it, as recalls always did.
-    const QJsonValue dynamics = data.object().value(dynamicsSwitch);
-    const bool holdsDynamics = !dynamics.isUndefined() && !dynamics.isNull();
-    if (MixerChModel* channel = strip()) {
+    MixerChModel* channel = strip();
+    if (channel != nullptr && !data.restores()) {
         if (channel->eqBypass())
             channel->setEqBypass(false, false, false);
-        if (!holdsDynamics && channel->dynBypass())
+        if (channel->dynBypass())
             channel->setDynBypass(false, false, false);
     }
     Preset::takePresetData(presetName, data, factory);
+    // The working object followed the switch just cleared, or the preset was
+    // saved with the EQ off: sent as it stands, it would turn the EQ off again.
+    if (const auto slot = m_presetJson.find(equaliserSwitch);
+        !data.restores() && slot != m_presetJson.end() && !slot->isNull())
+        *slot = 0;
     if (selectedLineIn() >= 1)
         applyWorkingObject({ "l.0", "l.1" });
     else if (fxChannelIndex() >= 0 && fxChannelIndex() <= 3)
         applyWorkingObject({ "f." + QByteArray::number(fxChannelIndex()) });
     else
         applyWorkingObject({ "i." + QByteArray::number(selectedChannelIndex()) });
+    // Files made before the switch was kept leave it as it is.
+    if (const QJsonValue dynamics = data.object().value(dynamicsSwitch);
+        channel != nullptr && data.restores() && (dynamics.isBool() || dynamics.isDouble()))
+        channel->setDynBypass(dynamics.toBool() || dynamics.toDouble() != 0, false, true);
 }
 
 void PresetCh::onLoadOfflineUserPresets()

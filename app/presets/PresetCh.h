@@ -17,19 +17,22 @@ public:
     // The strip is the parent.
     PresetCh(MixerModel* mixerModel, QObject* parent);
 
+    // What a system's file keeps of the preset: the working object and the
+    // strip's dynamics switch, which the line input and the effect returns
+    // keep nowhere else. A restore of it puts the switch back.
+    QJsonObject systemRecord() const;
+
 public slots:
     void loadPreset(const QString& presetName, bool fromCache = false) override;
     void onParamChanged(int chIndex, const QString& param, const QString& val) override;
     void onLoadOfflineUserPresets();
-    // The working object takes the strip's dynamics switch.
-    void followDynamicsSwitch(bool on);
     // The working object takes the strip's gate values.
     void followGate();
 
 protected:
-    // When this is the recall awaited: the strip's EQ switch cleared, and its
-    // dynamics switch unless the preset holds it, then every value to the
-    // mixer, whose echo sets the strip.
+    // When this is the recall awaited: the strip's EQ and dynamics turned
+    // on, then every value to the mixer, whose echo sets the strip. A
+    // restore sends the system's values and switches as they were kept.
     void takePresetData(const QString& presetName, const Data& data, bool factory) override;
     // The strip shows the preset it had before the refused recall.
     void awaitedDataRefused(const QString& presetName) override;

@@ -73,8 +73,8 @@ QHash<QString, QByteArray> build()
             withPrefix(QStringLiteral(".eq."),
                 { "linked", "bypass", "prname", "prmod", "easy", "bass", "mid", "treble", "lpf.freq", "hpf.freq" })
             + eqBands()
-            + withPrefix(QStringLiteral(".dyn."),
-                { "bypass", "threshold", "gain", "ratio", "softknee", "attack", "outgain", "release" })
+            + withPrefix(
+                QStringLiteral(".dyn."), { "threshold", "gain", "ratio", "softknee", "attack", "outgain", "release" })
             + withPrefix(
                 QStringLiteral(".gate."), { "enabled", "bypass", "thresh", "attack", "hold", "release", "depth" })));
     templates.insert(QStringLiteral("chm"),

@@ -114,8 +114,10 @@ void fillSystem(MixerModel& model)
     }
     model.lineInChannel()->setGain(0.6);
     model.lineInChannel()->setUserName(QStringLiteral("Playback"));
+    model.lineInChannel()->setDynBypass(true);
     model.masterChModel()->setGain(0.66, true);
     model.fxChannelAt(1)->setGain(0.25);
+    model.fxChannelAt(2)->setDynBypass(true);
     // Sends and aux faders as the mixer reports them: the user's setters only send.
     for (int i = 0; i < model.numInputs(); ++i)
         for (int k = 0; k < model.numAux(); ++k) {
@@ -171,6 +173,10 @@ TEST_F(MixerSystemFilesTest, ASavedSystemLoadsIntoAFreshModelAndSavesAgainByteFo
     EXPECT_TRUE(second->channelModelAt(5)->dynBypass());
     EXPECT_FALSE(second->channelModelAt(6)->dynBypass());
     EXPECT_EQ(second->lineInChannel()->userName(), QStringLiteral("Playback"));
+    // The line input and the returns keep their dynamics switch with their channel preset.
+    EXPECT_TRUE(second->lineInChannel()->dynBypass());
+    EXPECT_TRUE(second->fxChannelAt(2)->dynBypass());
+    EXPECT_FALSE(second->fxChannelAt(1)->dynBypass());
     EXPECT_DOUBLE_EQ(second->masterChModel()->gain(), 0.66);
     EXPECT_DOUBLE_EQ(second->fxChannelAt(1)->gain(), 0.25);
     EXPECT_DOUBLE_EQ(second->channelModelAt(3)->auxSendGainAt(2), 0.25);

@@ -66,8 +66,7 @@ TEST_F(PresetFilesTest, OfflineASavedPresetIsWrittenListedAndReadBackAtOnce)
     input(2)->preset()->savePreset(QStringLiteral("My Preset"));
     const QString path = presetFolder(QStringLiteral("ch")) + QStringLiteral("/My Preset.json");
     const QJsonObject saved = readObject(path);
-    EXPECT_EQ(saved.size(), 37);
-    EXPECT_TRUE(saved.contains(QStringLiteral(".dyn.bypass")));
+    EXPECT_EQ(saved.size(), 36);
     EXPECT_EQ(saved.value(QStringLiteral(".eq.bass")).toDouble(), 0.25);
 
     PresetFx* fx = model->fxChannelAt(1)->fxReturnsPreset();
@@ -100,6 +99,70 @@ TEST_F(PresetFilesTest, OfflineASavedPresetIsWrittenListedAndReadBackAtOnce)
     input(5)->preset()->renamePreset(QStringLiteral("My Preset"), QStringLiteral("Other"));
     input(5)->preset()->deletePreset(QStringLiteral("My Preset"));
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// A channel preset holds the channel's EQ, dynamics and gate values, and no
+// switch but the EQ's and the gate's: these 36 keys, in its template, the
+// user's file and the mixer's store line alike, whatever the strip shows.
+TEST_F(PresetFilesTest, AChannelPresetHoldsExactlyTheChannelKeys)
+{
+    QStringList keys;
+    for (const char* key :
+        { "linked", "bypass", "prname", "prmod", "easy", "bass", "mid", "treble", "lpf.freq", "hpf.freq" })
+        keys << QStringLiteral(".eq.") + QLatin1String(key);
+    for (int band = 1; band <= 4; ++band)
+        for (const char* value : { "freq", "q", "gain" })
+            keys << QStringLiteral(".eq.b%1.%2").arg(band).arg(QLatin1String(value));
+    for (const char* key : { "threshold", "gain", "ratio", "softknee", "attack", "outgain", "release" })
+        keys << QStringLiteral(".dyn.") + QLatin1String(key);
+    for (const char* key : { "enabled", "bypass", "thresh", "attack", "hold", "release", "depth" })
+        keys << QStringLiteral(".gate.") + QLatin1String(key);
+    keys.sort();
+    ASSERT_EQ(keys.size(), 36);
+
+    connectTo(QStringLiteral("wm16"));
+    input(2)->setEqBypass(true);
+    input(2)->setDynBypass(true);
+    sent();
+    Preset* preset = input(2)->preset();
+    EXPECT_EQ(preset->templateJson().keys(), keys);
+    ASSERT_EQ(preset->savePreset(QStringLiteral("Mine")), QString());
+    EXPECT_EQ(readObject(presetFolder(QStringLiteral("ch")) + QStringLiteral("/Mine.json")).keys(), keys);
+    const QByteArray store = "WRITEPRESET^ch^u:Mine^";
+    const QList<QByteArray> stored = linesWith(sent(), store);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(stored.first().mid(store.size())).object().keys(), keys);
+}
+
+// A user's preset saved while the channel preset kept the dynamics switch
+// (and with the EQ off) still recalls from its file: the extra key is left
+// out, and the EQ and dynamics come on.
+TEST_F(PresetFilesTest, AUserPresetSavedWithTheDynamicsSwitchStillRecalls)
+{
+    goOffline();
+    Preset* preset = input(3)->preset();
+    QJsonObject older = preset->templateJson();
+    older.insert(QStringLiteral(".dyn.ratio"), 0.625);
+    older.insert(QStringLiteral(".dyn.bypass"), 1);
+    older.insert(QStringLiteral(".eq.bypass"), 1);
+    older.insert(QStringLiteral(".gate.thresh"), 0.125);
+    ASSERT_EQ(older.size(), 37);
+    writeFile(presetFolder(QStringLiteral("ch")) + QStringLiteral("/Older.json"), QJsonDocument(older).toJson());
+    preset->loadLocalPresetNames();
+    input(3)->setEqBypass(true);
+    input(3)->setDynBypass(true);
+
+    QSignalSpy refused(model.get(), &MixerModel::presetRefused);
+    preset->loadPreset(QStringLiteral("Older"));
+    EXPECT_FALSE(preset->loadPending());
+    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_EQ(input(3)->presetName(), QStringLiteral("Older"));
+    EXPECT_EQ(preset->presetJson().keys(), preset->templateJson().keys());
+    // The gate's value is the last the recall sends: once it shows, every echo is in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input(3)->gateThreshold() == 0.125; }));
+    EXPECT_DOUBLE_EQ(input(3)->dynRatio(), 0.625);
+    EXPECT_FALSE(input(3)->dynBypass());
+    EXPECT_FALSE(input(3)->eqBypass());
 }
 
 // A save that cannot be written (a full disk) keeps the old file, sends

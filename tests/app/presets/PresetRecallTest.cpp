@@ -4,6 +4,7 @@
 #include "mixer/FxModel.h"
 #include "mixer/GlobalFXModel.h"
 #include "mixer/LineInChannel.h"
+#include "presets/PresetCh.h"
 #include "presets/PresetEqCh.h"
 #include "presets/PresetFx.h"
 
@@ -12,6 +13,7 @@
 #include <QtTest/QSignalSpy>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Vorp;
 using namespace PresetsTest;
@@ -72,53 +74,120 @@ TEST_F(PresetRecallTest, AChannelRecallTurnsTheBlocksOnThenSendsTheValuesWhoseEc
     EXPECT_EQ(input(3)->eqPreset()->presetJson().value(QStringLiteral(".eq.b1.q")).toDouble(), 0.4426);
 }
 
-TEST_F(PresetRecallTest, AChannelPresetSavedWithDynamicsOnTurnsItOn)
+// However the EQ and dynamics were turned off, on the strip or by the
+// mixer's report, a recall ends with both on, on every kind of strip that
+// has channel presets: the last line about each switch turns it on, and the
+// strip shows it.
+TEST_F(PresetRecallTest, AChannelRecallEndsWithTheEqAndDynamicsOnOnEveryKindOfStrip)
 {
-    Preset* preset = input(3)->preset();
-    input(3)->setDynBypass(true);
-    sent();
-    ASSERT_TRUE(preset->savePreset(QStringLiteral("Loud")).isEmpty());
-    EXPECT_TRUE(mixer.waitFor([](const QList<QByteArray>& lines) {
-        return std::any_of(lines.begin(), lines.end(), [](const QByteArray& line) {
-            return line.startsWith("WRITEPRESET^ch^u:Loud^") && line.contains("\".dyn.bypass\":1");
-        });
-    }));
-    input(3)->setDynBypass(false);
-    sent();
-    preset->loadPreset(QStringLiteral("Loud"));
-    EXPECT_EQ(linesWith(sentWhenApplied(*preset), "dyn.bypass"), QList<QByteArray> { "SETD^i.3.dyn.bypass^1" });
-    EXPECT_TRUE(input(3)->dynBypass());
+    const struct
+    {
+        const char* name;
+        MixerChModel* strip;
+        QList<QByteArray> paths;
+    } strips[] = {
+        { "input 4", input(4), { "i.4" } },
+        { "input 5", input(5), { "i.5" } },
+        { "line input", model->lineInChannel(), { "l.0", "l.1" } },
+        { "return 2", model->fxChannelAt(2), { "f.2" } },
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(MixerChModel&, const QByteArray& path)> turnOff;
+    } ways[] = {
+        { "on the strip",
+            [](MixerChModel& strip, const QByteArray&) {
+                strip.setEqBypass(true);
+                strip.setDynBypass(true);
+            } },
+        { "by the mixer",
+            [this](MixerChModel&, const QByteArray& path) {
+                fromMixer({ "SETD^" + path + ".eq.bypass^1", "SETD^" + path + ".dyn.bypass^1" });
+            } },
+    };
+    for (const auto& s : strips)
+        for (const auto& way : ways) {
+            const std::string what = std::string(s.name) + ", " + way.name;
+            way.turnOff(*s.strip, s.paths.first());
+            sent();
+            ASSERT_TRUE(s.strip->eqBypass() && s.strip->dynBypass()) << what;
+            s.strip->preset()->loadPreset(QStringLiteral("Kick Drum"));
+            const QList<QByteArray> lines = sentWhenApplied(*s.strip->preset());
+            for (const QByteArray& path : s.paths)
+                for (const QByteArray& block : { QByteArray(".eq.bypass^"), QByteArray(".dyn.bypass^") }) {
+                    const QList<QByteArray> switched = linesWith(lines, "SETD^" + path + block);
+                    ASSERT_FALSE(switched.isEmpty()) << what << ' ' << path.constData() << block.constData();
+                    EXPECT_EQ(switched.last(), "SETD^" + path + block + '0') << what;
+                }
+            EXPECT_FALSE(s.strip->eqBypass()) << what;
+            EXPECT_FALSE(s.strip->dynBypass()) << what;
+            EXPECT_EQ(s.strip->preset()->presetJson().value(QStringLiteral(".eq.bypass")), QJsonValue(0)) << what;
+        }
 }
 
-// A preset that holds the switch sets it once; one saved before the switch
-// was kept clears it, as a recall always did, and the working object then
-// holds the switch as the strip has it, which the recall sends with the rest.
-TEST_F(PresetRecallTest, TheDynamicsSwitchFollowsThePresetOrIsClearedWithoutIt)
+// Whatever a preset holds of the switches (one saved with the EQ off, or
+// while the channel preset kept the dynamics switch), a recall turns both on.
+TEST_F(PresetRecallTest, ARecallTurnsTheEqAndDynamicsOnWhateverThePresetHolds)
 {
     const struct
     {
         const char* name;
         const char* json;
-        bool before;
-        QList<QByteArray> lines;
-        bool after;
+        bool offBefore;
     } cases[] = {
-        { "on", R"({".dyn.bypass":1,".dyn.ratio":0.5})", false, { "SETD^i.4.dyn.bypass^1" }, true },
-        { "on as a switch", R"({".dyn.bypass":true})", false, { "SETD^i.4.dyn.bypass^1" }, true },
-        { "off", R"({".dyn.bypass":0,".dyn.ratio":0.5})", true, { "SETD^i.4.dyn.bypass^0" }, false },
-        { "older, on before", R"({".dyn.ratio":0.5})", true, { "SETD^i.4.dyn.bypass^0", "SETD^i.4.dyn.bypass^0" },
-            false },
-        { "older, off before", R"({".dyn.ratio":0.5})", false, { "SETD^i.4.dyn.bypass^0" }, false },
-        { "no value", R"({".dyn.bypass":null,".dyn.ratio":0.5})", true, { "SETD^i.4.dyn.bypass^0" }, false },
+        { "both off in the preset", R"({".eq.bypass":1,".dyn.bypass":1,".dyn.ratio":0.5})", false },
+        { "off as switches", R"({".eq.bypass":true,".dyn.bypass":true})", true },
+        { "on in the preset", R"({".eq.bypass":0,".dyn.bypass":0,".dyn.ratio":0.5})", true },
+        { "without switches", R"({".dyn.ratio":0.5})", true },
+        { "without switches, on before", R"({".dyn.ratio":0.5})", false },
+        { "no values", R"({".eq.bypass":null,".dyn.bypass":null})", true },
     };
     Preset* preset = input(4)->preset();
     for (const auto& c : cases) {
-        input(4)->setDynBypass(c.before);
+        input(4)->setEqBypass(c.offBefore);
+        input(4)->setDynBypass(c.offBefore);
         sent();
         preset->loadPresetFromJsonData(QStringLiteral("Mine"), QString::fromLatin1(c.json), false);
-        EXPECT_EQ(linesWith(sent(), "dyn.bypass"), c.lines) << c.name;
-        EXPECT_EQ(input(4)->dynBypass(), c.after) << c.name;
-        EXPECT_EQ(preset->presetJson().value(QStringLiteral(".dyn.bypass")), QJsonValue(c.after ? 1 : 0)) << c.name;
+        const QList<QByteArray> lines = sent();
+        for (const char* block : { "SETD^i.4.eq.bypass^", "SETD^i.4.dyn.bypass^" }) {
+            const QList<QByteArray> switched = linesWith(lines, block);
+            if (c.offBefore || !switched.isEmpty()) {
+                EXPECT_EQ(switched.value(switched.size() - 1), block + QByteArray("0")) << c.name;
+            }
+        }
+        EXPECT_FALSE(input(4)->eqBypass()) << c.name;
+        EXPECT_FALSE(input(4)->dynBypass()) << c.name;
+        EXPECT_FALSE(preset->presetJson().contains(QStringLiteral(".dyn.bypass"))) << c.name;
+    }
+}
+
+// A system's saved strip is put back, not recalled: its EQ and dynamics stay
+// as they were kept.
+TEST_F(PresetRecallTest, ARestoredChannelPresetKeepsTheSwitchesItWasSavedWith)
+{
+    const struct
+    {
+        const char* name;
+        MixerChModel* strip;
+        QByteArray path;
+    } strips[] = {
+        { "input", input(6), "i.6" },
+        { "line input", model->lineInChannel(), "l.0" },
+        { "return", model->fxChannelAt(1), "f.1" },
+    };
+    for (const auto& s : strips) {
+        fromMixer({ "SETD^" + s.path + ".eq.bypass^1", "SETD^" + s.path + ".dyn.bypass^1" });
+        const QJsonObject kept = s.strip->channelPreset()->systemRecord();
+        fromMixer({ "SETD^" + s.path + ".eq.bypass^0", "SETD^" + s.path + ".dyn.bypass^0" });
+        sent();
+        s.strip->restoreChannelPreset(QStringLiteral("Kept"), kept, false);
+        const QList<QByteArray> lines = sent();
+        EXPECT_TRUE(linesWith(lines, s.path + ".eq.bypass^0").isEmpty()) << s.name;
+        EXPECT_TRUE(linesWith(lines, s.path + ".dyn.bypass^0").isEmpty()) << s.name;
+        EXPECT_TRUE(s.strip->eqBypass()) << s.name;
+        EXPECT_TRUE(s.strip->dynBypass()) << s.name;
+        EXPECT_EQ(s.strip->presetName(), QStringLiteral("Kept")) << s.name;
     }
 }
 
