@@ -431,16 +431,20 @@ void SpeakerModel::settleLanBusEnable()
 
 void SpeakerModel::setLanBusXLR1(const QString& text)
 {
+    // A write is the system's own link, whatever the unit reports now.
+    m_saved.setLink(0, text);
     writeLanbus(m_lanBusXLR1, text, &SpeakerModel::lanBusXLR1Changed);
 }
 
 void SpeakerModel::setLanBusXLR2(const QString& text)
 {
+    m_saved.setLink(1, text);
     writeLanbus(m_lanBusXLR2, text, &SpeakerModel::lanBusXLR2Changed);
 }
 
 void SpeakerModel::setLanBusRCA(const QString& text)
 {
+    m_saved.setLink(2, text);
     writeLanbus(m_lanBusRCA, text, &SpeakerModel::lanBusRCAChanged);
 }
 

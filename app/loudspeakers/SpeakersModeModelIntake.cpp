@@ -123,6 +123,7 @@ void SpeakersModeModel::adoptFoundSpeaker(SpeakerModel* planned, SpeakerModel* f
     found->setGroup(group);
     planned->setGroup(QmlEnums::DevicePool);
     found->setWasMatched(true);
+    found->keepSavedReportsOf(*planned);
     found->refreshFromDevice();
     keepSavedConnection(planned, found);
     updateMatchable(found->getKey());
@@ -138,7 +139,8 @@ void SpeakersModeModel::keepSavedConnection(const SpeakerModel* planned, Speaker
     const std::array<int, 3>& reported = found->auxPorts();
     if (std::any_of(reported.begin(), reported.end(), [](int port) { return port >= 0; }))
         return;
-    if (planned->lanBusXLR1().isEmpty() && planned->lanBusXLR2().isEmpty() && planned->lanBusRCA().isEmpty())
+    const SavedReports::Links links = planned->savedLinks();
+    if (std::all_of(links.begin(), links.end(), [](const QString& link) { return link.isEmpty(); }))
         return;
     found->setAuxPort(planned->auxPort());
     emit lanbusSpeakerValueChanged(found->name(), true, found->auxPort(), found->image(), found->keyString());
@@ -324,6 +326,7 @@ SpeakerModel* SpeakersModeModel::addToVenue(
 
 void SpeakersModeModel::placeInGroup(SpeakerModel* speaker, GroupModel* group, int targSlot, bool fromSerialization)
 {
+    speaker->settleSavedReports();
     group->insert(targSlot, speaker);
     emit droppedDevicesCountChanged();
     emit fullSystemDevicesCountChanged();
