@@ -558,8 +558,10 @@ void MixerConnect::cutLines()
             m_connectDeadlineTimer->stop();
             // Only a mixer that answered counts as there: a peer that stalled
             // before its model line does not restart the time a lost mixer
-            // has to come back.
+            // has to come back. Its loss is a loss, whether or not it was
+            // the first answer after another mixer was chosen.
             m_disconnectHandled = false;
+            m_reconnectPending = false;
             if (m_offlineMode)
                 leaveSimulationForMixer();
             decideSyncDirection();

@@ -624,6 +624,32 @@ TEST_F(MixerLinkTestCase, AMixerBackWithinTheOfflineWindowIsMetAsTheModelAnswere
     }
 }
 
+// The user chose another mixer while one was connected: once it answered,
+// its loss is a loss like any other, and its return is met as the user
+// answered, not as a first connection.
+TEST_F(MixerLinkTestCase, AMixerChosenInsteadOfAnotherIsMetAsAReturnWhenItComesBack)
+{
+    connectAndHandshake();
+    SimMixer::SimulatedMixer other;
+    ASSERT_TRUE(other.listen(QHostAddress(QStringLiteral("127.0.0.2")), settings.port));
+    recorder.clear();
+    link->connectToMixer(QStringLiteral("127.0.0.2"), QStringLiteral("wm16"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+    EXPECT_FALSE(clock->isArmed(QStringLiteral("offline"))) << "leaving a mixer is no loss";
+    fire(QStringLiteral("reconnect delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+    EXPECT_EQ(recorder.count(QStringLiteral("receive 0")), 0) << "a first connection goes as the user chose";
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("connecting 1")));
+
+    recorder.clear();
+    other.closeConnections();
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+    EXPECT_TRUE(clock->isArmed(QStringLiteral("offline")));
+    fire(QStringLiteral("reconnect delay"));
+    EXPECT_TRUE(recorder.waitFor(QStringLiteral("receive 0")));
+}
+
 // A system opened offline, then the mixer found before the simulation named
 // its effect slots: they are named before the mixer answers, so the slots
 // are there while the mixer's own reports wait for the user's answer.
