@@ -183,7 +183,12 @@ void MixerModel::connectLink()
         }
         if (std::exchange(m_resendToReturnedMixer, false) && holdsSystem() && !m_systemPath.isEmpty())
             sendSystemData(m_systemPath);
+        // Without a system nobody is asked about a mixer back: what it
+        // reports is taken as the mixer's own.
+        if (!holdsSystem())
+            m_mixerLink->endReturnHold();
     });
+    connect(link, &MixerConnect::returnCompared, this, &MixerModel::onReturnCompared);
     connect(link, &MixerConnect::syncSendWaitTimerStarted, this, &MixerModel::loadingSystem);
     connect(link, &MixerConnect::receiveFromMixer, this, &MixerModel::onMixerReturned);
     connect(this, &MixerModel::syncSend, this, [this](bool send) {
@@ -1303,7 +1308,17 @@ void MixerModel::appendCommand(const QByteArray& command)
 void MixerModel::setSystemAnswer(SystemAnswer answer)
 {
     m_systemAnswer = answer;
-    m_mixerLink->setTakeReturningMixer(answer == SystemAnswer::Received);
+    switch (answer) {
+    case SystemAnswer::None:
+        m_mixerLink->setReturnPolicy(MixerConnect::ReturnPolicy::Ask);
+        break;
+    case SystemAnswer::Sent:
+        m_mixerLink->setReturnPolicy(MixerConnect::ReturnPolicy::Send);
+        break;
+    case SystemAnswer::Received:
+        m_mixerLink->setReturnPolicy(MixerConnect::ReturnPolicy::Compare);
+        break;
+    }
 }
 
 void MixerModel::onMixerReturned(bool receive)
@@ -1312,12 +1327,21 @@ void MixerModel::onMixerReturned(bool receive)
     m_sendingOwnState = false;
     m_resendToReturnedMixer = !receive && m_systemAnswer == SystemAnswer::Sent;
     // Sent: it gets the system again once its window has passed, unasked.
-    if (m_resendToReturnedMixer)
+    // Received: the link compares its report with the system first.
+    if (m_resendToReturnedMixer || (!receive && m_systemAnswer == SystemAnswer::Received))
         return;
-    // Received: its whole state is asked for, as the user's answer asked.
-    if (receive && m_systemAnswer == SystemAnswer::Received)
-        m_mixerLink->appendCommand("INIT");
     emit receiveFromMixer(receive);
+}
+
+void MixerModel::onReturnCompared(bool differs)
+{
+    if (!differs || m_systemAnswer != SystemAnswer::Received)
+        return;
+    // Edits made after the Receive are the system's: the user chooses again
+    // which way the values go, and until then the link holds the mixer's.
+    setSystemAnswer(SystemAnswer::None);
+    m_takingMixerState = false;
+    emit receiveFromMixer(false);
 }
 
 // Loading, sending and saving a system --------------------------------------------

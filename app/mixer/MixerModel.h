@@ -556,6 +556,8 @@ private:
     // Who answers now is a mixer back after a loss (or after the system was
     // opened without it): what it gets follows the user's answer.
     void onMixerReturned(bool receive);
+    // A mixer back after a Receive reported other values than the system's.
+    void onReturnCompared(bool differs);
     void resetChannel(MixerChModel* channel);
     // Takes the row out of the list, with its own remove notification.
     void takeRow(MixerChModel* channel);
@@ -640,8 +642,8 @@ private:
     WMModel m_systemWmModel = WMNone;
     bool m_changedSinceMixer = false;
     const int m_presetNameLimit;
-    // The mixer's state is the one taken (received, or the mixer came back in
-    // time), not the application's pushed.
+    // The mixer's state is the one taken (received), not the application's
+    // pushed.
     bool m_takingMixerState = false;
     // The user chose to send the application's state to the live mixer; its
     // type reports recall their defaults then. Ends with the state taken or
@@ -653,7 +655,7 @@ private:
     {
         None, // not yet: a mixer back is asked about, as at the start
         Sent, // the system's values go to it again
-        Received // its values are taken
+        Received // asked about, as at the start, when it reports other values
     };
     void setSystemAnswer(SystemAnswer answer);
     SystemAnswer m_systemAnswer = SystemAnswer::None;

@@ -139,15 +139,16 @@ TEST_P(WirePathsTest, AnEveningSendsOnlyPathsOfTheProtocol)
     QList<QByteArray> evening = sentSoFar();
 
     // The mixer drops out and is back, holding names of its own on inputs
-    // the show leaves empty, and its state is taken, as after a Receive.
-    model->mixerLink()->setTakeReturningMixer(true);
+    // the show leaves empty, and the user takes its state (Receive).
     const QByteArray spare = QByteArray::number(inputs - 3);
-    mixer.setLinesAfterModel({ "SETS^i." + spare + ".name^Spare", "SETS^i." + spare + ".instrument^" });
+    mixer.setParameter("SETS", "i." + spare + ".name", "Spare");
+    mixer.setParameter("SETS", "i." + spare + ".instrument", "");
     mixer.closeConnections();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->inOfflineMode(); }));
     fire(QStringLiteral("reconnect delay"));
     fire(QStringLiteral("handshake delay"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->inOfflineMode() && !model->isDisconnected(); }));
+    model->appendCommand("INIT");
     ASSERT_TRUE(QTest::qWaitFor([&] { return input(inputs - 3)->userName() == QStringLiteral("Spare"); }));
     const QList<QByteArray> reconnect = sentSoFar();
     for (const QByteArray& line : reconnect)
