@@ -6,6 +6,7 @@
 #include <QtCore/QJsonParseError>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -201,15 +202,27 @@ void JsonRepeatedMembers::scan()
 
 int JsonRepeatedMembers::string(int begin)
 {
+    // memchr, not a loop over every byte: most of a text can be strings.
+    // Each byte is searched once for a quote and once for a backslash.
+    const char* const text = m_text.data();
     const int size = static_cast<int>(m_text.size());
     int at = begin + 1;
+    int quoteAt = -1;
     bool escaped = false;
-    while (at < size && m_text[static_cast<std::size_t>(at)] != '"') {
-        if (m_text[static_cast<std::size_t>(at)] == '\\') {
-            escaped = true;
-            ++at;
+    while (at < size) {
+        if (quoteAt < at) {
+            const auto* quote
+                = static_cast<const char*>(std::memchr(text + at, '"', static_cast<std::size_t>(size - at)));
+            quoteAt = quote != nullptr ? static_cast<int>(quote - text) : size;
         }
-        ++at;
+        const auto* backslash
+            = static_cast<const char*>(std::memchr(text + at, '\\', static_cast<std::size_t>(quoteAt - at)));
+        if (backslash == nullptr) {
+            at = quoteAt;
+            break;
+        }
+        escaped = true;
+        at = static_cast<int>(backslash - text) + 2;
     }
     const int end = std::min(at, size);
     if (!m_stack.empty() && m_stack.back().object && m_stack.back().expectName) {
@@ -278,84 +291,6 @@ int JsonRepeatedMembers::closeObject(const Frame& frame)
     return static_cast<int>(m_nodes.size()) - 1;
 }
 
-// The names with escapes from slot from on, read by Qt in one go.
-void JsonRepeatedMembers::decodeEscapedNames(std::size_t from)
-{
-    std::size_t bytes = 2;
-    for (std::size_t slot = from; slot < m_members.size(); ++slot)
-        if (m_members[slot].escaped)
-            bytes += m_members[slot].name.size() + 3;
-    if (bytes == 2)
-        return;
-    QByteArray list;
-    list.reserve(static_cast<int>(bytes));
-    list += '[';
-    std::size_t escaped = 0;
-    for (std::size_t slot = from; slot < m_members.size(); ++slot) {
-        if (!m_members[slot].escaped)
-            continue;
-        list += escaped++ == 0 ? "\"" : ",\"";
-        list.append(m_members[slot].name.data(), static_cast<int>(m_members[slot].name.size()));
-        list += '"';
-    }
-    list += ']';
-    QJsonParseError error {};
-    const QJsonArray read = QJsonDocument::fromJson(list, &error).array();
-    const bool allRead = error.error == QJsonParseError::NoError && read.size() == static_cast<int>(escaped);
-    int index = 0;
-    for (std::size_t slot = from; slot < m_members.size(); ++slot) {
-        Member& member = m_members[slot];
-        if (!member.escaped)
-            continue;
-        // One name Qt cannot read fails the list: each is read on its own.
-        const std::optional<QString> name
-            = allRead ? std::optional<QString>(read.at(index++).toString()) : nameAsQtReadsIt(member.name);
-        if (!name) {
-            member.readable = Readable::No;
-            continue;
-        }
-        m_decoded.push_back(comparable(*name));
-        member.name = m_decoded.back();
-        member.readable = Readable::Yes;
-    }
-}
-
-// Marks the members from slot from on that a later one of the same name
-// replaces; how many.
-int JsonRepeatedMembers::markReplaced(std::size_t from)
-{
-    const std::size_t count = m_members.size() - from;
-    std::size_t capacity = 4;
-    while (capacity < 2 * count)
-        capacity *= 2;
-    const std::size_t mask = capacity - 1;
-    m_table.assign(capacity, -1);
-    int replaced = 0;
-    for (std::size_t slot = from; slot < m_members.size(); ++slot) {
-        Member& member = m_members[slot];
-        if (member.readable == Readable::No)
-            continue;
-        std::size_t at = std::hash<std::string_view> {}(member.name) & mask;
-        while (m_table[at] >= 0 && m_members[static_cast<std::size_t>(m_table[at])].name != member.name)
-            at = (at + 1) & mask;
-        if (m_table[at] >= 0) {
-            Member& earlier = m_members[static_cast<std::size_t>(m_table[at])];
-            if (earlier.readable == Readable::Unknown)
-                earlier.readable = nameAsQtReadsIt(earlier.name) ? Readable::Yes : Readable::No;
-            // The same bytes as they stand read alike.
-            if (!earlier.escaped && !member.escaped)
-                member.readable = earlier.readable;
-            // A name Qt cannot read keeps its place: Qt refuses the text there.
-            if (earlier.readable == Readable::Yes) {
-                earlier.replaced = true;
-                ++replaced;
-            }
-        }
-        m_table[at] = static_cast<int>(slot);
-    }
-    return replaced;
-}
-
 int JsonRepeatedMembers::closeArray(const Frame& frame)
 {
     Node node;
@@ -368,6 +303,119 @@ int JsonRepeatedMembers::closeArray(const Frame& frame)
         return -1;
     m_nodes.push_back(std::move(node));
     return static_cast<int>(m_nodes.size()) - 1;
+}
+
+// The names with escapes from slot from on, read by Qt a list at a time:
+// a list of a few KiB costs Qt little beyond its bytes, a list of MiBs far
+// more.
+void JsonRepeatedMembers::decodeEscapedNames(std::size_t from)
+{
+    constexpr int listBytes = 64 * 1024;
+    QByteArray list;
+    std::vector<std::size_t> listed;
+    for (std::size_t slot = from; slot <= m_members.size(); ++slot) {
+        if (!listed.empty() && (slot == m_members.size() || list.size() >= listBytes)) {
+            list += ']';
+            decodeListedNames(list, listed);
+            list.clear();
+            listed.clear();
+        }
+        if (slot == m_members.size() || !m_members[slot].escaped)
+            continue;
+        list += listed.empty() ? "[\"" : ",\"";
+        list.append(m_members[slot].name.data(), static_cast<int>(m_members[slot].name.size()));
+        list += '"';
+        listed.push_back(slot);
+    }
+}
+
+void JsonRepeatedMembers::decodeListedNames(const QByteArray& list, const std::vector<std::size_t>& listed)
+{
+    QJsonParseError error {};
+    const QJsonArray read = QJsonDocument::fromJson(list, &error).array();
+    const bool allRead = error.error == QJsonParseError::NoError && read.size() == static_cast<int>(listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        Member& member = m_members[listed[i]];
+        // One name Qt cannot read fails the list: each is read on its own.
+        const std::optional<QString> name
+            = allRead ? std::optional<QString>(read.at(static_cast<int>(i)).toString()) : nameAsQtReadsIt(member.name);
+        if (!name) {
+            member.readable = Readable::No;
+            continue;
+        }
+        m_decoded.push_back(comparable(*name));
+        member.name = m_decoded.back();
+        member.readable = Readable::Yes;
+    }
+}
+
+// Marks the members from slot from on that a later one of the same name
+// replaces; how many. Names hashed alike past a bound (crafted ones) are
+// sorted instead, so that no text costs more than a sort.
+int JsonRepeatedMembers::markReplaced(std::size_t from)
+{
+    const std::size_t count = m_members.size() - from;
+    std::size_t capacity = 4;
+    while (capacity < 2 * count)
+        capacity *= 2;
+    const std::size_t mask = capacity - 1;
+    m_table.assign(capacity, -1);
+    std::size_t probes = 0;
+    int replaced = 0;
+    for (std::size_t slot = from; slot < m_members.size(); ++slot) {
+        Member& member = m_members[slot];
+        if (member.readable == Readable::No)
+            continue;
+        std::size_t at = std::hash<std::string_view> {}(member.name) & mask;
+        while (m_table[at] >= 0 && m_members[static_cast<std::size_t>(m_table[at])].name != member.name) {
+            at = (at + 1) & mask;
+            if (++probes > 8 * count)
+                return markReplacedBySorting(from);
+        }
+        if (m_table[at] >= 0 && replaces(member, m_members[static_cast<std::size_t>(m_table[at])]))
+            ++replaced;
+        m_table[at] = static_cast<int>(slot);
+    }
+    return replaced;
+}
+
+int JsonRepeatedMembers::markReplacedBySorting(std::size_t from)
+{
+    m_table.clear();
+    for (std::size_t slot = from; slot < m_members.size(); ++slot) {
+        m_members[slot].replaced = false;
+        if (m_members[slot].readable != Readable::No)
+            m_table.push_back(static_cast<int>(slot));
+    }
+    std::sort(m_table.begin(), m_table.end(), [this](int a, int b) {
+        const std::string_view nameA = m_members[static_cast<std::size_t>(a)].name;
+        const std::string_view nameB = m_members[static_cast<std::size_t>(b)].name;
+        return nameA < nameB || (nameA == nameB && a < b);
+    });
+    int replaced = 0;
+    for (std::size_t i = 1; i < m_table.size(); ++i) {
+        Member& earlier = m_members[static_cast<std::size_t>(m_table[i - 1])];
+        Member& member = m_members[static_cast<std::size_t>(m_table[i])];
+        if (earlier.name == member.name && replaces(member, earlier))
+            ++replaced;
+    }
+    return replaced;
+}
+
+// Marks earlier, of the same name as member, replaced unless Qt cannot read
+// it; whether it did.
+bool JsonRepeatedMembers::replaces(Member& member, Member& earlier)
+{
+    if (earlier.readable == Readable::Unknown)
+        earlier.readable = nameAsQtReadsIt(earlier.name) ? Readable::Yes : Readable::No;
+    // The same bytes as they stand read alike.
+    if (!earlier.escaped && !member.escaped)
+        member.readable = earlier.readable;
+    // A name Qt cannot read keeps its place: Qt refuses the text there.
+    if (earlier.readable != Readable::Yes)
+        return false;
+    earlier.replaced = true;
+    return true;
 }
 
 // An N such that no name from slot from on starts with "#N#". A name starts

@@ -95,7 +95,10 @@ private:
     int closeObject(const Frame& frame);
     int closeArray(const Frame& frame);
     void decodeEscapedNames(std::size_t from);
+    void decodeListedNames(const QByteArray& list, const std::vector<std::size_t>& listed);
     int markReplaced(std::size_t from);
+    int markReplacedBySorting(std::size_t from);
+    static bool replaces(Member& member, Member& earlier);
     int freePrefix(std::size_t from);
     QString stepName(const Member& member) const;
     void clean(QJsonObject& object, const Node& node) const;
@@ -107,7 +110,7 @@ private:
     std::vector<Frame> m_stack;
     std::vector<Member> m_members;
     std::vector<Pending> m_pending;
-    std::vector<int> m_table; // scratch: one object's names, hashed
+    std::vector<int> m_table; // scratch: one object's names, hashed or sorted
     std::vector<std::size_t> m_taken; // scratch: prefixes its names take
     std::deque<std::string> m_decoded; // names with escapes, as compared
     std::vector<Node> m_nodes;
