@@ -705,12 +705,12 @@ void ChModel::resetEq()
 
 void ChModel::resetDynamics()
 {
-    setGateThreshold(0);
-    setGateAttack(0);
-    setGateHold(0.30424);
-    setGateRelease(0.31507);
-    setGateDepth(0);
-    setGateBypass(false);
+    setGateThreshold(MixerValueTable::initial("gateThreshold"));
+    setGateAttack(MixerValueTable::initial("gateAttack"));
+    setGateHold(MixerValueTable::initial("gateHold"));
+    setGateRelease(MixerValueTable::initial("gateRelease"));
+    setGateDepth(MixerValueTable::initial("gateDepth"));
+    setGateBypass(MixerValueTable::initiallyOn("gateBypass"));
     setDynThreshold(0.875);
     setDynRatio(1);
     setDynGain(0.3333);

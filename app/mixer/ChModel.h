@@ -6,6 +6,7 @@
 #include "equaliser/EqModel.h"
 #include "presets/PresetFx.h"
 
+#include "mixerlink/MixerValueTable.h"
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
@@ -352,8 +353,8 @@ protected:
 
     // Fields the subclasses set; mute and solo exist only through them.
     int m_channelIndex = -1;
-    bool m_mute = false;
-    bool m_solo = false;
+    bool m_mute = MixerValueTable::initiallyOn("mute");
+    bool m_solo = MixerValueTable::initiallyOn("solo");
     ChannelInfo::ChannelType m_channelType = ChannelInfo::InputChannel;
     ChannelInfo::ChannelState m_channelState = ChannelInfo::Normal;
     ChannelInfo::ChannelView m_channelView = ChannelInfo::EmptyView;
@@ -390,29 +391,29 @@ private:
     bool m_passingToDynamics = false;
     EqModel* m_eqModel;
 
-    double m_gain = 0;
-    double m_fxReverb = 0;
-    double m_fxDelay = 0;
-    double m_fxChorus = 0;
-    double m_fxRoom = 0;
-    bool m_fxReverbMute = false;
-    bool m_fxDelayMute = false;
-    bool m_fxChorusMute = false;
-    bool m_fxRoomMute = false;
+    double m_gain = MixerValueTable::initial("gain");
+    double m_fxReverb = MixerValueTable::initial("fxReverb");
+    double m_fxDelay = MixerValueTable::initial("fxDelay");
+    double m_fxChorus = MixerValueTable::initial("fxChorus");
+    double m_fxRoom = MixerValueTable::initial("fxRoom");
+    bool m_fxReverbMute = MixerValueTable::initiallyOn("fxReverbMute");
+    bool m_fxDelayMute = MixerValueTable::initiallyOn("fxDelayMute");
+    bool m_fxChorusMute = MixerValueTable::initiallyOn("fxChorusMute");
+    bool m_fxRoomMute = MixerValueTable::initiallyOn("fxRoomMute");
     bool m_selected = false;
-    double m_pan = 0.5;
+    double m_pan = MixerValueTable::initial("pan");
     bool m_isEmpty = true;
-    bool m_gateBypass = false;
-    double m_gateThreshold = 0;
-    double m_gateDepth = 0;
-    double m_gateAttack = 0;
-    double m_gateRelease = 0.31507;
-    double m_gateHold = 0.30424;
-    bool m_dsEnabled = false;
-    double m_dsFreq = 0;
-    double m_dsThreshold = 0;
-    double m_dsRatio = 0;
-    bool m_eqBypass = false;
+    bool m_gateBypass = MixerValueTable::initiallyOn("gateBypass");
+    double m_gateThreshold = MixerValueTable::initial("gateThreshold");
+    double m_gateDepth = MixerValueTable::initial("gateDepth");
+    double m_gateAttack = MixerValueTable::initial("gateAttack");
+    double m_gateRelease = MixerValueTable::initial("gateRelease");
+    double m_gateHold = MixerValueTable::initial("gateHold");
+    bool m_dsEnabled = MixerValueTable::initiallyOn("dsEnabled");
+    double m_dsFreq = MixerValueTable::initial("dsFreq");
+    double m_dsThreshold = MixerValueTable::initial("dsThreshold");
+    double m_dsRatio = MixerValueTable::initial("dsRatio");
+    bool m_eqBypass = MixerValueTable::initiallyOn("eqBypass");
     QMap<int, double> m_auxSendGainMap;
     QMap<int, QMap<QString, double>> m_eqBandMap;
     int m_selectedAuxIndex = -1;

@@ -5,6 +5,7 @@
 #include "mixer/EffectSendsRecord.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
+#include "mixer/SavedValue.h"
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
@@ -405,17 +406,17 @@ void GlobalFXModel::fromJsonObject(const QJsonObject& json)
     const int type = json.value(QStringLiteral("fxType")).toInt();
     // The saved effect preset below is the one applied, not the type's default.
     followFxType(static_cast<FXChannel::FXChType>(type));
-    setPan(json.value(QStringLiteral("pan")).toDouble(), false, true);
-    setGain(json.value(QStringLiteral("gain")).toDouble(), false, true);
-    setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
-    setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
+    setPan(SavedValue::number(json, QStringLiteral("pan")), false, true);
+    setGain(SavedValue::number(json, QStringLiteral("gain")), false, true);
+    setMute(SavedValue::flag(json, QStringLiteral("mute")), false, true);
+    setSolo(SavedValue::flag(json, QStringLiteral("solo")), false, true);
     setUserName(json.value(QStringLiteral("userName")).toString(), false, true);
     EffectSendsRecord::restore(*this, json);
     restoreChannelPreset(json.value(QStringLiteral("channelPresetName")).toString(),
         json.value(QStringLiteral("presetChannel")).toObject(),
-        json.value(QStringLiteral("isChannelFactoryPreset")).toBool());
+        SavedValue::flag(json, QStringLiteral("isChannelFactoryPreset")));
     fxReturnsPreset()->loadPresetFromJsonObject(json.value(QStringLiteral("fxPresetName")).toString(),
-        json.value(QStringLiteral("presetFx")).toObject(), json.value(QStringLiteral("isFxFactoryPreset")).toBool());
+        json.value(QStringLiteral("presetFx")).toObject(), SavedValue::flag(json, QStringLiteral("isFxFactoryPreset")));
 }
 
 } // namespace Vorp

@@ -2,6 +2,7 @@
 
 #include "core/Serializable.h"
 
+#include "mixerlink/MixerValueTable.h"
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -92,9 +93,9 @@ signals:
 private:
     void send(const QByteArray& line) const;
 
-    double m_gain = 0;
+    double m_gain = MixerValueTable::initial("gain");
     int m_presetKey = 0;
-    bool m_mute = false;
+    bool m_mute = MixerValueTable::initiallyOn("mute");
     quint64 m_muteGroupMask = 0;
     bool m_showPrePost = false;
     bool m_link = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mixerlink/MixerValueTable.h"
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
@@ -175,10 +176,10 @@ private:
     bool m_recEnabled = false;
     bool m_isRecordingActive = false;
     bool m_isUSBPresent = false;
-    bool m_mute = false;
-    bool m_solo = false;
-    double m_gain = 0;
-    double m_pan = 0.5;
+    bool m_mute = MixerValueTable::initiallyOn("mute");
+    bool m_solo = MixerValueTable::initiallyOn("solo");
+    double m_gain = MixerValueTable::initial("gain");
+    double m_pan = MixerValueTable::initial("pan");
     double m_vuPostFaderL = 0;
     double m_vuPostFaderR = 0;
     int m_selectedAuxIndex = -1;

@@ -16,6 +16,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 
+#include "mixerlink/MixerValueTable.h"
 #include <functional>
 #include <memory>
 
@@ -598,7 +599,7 @@ private:
     bool m_mouseActive = false;
     bool m_isDisconnected = true;
     bool m_inOfflineMode = false;
-    bool m_inLanBusMode = false;
+    bool m_inLanBusMode = MixerValueTable::initiallyOn("inLanBusMode");
     QString m_systemName;
     QString m_systemPath;
     SystemFileWriter& m_fileWriter;

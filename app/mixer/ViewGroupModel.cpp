@@ -2,6 +2,7 @@
 
 #include "MixerChModel.h"
 #include "mixer/MixerModel.h"
+#include "mixer/SavedValue.h"
 
 #include <QtCore/QJsonArray>
 
@@ -223,7 +224,8 @@ void ViewGroupModel::fromJsonObject(MixerModel* mixer, const QJsonObject& json)
     ViewGroupModel* group = mixer->group(groupIndex, false, true);
     if (group == nullptr)
         return;
-    group->restoreSwitches(json.value(QStringLiteral("mute")).toBool(), json.value(QStringLiteral("solo")).toBool());
+    group->restoreSwitches(
+        SavedValue::flag(json, QStringLiteral("mute")), SavedValue::flag(json, QStringLiteral("solo")));
     // A fader held while the mixer reported its members may stand apart
     // from the loudest member: it comes back where it was saved.
     const double fader = json.value(QStringLiteral("vcaFader")).toDouble(-1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace Vorp {
 
@@ -89,22 +90,29 @@ const std::vector<MixerValueDescription> descriptions = {
     // Equaliser, dynamics, gate and de-esser.
     position("freq", 0, nullptr, nullptr),
     position("q", 0, nullptr, nullptr),
+    onOff("bypass", nullptr, "eqBypass"),
     position("threshold", 0.75, nullptr, "dynThreshold"),
-    position("ratio", 0, nullptr, "dynRatio"),
-    position("attack", 0, nullptr, nullptr),
-    position("release", 0, nullptr, nullptr),
-    position("outgain", 0, nullptr, nullptr),
-    position("gate", 0, nullptr, nullptr),
+    position("ratio", 0.33, nullptr, "dynRatio"),
+    position("attack", 0, nullptr, "dynAttack"),
+    position("release", 0, nullptr, "dynRelease"),
+    position("outgain", 0, nullptr, "dynGain"),
+    position("gate", 0, nullptr, "gateLvl"),
+    onOff("bypass", "dynBypass", "dynBypass"),
+    onOff("softknee", nullptr, "dynSoftKnee"),
     position("thresh", 0, "gateThreshold", "gateThreshold"),
-    position("hold", 0, nullptr, nullptr),
-    position("depth", 0, nullptr, nullptr),
+    position("depth", 0, nullptr, "gateDepth"),
+    position("attack", 0, nullptr, "gateAttack"),
+    position("release", 0.31507, nullptr, "gateRelease"),
+    position("hold", 0.30424, nullptr, "gateHold"),
+    onOff("bypass", nullptr, "gateBypass"),
+    position("freq", 0, nullptr, "dsFreq"),
+    position("threshold", 0, nullptr, "dsThreshold"),
+    position("ratio", 0, nullptr, "dsRatio"),
+    onOff("enabled", nullptr, "dsEnabled"),
     position("easy", 0, nullptr, nullptr),
     position("bass", 0, nullptr, nullptr),
     position("mid", 0, nullptr, nullptr),
     position("treble", 0, nullptr, nullptr),
-    onOff("bypass", "dynBypass", "dynBypass"),
-    onOff("softknee", nullptr, nullptr),
-    onOff("enabled", nullptr, nullptr),
     onOff("linked", nullptr, nullptr),
     text("prname", nullptr, nullptr),
     text("prmod", nullptr, nullptr),
@@ -141,7 +149,7 @@ const std::vector<MixerValueDescription> descriptions = {
     number(nullptr, 0, "instrument", "instrument"),
     number(nullptr, 0, "instrumentType", "instrumentType"),
     text(nullptr, "deviceID", "deviceId"),
-    number(nullptr, -1, "pairID", nullptr),
+    number(nullptr, -1, "pairID", "pairId"),
     text(nullptr, "presetText", "presetText"),
     text(nullptr, "inputGainInDB", "inputGainInDB"),
     text(nullptr, "fxPreset#Name", nullptr),
@@ -164,9 +172,51 @@ const std::vector<MixerValueDescription> descriptions = {
     record("fxPreset#", K::Preset),
 };
 
+// Where a value's kind is not its word's. Texts: the player's state and the
+// firmware and model words. The mixer's settings are numbers whatever their
+// word. A channel's own mute and a de-esser's enable are on only for
+// exactly 1; the other switches for any whole number but 0.
+const std::vector<MixerValuePlace> placesOfKinds = {
+    { "var.**", K::Text },
+    { "firmware.**", K::Text },
+    { "model.**", K::Text },
+    { "settings.**", K::Number },
+    { "i.*.mute", K::ExactSwitch },
+    { "hw.*.mute", K::ExactSwitch },
+    { "l.*.mute", K::ExactSwitch },
+    { "*.**.deesser.enabled", K::ExactSwitch },
+};
+
 bool same(const char* name, std::string_view wanted)
 {
     return name != nullptr && wanted == name;
+}
+
+// The first part of a dotted text, and the text after its dot (none when it
+// has none).
+std::string_view firstPart(std::string_view dotted)
+{
+    return dotted.substr(0, dotted.find('.'));
+}
+
+std::optional<std::string_view> afterFirstPart(std::string_view dotted)
+{
+    const std::size_t dot = dotted.find('.');
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    return dotted.substr(dot + 1);
+}
+
+// Whether a path's parts (none left: nullopt) match a pattern's.
+bool matches(std::optional<std::string_view> pattern, std::optional<std::string_view> path)
+{
+    if (!pattern)
+        return !path;
+    const std::string_view part = firstPart(*pattern);
+    if (part == "**")
+        return matches(afterFirstPart(*pattern), path) || (path && matches(pattern, afterFirstPart(*path)));
+    return path && (part == "*" || part == firstPart(*path))
+        && matches(afterFirstPart(*pattern), afterFirstPart(*path));
 }
 
 } // namespace
@@ -176,11 +226,45 @@ const std::vector<MixerValueDescription>& MixerValueTable::all()
     return descriptions;
 }
 
+const std::vector<MixerValuePlace>& MixerValueTable::places()
+{
+    return placesOfKinds;
+}
+
+MixerValueKind MixerValueTable::kind(std::string_view path)
+{
+    for (const MixerValuePlace& place : placesOfKinds)
+        if (matches(std::string_view(place.pattern), path))
+            return place.kind;
+    const MixerValueDescription* described = forPath(path);
+    return described != nullptr ? described->kind : K::Number;
+}
+
+double MixerValueTable::initial(std::string_view property)
+{
+    const auto found = std::find_if(descriptions.begin(), descriptions.end(),
+        [&](const MixerValueDescription& value) { return same(value.property, property); });
+    Q_ASSERT_X(found != descriptions.end(), "MixerValueTable::initial", "a property the table does not describe");
+    return found == descriptions.end() ? 0 : found->initial;
+}
+
+double MixerValueTable::initialOfKey(const QString& fileKey)
+{
+    const MixerValueDescription* described = forFileKey(fileKey);
+    return described != nullptr ? described->initial : 0;
+}
+
 const MixerValueDescription* MixerValueTable::forWord(std::string_view word)
 {
     const auto found = std::find_if(descriptions.begin(), descriptions.end(),
         [&](const MixerValueDescription& value) { return same(value.word, word); });
     return found == descriptions.end() ? nullptr : &*found;
+}
+
+const MixerValueDescription* MixerValueTable::forPath(std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    return forWord(dot == std::string_view::npos ? path : path.substr(dot + 1));
 }
 
 QString MixerValueTable::keyPattern(const QString& key)

@@ -74,14 +74,39 @@ struct MixerValueDescription
     MixerValueFormat format = MixerValueFormat::Real;
 };
 
+// A place on the lines whose values are of another kind than their word
+// says: a target whose words are texts, or switches that are on only for
+// exactly 1. In a pattern "*" stands for any one part of a path and "**" for
+// any number of parts.
+struct MixerValuePlace
+{
+    const char* pattern;
+    MixerValueKind kind;
+};
+
 // The descriptions of every mixer value, one table.
 class MixerValueTable
 {
 public:
     static const std::vector<MixerValueDescription>& all();
+    static const std::vector<MixerValuePlace>& places();
+    // The kind of the value a line's path ("i.3.eq.b1.freq") or a preset's
+    // key (".eq.b1.freq") carries: its place's, else its word's, else (a
+    // word the table does not know) a number.
+    static MixerValueKind kind(std::string_view path);
+    // What a model holds in the property before the mixer or a file said
+    // otherwise; every description of the property gives the same.
+    static double initial(std::string_view property);
+    static bool initiallyOn(std::string_view property) { return initial(property) != 0; }
+    static int initialIndex(std::string_view property) { return static_cast<int>(initial(property)); }
+    // What a file's missing key reads as: its description's initial value, 0
+    // for a key the table does not know.
+    static double initialOfKey(const QString& fileKey);
     // The first description of a line's word (the last part of its path),
     // null for a word the table does not know.
     static const MixerValueDescription* forWord(std::string_view word);
+    // The same for a line's path or a preset's key: its last part's.
+    static const MixerValueDescription* forPath(std::string_view path);
     // The description of a file's key, its numbers read as "#"; null for a
     // key the table does not know.
     static const MixerValueDescription* forFileKey(const QString& key);
