@@ -26,6 +26,7 @@
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
+#include "mixerlink/MixerPaths.h"
 #include "mixerlink/MixerPeerLog.h"
 #include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
@@ -54,15 +55,8 @@ namespace {
 // marks of simulation switches, which count up from 1.
 constexpr quint64 systemValuesMarkBit = quint64(1) << 63;
 
-struct MixerType
-{
-    const char* word;
-    int inputs;
-    int auxes;
-};
-
-// By WMModel.
-const MixerType mixerTypes[] = { { "", 0, 0 }, { "wm12", 8, 2 }, { "wm16", 12, 4 }, { "wm24", 20, 8 } };
+// Model words by WMModel.
+const char* const modelWords[] = { "", "wm12", "wm16", "wm24" };
 
 // The channel store holds as many inputs as the largest mixer, then the effect returns.
 constexpr int storedInputs = MixerModel::storedInputCount;
@@ -75,10 +69,19 @@ enum Roles
     MixerChannelRole
 };
 
+// What a model has. Without a mixer: no inputs or aux buses, and every
+// effect return shown.
+const MixerPaths& stripsOf(MixerModel::WMModel type)
+{
+    static constexpr MixerPaths noMixer(0, 0, storedFxReturns);
+    const MixerPaths* paths = MixerPaths::find(modelWords[type]);
+    return paths != nullptr ? *paths : noMixer;
+}
+
 // A wm12 shows three of the effect returns.
 int shownFxReturns(MixerModel::WMModel type)
 {
-    return type == MixerModel::WM12 ? 3 : storedFxReturns;
+    return stripsOf(type).returns();
 }
 
 // The fader position of 0 dB.
@@ -390,29 +393,29 @@ void MixerModel::rebuildChannelList()
 MixerModel::WMModel MixerModel::wmModelFromString(const QString& text)
 {
     for (int type = WM12; type <= WM24; ++type)
-        if (text == QLatin1String(mixerTypes[type].word))
+        if (text == QLatin1String(modelWords[type]))
             return static_cast<WMModel>(type);
     return WMNone;
 }
 
 QString MixerModel::wmModelString() const
 {
-    return QString::fromLatin1(mixerTypes[m_wmModel].word);
+    return QString::fromLatin1(modelWords[m_wmModel]);
 }
 
 QByteArray MixerModel::wmModelKey() const
 {
-    return QByteArray(mixerTypes[m_wmModel].word);
+    return QByteArray(modelWords[m_wmModel]);
 }
 
 int MixerModel::count() const
 {
-    return mixerTypes[m_wmModel].inputs;
+    return stripsOf(m_wmModel).inputs();
 }
 
 int MixerModel::numAux() const
 {
-    return mixerTypes[m_wmModel].auxes;
+    return stripsOf(m_wmModel).aux();
 }
 
 void MixerModel::setWmModelString(const QString& text)
