@@ -100,11 +100,11 @@ protected:
         ASSERT_TRUE(calls.ran.wait_for(lock, std::chrono::seconds(10), [&] { return calls.count > before; }));
     }
 
-    // Sends a marker line and waits for its echo: everything the link handed
-    // over before it has arrived.
+    // Sends a marker line (on an input every model has) and waits for its
+    // echo: everything the link handed over before it has arrived.
     void settle()
     {
-        const QByteArray marker = "SETD^i.19.mix^0.123";
+        const QByteArray marker = "SETD^i.7.mix^0.123";
         link->appendCommand(marker);
         ASSERT_TRUE(recorder.waitForLine(marker));
     }
@@ -416,7 +416,7 @@ TEST_F(MixerLinkTestCase, SentSetdLinesAreEchoedExceptVcaAndStereoIndex)
         link->appendCommand(command);
     settle();
     EXPECT_EQ(
-        recorder.lines, QList<QByteArray>({ "SETD^i.4.mute^1", "SETD^i.5.eq.b1.gain^0.25", "SETD^i.19.mix^0.123" }));
+        recorder.lines, QList<QByteArray>({ "SETD^i.4.mute^1", "SETD^i.5.eq.b1.gain^0.25", "SETD^i.7.mix^0.123" }));
     // The echoes are the link's own: the mixer may not have read the lines yet.
     for (const QByteArray& command : commands)
         EXPECT_TRUE(mixer.waitForLine(command)) << command.constData();
