@@ -30,7 +30,9 @@ MixerConnect::MixerConnect(QString hostAddress, MixerModel* mixerModel, MixerLin
     : m_settings(std::move(settings))
     , m_socketThread(new TcpClientThread(m_settings))
     , m_mixerModel(mixerModel)
-    , m_handOver(std::make_unique<MixerLineHandOver>(m_settings.handOverBudgetMs, m_settings.handOverPeerBytes))
+    // A mixer's value reports outrunning the models cost them a line a path.
+    , m_handOver(std::make_unique<MixerLineHandOver>(
+          m_settings.handOverBudgetMs, m_settings.handOverPeerBytes, MixerLineHandOver::Clock(), &LatestValues::key))
     , m_lanBusPacer(std::make_unique<LanBusPacer>(m_settings.clock, m_settings.lanBusMsPerByte))
     , m_hostAddress(std::move(hostAddress))
     , m_queue(m_settings.parkedRecallLimit)
