@@ -35,6 +35,25 @@ std::optional<QString> nameAsQtReadsIt(std::string_view quoted)
     return document.array().at(0).toString();
 }
 
+void appendUtf8(std::string& bytes, uint c)
+{
+    if (c < 0x80) {
+        bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+        bytes += static_cast<char>(0xc0 | (c >> 6));
+        bytes += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        bytes += static_cast<char>(0xe0 | (c >> 12));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        bytes += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        bytes += static_cast<char>(0xf0 | (c >> 18));
+        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        bytes += static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
+
 // The name as bytes that compare as Qt compares names: UTF-8, with a lone
 // surrogate (which Qt keeps as it is) written as its own three bytes.
 std::string comparable(const QString& name)
@@ -47,21 +66,74 @@ std::string comparable(const QString& name)
         uint c = units[i];
         if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
             c = QChar::surrogateToUcs4(static_cast<char16_t>(c), static_cast<char16_t>(units[++i]));
-        if (c < 0x80) {
+        appendUtf8(bytes, c);
+    }
+    return bytes;
+}
+
+// The four hex digits at the start of text as a code unit; nothing when they
+// are not four hex digits, or name U+0000.
+std::optional<uint> codeUnit(std::string_view text)
+{
+    if (text.size() < 4)
+        return std::nullopt;
+    uint unit = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                               : -1;
+        if (digit < 0)
+            return std::nullopt;
+        unit = unit * 16 + static_cast<uint>(digit);
+    }
+    return unit == 0 ? std::nullopt : std::optional<uint>(unit);
+}
+
+// The quoted name decoded as comparable() writes it, for a name of printable
+// ASCII and plain escapes, which every reader decodes alike; nothing for any
+// other name, which Qt then reads. Reading these here keeps a text of many
+// escaped names from being read by Qt twice.
+std::optional<std::string> plainEscapedName(std::string_view quoted)
+{
+    static constexpr std::string_view plain = "\"\\/bfnrt";
+    static constexpr std::string_view meant = "\"\\/\b\f\n\r\t";
+    std::string bytes;
+    bytes.reserve(quoted.size());
+    for (std::size_t at = 0; at < quoted.size();) {
+        const auto c = static_cast<unsigned char>(quoted[at]);
+        if (c < 0x20 || c >= 0x7f)
+            return std::nullopt;
+        if (c != '\\') {
             bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xc0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xe0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            bytes += static_cast<char>(0x80 | (c & 0x3f));
-        } else {
-            bytes += static_cast<char>(0xf0 | (c >> 18));
-            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            bytes += static_cast<char>(0x80 | (c & 0x3f));
+            ++at;
+            continue;
         }
+        if (at + 1 >= quoted.size())
+            return std::nullopt;
+        const char escape = quoted[at + 1];
+        at += 2;
+        if (const std::size_t which = plain.find(escape); which != std::string_view::npos) {
+            bytes += meant[which];
+            continue;
+        }
+        const std::optional<uint> unit = escape == 'u' ? codeUnit(quoted.substr(at)) : std::nullopt;
+        if (!unit)
+            return std::nullopt;
+        at += 4;
+        uint character = *unit;
+        // A high surrogate and the low one after it are one character; a
+        // lone one stays itself, as Qt keeps it.
+        if (QChar::isHighSurrogate(character) && at + 6 <= quoted.size() && quoted[at] == '\\'
+            && quoted[at + 1] == 'u') {
+            const std::optional<uint> low = codeUnit(quoted.substr(at + 2));
+            if (low && QChar::isLowSurrogate(*low)) {
+                character = QChar::surrogateToUcs4(static_cast<char16_t>(character), static_cast<char16_t>(*low));
+                at += 6;
+            }
+        }
+        appendUtf8(bytes, character);
     }
     return bytes;
 }
@@ -322,6 +394,12 @@ void JsonRepeatedMembers::decodeEscapedNames(std::size_t from)
         }
         if (slot == m_members.size() || !m_members[slot].escaped)
             continue;
+        if (std::optional<std::string> plain = plainEscapedName(m_members[slot].name)) {
+            m_decoded.push_back(std::move(*plain));
+            m_members[slot].name = m_decoded.back();
+            m_members[slot].readable = Readable::Yes;
+            continue;
+        }
         list += listed.empty() ? "[\"" : ",\"";
         list.append(m_members[slot].name.data(), static_cast<int>(m_members[slot].name.size()));
         list += '"';

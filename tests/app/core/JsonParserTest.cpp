@@ -129,6 +129,11 @@ TEST(JsonParserTest, TheLastMemberOfARepeatedNameWins)
             R"({"#0#0":"real","#0#":1,"#1#0":"real too","a":2})" },
         { R"({"":{"":1,"":2},"":{"":{"":3},"":{"":4}}})", R"({"":{"":{"":4}}})" },
         { nested, R"({"k":{"x":999}})" },
+        { R"({"\n":1,"\u000a":2,"\/":3,"/":4,"\uD800":5,"\ud800":6,"\ud83d\ude00x":7,"😀x":8,"\"q":9,"\u0022q":10})",
+            R"({"\n":2,"/":4,"\ud800":6,"😀x":8,"\"q":10})" },
+        // Escapes Qt takes beyond JSON's own, as Qt reads them.
+        { R"({"\x":1,"\x":{"y":2}})", R"({"\x":{"y":2}})" },
+        { "{\"a\\u0062\":1,\"ab\":2,\"\\u0001\":3,\"\x01\":[4]}", R"({"ab":2,"\u0001":[4]})" },
     };
     for (const auto& c : cases) {
         QJsonParseError error {};
@@ -154,6 +159,7 @@ TEST(JsonParserTest, RepeatedNamesMoveNoError)
         "{\"\xc3\":1,\"\xc3\":2}",
         "{\"a\":1,\"a\":2,\"\xc3\":3}",
         R"({"\ud800":1,"\ud800":2,"b":tru})",
+        R"({"\u12":1,"a":2,"\u12":3})",
     };
     for (const char* text : texts) {
         QJsonParseError expectedError {};
