@@ -141,7 +141,7 @@ int MixerLineDispatcher::toInt(const QByteArray& text)
 
 bool MixerLineDispatcher::admitLog(const char* kind, QByteArray& untold)
 {
-    return admitMixerLine(m_log, m_mixerModel.ipAddress(), kind, untold);
+    return m_log.admit(m_mixerModel.ipAddress(), kind, untold);
 }
 
 void MixerLineDispatcher::malformed(const QByteArray& line)

@@ -3,8 +3,8 @@
 #include "LanBusLine.h"
 #include "MixerCommandQueue.h"
 #include "MixerLinkSettings.h"
+#include "MixerPeerLog.h"
 #include "MixerReceiveBuffer.h"
-#include "transport/SenderLogLimit.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -275,6 +275,9 @@ private:
     void reconnect();
     void changeMixer(const QString& address, const QString& modelWord);
     QString peer() const;
+    // "Mixer <peer> <what>", unless the mixer's lines of the kind are spent
+    // for now.
+    void logPeer(const char* kind, const QString& what);
 
     const MixerLinkSettings m_settings;
     TcpClientThread* m_socketThread;
@@ -316,9 +319,10 @@ private:
     quint64 m_answerer = 0;
     // Commands made for an earlier answerer were dropped and logged.
     bool m_staleCommandsTold = false;
-    // Connection events a mixer that closes each connection causes once a
+    // Every line a mixer can cause (connection events, refusals, time-outs):
+    // one that stalls, refuses or floods each connection writes them once a
     // reconnection; the protocol thread's.
-    Vexlink3::SenderLogLimit m_connectionLog;
+    MixerPeerLog m_connectionLog;
     // The simulation stands in for a mixer (not for a system without one).
     bool m_simulatedMixer = false;
     QString m_hostAddress;
