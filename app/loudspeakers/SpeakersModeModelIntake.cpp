@@ -193,6 +193,12 @@ SpeakerModel* SpeakersModeModel::refoundSpeaker(SpeakerModel* speaker, TQ2::Devi
     // A unit that comes back (a power cut, a cable, a replaced unit) is a
     // report, never a recall: the answer given for this venue says which way
     // the settings go, and without one the place waits for it as at the start.
+    // After Pull the units' settings were the system's, and the user's edits
+    // since are: a unit back at other settings is asked about again. Its
+    // device holds what the unit reported so far (at first its defaults), so
+    // a unit back unchanged may be asked about too, never taken unasked.
+    if (m_matchMode == Pull && !speaker->svLookup().sameSettingsIn(device))
+        setMatchMode(Unknown);
     if (m_matchMode != Push && m_matchMode != Pull)
         return awaitAnswerFor(speaker, device);
     const bool doPush = m_matchMode == Push;
