@@ -628,8 +628,9 @@ void MixerConnect::keep(const QByteArray& line)
 {
     if (!m_record.keep(line) && !m_recordFullTold) {
         m_recordFullTold = true;
-        qWarning().noquote() << "Mixer" << peer() << "reports more than" << m_settings.recordedPathLimit
-                             << "values; a mixer back is compared on those kept";
+        logPeer("record full",
+            QStringLiteral("reports more than %1 values; a mixer back is compared on those kept")
+                .arg(m_settings.recordedPathLimit));
     }
 }
 
