@@ -195,7 +195,7 @@ TEST_F(MixerLinkTestCase, ReportsOutrunningTheModelsReachThemAsTheLatestOfEachPa
         QList<QByteArray>({ report("i.1.mix", 499), report("i.2.pan", 499), "SETD^i.2.stereoIndex^1",
             "MSG^[LANBUS].3:T9-1", "SETD^i.2.stereoIndex^0", report("i.2.pan", 999), report("i.1.mix", 999),
             // Refused by the models: it must not stand for the value before it.
-            "SETD^i.1.mix^nan", "SETD^i.19.mix^0.123" }));
+            "SETD^i.1.mix^nan", "SETD^i.7.mix^0.123" }));
 }
 
 TEST_F(MixerLinkTestCase, HeaderCutAtEveryByteIsNeverDispatched)
