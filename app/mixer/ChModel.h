@@ -118,12 +118,28 @@ public:
     double fxRoom() const { return m_fxRoom; }
     bool fxRoomMute() const { return m_fxRoomMute; }
     bool eqBypass() const { return m_eqBypass; }
-    bool auxSendMute() const { return m_auxSendMuteMap.value(m_selectedAuxIndex, false); }
-    bool auxSendPrePost() const { return m_auxSendPrePostMap.value(m_selectedAuxIndex, false); }
-    // Per aux bus: level 0, not muted and pre when never reported.
-    double auxSendGainAt(int auxIndex) const { return m_auxSendGainMap.value(auxIndex, 0); }
-    bool auxSendMuteAt(int auxIndex) const { return m_auxSendMuteMap.value(auxIndex, false); }
-    bool auxSendPrePostAt(int auxIndex) const { return m_auxSendPrePostMap.value(auxIndex, false); }
+    bool auxSendMute() const
+    {
+        return m_auxSendMuteMap.value(m_selectedAuxIndex, MixerValueTable::initiallyOn("auxSendMute"));
+    }
+    bool auxSendPrePost() const
+    {
+        return m_auxSendPrePostMap.value(m_selectedAuxIndex, MixerValueTable::initiallyOn("auxSendPrePost"));
+    }
+    // Per aux bus: the initial values (level 0, not muted, pre) when never
+    // reported.
+    double auxSendGainAt(int auxIndex) const
+    {
+        return m_auxSendGainMap.value(auxIndex, MixerValueTable::initial("auxSendGain"));
+    }
+    bool auxSendMuteAt(int auxIndex) const
+    {
+        return m_auxSendMuteMap.value(auxIndex, MixerValueTable::initiallyOn("auxSendMute"));
+    }
+    bool auxSendPrePostAt(int auxIndex) const
+    {
+        return m_auxSendPrePostMap.value(auxIndex, MixerValueTable::initiallyOn("auxSendPrePost"));
+    }
     int selectedAuxIndex() const { return m_selectedAuxIndex; }
     ChannelInfo::ChannelType channelType() const { return m_channelType; }
     ChannelInfo::ChannelState channelState() const { return m_channelState; }
@@ -145,7 +161,10 @@ public:
     virtual double gain() const { return m_gain; }
     virtual double vuPostFader() const { return m_vuPostFader; }
     virtual double vuPost() const { return m_vuPost; }
-    virtual double auxSendGain() const { return m_auxSendGainMap.value(m_selectedAuxIndex, 0); }
+    virtual double auxSendGain() const
+    {
+        return m_auxSendGainMap.value(m_selectedAuxIndex, MixerValueTable::initial("auxSendGain"));
+    }
     virtual double auxSendVuPost() const { return m_auxSendVuPost; }
     virtual double auxSendVuPostL() const { return m_auxSendVuPostL; }
     virtual double auxSendVuPostR() const { return m_auxSendVuPostR; }
@@ -250,7 +269,8 @@ public slots:
     virtual void setDSRatio(double value, bool fromDevice = false, bool fromCache = false);
     virtual void setDSEnabled(bool value, bool fromDevice = false, bool fromCache = false);
 
-    // The factory equaliser and dynamics, each value as a user change.
+    // The factory equaliser and dynamics (the value table's), each value as
+    // a user change.
     virtual void resetEq();
     virtual void resetDynamics();
 

@@ -9,7 +9,6 @@
 #include "mixer/SavedValue.h"
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
-#include "mixerlink/MixerLine.h"
 #include "mixerlink/MixerValue.h"
 #include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
@@ -60,17 +59,6 @@ bool GlobalFXModel::takeParameter(double& field, double value, bool fromDevice, 
         return false;
     if (!fromDevice)
         sendLine(EffectParameters::line(fxChannelIndex(), property, value));
-    field = value;
-    return true;
-}
-
-bool GlobalFXModel::takeParameter(double& field, double value, bool fromDevice, const char* path, bool tenDecimals)
-{
-    if (qFuzzyCompare(field, value))
-        return false;
-    if (!fromDevice)
-        sendLine(tenDecimals ? MixerLine::setdFixed(channelPath(path), value)
-                             : MixerLine::setdReal(channelPath(path), value));
     field = value;
     return true;
 }
@@ -161,25 +149,25 @@ void GlobalFXModel::setChorusLPF(double val, bool fromDevice)
 
 void GlobalFXModel::setChorusTime(double val, bool fromDevice)
 {
-    if (takeParameter(m_chorusTime, val, fromDevice, ".par1", false))
+    if (takeParameter(m_chorusTime, val, fromDevice, "chorusTime"))
         emit chorusTimeChanged();
 }
 
 void GlobalFXModel::setChorusHF(double val, bool fromDevice)
 {
-    if (takeParameter(m_chorusHF, val, fromDevice, ".par2", false))
+    if (takeParameter(m_chorusHF, val, fromDevice, "chorusHF"))
         emit chorusHFChanged();
 }
 
 void GlobalFXModel::setChorusBass(double val, bool fromDevice)
 {
-    if (takeParameter(m_chorusBass, val, fromDevice, ".par3", false))
+    if (takeParameter(m_chorusBass, val, fromDevice, "chorusBass"))
         emit chorusBassChanged(val);
 }
 
 void GlobalFXModel::setChorusHPF(double val, bool fromDevice)
 {
-    if (takeParameter(m_chorusHPF, val, fromDevice, ".par5", false))
+    if (takeParameter(m_chorusHPF, val, fromDevice, "chorusHPF"))
         emit chorusHPFChanged(val);
 }
 

@@ -160,9 +160,6 @@ private:
     // The parameter setter's steps, the line as the property's description
     // says (EffectParameters): false when the value is no change.
     bool takeParameter(double& field, double value, bool fromDevice, const char* property);
-    // The same for the chorus's further parameters, which no effect
-    // description holds: the line by path and format.
-    bool takeParameter(double& field, double value, bool fromDevice, const char* path, bool tenDecimals);
     void handOnToPreset(const QString& param, const QByteArray& value);
 
     double m_reverbTime = MixerValueTable::initial("reverbTime");
@@ -178,10 +175,10 @@ private:
     double m_chorusDetune = MixerValueTable::initial("chorusDetune");
     double m_chorusDensity = MixerValueTable::initial("chorusDensity");
     double m_chorusLPF = MixerValueTable::initial("chorusLPF");
-    double m_chorusTime = 0;
-    double m_chorusHF = 0;
-    double m_chorusBass = 0;
-    double m_chorusHPF = 0;
+    double m_chorusTime = MixerValueTable::initial("chorusTime");
+    double m_chorusHF = MixerValueTable::initial("chorusHF");
+    double m_chorusBass = MixerValueTable::initial("chorusBass");
+    double m_chorusHPF = MixerValueTable::initial("chorusHPF");
     double m_roomTime = MixerValueTable::initial("roomTime");
     double m_roomHF = MixerValueTable::initial("roomHF");
     double m_roomBass = MixerValueTable::initial("roomBass");

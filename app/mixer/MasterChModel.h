@@ -96,7 +96,7 @@ private:
     double m_gain = MixerValueTable::initial("gain");
     int m_presetKey = 0;
     bool m_mute = MixerValueTable::initiallyOn("mute");
-    quint64 m_muteGroupMask = 0;
+    quint64 m_muteGroupMask = static_cast<quint64>(MixerValueTable::initial("muteGroupMask"));
     bool m_showPrePost = false;
     bool m_link = false;
     bool m_showControls = false;

@@ -324,7 +324,7 @@ private:
     bool m_isVisible = true;
     bool m_auxSendPost = false;
     int m_group = MixerValueTable::initialIndex("group");
-    quint64 m_muteGroups = 0;
+    quint64 m_muteGroups = static_cast<quint64>(MixerValueTable::initial("muteGroups"));
     double m_inputGain = MixerValueTable::initial("inputGain");
     QString m_inputGaininDb;
     double m_vuPre = 0;

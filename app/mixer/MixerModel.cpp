@@ -85,8 +85,6 @@ int shownFxReturns(MixerModel::WMModel type)
     return stripsOf(type).returns();
 }
 
-// The fader position of 0 dB.
-constexpr double unityGain = 0.7647058824;
 // The preamp's start on a wm24, whose gain steps are not linear.
 constexpr double wm24InputGain = 0.09523809524;
 
@@ -636,9 +634,9 @@ void MixerModel::resetChannel(MixerChModel* channel)
         channel->setUserName(QString(), false, false);
     channel->setPhantom(MixerValueTable::initiallyOn("phantom"), false, true);
     for (int aux = 0; aux < numAux(); ++aux) {
-        channel->setAuxSendGain(aux, 0, false, true);
-        channel->setAuxSendMute(aux, false, true, false);
-        channel->setAuxSendPrePost(aux, false, true, false);
+        channel->setAuxSendGain(aux, MixerValueTable::initial("auxSendGain"), false, true);
+        channel->setAuxSendMute(aux, MixerValueTable::initiallyOn("auxSendMute"), true, false);
+        channel->setAuxSendPrePost(aux, MixerValueTable::initiallyOn("auxSendPrePost"), true, false);
     }
     channel->setFxReverb(MixerValueTable::initial("fxReverb"), false, true);
     channel->setFxReverbMute(MixerValueTable::initiallyOn("fxReverbMute"), false, true);
@@ -652,11 +650,11 @@ void MixerModel::resetChannel(MixerChModel* channel)
 
 void MixerModel::resetMastersAndReturns()
 {
-    m_masterChModel->setGain(unityGain, false, true);
+    m_masterChModel->setGain(MixerValueTable::factory("m.mix"), false, true);
     m_masterChModel->setMute(MixerValueTable::initiallyOn("mute"), false, true);
     for (int k = 0; k < numAux() && k < m_auxMasterModels.size(); ++k) {
         MixerChModel* aux = m_auxMasterModels.at(k);
-        aux->setGain(unityGain, false, true);
+        aux->setGain(MixerValueTable::factory(("a." + QByteArray::number(k) + ".mix").toStdString()), false, true);
         aux->setSolo(MixerValueTable::initiallyOn("solo"), false, true);
         aux->setMute(MixerValueTable::initiallyOn("mute"), false, true);
     }
@@ -673,7 +671,7 @@ void MixerModel::resetMastersAndReturns()
     m_lineInChannel->setUserName(QString(), false, false);
     for (int k = 0; k < shownFxReturns(m_wmModel); ++k) {
         GlobalFXModel* fx = m_fxChannels.at(k);
-        fx->setGain(unityGain, false, true);
+        fx->setGain(MixerValueTable::factory(("f." + QByteArray::number(k) + ".mix").toStdString()), false, true);
         fx->setPan(MixerValueTable::initial("pan"), false, true);
         fx->setMute(MixerValueTable::initiallyOn("mute"), false, true);
         fx->setSolo(MixerValueTable::initiallyOn("solo"), false, true);

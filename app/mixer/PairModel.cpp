@@ -95,7 +95,7 @@ void PairModel::pairChannels(MixerChModel* ch1, MixerChModel* ch2, bool fromCach
     m_channels = { ch1, ch2 };
     m_channelIndexes = { ch1->channelIndex(), ch2->channelIndex() };
     std::sort(m_channelIndexes.begin(), m_channelIndexes.end());
-    setPan(0.5, false, fromCache);
+    setPan(MixerValueTable::initial("pan"), false, fromCache);
     endInsertRows();
 }
 

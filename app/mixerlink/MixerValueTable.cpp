@@ -16,6 +16,12 @@ using F = MixerValueFormat;
 
 constexpr double huge = std::numeric_limits<double>::max();
 
+// A fader at unity gain.
+constexpr double unity = 0.7647058824;
+// A gate's hold and release, as a new strip and the mixer's reset have them.
+constexpr double gateHold = 0.30424;
+constexpr double gateRelease = 0.31507;
+
 // A position from 0 to 1.
 MixerValueDescription position(const char* word, double initial, const char* fileKey, const char* property)
 {
@@ -53,6 +59,11 @@ MixerValueDescription effect(E type, const char* word, const char* property, F f
     return { word, K::Position, 0, 1, 0, nullptr, property, type, format };
 }
 
+MixerValueDescription sendOnly(E type, const char* word, const char* property)
+{
+    return { word, K::Position, 0, 1, 0, nullptr, property, type, F::Real, true };
+}
+
 const std::vector<MixerValueDescription> descriptions = {
     // A strip's own values.
     position("mix", 0, "gain", "gain"),
@@ -80,13 +91,13 @@ const std::vector<MixerValueDescription> descriptions = {
     position("value", 0, "fxDelay", "fxDelay"),
     position("value", 0, "fxChorus", "fxChorus"),
     position("value", 0, "fxRoom", "fxRoom"),
-    position("value", 0, "auxSendGain#", nullptr),
+    position("value", 0, "auxSendGain#", "auxSendGain"),
     onOff("mute", "fxReverbMute", "fxReverbMute"),
     onOff("mute", "fxDelayMute", "fxDelayMute"),
     onOff("mute", "fxChorusMute", "fxChorusMute"),
     onOff("mute", "fxRoomMute", "fxRoomMute"),
-    onOff("mute", "auxSendMute#", nullptr),
-    onOff("post", "auxSendPrePost#", nullptr),
+    onOff("mute", "auxSendMute#", "auxSendMute"),
+    onOff("post", "auxSendPrePost#", "auxSendPrePost"),
     // Equaliser, dynamics, gate and de-esser.
     position("freq", 0, nullptr, nullptr),
     position("q", 0, nullptr, nullptr),
@@ -102,8 +113,8 @@ const std::vector<MixerValueDescription> descriptions = {
     position("thresh", 0, "gateThreshold", "gateThreshold"),
     position("depth", 0, nullptr, "gateDepth"),
     position("attack", 0, nullptr, "gateAttack"),
-    position("release", 0.31507, nullptr, "gateRelease"),
-    position("hold", 0.30424, nullptr, "gateHold"),
+    position("release", gateRelease, nullptr, "gateRelease"),
+    position("hold", gateHold, nullptr, "gateHold"),
     onOff("bypass", nullptr, "gateBypass"),
     position("freq", 0, nullptr, "dsFreq"),
     position("threshold", 0, nullptr, "dsThreshold"),
@@ -130,6 +141,12 @@ const std::vector<MixerValueDescription> descriptions = {
     effect(E::Chorus, "par1", "chorusDetune", F::Real),
     effect(E::Chorus, "par2", "chorusDensity", F::Real),
     effect(E::Chorus, "par3", "chorusLPF", F::Real),
+    // An effect return's further chorus properties, on the words of the
+    // reverb's time, HF, bass and high-pass.
+    sendOnly(E::Chorus, "par1", "chorusTime"),
+    sendOnly(E::Chorus, "par2", "chorusHF"),
+    sendOnly(E::Chorus, "par3", "chorusBass"),
+    sendOnly(E::Chorus, "par5", "chorusHPF"),
     effect(E::Room, "par1", "roomTime", F::TenDecimals),
     effect(E::Room, "par2", "roomHF", F::TenDecimals),
     effect(E::Room, "par3", "roomBass", F::TenDecimals),
@@ -140,7 +157,8 @@ const std::vector<MixerValueDescription> descriptions = {
     position("par6", 0, nullptr, nullptr),
     number("tempo", 0, nullptr, nullptr),
     // The mixer's own settings: the master groups' mask and LanBus mode.
-    number("mgmask", 0, nullptr, nullptr),
+    number("mgmask", 0, nullptr, "muteGroups"),
+    number("mgmask", 0, nullptr, "muteGroupMask"),
     number("lanbus", 0, nullptr, "inLanBusMode"),
     // What the files keep beside the mixer's values.
     text(nullptr, "presetName", "presetName"),
@@ -187,6 +205,33 @@ const std::vector<MixerValuePlace> placesOfKinds = {
     { "*.**.deesser.enabled", K::ExactSwitch },
 };
 
+const std::vector<MixerFactoryValue> factoryPlaces = {
+    { "m.mix", unity },
+    { "a.*.mix", unity },
+    { "f.*.mix", unity },
+    { "**.eq.bypass", 0 },
+    { "**.eq.b1.freq", 0.328690190172717 },
+    { "**.eq.b2.freq", 0.5584347738229478 },
+    { "**.eq.b3.freq", 0.7563259868679201 },
+    { "**.eq.b4.freq", 0.8871249639956648 },
+    { "**.eq.hpf.freq", 0 },
+    { "**.eq.lpf.freq", 1 },
+    { "**.eq.*.q", 0.5252185346943057 },
+    { "**.eq.*.gain", 0.5 },
+    { "**.dyn.threshold", 0.875 },
+    { "**.dyn.ratio", 1 },
+    { "**.dyn.outgain", 0.3333 },
+    { "**.dyn.attack", 0.34375 },
+    { "**.dyn.release", 0.48876 },
+    { "**.dyn.softknee", 0 },
+    { "**.gate.thresh", 0 },
+    { "**.gate.attack", 0 },
+    { "**.gate.hold", gateHold },
+    { "**.gate.release", gateRelease },
+    { "**.gate.depth", 0 },
+    { "**.gate.bypass", 0 },
+};
+
 bool same(const char* name, std::string_view wanted)
 {
     return name != nullptr && wanted == name;
@@ -229,6 +274,20 @@ const std::vector<MixerValueDescription>& MixerValueTable::all()
 const std::vector<MixerValuePlace>& MixerValueTable::places()
 {
     return placesOfKinds;
+}
+
+const std::vector<MixerFactoryValue>& MixerValueTable::factoryValues()
+{
+    return factoryPlaces;
+}
+
+double MixerValueTable::factory(std::string_view path)
+{
+    for (const MixerFactoryValue& place : factoryPlaces)
+        if (matches(std::string_view(place.pattern), path))
+            return place.value;
+    const MixerValueDescription* described = forPath(path);
+    return described != nullptr ? described->initial : 0;
 }
 
 MixerValueKind MixerValueTable::kind(std::string_view path)
@@ -285,8 +344,9 @@ const MixerValueDescription* MixerValueTable::forFileKey(const QString& key)
 
 const MixerValueDescription* MixerValueTable::effectParameter(MixerEffect effect, std::string_view word)
 {
-    const auto found = std::find_if(descriptions.begin(), descriptions.end(),
-        [&](const MixerValueDescription& value) { return value.effect == effect && same(value.word, word); });
+    const auto found = std::find_if(descriptions.begin(), descriptions.end(), [&](const MixerValueDescription& value) {
+        return value.effect == effect && !value.sendOnly && same(value.word, word);
+    });
     return found == descriptions.end() || effect == MixerEffect::None ? nullptr : &*found;
 }
 
@@ -302,7 +362,7 @@ std::vector<const MixerValueDescription*> MixerValueTable::effectParameters(Mixe
 {
     std::vector<const MixerValueDescription*> parameters;
     for (const MixerValueDescription& value : descriptions)
-        if (effect != MixerEffect::None && value.effect == effect)
+        if (effect != MixerEffect::None && value.effect == effect && !value.sendOnly)
             parameters.push_back(&value);
     return parameters;
 }

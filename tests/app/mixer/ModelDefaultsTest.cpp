@@ -84,3 +84,41 @@ TEST_F(ModelDefaultsTest, AFreshModelHoldsTheTablesInitialValueInEveryDescribedP
     EXPECT_TRUE(compared.contains("gateHold"));
     EXPECT_TRUE(compared.contains("delayBPM"));
 }
+
+// A reset of a strip's equaliser and dynamics sends each value the table's
+// factory value for its path, every value of them: a wm24 input whose mixer
+// reported other values for all.
+TEST_F(ModelDefaultsTest, AResetSendsTheTablesFactoryValueForEveryPath)
+{
+    model.setWmModelString(QStringLiteral("wm24"));
+    auto* channel = new MixerChModel(&model);
+    channel->setChannelIndex(3);
+    const double other = 0.2;
+    for (int band = 0; band <= ChModel::lowPassBand; ++band) {
+        channel->setEqFreq(band, other, true);
+        channel->setEqGain(band, other, true);
+        channel->setEqQ(band, other, true);
+    }
+    channel->setEqBypass(true, true);
+    for (auto set : { &ChModel::setDynThreshold, &ChModel::setDynRatio, &ChModel::setDynAttack, &ChModel::setDynRelease,
+             &ChModel::setDynGain, &ChModel::setGateThreshold, &ChModel::setGateDepth, &ChModel::setGateAttack,
+             &ChModel::setGateRelease, &ChModel::setGateHold })
+        (channel->*set)(other, true, false);
+    channel->setDynSoftKnee(true, true);
+    channel->setGateBypass(true, true);
+    sent();
+
+    channel->resetEq();
+    channel->resetDynamics();
+    QSet<QByteArray> paths;
+    for (const QByteArray& line : sent()) {
+        const QList<QByteArray> fields = line.split('^');
+        ASSERT_EQ(fields.size(), 3) << line.constData();
+        paths.insert(fields.at(1));
+        EXPECT_NEAR(fields.at(2).toDouble(), MixerValueTable::factory(fields.at(1).toStdString()), 1e-5)
+            << line.constData();
+    }
+    // Six band frequencies, four gains and Qs, the bypass; six values each
+    // of the dynamics and the gate.
+    EXPECT_EQ(paths.size(), 6 + 4 + 4 + 1 + 6 + 6);
+}

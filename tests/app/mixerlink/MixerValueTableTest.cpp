@@ -37,10 +37,13 @@ TEST(MixerValueTableTest, EachWordKeyAndEffectParameterMeansOneThing)
             continue;
         const QString effect = QString::number(static_cast<int>(value.effect));
         EXPECT_NE(value.property, nullptr) << value.word;
-        EXPECT_FALSE(effectWords.contains(effect + value.word)) << value.word;
         EXPECT_FALSE(effectProperties.contains(QLatin1String(value.property))) << value.property;
-        effectWords.insert(effect + value.word);
         effectProperties.insert(QLatin1String(value.property));
+        // A send-only property shares its word with a row, or has no row.
+        if (value.sendOnly)
+            continue;
+        EXPECT_FALSE(effectWords.contains(effect + value.word)) << value.word;
+        effectWords.insert(effect + value.word);
     }
 }
 
@@ -76,7 +79,12 @@ TEST(MixerValueTableTest, FindsValuesByWordKeyAndEffect)
 
     EXPECT_STREQ(MixerValueTable::effectParameter(MixerEffect::Room, "par1")->property, "roomTime");
     EXPECT_STREQ(MixerValueTable::effectParameter(MixerEffect::Delay, "bpm")->property, "delayBPM");
+    // An effect return's further chorus properties send their words, but the
+    // mixer's reports go to the chorus's rows, and its settings show three.
     EXPECT_EQ(MixerValueTable::effectParameter(MixerEffect::Chorus, "par5"), nullptr);
+    EXPECT_STREQ(MixerValueTable::effectParameter(MixerEffect::Chorus, "par1")->property, "chorusDetune");
+    EXPECT_STREQ(MixerValueTable::effectProperty("chorusHPF")->word, "par5");
+    EXPECT_EQ(MixerValueTable::effectParameters(MixerEffect::Chorus).size(), 3u);
     EXPECT_EQ(MixerValueTable::effectProperty("gain"), nullptr);
     EXPECT_EQ(MixerValueTable::effectProperty("roomTime")->effect, MixerEffect::Room);
     EXPECT_EQ(MixerValueTable::effectProperty("reverbHPF")->format, MixerValueFormat::TenDecimals);
@@ -155,4 +163,30 @@ TEST(MixerValueTableTest, TheChecksReadThePlacesOfTheTable)
         EXPECT_EQ(MixerValueCheck::kind(c.path), c.kind) << c.path;
         EXPECT_EQ(MixerValueCheck::check(std::string_view(c.path), std::string_view("2")).value, c.two) << c.path;
     }
+}
+
+// What the mixer's reset gives a value is its factory place's value, else its
+// word's initial value; the places name the strips' targets or any.
+TEST(MixerValueTableTest, AResetTakesTheFactoryPlacesElseTheInitialValue)
+{
+    const double unity = MixerValueTable::factory("m.mix");
+    EXPECT_GT(unity, MixerValueTable::forWord("mix")->initial);
+    const struct
+    {
+        const char* path;
+        double value;
+    } cases[] = {
+        { "a.2.mix", unity },
+        { "f.0.mix", unity },
+        { "i.3.mix", 0 },
+        { "i.3.pan", 0.5 },
+        { ".eq.b2.q", MixerValueTable::factory("i.3.eq.b4.q") },
+        { "f.1.gate.hold", MixerValueTable::initial("gateHold") },
+        { "i.3.gate.release", MixerValueTable::initial("gateRelease") },
+        { "i.3.dyn.release", 0.48876 },
+        { "i.3.eq.lpf.freq", 1 },
+        { "i.3.somethingNew", 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MixerValueTable::factory(c.path), c.value) << c.path;
 }
