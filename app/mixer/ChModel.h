@@ -185,11 +185,17 @@ public:
     virtual double gateRelease() const { return m_gateRelease; }
     virtual double gateHold() const { return m_gateHold; }
     virtual PresetFx* fxReturnsPreset() const { return m_fxReturnsPreset; }
-    // The stored band value; 0 when never stored. The equaliser panel reads
-    // these when it opens.
-    Q_INVOKABLE virtual double eqGain(int band) const { return eqParam(band, "gain", 0); }
-    Q_INVOKABLE virtual double eqFreq(int band) const { return eqParam(band, "freq", 0); }
-    Q_INVOKABLE virtual double eqQ(int band) const { return eqParam(band, "q", 0); }
+    // The stored band value; the initial value (0) when never stored. The
+    // equaliser panel reads these when it opens.
+    Q_INVOKABLE virtual double eqGain(int band) const
+    {
+        return eqParam(band, "gain", MixerValueTable::initial("eqGain"));
+    }
+    Q_INVOKABLE virtual double eqFreq(int band) const
+    {
+        return eqParam(band, "freq", MixerValueTable::initial("eqFreq"));
+    }
+    Q_INVOKABLE virtual double eqQ(int band) const { return eqParam(band, "q", MixerValueTable::initial("eqQ")); }
     // The stored band value; when never stored 1 for "q", else 0.
     Q_INVOKABLE virtual double eqParams(int band, const QString& param) const;
     Q_INVOKABLE virtual double dsFreq() const { return m_dsFreq; }

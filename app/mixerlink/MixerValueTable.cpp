@@ -99,8 +99,9 @@ const std::vector<MixerValueDescription> descriptions = {
     onOff("mute", "auxSendMute#", "auxSendMute"),
     onOff("post", "auxSendPrePost#", "auxSendPrePost"),
     // Equaliser, dynamics, gate and de-esser.
-    position("freq", 0, nullptr, nullptr),
-    position("q", 0, nullptr, nullptr),
+    position("freq", 0, nullptr, "eqFreq"),
+    position("gain", 0, nullptr, "eqGain"),
+    position("q", 0, nullptr, "eqQ"),
     onOff("bypass", nullptr, "eqBypass"),
     position("threshold", 0.75, nullptr, "dynThreshold"),
     position("ratio", 0.33, nullptr, "dynRatio"),
