@@ -531,6 +531,7 @@ ApplicationWindow {
     }
 
     FileNotices {
+        id: fileNotices
         objectName: "fileNotices"
         unit: scaleFactor
         width: 640 * scaleFactor
