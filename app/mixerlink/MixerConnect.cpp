@@ -22,13 +22,17 @@ const QList<QByteArray> syncWords
 
 const QList<QByteArray> modelLines = { "SETS^model^wm12\n", "SETS^model^wm16\n", "SETS^model^wm24\n" };
 
+constexpr int maxUnsentPathsTold = 64;
+
 } // namespace
 
 MixerConnect::MixerConnect(QString hostAddress, MixerModel* mixerModel, MixerLinkSettings settings)
     : m_settings(std::move(settings))
     , m_socketThread(new TcpClientThread(m_settings))
     , m_mixerModel(mixerModel)
-    , m_handOver(std::make_unique<MixerLineHandOver>(m_settings.handOverBudgetMs, m_settings.handOverPeerBytes))
+    // A mixer's value reports outrunning the models cost them a line a path.
+    , m_handOver(std::make_unique<MixerLineHandOver>(
+          m_settings.handOverBudgetMs, m_settings.handOverPeerBytes, MixerLineHandOver::Clock(), &LatestValues::key))
     , m_lanBusPacer(std::make_unique<LanBusPacer>(m_settings.clock, m_settings.lanBusMsPerByte))
     , m_hostAddress(std::move(hostAddress))
     , m_queue(m_settings.parkedRecallLimit)
@@ -301,6 +305,7 @@ void MixerConnect::changeMixer(const QString& address, const QString& modelWord)
         return;
     m_hostAddress = address;
     m_modelWord = modelWord;
+    m_paths = &MixerPaths::of(modelWord.toLatin1().toStdString());
     m_wrongModelTold = false;
     // Another mixer chosen: its first connection goes as the user chose.
     m_holdingReturn = m_comparingReturn = false;
@@ -382,6 +387,19 @@ void MixerConnect::onError(const QString& text)
 
 void MixerConnect::handleCommand(const QByteArray& command, quint64 answerer)
 {
+    // Neither the mixer nor the simulation standing in for it gets a setting
+    // its model does not have (a fourth effect return on a wm12, the line
+    // input's effect sends): a mixer's reaction to it is not known.
+    if (!m_paths->sends(command)) {
+        const QByteArray path = command.split('^').value(1).left(80);
+        if (m_unsentPathsTold.size() < maxUnsentPathsTold && !m_unsentPathsTold.contains(path)) {
+            m_unsentPathsTold.insert(path);
+            qWarning().noquote() << "Mixer setting not sent, a"
+                                 << (m_modelWord.isEmpty() ? QStringLiteral("mixer") : m_modelWord)
+                                 << "has no such path:" << QString::fromLatin1(path);
+        }
+        return;
+    }
     // The models hold what they give, whoever answers it.
     keep(command);
     if (m_offlineMode) {
@@ -751,6 +769,7 @@ void MixerConnect::onOffliModeChanged(bool offlineMode)
     }
     const MixerSimulation::Model model = MixerSimulation::model(m_simulateType);
     m_modelWord = QString::fromLatin1(model.word);
+    m_paths = &MixerPaths::of(model.word.toStdString());
     m_simulatedFxTypes = model.fxTypes;
     m_simulatedMixer = !model.word.isEmpty();
     // A mixer that sent its model line is not stood in for while its lines

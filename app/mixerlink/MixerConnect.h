@@ -3,12 +3,14 @@
 #include "LanBusLine.h"
 #include "MixerCommandQueue.h"
 #include "MixerLinkSettings.h"
+#include "MixerPaths.h"
 #include "MixerReceiveBuffer.h"
 #include "MixerStateRecord.h"
 #include "transport/SenderLogLimit.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
@@ -344,6 +346,9 @@ private:
     quint64 m_answerer = 0;
     // Commands made for an earlier answerer were dropped and logged.
     bool m_staleCommandsTold = false;
+    // The paths of setting lines not sent because the model has no such
+    // path, each logged once: the application's own lines, a few dozen.
+    QSet<QByteArray> m_unsentPathsTold;
     // Connection events a mixer that closes each connection causes once a
     // reconnection; the protocol thread's.
     Vexlink3::SenderLogLimit m_connectionLog;
@@ -351,6 +356,8 @@ private:
     bool m_simulatedMixer = false;
     QString m_hostAddress;
     QString m_modelWord;
+    // What the mixer of m_modelWord has, as far as the settings sent go.
+    const MixerPaths* m_paths = &MixerPaths::of({});
     MixerReceiveBuffer m_buffer;
     MixerCommandQueue m_queue;
     QList<QByteArray> m_lines;
