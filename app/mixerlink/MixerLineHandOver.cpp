@@ -107,8 +107,7 @@ bool MixerLineHandOver::wakeWanted()
 
 void MixerLineHandOver::wake()
 {
-    QMetaObject::invokeMethod(
-        this, [this] { deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
 }
 
 void MixerLineHandOver::deliver()

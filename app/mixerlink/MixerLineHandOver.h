@@ -86,7 +86,9 @@ private:
     Item& itemFor(quint64 peer, bool latestValue);
     // Whether the caller, with m_mutex held, is to wake this thread.
     bool wakeWanted();
-    void deliver();
+    // Invoked by name from wake(): a queued call that carries no closure of
+    // ours, so nothing the waking thread built is read by this one.
+    Q_INVOKABLE void deliver();
     void wake();
 
     TurnBudget m_budget;
