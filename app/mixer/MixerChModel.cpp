@@ -548,7 +548,7 @@ void MixerChModel::clearChannel(bool removeChannelPreset, bool removeChannelInst
     setTypeName(QString());
     setSelectedforGrouping(false);
     setLanBusDevice(false);
-    setGroup(-1, false, false);
+    setGroup(MixerValueTable::initialIndex("group"), false, false);
     if (removeChannelInstrument)
         resetInstrumentInDevice();
     if (removeChannelPreset && mixerModel() != nullptr)
@@ -566,9 +566,9 @@ void MixerChModel::resetStrip()
     setColorCoding(QStringLiteral("#FFFFFF"));
     setSelectedforGrouping(false);
     setLanBusDevice(false);
-    setGroup(-1, false, false);
-    setPairId(-1, false);
-    setStereoIndex(-1, false, false);
+    setGroup(MixerValueTable::initialIndex("group"), false, false);
+    setPairId(MixerValueTable::initialIndex("pairId"), false);
+    setStereoIndex(MixerValueTable::initialIndex("stereoIndex"), false, false);
 }
 
 // Plain values ----------------------------------------------------------------

@@ -97,9 +97,9 @@ QList<MixerChModel*> ViewGroupModel::clearGroup()
     }
     m_channels.clear();
     m_channelIndexes.clear();
-    setMute(false, false, false);
-    setSolo(false, false, false);
-    m_vcaFader = 0;
+    setMute(MixerValueTable::initiallyOn("mute"), false, false);
+    setSolo(MixerValueTable::initiallyOn("solo"), false, false);
+    m_vcaFader = MixerValueTable::initial("vcaFader");
     m_gainRatios.clear();
     m_channelGains.clear();
     endResetModel();
