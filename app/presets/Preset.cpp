@@ -371,10 +371,15 @@ QString Preset::savePreset(const QString& presetName)
     }
     const QString folder = localFolder();
     if (!folder.isEmpty()) {
-        if (!QDir().mkpath(folder))
+        if (m_mixerModel == nullptr)
+            return failed + QStringLiteral("no mixer model writes its file.");
+        // The mixer's file owner makes the folder and writes the file; a
+        // refusal or failure keeps the old file.
+        SystemFileWriter& files = m_mixerModel->fileWriter();
+        if (!files.open())
+            return failed + QStringLiteral("files are not written any more.");
+        if (!files.makeFolder(folder))
             return failed + QStringLiteral("its folder could not be made.");
-        // The mixer's file owner writes it; a refusal or failure keeps the old file.
-        SystemFileWriter& files = SystemFileWriter::orAbsent(m_mixerModel ? &m_mixerModel->fileWriter() : nullptr);
         QString reason;
         if (!files.save(PresetFiles::filePath(folder, presetName), QJsonDocument(m_presetJson), QJsonDocument::Indented,
                 &reason))

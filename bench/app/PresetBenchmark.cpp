@@ -1,3 +1,4 @@
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerValueCheck.h"
@@ -39,7 +40,8 @@ QByteArray fullChannelPreset()
 
 void BM_ChannelRecall(benchmark::State& state)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     model.mixerLink()->setShouldSendCommand(false);
     PresetCh preset(&model, nullptr);
     preset.setSelectedChannelIndex(3);
@@ -75,7 +77,8 @@ QStringList listAnswer()
 
 void BM_ListFanOut(benchmark::State& state)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     const QStringList entries = listAnswer();
     const int presets = model.findChildren<Preset*>().size();
     for (auto _ : state)

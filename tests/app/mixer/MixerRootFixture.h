@@ -32,7 +32,7 @@ protected:
         Vorp::dataFolder = folder.path();
         Vorp::documentsFolder = folder.path() + QStringLiteral("/documents");
         adjustSettings(settings);
-        model = std::make_unique<Vorp::MixerModel>(&fileWriter, nullptr, settings);
+        model = std::make_unique<Vorp::MixerModel>(fileWriter, nullptr, settings);
         recorder.watch(*model->mixerLink());
     }
 

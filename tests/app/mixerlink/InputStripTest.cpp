@@ -53,7 +53,7 @@ protected:
     QTemporaryDir folder;
     InstrumentCluster cluster;
     SystemFileWriter modelFiles;
-    MixerModel model { &modelFiles };
+    MixerModel model { modelFiles };
     std::unique_ptr<MixerLineDispatcher> dispatcher;
 };
 
