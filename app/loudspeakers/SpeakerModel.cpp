@@ -6,6 +6,7 @@
 #include "SpeakerListModel.h"
 #include "SpeakersModeModel.h"
 #include "core/NetworkingLink.h"
+#include "core/PeerText.h"
 #include "core/QmlEnums.h"
 #include "loudspeakerlink/WaypostInformation.h"
 #include "shell/ApplicationState.h"
@@ -570,8 +571,9 @@ QString SpeakerModel::name() const
 
 QString SpeakerModel::editableName() const
 {
+    // The loudspeaker's own name is what it reports.
     if (m_device != nullptr)
-        return QString::fromStdString(m_device->getName());
+        return PeerText::shown(QString::fromStdString(m_device->getName()));
     return m_storedName;
 }
 

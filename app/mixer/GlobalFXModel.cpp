@@ -2,6 +2,7 @@
 
 #include "EffectParameters.h"
 
+#include "core/PeerText.h"
 #include "mixer/EffectSendsRecord.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
@@ -264,7 +265,7 @@ void GlobalFXModel::handleFxChannelParams(int fxChannelindex, const QByteArray& 
     } else if (key == "solo") {
         setSolo(flag(value), true, false);
     } else if (key == "name") {
-        setUserName(QString::fromUtf8(value), true, false);
+        setUserName(PeerText::shown(QString::fromUtf8(value)), true, false);
     } else if (key == "dyn") {
         handleDynCommands(path.value(3), value);
     } else if (key == "gate") {
