@@ -13,8 +13,6 @@
 #include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
 
-#include <QtCore/QDebug>
-
 namespace Vorp {
 
 namespace {
@@ -250,10 +248,9 @@ void GlobalFXModel::handleFxChannelParams(int fxChannelindex, const QByteArray& 
         return;
     const QList<QByteArray> fields = cmd.split('^');
     const QList<QByteArray> path = fields.value(1).split('.');
-    if (fields.size() < 3 || path.size() < 3) {
-        qWarning() << "Effect return line too short:" << cmd.left(80);
+    // The line dispatcher hands over no shorter line; it logs them.
+    if (fields.size() < 3 || path.size() < 3)
         return;
-    }
     const QByteArray& key = path.at(2);
     const QByteArray& value = fields.at(2);
     if (key == "mix") {
@@ -273,10 +270,8 @@ void GlobalFXModel::handleFxChannelParams(int fxChannelindex, const QByteArray& 
     } else if (key == "eq") {
         handleEqCommands(path.value(3), path.value(4), value);
     } else if (key == "aux") {
-        if (path.size() < 5) {
-            qWarning() << "Effect return aux line too short:" << cmd.left(80);
+        if (path.size() < 5)
             return;
-        }
         const int aux = MixerValue::saturatedInt(static_cast<double>(MixerValue::integer(path.at(3))));
         const QByteArray& what = path.at(4);
         if (what == "value")
@@ -401,11 +396,14 @@ QJsonObject GlobalFXModel::toJsonObject() const
 
 void GlobalFXModel::fromJsonObject(const QJsonObject& json)
 {
+    restoreStrip(json);
+    restoreEffect(json);
+}
+
+void GlobalFXModel::restoreStrip(const QJsonObject& json)
+{
     if (json.isEmpty())
         return;
-    const int type = json.value(QStringLiteral("fxType")).toInt();
-    // The saved effect preset below is the one applied, not the type's default.
-    followFxType(static_cast<FXChannel::FXChType>(type));
     setPan(json.value(QStringLiteral("pan")).toDouble(), false, true);
     setGain(json.value(QStringLiteral("gain")).toDouble(), false, true);
     setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
@@ -415,6 +413,15 @@ void GlobalFXModel::fromJsonObject(const QJsonObject& json)
     restoreChannelPreset(json.value(QStringLiteral("channelPresetName")).toString(),
         json.value(QStringLiteral("presetChannel")).toObject(),
         json.value(QStringLiteral("isChannelFactoryPreset")).toBool());
+}
+
+void GlobalFXModel::restoreEffect(const QJsonObject& json)
+{
+    if (json.isEmpty())
+        return;
+    const int type = json.value(QStringLiteral("fxType")).toInt();
+    // The saved effect preset below is the one applied, not the type's default.
+    followFxType(static_cast<FXChannel::FXChType>(type));
     fxReturnsPreset()->loadPresetFromJsonObject(json.value(QStringLiteral("fxPresetName")).toString(),
         json.value(QStringLiteral("presetFx")).toObject(), json.value(QStringLiteral("isFxFactoryPreset")).toBool());
 }

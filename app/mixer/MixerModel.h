@@ -6,7 +6,7 @@
 #include "mixer/MasterChModel.h"
 #include "mixer/StripRows.h"
 #include "mixerlink/MixerLinkSettings.h"
-#include "transport/SenderLogLimit.h"
+#include "mixerlink/MixerPeerLog.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QByteArray>
@@ -219,6 +219,15 @@ public:
     // The saved effects of the open system that wait for their slot's type.
     FxSlotRestore& fxSlotRestore() { return m_fxSlotRestore; }
     const FxSlotRestore& fxSlotRestore() const { return m_fxSlotRestore; }
+    // The saved effect of slot k the slot does not run: its type has not
+    // come, or the mixer runs another. Null when the slot runs the system's.
+    const FxSlotRestore::Slot* heldFxSlot(int k) const;
+    // Tells the user that the saved effects of the waiting slots were not
+    // sent: the mixer runs others there.
+    void tellFxSlotsHeld(const QList<int>& waiting);
+    // The effect returns the mixer type has (three on a wm12); every one
+    // without a mixer type.
+    int fxReturnCount() const;
     // Through which the system files, the LanBus store and the presets are written.
     SystemFileWriter& fileWriter() const { return m_fileWriter; }
     // The per-device store of the LanBus devices feeding the inputs.
@@ -468,6 +477,9 @@ public slots:
 signals:
     // A preset of a channel refused a recall's data; the main window shows the message.
     void presetRefused(const QString& message);
+    // A send left effect slots as the mixer runs them, whose effect the
+    // system keeps unsent; the main window shows the message.
+    void fxSlotsHeld(const QString& message);
     void wmModelChanged(Vorp::MixerModel::WMModel wmModel);
     void wmModelStringChanged(const QString& wmStringFromModel);
     void countChanged();
@@ -549,6 +561,7 @@ private:
     void restoreFxSlot(int slot, FxModel* model, const FxSlotRestore::Slot& saved);
     // The effects the slots run now wait for the types the simulation that
     // stands in for a lost mixer announces: it takes them, not its defaults.
+    // A slot that still waits for the system's effect keeps waiting for it.
     void keepFxSlots();
     // The slot model's effect preset and its return's name one effect: when
     // either takes a name, the other takes it too.
@@ -667,7 +680,7 @@ private:
     QMap<int, bool> m_phantomBackup;
     // The mixer's reports refused (LanBus devices, stereo pairs): a mixer
     // repeating one writes a line a kind a minute.
-    Vexlink3::SenderLogLimit m_reportRefusals;
+    MixerPeerLog m_reportRefusals;
 };
 
 } // namespace Vorp

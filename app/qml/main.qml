@@ -521,6 +521,9 @@ ApplicationWindow {
         function onPresetRefused(message) {
             noticePopup.show(message)
         }
+        function onFxSlotsHeld(message) {
+            noticePopup.show(message)
+        }
     }
 
     Connections {
