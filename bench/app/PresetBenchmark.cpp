@@ -43,7 +43,7 @@ void BM_ChannelRecall(benchmark::State& state)
     Vorp::SystemFileWriter modelFiles;
     MixerModel model { modelFiles };
     model.mixerLink()->setShouldSendCommand(false);
-    PresetCh preset(&model, nullptr);
+    PresetCh preset(modelFiles, &model, nullptr);
     preset.setSelectedChannelIndex(3);
     const QString data = QString::fromUtf8(fullChannelPreset());
     const QString name = QStringLiteral("Kick Drum");
@@ -90,9 +90,10 @@ BENCHMARK(BM_ListFanOut)->Unit(benchmark::kMillisecond);
 // The split lists handed to eighty presets of no model, one after the other.
 void BM_ListFanOut_SingleBaseline(benchmark::State& state)
 {
+    Vorp::SystemFileWriter files;
     std::vector<std::unique_ptr<PresetCh>> presets;
     for (int i = 0; i < 80; ++i)
-        presets.push_back(std::make_unique<PresetCh>(nullptr, nullptr));
+        presets.push_back(std::make_unique<PresetCh>(files, nullptr, nullptr));
     QStringList factory;
     QStringList user;
     for (const QString& entry : listAnswer())

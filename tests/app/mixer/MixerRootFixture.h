@@ -59,7 +59,7 @@ protected:
         // The connection asks for the preset lists; their answers tell the
         // presets which names are factory presets.
         ASSERT_TRUE(mixer.waitForLine("PRESETLIST^fxroom"));
-        Vorp::PresetFx probe(nullptr);
+        Vorp::PresetFx probe(fileWriter, nullptr);
         probe.setPresetType(QStringLiteral("fxroom"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return probe.isFactoryPreset(QStringLiteral("Default Room")); }));
         openingLines = sent();
