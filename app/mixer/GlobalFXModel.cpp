@@ -35,12 +35,12 @@ GlobalFXModel::GlobalFXModel(MixerModel* parent)
     : MixerChModel(parent)
 {
     connect(this, &MixerChModel::fxTypeChanged, this, &GlobalFXModel::parametersChanged);
-    setFxReturnsPreset(new PresetFx(parent, this));
+    setFxReturnsPreset(new PresetFx(parent->fileWriter(), parent, this));
     setFxType(FXChannel::FXReverb);
     setChannelState(ChannelInfo::Normal);
     setChannelType(ChannelInfo::FxRetunsChannel);
     setChannelView(ChannelInfo::NormalView);
-    if (parent != nullptr && parent->mixerLink() != nullptr) {
+    if (parent->mixerLink() != nullptr) {
         MixerConnect* link = parent->mixerLink();
         connect(link, &MixerConnect::updateFxParam, this, &GlobalFXModel::updateFxParams);
         connect(link, &MixerConnect::updateFxChannelParams, this, &GlobalFXModel::handleFxChannelParams);

@@ -99,9 +99,9 @@ const QStringList& notStored()
 
 } // namespace
 
-MixerModel::MixerModel(SystemFileWriter* files, QObject* parent, MixerLinkSettings linkSettings)
+MixerModel::MixerModel(SystemFileWriter& files, QObject* parent, MixerLinkSettings linkSettings)
     : QAbstractListModel(parent)
-    , m_fileWriter(SystemFileWriter::orAbsent(files))
+    , m_fileWriter(files)
     , m_presetNameLimit(linkSettings.presetNameLimit)
     , m_reportRefusals(linkSettings.clock)
 {
@@ -1313,8 +1313,8 @@ void MixerModel::connectToDevice(const QString& ipAddress, const QString& wmMode
     m_mixerModelWord = wmModel;
     if (!dataFolder.isEmpty()) {
         const QJsonObject object { { QStringLiteral("ipAddress"), ipAddress }, { QStringLiteral("wmModel"), wmModel } };
-        if (JsonFile::write(lastMixerFilePath(), QJsonDocument(object)) != JsonFile::WriteStatus::Written)
-            qWarning() << "Last mixer not written:" << lastMixerFilePath();
+        // A failure is logged and noticed by the owner; the connection goes ahead.
+        m_fileWriter.save(lastMixerFilePath(), QJsonDocument(object));
     }
     m_mixerLink->connectToMixer(ipAddress, wmModel);
     emit ipAddressChanged(ipAddress);
