@@ -88,6 +88,18 @@ protected:
     }
 
     SpeakerModel* foundSpeaker() const { return speakers->foundSpeakers()->deviceAt(0); }
+    // A planned place of the product in the group, keyed by guid when given;
+    // null when the product is unknown.
+    SpeakerModel* plannedPlace(const char* product, int group, const char* guid = nullptr) const
+    {
+        SpeakerModel* planned = nullptr;
+        for (SpeakerModel* entry : speakers->speakerProducts()->deviceList())
+            if (entry->modelName() == QLatin1String(product))
+                planned = speakers->newDesignModeSpeaker(entry, speakers->groupOfType(group), -1);
+        if (planned != nullptr && guid != nullptr)
+            planned->setKey(QUuid(QString::fromLatin1(guid)));
+        return planned;
+    }
     // What the place shows of the unit's value at path ("/Node/Peq/B_3_Gain"),
     // as the text it sends.
     static std::string shownText(SpeakerModel* speaker, const std::string& path)
@@ -177,12 +189,7 @@ TEST_F(LiveSpeakerSystemTest, FoundPlacedPlayedAndLost)
 // planned place shows the loudspeaker online.
 TEST_F(LiveSpeakerSystemTest, MatchingWithOkPushesEveryPlannedSetting)
 {
-    SpeakerModel* product = nullptr;
-    for (SpeakerModel* entry : speakers->speakerProducts()->deviceList())
-        if (entry->modelName() == QStringLiteral("KWD315"))
-            product = entry;
-    ASSERT_NE(product, nullptr);
-    SpeakerModel* planned = speakers->newDesignModeSpeaker(product, speakers->groupOfType(QmlEnums::LeftMain), -1);
+    SpeakerModel* planned = plannedPlace("KWD315", QmlEnums::LeftMain);
     ASSERT_NE(planned, nullptr);
     // SUB FILTER on, input 1 MIC, delay on: each the device's default the other way.
     planned->setCrossoverBypass(false);
@@ -237,18 +244,9 @@ TEST_F(LiveSpeakerSystemTest, ASavedSystemWaitsForTheAnswerAndIsSentOnRequest)
     auto sub = QuillonAppTest::startDescribedSpeaker(*information, lan->addHost(), "KWD318SBW", subGuid, options);
     auto monitor = QuillonAppTest::startDescribedSpeaker(*information, lan->addHost(), "KWD312", monitorGuid, options);
 
-    const auto place = [&](const char* product, int group, const char* guid) {
-        SpeakerModel* planned = nullptr;
-        for (SpeakerModel* entry : speakers->speakerProducts()->deviceList())
-            if (entry->modelName() == QLatin1String(product))
-                planned = speakers->newDesignModeSpeaker(entry, speakers->groupOfType(group), -1);
-        if (planned != nullptr)
-            planned->setKey(QUuid(QString::fromLatin1(guid)));
-        return planned;
-    };
-    SpeakerModel* main = place("KWD315", QmlEnums::LeftMain, speakerGuid);
-    SpeakerModel* subPlace = place("KWD318SBW", QmlEnums::LeftSubs, subGuid);
-    SpeakerModel* wedge = place("KWD312", QmlEnums::Monitor1, monitorGuid);
+    SpeakerModel* main = plannedPlace("KWD315", QmlEnums::LeftMain, speakerGuid);
+    SpeakerModel* subPlace = plannedPlace("KWD318SBW", QmlEnums::LeftSubs, subGuid);
+    SpeakerModel* wedge = plannedPlace("KWD312", QmlEnums::Monitor1, monitorGuid);
     ASSERT_TRUE(main != nullptr && subPlace != nullptr && wedge != nullptr);
     main->setDelayBypass(false);
     main->deviceSV("\\\\Node\\Delay\\SV\\Amount")->setValueString(QStringLiteral("13.67ms"));
@@ -334,14 +332,8 @@ TEST_F(LiveSpeakerSystemTest, AUnitBackFromAPowerCutGetsTheSystemsValuesAgain)
 {
     Vexlink3::CVexlink3DLL::Options options;
     options.runtime = TestRuntimeOptions();
-    SpeakerModel* product = nullptr;
-    for (SpeakerModel* entry : speakers->speakerProducts()->deviceList())
-        if (entry->modelName() == QStringLiteral("KWD315"))
-            product = entry;
-    ASSERT_NE(product, nullptr);
-    SpeakerModel* place = speakers->newDesignModeSpeaker(product, speakers->groupOfType(QmlEnums::LeftMain), -1);
+    SpeakerModel* place = plannedPlace("KWD315", QmlEnums::LeftMain, speakerGuid);
     ASSERT_NE(place, nullptr);
-    place->setKey(QUuid(QString::fromLatin1(speakerGuid)));
     place->setDelayBypass(false);
     place->deviceSV("\\\\Node\\Delay\\SV\\Amount")->setValueString(QStringLiteral("9ms"));
     place->setTuning(true);
@@ -422,14 +414,8 @@ TEST_F(LiveSpeakerSystemTest, AUnitBackAtOtherSettingsAfterPullIsAskedAbout)
 {
     Vexlink3::CVexlink3DLL::Options options;
     options.runtime = TestRuntimeOptions();
-    SpeakerModel* product = nullptr;
-    for (SpeakerModel* entry : speakers->speakerProducts()->deviceList())
-        if (entry->modelName() == QStringLiteral("KWD315"))
-            product = entry;
-    ASSERT_NE(product, nullptr);
-    SpeakerModel* planned = speakers->newDesignModeSpeaker(product, speakers->groupOfType(QmlEnums::LeftMain), -1);
+    SpeakerModel* planned = plannedPlace("KWD315", QmlEnums::LeftMain, speakerGuid);
     ASSERT_NE(planned, nullptr);
-    planned->setKey(QUuid(QString::fromLatin1(speakerGuid)));
     QTemporaryDir folder;
     speakers->saveSystemData(folder.path());
     speakers->loadSystemData(folder.path());
@@ -504,9 +490,10 @@ TEST_F(LiveSpeakerSystemTest, AFlattenedThenTunedEqualiserIsSentAsTuned)
             texts.push_back(sub->GetValue(path));
         return texts;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held() == shown(found); }, patience)) << "never tuned";
+    // The flattened bands read alike on both sides until the edits arrive.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(found)[1] != "1kHz" && held() == shown(found); }, patience))
+        << "never tuned";
     const std::vector<std::string> tuned = held();
-    EXPECT_NE(tuned[1], "1kHz");
 
     QTemporaryDir folder;
     speakers->saveSystemData(folder.path());

@@ -67,7 +67,7 @@ protected:
     void watch()
     {
         model->setFinishSendingInterval(0);
-        QObject::connect(model->mixerLink(), &MixerConnect::handled, model.get(), [this] { ++marks; });
+        watchHandled();
     }
 
     // The program started again: a new model and its link.
@@ -91,7 +91,7 @@ protected:
         mixer.setFxTypes(types);
         connectTo(QStringLiteral("wm16"));
         model->finishLoading(system(), MixerModel::WM16);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return slotsSettled(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return effectSlotsSettled(); }));
         for (int slot = 0; slot < 4; ++slot) {
             ASSERT_EQ(model->fxModelAt(slot)->type(), types[slot]) << slot;
             PresetFx* preset = model->fxModelAt(slot)->presetFx();
@@ -118,7 +118,7 @@ protected:
         QObject::disconnect(opening);
         settle();
         fire(QStringLiteral("simulation start"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return slotsSettled(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return effectSlotsSettled(); }));
         settle();
     }
 
@@ -168,26 +168,7 @@ protected:
         return contents;
     }
 
-    bool slotsSettled() const
-    {
-        for (int slot = 0; slot < 4; ++slot)
-            if (model->fxModelAt(slot) == nullptr || model->fxModelAt(slot)->presetFx()->loadPending())
-                return false;
-        return true;
-    }
 
-    // Everything the link was handed before has come back.
-    void settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            const int before = marks;
-            model->mixerLink()->markHandled(++ticket);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return marks > before; }));
-        }
-    }
-
-    int marks = 0;
-    quint64 ticket = 0;
 };
 
 std::string typesText(const QList<int>& types)
@@ -256,7 +237,7 @@ TEST_F(EffectSlotTypesTest, ASendToAMixerRunningOtherEffectsKeepsTheShowsAndTell
         mixer.clearLines();
         mixer.setFxTypes({ 0, 1, 2, 3 });
         connectTo(QStringLiteral("wm16"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return slotsSettled(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return effectSlotsSettled(); }));
         sent();
         QSignalSpy told(model.get(), &MixerModel::fxSlotsHeld);
         way.send(*model, system());

@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(system()));
         mixer.setFxTypes({ 0, 1, 2, 3 });
         model->setFinishSendingInterval(0);
-        QObject::connect(model->mixerLink(), &MixerConnect::handled, model.get(), [this] { ++marks; });
+        watchHandled();
     }
 
     void TearDown() override
@@ -57,7 +57,7 @@ protected:
     {
         connectTo(QStringLiteral("wm16"));
         model->finishLoading(system(), MixerModel::WM16);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return slotsSettled(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return effectSlotsSettled(); }));
         recall(0, QStringLiteral("Taj Mahal"));
         recall(1, QStringLiteral("Pingy"));
         sent();
@@ -82,23 +82,6 @@ protected:
         settle();
     }
 
-    bool slotsSettled() const
-    {
-        for (int slot = 0; slot < 4; ++slot)
-            if (model->fxModelAt(slot) == nullptr || model->fxModelAt(slot)->presetFx()->loadPending())
-                return false;
-        return true;
-    }
-
-    // Everything the link was handed before has come back.
-    void settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            const int before = marks;
-            model->mixerLink()->markHandled(++ticket);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return marks > before; }));
-        }
-    }
 
     // The mixer's power cut: its connection goes, and it comes back at its
     // defaults once the link tries again. Meanwhile the simulation stands
@@ -148,8 +131,6 @@ protected:
 
     void expectNotSentTo(bool received);
 
-    int marks = 0;
-    quint64 ticket = 0;
 };
 
 } // namespace

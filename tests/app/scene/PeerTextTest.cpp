@@ -67,6 +67,23 @@ QList<QQuickItem*> textItemsHolding(QQuickItem* top, const QString& part)
     return found;
 }
 
+// The main window loaded without its first-start prompts and the lobby,
+// shown at the size the screens are laid out for; null when it did not load.
+QQuickWindow* shownMainWindow(QuillonAppTest::MainWindowScene& window)
+{
+    window.objects().appSettings().setShowSystemOnBoarding(false);
+    window.objects().appSettings().setShowMixerOnBoarding(false);
+    window.objects().waypostInformation().loadDeviceDescriptions();
+    if (window.load() == nullptr)
+        return nullptr;
+    if (QObject* lobby = window.find("lobbyOverlay"))
+        QMetaObject::invokeMethod(lobby, "close");
+    QQuickWindow* quickWindow = window.scene().window();
+    quickWindow->setGeometry(0, 0, 1366, 768);
+    quickWindow->showNormal();
+    return quickWindow;
+}
+
 } // namespace
 
 // The scene's network access loads its own resources and local files only.
@@ -111,16 +128,8 @@ TEST(PeerTextTest, NamesWithMarkupShowLiterallyOnTheMainWindow)
     CountingServer server;
     Vorp::LocalOnlyNetworkAccessManagerFactory factory;
     window.scene().engine().setNetworkAccessManagerFactory(&factory);
-    window.objects().appSettings().setShowSystemOnBoarding(false);
-    window.objects().appSettings().setShowMixerOnBoarding(false);
-    window.objects().waypostInformation().loadDeviceDescriptions();
-    ASSERT_NE(window.load(), nullptr);
-    if (QObject* lobby = window.find("lobbyOverlay"))
-        QMetaObject::invokeMethod(lobby, "close");
-    QQuickWindow* quickWindow = window.scene().window();
-    // The size the screens are laid out for.
-    quickWindow->setGeometry(0, 0, 1366, 768);
-    quickWindow->showNormal();
+    QQuickWindow* quickWindow = shownMainWindow(window);
+    ASSERT_NE(quickWindow, nullptr);
     const auto settle = [&] {
         QSignalSpy frame(quickWindow, &QQuickWindow::frameSwapped);
         quickWindow->update();
@@ -191,15 +200,8 @@ TEST(PeerTextTest, DirectionControlsInPeerTextSteerNothing)
 {
     QuillonAppTest::StartedFramework framework;
     QuillonAppTest::MainWindowScene window;
-    window.objects().appSettings().setShowSystemOnBoarding(false);
-    window.objects().appSettings().setShowMixerOnBoarding(false);
-    window.objects().waypostInformation().loadDeviceDescriptions();
-    ASSERT_NE(window.load(), nullptr);
-    if (QObject* lobby = window.find("lobbyOverlay"))
-        QMetaObject::invokeMethod(lobby, "close");
-    QQuickWindow* quickWindow = window.scene().window();
-    quickWindow->setGeometry(0, 0, 1366, 768);
-    quickWindow->showNormal();
+    QQuickWindow* quickWindow = shownMainWindow(window);
+    ASSERT_NE(quickWindow, nullptr);
     Vorp::MixerModel& mixer = window.objects().mixerModel();
     mixer.simulateWmType(Vorp::MixerConnect::SIMULATE_WM16);
     ASSERT_TRUE(QuillonAppTest::waitUntil([&] { return mixer.wmModel() == Vorp::MixerModel::WM16; }));

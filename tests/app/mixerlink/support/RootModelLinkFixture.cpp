@@ -1,6 +1,8 @@
 #include "RootModelLinkFixture.h"
 
 #include "core/ApplicationFolders.h"
+#include "mixer/FxModel.h"
+#include "presets/PresetFx.h"
 
 #include <QtTest/QTest>
 
@@ -38,6 +40,28 @@ void RootModelLinkFixture::connectTo(const QString& word)
 QList<QByteArray> RootModelLinkFixture::sent(int markerRow)
 {
     return sentThrough(*model->mixerLink(), input(markerRow < 0 ? markerInput : markerRow));
+}
+
+void RootModelLinkFixture::watchHandled()
+{
+    QObject::connect(model->mixerLink(), &Vorp::MixerConnect::handled, model.get(), [this] { ++marks; });
+}
+
+void RootModelLinkFixture::settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        const int before = marks;
+        model->mixerLink()->markHandled(++ticket);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return marks > before; }));
+    }
+}
+
+bool RootModelLinkFixture::effectSlotsSettled() const
+{
+    for (int slot = 0; slot < 4; ++slot)
+        if (model->fxModelAt(slot) == nullptr || model->fxModelAt(slot)->presetFx()->loadPending())
+            return false;
+    return true;
 }
 
 } // namespace MixerLinkTest

@@ -33,11 +33,20 @@ protected:
 
     Vorp::MixerChModel* input(int row) const { return model->channelModelAt(row); }
 
+    // Counts the link's handled marks from now on; again for a new model.
+    void watchHandled();
+    // Everything the link was handed before has come back (marks watched).
+    void settle();
+    // Every effect slot has its model and none waits for a recall.
+    bool effectSlotsSettled() const;
+
     QTemporaryDir folder;
     Vorp::InstrumentCluster cluster;
     std::unique_ptr<Vorp::MixerModel> model;
     // An input every mixer has until one is connected.
     int markerInput = 7;
+    int marks = 0;
+    quint64 ticket = 0;
 };
 
 } // namespace MixerLinkTest
