@@ -10,7 +10,9 @@ namespace Vorp {
 
 bool isFlatName(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+    // A lone surrogate is written to the file system as '?', so two names
+    // would share one entry.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || !name.isValidUtf16()
         || flatNameBytes(name) > longestFlatNameBytes)
         return false;
     return std::none_of(name.cbegin(), name.cend(), [](QChar c) {

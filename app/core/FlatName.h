@@ -11,8 +11,9 @@ namespace Vorp {
 // write to: a longer name fails every open, whatever the file holds.
 constexpr int longestFlatNameBytes = 255;
 
-// Not empty, not "." or "..", free of "/", "\", NUL and control characters,
-// and at most longestFlatNameBytes bytes as a file name.
+// Not empty, not "." or "..", valid UTF-16 (no lone surrogate), free of "/",
+// "\", NUL and control characters, and at most longestFlatNameBytes bytes as
+// a file name.
 bool isFlatName(const QString& name);
 // The bytes name takes as a file name.
 int flatNameBytes(const QString& name);

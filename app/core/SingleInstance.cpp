@@ -5,10 +5,14 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
+
+#include <algorithm>
 
 namespace Vorp {
 
@@ -16,7 +20,9 @@ namespace {
 
 const QString lockName = QStringLiteral("quillon.lock");
 const QString socketName = QStringLiteral("quillon.socket");
-constexpr int answerWaitMs = 5000;
+const QByteArray request = QByteArrayLiteral("forward\n");
+// Between two tries of a holder that does not listen yet.
+constexpr unsigned long retryPauseMs = 10;
 const QString standInHeld = QStringLiteral(
     "Quillon is already running in this session (it holds %1) but does not answer; this start ends. Quit it first.");
 
@@ -126,14 +132,26 @@ bool SingleInstance::askRunningInstance() const
 {
     if (socketPath().isEmpty())
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(answerWaitMs))
-        return false;
-    socket.write("forward\n");
-    const bool sent = socket.waitForBytesWritten(answerWaitMs);
-    socket.disconnectFromServer();
-    return sent;
+    // A holder that has just taken the lock is not listening yet (or still
+    // removes the socket a killed one left): its refusal is tried again. The
+    // holder reads the request before it closes, so a written one arrives.
+    QElapsedTimer asking;
+    asking.start();
+    while (true) {
+        const int left = int(std::max<qint64>(0, m_answerWait.count() - asking.elapsed()));
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(left)) {
+            socket.write(request);
+            const bool sent = socket.waitForBytesWritten(left);
+            socket.disconnectFromServer();
+            if (sent)
+                return true;
+        }
+        if (asking.elapsed() >= m_answerWait.count())
+            return false;
+        QThread::msleep(retryPauseMs);
+    }
 }
 
 void SingleInstance::listen()
@@ -153,12 +171,24 @@ void SingleInstance::listen()
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            // Whatever it says, a later start only ever asks for the window.
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            socket->disconnectFromServer();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { hear(socket); });
+            hear(socket);
         }
-        bringForward();
     });
+}
+
+// The request is read before the connection closes: closed at once, it cut
+// off a start that had not written yet, which then took this instance for
+// one of another session.
+void SingleInstance::hear(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() < request.size())
+        return;
+    // Whatever it says, a later start only ever asks for the window.
+    disconnect(socket, nullptr, this, nullptr);
+    socket->disconnectFromServer();
+    bringForward();
 }
 
 void SingleInstance::bringForward()

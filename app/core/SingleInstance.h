@@ -5,10 +5,12 @@
 #include <QtCore/QPointer>
 #include <QtGui/QWindow>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 QT_FORWARD_DECLARE_CLASS(QLocalServer)
+QT_FORWARD_DECLARE_CLASS(QLocalSocket)
 
 namespace Vorp {
 
@@ -44,6 +46,11 @@ public:
     // The window a later start brings forward.
     void setWindow(QWindow* window) { m_window = window; }
 
+    // How long a start keeps asking a holder of the lock that does not take
+    // its request yet: one that has just taken the lock listens a moment
+    // later. Only a holder silent for that long is another session's.
+    void setAnswerWait(std::chrono::milliseconds wait) { m_answerWait = wait; }
+
 private:
     // Takes lock at path, or the lock a gone holder left there: true, or
     // false when another instance holds it, or nothing when no lock can be
@@ -56,6 +63,7 @@ private:
     QString socketPath() const;
     bool askRunningInstance() const;
     void listen();
+    void hear(QLocalSocket* socket);
     void bringForward();
 
     QString m_lockFolder;
@@ -65,6 +73,7 @@ private:
     std::unique_ptr<QLockFile> m_sessionLock;
     QLocalServer* m_server = nullptr;
     QPointer<QWindow> m_window;
+    std::chrono::milliseconds m_answerWait { 3000 };
 };
 
 } // namespace Vorp

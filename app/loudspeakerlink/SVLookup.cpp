@@ -166,6 +166,21 @@ QStringList SVLookup::settingPaths() const
     return commands + paths;
 }
 
+bool SVLookup::sameSettingsIn(TQ2::Device* device) const
+{
+    for (const QString& path : settingPaths()) {
+        const DeviceSV* proxy = deviceSV(path.toStdString());
+        const TQ2::SVBase* sv = proxy->boundSV();
+        if (sv != nullptr && !sv->isInCurrent())
+            continue;
+        DeviceSV reported(proxy->svPath(), proxy->name(), false, nullptr);
+        reported.setDevice(device, false);
+        if (reported.valueText() != proxy->valueText())
+            return false;
+    }
+    return true;
+}
+
 TQ2::VexObject* SVLookup::findObject(TQ2::Device* device, const std::string& objectPath)
 {
     if (device == nullptr)

@@ -67,6 +67,9 @@ public:
     // The filed paths a loudspeaker's settings are made of: no meters, input
     // gains, LanBus, Wi-Fi or locate values; the commands among them first.
     QStringList settingPaths() const;
+    // Whether device holds each setting (but the commands among them) at the
+    // text the bound device holds: a unit back reports what the system has.
+    bool sameSettingsIn(TQ2::Device* device) const;
     std::size_t observerCount() const { return m_observers.size(); }
 
     // Null, or the zero address, when the path does not resolve.

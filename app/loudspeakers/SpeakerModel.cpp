@@ -6,6 +6,7 @@
 #include "SpeakerListModel.h"
 #include "SpeakersModeModel.h"
 #include "core/NetworkingLink.h"
+#include "core/PeerText.h"
 #include "core/QmlEnums.h"
 #include "loudspeakerlink/WaypostInformation.h"
 #include "shell/ApplicationState.h"
@@ -431,16 +432,20 @@ void SpeakerModel::settleLanBusEnable()
 
 void SpeakerModel::setLanBusXLR1(const QString& text)
 {
+    // A write is the system's own link, whatever the unit reports now.
+    m_saved.setLink(0, text);
     writeLanbus(m_lanBusXLR1, text, &SpeakerModel::lanBusXLR1Changed);
 }
 
 void SpeakerModel::setLanBusXLR2(const QString& text)
 {
+    m_saved.setLink(1, text);
     writeLanbus(m_lanBusXLR2, text, &SpeakerModel::lanBusXLR2Changed);
 }
 
 void SpeakerModel::setLanBusRCA(const QString& text)
 {
+    m_saved.setLink(2, text);
     writeLanbus(m_lanBusRCA, text, &SpeakerModel::lanBusRCAChanged);
 }
 
@@ -566,8 +571,9 @@ QString SpeakerModel::name() const
 
 QString SpeakerModel::editableName() const
 {
+    // The loudspeaker's own name is what it reports.
     if (m_device != nullptr)
-        return QString::fromStdString(m_device->getName());
+        return PeerText::shown(QString::fromStdString(m_device->getName()));
     return m_storedName;
 }
 

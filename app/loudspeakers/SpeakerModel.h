@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SavedReports.h"
 #include "core/Serializable.h"
 #include "equaliser/EqModel.h"
 #include "loudspeakerlink/DeviceSV.h"
@@ -302,6 +303,16 @@ public:
 
     QVariant toVariant() const override;
     void fromVariant(const QVariant& variant) override;
+    // Taking a place in the system: what the unit reports now is kept for
+    // the file, unless the loudspeaker keeps what a file or its place gave.
+    void settleSavedReports() { m_saved.settle(liveLinks(), m_deviceStatus, address()); }
+    // A round of Check Connections: the links heard become the system's.
+    // Whether a kept link changed.
+    bool takeFoundLinks() { return m_saved.takeFound(liveLinks()); }
+    // Taking over place's entry in the system.
+    void keepSavedReportsOf(const SpeakerModel& place) { m_saved = place.m_saved; }
+    // The LanBus links the system keeps for this loudspeaker.
+    SavedReports::Links savedLinks() const { return m_saved.linksOr(liveLinks()); }
     // The property names the map does not carry as plain properties.
     static QStringList excludedProperties(bool forSaving, bool isSub);
 
@@ -448,6 +459,7 @@ private:
     void takeGroupPlace(int target, SpeakerModel* displaced);
     void onLocateSweepTick();
     void readPlainProperties(const QVariantMap& map, bool forSaving);
+    SavedReports::Links liveLinks() const { return { lanBusXLR1(), lanBusXLR2(), lanBusRCA() }; }
     SpeakersModeModel* system() const;
 
     DeviceType m_type = UnknownDeviceType;
@@ -507,6 +519,9 @@ private:
     StringDeviceSV m_lanBusXLR1 { this };
     StringDeviceSV m_lanBusXLR2 { this };
     StringDeviceSV m_lanBusRCA { this };
+    // What the file keeps of the unit's reports: the proxies above are what
+    // the unit reports now.
+    SavedReports m_saved;
     // Never bound, kept with the proxies the class declares.
     RealDeviceSV m_unboundNumber { this };
     bool m_fake = false;

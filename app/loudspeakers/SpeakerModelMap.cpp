@@ -38,6 +38,7 @@ QVariant SpeakerModel::toVariant() const
     if (!m_storedName.isEmpty())
         map.insert(QStringLiteral("name"), m_storedName);
     Presets::writeProperties(this, map, Presets::storedPropertyNames(this, excludedProperties(true, isSub())));
+    m_saved.write(map);
     map.insert(QStringLiteral("eqModel"), m_eqModel->toVariant());
     return map;
 }
@@ -67,6 +68,7 @@ void SpeakerModel::fromVariant(const QVariant& variant)
         qWarning() << "A loudspeaker of the unknown model" << modelName << "is not restored";
         return;
     }
+    m_saved.restore(map);
     bindOwnDevice(modelName, false);
     m_eqModel->reloadBands();
     setEditableName(map.value(QStringLiteral("name")).toString());

@@ -123,6 +123,7 @@ void SpeakersModeModel::adoptFoundSpeaker(SpeakerModel* planned, SpeakerModel* f
     found->setGroup(group);
     planned->setGroup(QmlEnums::DevicePool);
     found->setWasMatched(true);
+    found->keepSavedReportsOf(*planned);
     found->refreshFromDevice();
     keepSavedConnection(planned, found);
     updateMatchable(found->getKey());
@@ -138,7 +139,8 @@ void SpeakersModeModel::keepSavedConnection(const SpeakerModel* planned, Speaker
     const std::array<int, 3>& reported = found->auxPorts();
     if (std::any_of(reported.begin(), reported.end(), [](int port) { return port >= 0; }))
         return;
-    if (planned->lanBusXLR1().isEmpty() && planned->lanBusXLR2().isEmpty() && planned->lanBusRCA().isEmpty())
+    const SavedReports::Links links = planned->savedLinks();
+    if (std::all_of(links.begin(), links.end(), [](const QString& link) { return link.isEmpty(); }))
         return;
     found->setAuxPort(planned->auxPort());
     emit lanbusSpeakerValueChanged(found->name(), true, found->auxPort(), found->image(), found->keyString());
@@ -191,6 +193,12 @@ SpeakerModel* SpeakersModeModel::refoundSpeaker(SpeakerModel* speaker, TQ2::Devi
     // A unit that comes back (a power cut, a cable, a replaced unit) is a
     // report, never a recall: the answer given for this venue says which way
     // the settings go, and without one the place waits for it as at the start.
+    // After Pull the units' settings were the system's, and the user's edits
+    // since are: a unit back at other settings is asked about again. Its
+    // device holds what the unit reported so far (at first its defaults), so
+    // a unit back unchanged may be asked about too, never taken unasked.
+    if (m_matchMode == Pull && !speaker->svLookup().sameSettingsIn(device))
+        setMatchMode(Unknown);
     if (m_matchMode != Push && m_matchMode != Pull)
         return awaitAnswerFor(speaker, device);
     const bool doPush = m_matchMode == Push;
@@ -324,6 +332,7 @@ SpeakerModel* SpeakersModeModel::addToVenue(
 
 void SpeakersModeModel::placeInGroup(SpeakerModel* speaker, GroupModel* group, int targSlot, bool fromSerialization)
 {
+    speaker->settleSavedReports();
     group->insert(targSlot, speaker);
     emit droppedDevicesCountChanged();
     emit fullSystemDevicesCountChanged();

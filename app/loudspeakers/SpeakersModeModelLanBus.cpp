@@ -1,5 +1,6 @@
 #include "SpeakerModel.h"
 #include "SpeakersModeModel.h"
+#include "shell/ApplicationState.h"
 
 namespace Vorp {
 
@@ -19,7 +20,9 @@ void SpeakersModeModel::onLanbusSvValuesChanged(QObject* sender)
     emit speakerValueChanged(speaker->name(), found, speaker->auxPort(), speaker->image(), speaker->keyString());
 }
 
-// While discovery runs, each pass refreshes every found loudspeaker.
+// While Check Connections runs, each round refreshes every found loudspeaker
+// and the links it heard become the system's: only the user's run changes a
+// saved link, never a report between runs.
 void SpeakersModeModel::updateFromLanbus()
 {
     // A copy: placing a loudspeaker in its group may touch the lists.
@@ -27,6 +30,9 @@ void SpeakersModeModel::updateFromLanbus()
     for (SpeakerModel* speaker : found) {
         speaker->updateLanbusSources();
         speaker->assignLanbusInputs();
+        if (speaker->takeFoundLinks() && m_venueDevices.contains(speaker))
+            if (ApplicationState* state = applicationState())
+                state->setModelDirty();
         emit speakerValueChanged(speaker->name(), true, speaker->auxPort(), speaker->image(), speaker->keyString());
     }
 }

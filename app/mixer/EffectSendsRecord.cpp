@@ -40,9 +40,9 @@ void restore(ChModel& strip, const QJsonObject& record)
 {
     for (const Send& send : sends) {
         if (const QJsonValue level = record.value(QLatin1String(send.level)); level.isDouble())
-            (strip.*send.setLevel)(level.toDouble(), false, true);
+            (strip.*send.setLevel)(level.toDouble(), true, false);
         if (const QJsonValue mute = record.value(QLatin1String(send.mute)); mute.isBool())
-            (strip.*send.setMute)(mute.toBool(), false, true);
+            (strip.*send.setMute)(mute.toBool(), true, false);
     }
 }
 

@@ -11,8 +11,10 @@ class ChModel;
 namespace EffectSendsRecord {
 
 void write(const ChModel& strip, QJsonObject& record);
-// Sends each value the record holds to the mixer again; a record saved
-// before it held the sends leaves the strip's as they are.
+// Takes each value the record holds as the mixer's report, never sent: a
+// line input's or an effect return's sends are what the mixer reports, and
+// no line of the application sets them. A record saved before it held the
+// sends leaves the strip's as they are.
 void restore(ChModel& strip, const QJsonObject& record);
 
 } // namespace EffectSendsRecord

@@ -23,10 +23,11 @@ std::optional<FxSlotRestore::Slot> FxSlotRestore::take(int slot, int type)
 {
     if (!inRange(slot))
         return std::nullopt;
-    std::optional<Slot> saved;
-    saved.swap(m_slots[static_cast<std::size_t>(slot)]);
-    if (saved && saved->type != type)
+    std::optional<Slot>& waiting = m_slots[static_cast<std::size_t>(slot)];
+    if (!waiting || waiting->type != type)
         return std::nullopt;
+    std::optional<Slot> saved;
+    saved.swap(waiting);
     return saved;
 }
 

@@ -8,11 +8,13 @@
 
 namespace Vorp {
 
-// What an opened system holds for the effect slots whose type the mixer (or
-// the offline simulation) has not announced yet. When the type arrives the
-// slot takes these instead of recalling the type's default, so opening a
-// system restores its effects; a later type change is the user's and
-// recalls the default again.
+// What an opened system holds for the effect slots that do not run its
+// effect yet: the mixer (or the offline simulation) has not announced the
+// slot's type, or a mixer runs another effect there, which only the mixer
+// can change. When the system's type arrives the slot takes these instead of
+// recalling the type's default, so opening a system restores its effects;
+// until then the system keeps them as saved. A later type change is the
+// user's and recalls the default again.
 class FxSlotRestore
 {
 public:
@@ -36,8 +38,9 @@ public:
     };
 
     void keep(int slot, const Slot& saved);
-    // The slot's saved values for the type that arrived; the slot waits no
-    // more either way (values of another effect type do not fit).
+    // The slot's saved values when the type that arrived is theirs, and the
+    // slot waits no more; for another type nothing, and the slot still
+    // waits (values of another effect do not fit it).
     std::optional<Slot> take(int slot, int type);
     // What waits for the slot, without taking it.
     const std::optional<Slot>& pending(int slot) const;

@@ -2,6 +2,7 @@
 
 #include "EffectParameters.h"
 
+#include "core/PeerText.h"
 #include "mixer/EffectSendsRecord.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
@@ -264,7 +265,7 @@ void GlobalFXModel::handleFxChannelParams(int fxChannelindex, const QByteArray& 
     } else if (key == "solo") {
         setSolo(flag(value), true, false);
     } else if (key == "name") {
-        setUserName(QString::fromUtf8(value), true, false);
+        setUserName(PeerText::shown(QString::fromUtf8(value)), true, false);
     } else if (key == "dyn") {
         handleDynCommands(path.value(3), value);
     } else if (key == "gate") {
@@ -400,11 +401,14 @@ QJsonObject GlobalFXModel::toJsonObject() const
 
 void GlobalFXModel::fromJsonObject(const QJsonObject& json)
 {
+    restoreStrip(json);
+    restoreEffect(json);
+}
+
+void GlobalFXModel::restoreStrip(const QJsonObject& json)
+{
     if (json.isEmpty())
         return;
-    const int type = json.value(QStringLiteral("fxType")).toInt();
-    // The saved effect preset below is the one applied, not the type's default.
-    followFxType(static_cast<FXChannel::FXChType>(type));
     setPan(json.value(QStringLiteral("pan")).toDouble(), false, true);
     setGain(json.value(QStringLiteral("gain")).toDouble(), false, true);
     setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
@@ -414,6 +418,15 @@ void GlobalFXModel::fromJsonObject(const QJsonObject& json)
     restoreChannelPreset(json.value(QStringLiteral("channelPresetName")).toString(),
         json.value(QStringLiteral("presetChannel")).toObject(),
         json.value(QStringLiteral("isChannelFactoryPreset")).toBool());
+}
+
+void GlobalFXModel::restoreEffect(const QJsonObject& json)
+{
+    if (json.isEmpty())
+        return;
+    const int type = json.value(QStringLiteral("fxType")).toInt();
+    // The saved effect preset below is the one applied, not the type's default.
+    followFxType(static_cast<FXChannel::FXChType>(type));
     fxReturnsPreset()->loadPresetFromJsonObject(json.value(QStringLiteral("fxPresetName")).toString(),
         json.value(QStringLiteral("presetFx")).toObject(), json.value(QStringLiteral("isFxFactoryPreset")).toBool());
 }

@@ -116,8 +116,14 @@ public slots:
 
     // The record of the system's effect-return file.
     QJsonObject toJsonObject() const;
-    // The type first, then every value sent again; an empty record changes nothing.
+    // The strip's values and the effect's; an empty record changes nothing.
     void fromJsonObject(const QJsonObject& json);
+    // The strip's values, sent again: fader, pan, mute, solo, name, the
+    // channel preset (the effect sends are kept as reported).
+    void restoreStrip(const QJsonObject& json);
+    // The effect's type and its preset, whose values go to the slot: only
+    // for a slot that runs that effect.
+    void restoreEffect(const QJsonObject& json);
 
 signals:
     // With the effect type.

@@ -1,6 +1,7 @@
 #include "MediaPlayer.h"
 
 #include "ChModel.h"
+#include "core/PeerText.h"
 #include "core/PropertyConventions.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixerlink/MixerConnect.h"
@@ -16,9 +17,11 @@ namespace {
 // The aux buses a send report may name, whatever the mixer.
 constexpr int lastAuxIndex = 19;
 
+// A track's or a playlist's name, which may read like a number, is shown as
+// the name it is.
 QString text(const QByteArray& bytes)
 {
-    return QString::fromUtf8(bytes);
+    return PeerText::shown(QString::fromUtf8(bytes));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "MixerLineDispatcher.h"
 
 #include "MixerModel.h"
+#include "core/PeerText.h"
 #include "mixer/GlobalFXModel.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MasterChModel.h"
@@ -23,22 +24,23 @@ namespace {
 using Piece = MixerLineDispatcher::Piece;
 using Path = MixerLineDispatcher::Path;
 
+// Every text the mixer sends reaches the models as the screens show it.
+QString text(const QByteArray& bytes)
+{
+    return PeerText::shown(QString::fromUtf8(bytes));
+}
+
 QStringList texts(const QList<QByteArray>& fields, int from)
 {
     QStringList list;
     for (int i = from; i < fields.size(); ++i)
-        list.append(QString::fromUtf8(fields.at(i)));
+        list.append(text(fields.at(i)));
     return list;
-}
-
-QString text(const QByteArray& bytes)
-{
-    return QString::fromUtf8(bytes);
 }
 
 QString text(Piece piece)
 {
-    return QString::fromUtf8(piece.data(), static_cast<int>(piece.size()));
+    return PeerText::shown(QString::fromUtf8(piece.data(), static_cast<int>(piece.size())));
 }
 
 // The value readers take the field as the mixer sent it.

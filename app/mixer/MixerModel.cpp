@@ -26,6 +26,7 @@
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
+#include "mixerlink/MixerPaths.h"
 #include "mixerlink/MixerPeerLog.h"
 #include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
@@ -54,15 +55,8 @@ namespace {
 // marks of simulation switches, which count up from 1.
 constexpr quint64 systemValuesMarkBit = quint64(1) << 63;
 
-struct MixerType
-{
-    const char* word;
-    int inputs;
-    int auxes;
-};
-
-// By WMModel.
-const MixerType mixerTypes[] = { { "", 0, 0 }, { "wm12", 8, 2 }, { "wm16", 12, 4 }, { "wm24", 20, 8 } };
+// Model words by WMModel.
+const char* const modelWords[] = { "", "wm12", "wm16", "wm24" };
 
 // The channel store holds as many inputs as the largest mixer, then the effect returns.
 constexpr int storedInputs = MixerModel::storedInputCount;
@@ -75,10 +69,19 @@ enum Roles
     MixerChannelRole
 };
 
+// What a model has. Without a mixer: no inputs or aux buses, and every
+// effect return shown.
+const MixerPaths& stripsOf(MixerModel::WMModel type)
+{
+    static constexpr MixerPaths noMixer(0, 0, storedFxReturns);
+    const MixerPaths* paths = MixerPaths::find(modelWords[type]);
+    return paths != nullptr ? *paths : noMixer;
+}
+
 // A wm12 shows three of the effect returns.
 int shownFxReturns(MixerModel::WMModel type)
 {
-    return type == MixerModel::WM12 ? 3 : storedFxReturns;
+    return stripsOf(type).returns();
 }
 
 // The fader position of 0 dB.
@@ -183,7 +186,12 @@ void MixerModel::connectLink()
         }
         if (std::exchange(m_resendToReturnedMixer, false) && holdsSystem() && !m_systemPath.isEmpty())
             sendSystemData(m_systemPath);
+        // Without a system nobody is asked about a mixer back: what it
+        // reports is taken as the mixer's own.
+        if (!holdsSystem())
+            m_mixerLink->endReturnHold();
     });
+    connect(link, &MixerConnect::returnCompared, this, &MixerModel::onReturnCompared);
     connect(link, &MixerConnect::syncSendWaitTimerStarted, this, &MixerModel::loadingSystem);
     connect(link, &MixerConnect::receiveFromMixer, this, &MixerModel::onMixerReturned);
     connect(this, &MixerModel::syncSend, this, [this](bool send) {
@@ -390,29 +398,29 @@ void MixerModel::rebuildChannelList()
 MixerModel::WMModel MixerModel::wmModelFromString(const QString& text)
 {
     for (int type = WM12; type <= WM24; ++type)
-        if (text == QLatin1String(mixerTypes[type].word))
+        if (text == QLatin1String(modelWords[type]))
             return static_cast<WMModel>(type);
     return WMNone;
 }
 
 QString MixerModel::wmModelString() const
 {
-    return QString::fromLatin1(mixerTypes[m_wmModel].word);
+    return QString::fromLatin1(modelWords[m_wmModel]);
 }
 
 QByteArray MixerModel::wmModelKey() const
 {
-    return QByteArray(mixerTypes[m_wmModel].word);
+    return QByteArray(modelWords[m_wmModel]);
 }
 
 int MixerModel::count() const
 {
-    return mixerTypes[m_wmModel].inputs;
+    return stripsOf(m_wmModel).inputs();
 }
 
 int MixerModel::numAux() const
 {
-    return mixerTypes[m_wmModel].auxes;
+    return stripsOf(m_wmModel).aux();
 }
 
 void MixerModel::setWmModelString(const QString& text)
@@ -746,6 +754,14 @@ void MixerModel::onUpdateFxModel(int modelType, int index)
 {
     if (index < 0 || index >= fxSlotCount)
         return;
+    // The mixer's state is taken: what the opened system saved gives way.
+    if (m_takingMixerState)
+        m_fxSlotRestore.clear();
+    // The simulation runs the effect the open system holds for the slot: it
+    // stands in for a mixer that has it, and no mixer says otherwise.
+    if (const std::optional<FxSlotRestore::Slot>& waiting = m_fxSlotRestore.pending(index);
+        waiting && m_inOfflineMode && waiting->type >= FXChannel::FXReverb && waiting->type <= FXChannel::FXRoom)
+        modelType = waiting->type;
     FxModel* model = nullptr;
     QString name;
     switch (modelType) {
@@ -771,19 +787,20 @@ void MixerModel::onUpdateFxModel(int modelType, int index)
     // Kept as a child so a model still waiting for deleteLater goes with this one.
     model->setParent(this);
     model->setIndex(index);
-    // The mixer's state is taken: what the opened system saved gives way.
-    if (m_takingMixerState)
-        m_fxSlotRestore.clear();
+    // A mixer that runs another effect than the system's keeps it: the
+    // system's waits, unsent, and the user sending the system hears why.
     const std::optional<FxSlotRestore::Slot> saved = m_fxSlotRestore.take(index, modelType);
+    const bool live = !m_isDisconnected && !m_inOfflineMode;
+    const bool held = !saved && m_fxSlotRestore.pending(index);
     // The slot's model recalls the type's default, once for the slot; the
     // return's preset follows the values that recall sends. While the
     // mixer's state is taken, its effect keeps its parameters, and so does a
     // live mixer's until the user chose to send the application's state: a
     // recall would change the mixer unasked. While a saved system opens, its
     // saved effect is restored. Then nothing is recalled; the presets only
-    // name the default until restored.
-    const bool live = !m_isDisconnected && !m_inOfflineMode;
-    if (m_takingMixerState || saved || (live && !m_sendingOwnState))
+    // name the default until restored. Nor is it for a slot holding the
+    // mixer's effect in place of the system's, which stays as the mixer has it.
+    if (m_takingMixerState || saved || held || (live && !m_sendingOwnState))
         model->followType(modelType);
     else
         model->setType(modelType);
@@ -802,6 +819,47 @@ void MixerModel::onUpdateFxModel(int modelType, int index)
     connect(model->presetFx(), &Preset::presetNameChanged, this,
         [this, index](const QString& presetName) { shareFxPresetName(index, presetName); });
     shareFxPresetName(index, model->presetFx()->presetName());
+    if (held && live && m_sendingOwnState)
+        tellFxSlotsHeld({ index });
+}
+
+const FxSlotRestore::Slot* MixerModel::heldFxSlot(int k) const
+{
+    const std::optional<FxSlotRestore::Slot>& waiting = m_fxSlotRestore.pending(k);
+    if (!waiting)
+        return nullptr;
+    const FxModel* model = fxModelAt(k);
+    return model == nullptr || model->type() != waiting->type ? &*waiting : nullptr;
+}
+
+void MixerModel::tellFxSlotsHeld(const QList<int>& waiting)
+{
+    static const char* const effects[] = { "reverb", "delay", "chorus", "room" };
+    const auto effect = [](int type) {
+        return QLatin1String(type >= FXChannel::FXReverb && type <= FXChannel::FXRoom ? effects[type] : "effect");
+    };
+    QStringList held;
+    for (int slot : waiting) {
+        const FxSlotRestore::Slot* saved = heldFxSlot(slot);
+        const FxModel* running = fxModelAt(slot);
+        if (saved == nullptr || running == nullptr)
+            continue;
+        const std::optional<FxSlotRestore::Recall>& preset
+            = saved->returnPreset ? saved->returnPreset : saved->slotPreset;
+        held.append(QStringLiteral("slot %1: the mixer runs a %2, the system has the %3 \"%4\"")
+                        .arg(slot + 1)
+                        .arg(effect(running->type()), effect(saved->type), preset ? preset->name : QString()));
+    }
+    if (held.isEmpty())
+        return;
+    emit fxSlotsHeld(QStringLiteral("Effects not sent to the mixer (%1). Only the mixer can change a slot's effect; "
+                                    "the system keeps its own.")
+                         .arg(held.join(QStringLiteral("; "))));
+}
+
+int MixerModel::fxReturnCount() const
+{
+    return shownFxReturns(m_wmModel);
 }
 
 void MixerModel::restoreFxSlot(int slot, FxModel* model, const FxSlotRestore::Slot& saved)
@@ -825,7 +883,7 @@ void MixerModel::keepFxSlots()
     };
     for (int slot = 0; slot < fxSlotCount; ++slot) {
         const FxModel* model = m_fxModels[slot];
-        if (model == nullptr || model->presetFx() == nullptr)
+        if (model == nullptr || model->presetFx() == nullptr || m_fxSlotRestore.pending(slot))
             continue;
         FxSlotRestore::Slot kept;
         kept.type = model->type();
@@ -1303,7 +1361,17 @@ void MixerModel::appendCommand(const QByteArray& command)
 void MixerModel::setSystemAnswer(SystemAnswer answer)
 {
     m_systemAnswer = answer;
-    m_mixerLink->setTakeReturningMixer(answer == SystemAnswer::Received);
+    switch (answer) {
+    case SystemAnswer::None:
+        m_mixerLink->setReturnPolicy(MixerConnect::ReturnPolicy::Ask);
+        break;
+    case SystemAnswer::Sent:
+        m_mixerLink->setReturnPolicy(MixerConnect::ReturnPolicy::Send);
+        break;
+    case SystemAnswer::Received:
+        m_mixerLink->setReturnPolicy(MixerConnect::ReturnPolicy::Compare);
+        break;
+    }
 }
 
 void MixerModel::onMixerReturned(bool receive)
@@ -1312,12 +1380,21 @@ void MixerModel::onMixerReturned(bool receive)
     m_sendingOwnState = false;
     m_resendToReturnedMixer = !receive && m_systemAnswer == SystemAnswer::Sent;
     // Sent: it gets the system again once its window has passed, unasked.
-    if (m_resendToReturnedMixer)
+    // Received: the link compares its report with the system first.
+    if (m_resendToReturnedMixer || (!receive && m_systemAnswer == SystemAnswer::Received))
         return;
-    // Received: its whole state is asked for, as the user's answer asked.
-    if (receive && m_systemAnswer == SystemAnswer::Received)
-        m_mixerLink->appendCommand("INIT");
     emit receiveFromMixer(receive);
+}
+
+void MixerModel::onReturnCompared(bool differs)
+{
+    if (!differs || m_systemAnswer != SystemAnswer::Received)
+        return;
+    // Edits made after the Receive are the system's: the user chooses again
+    // which way the values go, and until then the link holds the mixer's.
+    setSystemAnswer(SystemAnswer::None);
+    m_takingMixerState = false;
+    emit receiveFromMixer(false);
 }
 
 // Loading, sending and saving a system --------------------------------------------

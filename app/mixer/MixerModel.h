@@ -219,6 +219,15 @@ public:
     // The saved effects of the open system that wait for their slot's type.
     FxSlotRestore& fxSlotRestore() { return m_fxSlotRestore; }
     const FxSlotRestore& fxSlotRestore() const { return m_fxSlotRestore; }
+    // The saved effect of slot k the slot does not run: its type has not
+    // come, or the mixer runs another. Null when the slot runs the system's.
+    const FxSlotRestore::Slot* heldFxSlot(int k) const;
+    // Tells the user that the saved effects of the waiting slots were not
+    // sent: the mixer runs others there.
+    void tellFxSlotsHeld(const QList<int>& waiting);
+    // The effect returns the mixer type has (three on a wm12); every one
+    // without a mixer type.
+    int fxReturnCount() const;
     // Through which the system files, the LanBus store and the presets are written.
     SystemFileWriter& fileWriter() const { return m_fileWriter; }
     // The per-device store of the LanBus devices feeding the inputs.
@@ -468,6 +477,9 @@ public slots:
 signals:
     // A preset of a channel refused a recall's data; the main window shows the message.
     void presetRefused(const QString& message);
+    // A send left effect slots as the mixer runs them, whose effect the
+    // system keeps unsent; the main window shows the message.
+    void fxSlotsHeld(const QString& message);
     void wmModelChanged(Vorp::MixerModel::WMModel wmModel);
     void wmModelStringChanged(const QString& wmStringFromModel);
     void countChanged();
@@ -549,6 +561,7 @@ private:
     void restoreFxSlot(int slot, FxModel* model, const FxSlotRestore::Slot& saved);
     // The effects the slots run now wait for the types the simulation that
     // stands in for a lost mixer announces: it takes them, not its defaults.
+    // A slot that still waits for the system's effect keeps waiting for it.
     void keepFxSlots();
     // The slot model's effect preset and its return's name one effect: when
     // either takes a name, the other takes it too.
@@ -556,6 +569,8 @@ private:
     // Who answers now is a mixer back after a loss (or after the system was
     // opened without it): what it gets follows the user's answer.
     void onMixerReturned(bool receive);
+    // A mixer back after a Receive reported other values than the system's.
+    void onReturnCompared(bool differs);
     void resetChannel(MixerChModel* channel);
     // Takes the row out of the list, with its own remove notification.
     void takeRow(MixerChModel* channel);
@@ -640,8 +655,8 @@ private:
     WMModel m_systemWmModel = WMNone;
     bool m_changedSinceMixer = false;
     const int m_presetNameLimit;
-    // The mixer's state is the one taken (received, or the mixer came back in
-    // time), not the application's pushed.
+    // The mixer's state is the one taken (received), not the application's
+    // pushed.
     bool m_takingMixerState = false;
     // The user chose to send the application's state to the live mixer; its
     // type reports recall their defaults then. Ends with the state taken or
@@ -653,7 +668,7 @@ private:
     {
         None, // not yet: a mixer back is asked about, as at the start
         Sent, // the system's values go to it again
-        Received // its values are taken
+        Received // asked about, as at the start, when it reports other values
     };
     void setSystemAnswer(SystemAnswer answer);
     SystemAnswer m_systemAnswer = SystemAnswer::None;

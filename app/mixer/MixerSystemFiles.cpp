@@ -507,8 +507,26 @@ void MixerSystemFiles::saveFxChannels()
         write(QStringLiteral("fxPreset"), presets);
     }
     QJsonObject record;
-    for (const GlobalFXModel* fx : m_model.fxChannels())
-        record.insert(key("Fx", fx->fxChannelIndex()), fx->toJsonObject());
+    const QJsonObject stored = m_model.fxReturnCount() < m_model.fxChannels().size()
+        ? JsonFile::read(path(QStringLiteral("fxChannelData"))).document.object()
+        : QJsonObject();
+    for (const GlobalFXModel* fx : m_model.fxChannels()) {
+        const QString name = key("Fx", fx->fxChannelIndex());
+        // A return the mixer type lacks was not opened: the file keeps its record.
+        if (fx->fxChannelIndex() >= m_model.fxReturnCount() && stored.value(name).isObject()) {
+            record.insert(name, stored.value(name));
+            continue;
+        }
+        QJsonObject fxRecord = fx->toJsonObject();
+        // A slot that does not run the system's effect leaves it as saved.
+        if (const FxSlotRestore::Slot* held = m_model.heldFxSlot(fx->fxChannelIndex()); held && held->returnPreset) {
+            fxRecord.insert(QStringLiteral("fxType"), held->type);
+            fxRecord.insert(QStringLiteral("fxPresetName"), held->returnPreset->name);
+            fxRecord.insert(QStringLiteral("isFxFactoryPreset"), held->returnPreset->factory);
+            fxRecord.insert(QStringLiteral("presetFx"), held->returnPreset->values);
+        }
+        record.insert(name, fxRecord);
+    }
     if (record.isEmpty()) {
         remove(QStringLiteral("fxChannelData"));
         return;
@@ -534,13 +552,16 @@ void MixerSystemFiles::loadFxChannels()
                           presets.value(fxPresetKey(slot) + QStringLiteral("IsFactoryPreset")).toBool() };
             }
     QJsonObject record;
+    const QList<GlobalFXModel*> returns = m_model.fxChannels();
+    std::array<QJsonObject, FxSlotRestore::slotCount> effects;
     if (read(QStringLiteral("fxChannelData"), record) == Read::Object) {
-        const QList<GlobalFXModel*> returns = m_model.fxChannels();
-        for (int i = 0; i < returns.size(); ++i) {
+        // A return the mixer type lacks is neither opened nor sent.
+        for (int i = 0; i < returns.size() && i < m_model.fxReturnCount(); ++i) {
             const QJsonObject fx = record.value(key("Fx", i)).toObject();
-            returns.at(i)->fromJsonObject(fx);
+            returns.at(i)->restoreStrip(fx);
             if (fx.isEmpty() || i >= FxSlotRestore::slotCount)
                 continue;
+            effects[i] = fx;
             if (!saved[i])
                 saved[i] = FxSlotRestore::Slot {};
             saved[i]->type = fx.value(QStringLiteral("fxType")).toInt();
@@ -549,6 +570,8 @@ void MixerSystemFiles::loadFxChannels()
                 fx.value(QStringLiteral("isFxFactoryPreset")).toBool() };
         }
     }
+    const bool live = !m_model.isDisconnected() && !m_model.inOfflineMode();
+    QList<int> held;
     for (int slot = 0; slot < FxSlotRestore::slotCount; ++slot) {
         if (!saved[slot])
             continue;
@@ -556,16 +579,24 @@ void MixerSystemFiles::loadFxChannels()
         if (saved[slot]->slotPreset && !keepsFxPreset(slot, saved[slot]->type))
             saved[slot]->slotPreset.reset();
         FxModel* model = m_model.fxModelAt(slot);
-        if (model != nullptr && model->type() == saved[slot]->type && saved[slot]->slotPreset
-            && model->presetFx() != nullptr)
-            model->presetFx()->loadPresetFromJsonObject(
-                saved[slot]->slotPreset->name, saved[slot]->slotPreset->values, saved[slot]->slotPreset->factory);
+        // The effect's values go only to a slot that runs it.
+        const bool runs = model != nullptr && model->type() == saved[slot]->type;
+        if (runs) {
+            returns.at(slot)->restoreEffect(effects[slot]);
+            if (saved[slot]->slotPreset && model->presetFx() != nullptr)
+                model->presetFx()->loadPresetFromJsonObject(
+                    saved[slot]->slotPreset->name, saved[slot]->slotPreset->values, saved[slot]->slotPreset->factory);
+        }
         // The slot's type is still to come: from the mixer's first report,
         // or again from the simulation, which announces its slots each time
-        // it starts.
-        if (model == nullptr || m_model.inOfflineMode())
+        // it starts. A mixer that runs another effect there keeps it, and the
+        // system its own.
+        if (!runs || m_model.inOfflineMode())
             restore.keep(slot, *saved[slot]);
+        if (!runs && live && model != nullptr)
+            held.append(slot);
     }
+    m_model.tellFxSlotsHeld(held);
 }
 
 } // namespace Vorp

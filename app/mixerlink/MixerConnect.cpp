@@ -22,6 +22,8 @@ const QList<QByteArray> syncWords
 
 const QList<QByteArray> modelLines = { "SETS^model^wm12\n", "SETS^model^wm16\n", "SETS^model^wm24\n" };
 
+constexpr int maxUnsentPathsTold = 64;
+
 } // namespace
 
 MixerConnect::MixerConnect(QString hostAddress, MixerModel* mixerModel, MixerLinkSettings settings)
@@ -32,6 +34,7 @@ MixerConnect::MixerConnect(QString hostAddress, MixerModel* mixerModel, MixerLin
     , m_lanBusPacer(std::make_unique<LanBusPacer>(m_settings.clock, m_settings.lanBusMsPerByte))
     , m_hostAddress(std::move(hostAddress))
     , m_queue(m_settings.parkedRecallLimit)
+    , m_record(m_settings.recordedPathLimit)
 {
     qRegisterMetaType<SIMULATE_TYPE>("SIMULATE_TYPE");
     qRegisterMetaType<SIMULATE_TYPE>("Vorp::MixerConnect::SIMULATE_TYPE");
@@ -210,9 +213,21 @@ void MixerConnect::setSyncSend(bool syncSend)
     post([this, syncSend] { m_syncSend = syncSend; });
 }
 
-void MixerConnect::setTakeReturningMixer(bool take)
+void MixerConnect::setReturnPolicy(ReturnPolicy policy)
 {
-    m_takeReturningMixer = take;
+    post([this, policy] {
+        m_returnPolicy = policy;
+        if (policy != ReturnPolicy::Ask)
+            m_holdingReturn = m_comparingReturn = false;
+        // Received: the rest of a window is the mixer's state, taken too.
+        if (policy == ReturnPolicy::Compare)
+            m_syncSend = false;
+    });
+}
+
+void MixerConnect::endReturnHold()
+{
+    post([this] { m_holdingReturn = m_comparingReturn = false; });
 }
 
 void MixerConnect::onOfflineTimerTimeout()
@@ -288,7 +303,10 @@ void MixerConnect::changeMixer(const QString& address, const QString& modelWord)
         return;
     m_hostAddress = address;
     m_modelWord = modelWord;
+    m_paths = &MixerPaths::of(modelWord.toLatin1().toStdString());
     m_wrongModelTold = false;
+    // Another mixer chosen: its first connection goes as the user chose.
+    m_holdingReturn = m_comparingReturn = false;
     if (m_socketOpen) {
         // The connection to the new address follows the loss of this one.
         emit requestDisconnectFromHost();
@@ -367,6 +385,21 @@ void MixerConnect::onError(const QString& text)
 
 void MixerConnect::handleCommand(const QByteArray& command, quint64 answerer)
 {
+    // Neither the mixer nor the simulation standing in for it gets a setting
+    // its model does not have (a fourth effect return on a wm12, the line
+    // input's effect sends): a mixer's reaction to it is not known.
+    if (!m_paths->sends(command)) {
+        const QByteArray path = command.split('^').value(1).left(80);
+        if (m_unsentPathsTold.size() < maxUnsentPathsTold && !m_unsentPathsTold.contains(path)) {
+            m_unsentPathsTold.insert(path);
+            qWarning().noquote() << "Mixer setting not sent, a"
+                                 << (m_modelWord.isEmpty() ? QStringLiteral("mixer") : m_modelWord)
+                                 << "has no such path:" << QString::fromLatin1(path);
+        }
+        return;
+    }
+    // The models hold what they give, whoever answers it.
+    keep(command);
     if (m_offlineMode) {
         answerOffline(command);
         return;
@@ -541,22 +574,55 @@ void MixerConnect::cutLines()
             m_connectDeadlineTimer->stop();
             // Only a mixer that answered counts as there: a peer that stalled
             // before its model line does not restart the time a lost mixer
-            // has to come back.
+            // has to come back. Its loss is a loss, whether or not it was
+            // the first answer after another mixer was chosen.
             m_disconnectHandled = false;
+            m_reconnectPending = false;
             if (m_offlineMode)
                 leaveSimulationForMixer();
             decideSyncDirection();
             m_handshakeTimer->start(m_settings.handshakeDelayMs);
             return;
         }
-        if (m_allCommandsTimer->isActive() && m_syncSend) {
-            for (QByteArray& line : m_buffer.takeSyncLines(syncWords))
-                dispatch(std::move(line));
+        if (m_allCommandsTimer->isActive() && (m_syncSend || m_holdingReturn)) {
+            QList<QByteArray> dropped;
+            for (QByteArray& line : m_buffer.takeSyncLines(syncWords, &dropped))
+                take(std::move(line));
+            if (m_holdingReturn) {
+                for (const QByteArray& line : qAsConst(dropped))
+                    hold(line);
+            }
             break;
         }
         QByteArray line;
         m_buffer.takeLine(line);
-        dispatch(std::move(line));
+        // After its window a mixer back held goes on reporting levels and
+        // lists; only its settings wait for the user's answer.
+        if (m_holdingReturn && MixerStateRecord::isSetting(line) && !line.startsWith("SETD^var"))
+            hold(line);
+        else
+            take(std::move(line));
+    }
+}
+
+void MixerConnect::take(QByteArray line)
+{
+    keep(line);
+    dispatch(std::move(line));
+}
+
+void MixerConnect::hold(const QByteArray& line)
+{
+    if (m_comparingReturn && !m_returnDiffers && m_record.differs(line))
+        m_returnDiffers = true;
+}
+
+void MixerConnect::keep(const QByteArray& line)
+{
+    if (!m_record.keep(line) && !m_recordFullTold) {
+        m_recordFullTold = true;
+        qWarning().noquote() << "Mixer" << peer() << "reports more than" << m_settings.recordedPathLimit
+                             << "values; a mixer back is compared on those kept";
     }
 }
 
@@ -602,11 +668,18 @@ void MixerConnect::decideSyncDirection()
     m_offlineTimer->stop();
     m_offlineElapsed = false;
     // A mixer back after a loss, or after the application was opened without
-    // it: its return is a report. What it gets is the answer the user gave
-    // for the open system, however long it was away.
-    const bool take = m_takeReturningMixer;
-    m_syncSend = !take;
-    announce([this, take] { emit receiveFromMixer(take); });
+    // it: its return is a report, met as the user answered for the open
+    // system, however long it was away. Nothing it reports in its window is
+    // taken; after a Receive its whole state is asked for, to compare.
+    m_syncSend = true;
+    m_holdingReturn = m_returnPolicy != ReturnPolicy::Send;
+    m_comparingReturn = m_returnPolicy == ReturnPolicy::Compare;
+    m_returnDiffers = false;
+    if (m_comparingReturn) {
+        m_queue.append(QByteArrayLiteral("INIT"));
+        sendQueued();
+    }
+    announce([this] { emit receiveFromMixer(false); });
 }
 
 void MixerConnect::completeHandshake()
@@ -631,6 +704,13 @@ void MixerConnect::offlineTimerExpired()
 
 void MixerConnect::onAllCommandReceviedTimeout()
 {
+    if (m_comparingReturn) {
+        m_comparingReturn = false;
+        // The same state as the system's: nothing to ask, its reports are
+        // taken again.
+        m_holdingReturn = m_returnDiffers;
+        announce([this, differs = m_returnDiffers] { emit returnCompared(differs); });
+    }
     announce([this] {
         emit connectingToMixer(false);
         emit allCommandsReceived();
@@ -687,6 +767,7 @@ void MixerConnect::onOffliModeChanged(bool offlineMode)
     }
     const MixerSimulation::Model model = MixerSimulation::model(m_simulateType);
     m_modelWord = QString::fromLatin1(model.word);
+    m_paths = &MixerPaths::of(model.word.toStdString());
     m_simulatedFxTypes = model.fxTypes;
     m_simulatedMixer = !model.word.isEmpty();
     // A mixer that sent its model line is not stood in for while its lines

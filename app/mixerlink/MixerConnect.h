@@ -3,11 +3,14 @@
 #include "LanBusLine.h"
 #include "MixerCommandQueue.h"
 #include "MixerLinkSettings.h"
+#include "MixerPaths.h"
 #include "MixerReceiveBuffer.h"
+#include "MixerStateRecord.h"
 #include "transport/SenderLogLimit.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
@@ -60,6 +63,24 @@ public:
 
     // The most recently made link; null when it is gone.
     static MixerConnect* instance();
+
+    // How a mixer back after a loss (or after the application was opened
+    // without it) is met: by the answer the user gave for the open system,
+    // however long it was away. Its return is a report: nothing it reports
+    // in its window is taken.
+    enum class ReturnPolicy
+    {
+        // No answer yet: what it reports is held until the user answers.
+        Ask,
+        // After Send: the application's state goes back to it.
+        Send,
+        // After Receive: its whole state is asked for and compared with the
+        // system's (returnCompared); held until the user answers when it
+        // differs, taken again from then on when it does not.
+        Compare
+    };
+    Q_ENUM(ReturnPolicy)
+
     // "wm12", "wm16" and "wm24" to their simulation, anything else SIMULATE_NONE.
     static SIMULATE_TYPE simulateTypeForModel(const QString& modelWord);
 
@@ -116,11 +137,13 @@ public slots:
     void setSyncSend(bool syncSend);
     // The offline timer's expiry; also the root model's disconnectTimeElapsed().
     void onOfflineTimerTimeout();
-    // What a mixer that comes back after a loss gets: the application's state,
-    // pushed through the sync filter (false, the default), or its own state
-    // taken (true). How long it was away does not decide: the root model
-    // sets it from the answer the user gave for the open system. Any thread.
-    void setTakeReturningMixer(bool take);
+    // Any thread, in order with the commands; the root model sets it from the
+    // user's answer. Send and Compare are answers: a mixer back whose reports
+    // are held has them taken again from then on.
+    void setReturnPolicy(Vorp::MixerConnect::ReturnPolicy policy);
+    // Any thread: a mixer back whose reports are held, when nobody will be
+    // asked about it (no system is open), has them taken again.
+    void endReturnHold();
     // Protocol thread: bytes from the socket thread.
     void parseData(QByteArray chunk);
 
@@ -185,6 +208,9 @@ signals:
     // Whether the application takes the mixer's state (true) or pushes its own;
     // the root model relays it.
     void receiveFromMixer(bool receive);
+    // At the end of the window of a mixer back that was compared, before
+    // allCommandsReceived: whether it reported another value than the system's.
+    void returnCompared(bool differs);
     // Declared for the root model's wiring; the link never emits them.
     void showHideMixerOfflineWarning();
     void syncSendWaitTimerStarted(bool started);
@@ -253,6 +279,11 @@ private:
     void dropConnection();
 
     void decideSyncDirection();
+    // A line taken from the connection: kept in the record and dispatched.
+    void take(QByteArray line);
+    // Held lines of a mixer back, compared with the record while it is.
+    void hold(const QByteArray& line);
+    void keep(const QByteArray& line);
     void completeHandshake();
     void offlineTimerExpired();
     void onAllCommandReceviedTimeout();
@@ -298,7 +329,6 @@ private:
     std::atomic<int> m_simulateType { SIMULATE_NONE };
     std::atomic<bool> m_offlineMode { false };
     std::atomic<bool> m_shouldSend { true };
-    std::atomic<bool> m_takeReturningMixer { false };
     // Written on the user-interface thread when it hears of a new answerer
     // (the simulation or a mixer's connection), read where commands are given.
     std::atomic<quint64> m_seenAnswerer { 0 };
@@ -316,6 +346,9 @@ private:
     quint64 m_answerer = 0;
     // Commands made for an earlier answerer were dropped and logged.
     bool m_staleCommandsTold = false;
+    // The paths of setting lines not sent because the model has no such
+    // path, each logged once: the application's own lines, a few dozen.
+    QSet<QByteArray> m_unsentPathsTold;
     // Connection events a mixer that closes each connection causes once a
     // reconnection; the protocol thread's.
     Vexlink3::SenderLogLimit m_connectionLog;
@@ -323,12 +356,22 @@ private:
     bool m_simulatedMixer = false;
     QString m_hostAddress;
     QString m_modelWord;
+    // What the mixer of m_modelWord has, as far as the settings sent go.
+    const MixerPaths* m_paths = &MixerPaths::of({});
     MixerReceiveBuffer m_buffer;
     MixerCommandQueue m_queue;
     QList<QByteArray> m_lines;
     bool m_disconnectHandled = true;
     bool m_reconnectPending = false;
     bool m_syncSend = false;
+    ReturnPolicy m_returnPolicy = ReturnPolicy::Ask;
+    // A mixer back: its settings are held until the user answers; compared
+    // with the record during its window.
+    bool m_holdingReturn = false;
+    bool m_comparingReturn = false;
+    bool m_returnDiffers = false;
+    MixerStateRecord m_record;
+    bool m_recordFullTold = false;
     bool m_offlineElapsed = false;
     // A connection is asked for or open, and its loss not yet reported.
     bool m_socketOpen = false;

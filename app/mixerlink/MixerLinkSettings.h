@@ -21,7 +21,8 @@ struct MixerLinkSettings
     int watchdogMs = 8000;
     // Window after an online handshake in which the mixer delivers its state.
     int allCommandsMs = 5000;
-    // A mixer back within this time of a loss gives its state to the application.
+    // A lost mixer not back within this time leaves the application's state
+    // the valid one; either way a mixer back is met as the user answered.
     int offlineMs = 60000;
     int reconnectDelayMs = 1000;
     // From the connection to the mixer's model line: a peer slower than this
@@ -49,6 +50,9 @@ struct MixerLinkSettings
     int sendLimit = 1024 * 1024;
     // Preset recalls waiting behind the one on the wire.
     int parkedRecallLimit = 64;
+    // Paths of the system's values kept to compare a mixer back after a loss
+    // with; a mixer's report of further paths is not compared.
+    int recordedPathLimit = 20000;
     // Names of one preset list the mixer reports; the rest are left out.
     int presetNameLimit = 1000;
     // Bytes of one connection's lines waiting for the user-interface thread.

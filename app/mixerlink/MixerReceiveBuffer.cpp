@@ -83,7 +83,7 @@ bool MixerReceiveBuffer::contains(const QByteArray& text) const
     return m_data.indexOf(text, m_read) >= 0;
 }
 
-QList<QByteArray> MixerReceiveBuffer::takeSyncLines(const QList<QByteArray>& words)
+QList<QByteArray> MixerReceiveBuffer::takeSyncLines(const QList<QByteArray>& words, QList<QByteArray>* dropped)
 {
     QList<QByteArray> lines;
     const int last = m_data.lastIndexOf('\n');
@@ -110,6 +110,11 @@ QList<QByteArray> MixerReceiveBuffer::takeSyncLines(const QList<QByteArray>& wor
         }
     }
     m_read = last + 1;
+    if (dropped != nullptr) {
+        for (const QByteArray& line : complete.split('\n'))
+            if (!line.isEmpty())
+                dropped->append(line);
+    }
     return lines;
 }
 

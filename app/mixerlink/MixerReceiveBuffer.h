@@ -37,8 +37,9 @@ public:
 
     // The filter of the window in which the application keeps its own state:
     // for each word in turn, the text from each of its occurrences up to the
-    // next "\n" is cut out and returned; every other complete line is dropped.
-    QList<QByteArray> takeSyncLines(const QList<QByteArray>& words);
+    // next "\n" is cut out and returned; every other complete line is dropped
+    // (and appended to dropped when given).
+    QList<QByteArray> takeSyncLines(const QList<QByteArray>& words, QList<QByteArray>* dropped = nullptr);
 
     // Bytes not yet cut into lines.
     int size() const { return m_data.size() - m_read; }

@@ -101,7 +101,7 @@ ApplicationWindow {
     // The mixer onboarding tells the user to join the mixer's Wi-Fi; the
     // first mixer tip waits for its OK, so one prompt shows at a time.
     function offerMixerOnBoarding() {
-        mixerOnBoardingOverlay.open()
+        promptQueue.ask(mixerOnBoardingOverlay)
     }
 
     // Without a mixer to work with (none connected, or only the offline
@@ -342,17 +342,17 @@ ApplicationWindow {
         function onLatestVersionChanged() {
             console.info("New version: " + applicationUpdater.latestVersion)
             if (applicationUpdater.offerOnce(applicationUpdater.latestVersion))
-                applicationUpdaterPrompt.open()
+                promptQueue.ask(applicationUpdaterPrompt)
         }
         function onShowCachedInfo() {
             if (applicationUpdater.offerOnce(applicationUpdater.latestVersion))
-                applicationUpdaterPrompt.open()
+                promptQueue.ask(applicationUpdaterPrompt)
         }
         // Only starting the installer fails in this state; the prompt says so.
         function onError(errorString) {
             if (applicationUpdater.updateState === ApplicationUpdater.InstallUpdate) {
                 applicationUpdaterPrompt.titleString = errorString
-                applicationUpdaterPrompt.open()
+                promptQueue.ask(applicationUpdaterPrompt)
             }
         }
         function onUpdateStateChanged(state) {
@@ -371,6 +371,14 @@ ApplicationWindow {
         id: dragDropActionPopup
         x: (rootWindow.width - width) / 2
         y: (rootWindow.height - height) / 2
+    }
+
+    // The prompts that open on what a device or the program reports wait
+    // for the one the user is answering.
+    PromptQueue {
+        id: promptQueue
+        objectName: "promptQueue"
+        overlay: rootWindow.overlay
     }
 
     SendReceivePrompt {
@@ -511,6 +519,9 @@ ApplicationWindow {
     Connections {
         target: mixerModel
         function onPresetRefused(message) {
+            noticePopup.show(message)
+        }
+        function onFxSlotsHeld(message) {
             noticePopup.show(message)
         }
     }
@@ -676,7 +687,7 @@ ApplicationWindow {
             mySytemOverlay.close()
         }
         function onPromptSendReceive() {
-            sendReceivePrompt.open()
+            promptQueue.ask(sendReceivePrompt)
         }
     }
 
@@ -930,11 +941,11 @@ ApplicationWindow {
         }
         function onWrongMixerModel(message) {
             wrongMixerPopup.titleString = message
-            wrongMixerPopup.open()
+            promptQueue.ask(wrongMixerPopup)
         }
         function onShowFirmwareVersionWarningPopup(firmwareVersion) {
             firmwareWarningPopup.currentFirmwareVersion = firmwareVersion
-            firmwareWarningPopup.open()
+            promptQueue.ask(firmwareWarningPopup)
         }
         function onConnectingToMixer(connecting) {
             connecting ? connectingOverlay.open() : connectingOverlay.close()

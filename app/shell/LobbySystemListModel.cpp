@@ -279,6 +279,8 @@ QString LobbySystemListModel::systemNameProblem(const QString& systemName, int r
         return QStringLiteral("'%1' already exits.").arg(systemName);
     if (systemName == defaultFolderName || systemName == indexFileName)
         return QStringLiteral("'%1' is a name reserved by the application.").arg(systemName);
+    if (!systemName.isValidUtf16())
+        return QStringLiteral("A system's name cannot hold a broken character (half of a surrogate pair).");
     if (const int bytes = flatNameBytes(systemName); bytes > longestFlatNameBytes)
         return QStringLiteral("A system's name can be at most %1 bytes long, and this one is %2 (a letter outside A "
                               "to Z takes two to four).")
@@ -910,6 +912,12 @@ void LobbySystemListModel::loadLobbySystems()
                                              .arg(bytes)
                                              .arg(longestFlatNameBytes))
                            << name.toString().left(64);
+                continue;
+            }
+            if (!name.toString().isValidUtf16()) {
+                qWarning() << "Skipped a saved system whose name holds a broken character (half of a surrogate "
+                              "pair):"
+                           << name.toString();
                 continue;
             }
             qWarning() << "Skipped a saved system of invalid, missing or repeated name" << name;

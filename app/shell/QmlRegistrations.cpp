@@ -6,6 +6,7 @@
 #include "LobbySystemListModel.h"
 #include "core/CompressorGraphItem.h"
 #include "core/FileProblems.h"
+#include "core/PromptQueue.h"
 #include "core/PromptWatch.h"
 #include "core/QmlColors.h"
 #include "core/QmlEnums.h"
@@ -110,6 +111,7 @@ void registerQmlTypes()
     registerCreatable<DeviceSV>(shared, "DeviceSV");
     registerCreatable<StringPairList>(shared, "StringPairList");
     registerCreatable<KWDFirmware>(shared, "KWDFirmware");
+    registerCreatable<PromptQueue>(shared, "PromptQueue");
     registerCreatable<PromptWatch>(shared, "PromptWatch");
     registerCreatable<PEQGraphItem>("PEQGraphItem", "PEQGraphItem");
     registerCreatable<CompressorGraphItem>("CompressorGraphItem", "CompressorGraphItem");

@@ -5,7 +5,8 @@
 // The mixer runs the effects of its model and sends their types right after
 // its model line; --fx-types-delay sends them MS later (still before the
 // preset lists the application asks for), --fx-types-after-lists only once it
-// has answered the effects' preset lists. The responder's probes on loopback
+// has answered the effects' preset lists; --fx-types 1,2,3,0 runs other
+// effects in its slots than its model's. The responder's probes on loopback
 // are never sent, so it belongs on a LAN host of the sandbox:
 //
 //   scripts/netns-run --lan 1 ip netns exec host1 build/release/tools/simmixer/quillon-simmixer --responder
@@ -21,6 +22,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -29,13 +31,14 @@ namespace {
 const char* const usage
     = "Usage: quillon-simmixer [--port 80] [--model wm16] [--report-back] [--listen 127.0.0.1]\n"
       "                        [--lanbus-device INPUT:ID]... [--lanbus-outputs FOLDER]\n"
-      "                        [--fx-types-delay MS | --fx-types-after-lists]\n"
+      "                        [--fx-types-delay MS | --fx-types-after-lists] [--fx-types T,T,T,T]\n"
       "       quillon-simmixer --responder [--port 8088] [--model wm16] [--json TEXT]\n"
       "Runs a simulated mixer, or its answer to discovery, until interrupted. The mixer listens on\n"
       "127.0.0.1 unless --listen names another address of its host; the responder answers on every\n"
       "address of its host, so it belongs on a LAN host of the sandbox. --lanbus-device puts a LanBus\n"
       "microphone on an input (0-based); --lanbus-outputs writes each LanBus announcement to\n"
-      "FOLDER/<bus>, where quillon-simmodel --lanbus-xlr1 FOLDER/<bus> hears it.\n"
+      "FOLDER/<bus>, where quillon-simmodel --lanbus-xlr1 FOLDER/<bus> hears it. --fx-types gives the\n"
+      "effect of each slot from 0 on (0 reverb, 1 delay, 2 chorus, 3 room).\n"
       "Start it inside the network sandbox (scripts/netns-run), never on a real LAN.\n";
 
 // The sandbox of scripts/netns-run leaves its namespace's inode in
@@ -71,6 +74,7 @@ int main(int argc, char** argv)
     QString lanBusOutputs;
     auto fxTypesSent = SimMixer::SimulatedMixer::FxTypesSent::WithOpening;
     int fxTypesDelayMs = 0;
+    std::optional<QList<int>> fxTypes;
     const QStringList arguments = application.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& option = arguments[i];
@@ -113,6 +117,17 @@ int main(int argc, char** argv)
                 std::cerr << "not a delay in ms: " << arguments[i].toStdString() << "\n";
                 return 2;
             }
+        } else if (option == QLatin1String("--fx-types") && hasValue) {
+            fxTypes = QList<int>();
+            for (const QString& type : arguments[++i].split(QLatin1Char(','))) {
+                bool isNumber = false;
+                const int value = type.toInt(&isNumber);
+                if (!isNumber || value < 0 || value > 3 || fxTypes->size() == 4) {
+                    std::cerr << "not up to four effect types 0-3: " << arguments[i].toStdString() << "\n";
+                    return 2;
+                }
+                fxTypes->append(value);
+            }
         } else if (option == QLatin1String("--fx-types-after-lists"))
             fxTypesSent = SimMixer::SimulatedMixer::FxTypesSent::AfterPresetLists;
         else if (option == QLatin1String("--json") && hasValue)
@@ -146,8 +161,8 @@ int main(int argc, char** argv)
     SimMixer::SimulatedMixer mixer;
     mixer.setModelWord(model);
     mixer.setReportBack(reportBack);
-    mixer.setFxTypes(
-        Vorp::MixerSimulation::model(Vorp::MixerConnect::simulateTypeForModel(QString::fromUtf8(model))).fxTypes);
+    mixer.setFxTypes(fxTypes.value_or(
+        Vorp::MixerSimulation::model(Vorp::MixerConnect::simulateTypeForModel(QString::fromUtf8(model))).fxTypes));
     mixer.setFxTypesSent(fxTypesSent, fxTypesDelayMs);
     for (auto device = lanBusDevices.cbegin(); device != lanBusDevices.cend(); ++device)
         mixer.setLanBusDevice(device.key(), device.value());

@@ -157,7 +157,6 @@ ChannelStripBase {
         okButton.visible: cStripRootItem.setupMode
         groupSelectButton.visible: mixerModel.multiSelectMode && cStripRootItem.ungrouped
         groupSelectButton.enabled: cStripRootItem.channelView !== ChannelInfo.EmptyView
-        groupSelectButton.checkable: false
         groupSelectButton.checked: cStripRootItem.channel ? cStripRootItem.channel.selectedforGrouping : false
         groupSelectButton.onClicked: cStripRootItem.channel.selectedforGrouping = !cStripRootItem.channel.selectedforGrouping
         // The selection tip asks for several strips: it leaves the names and
@@ -213,6 +212,11 @@ ChannelStripBase {
         preAmp.valueText: cStripRootItem.channel ? cStripRootItem.channel.inputGaininDb : ""
         pan.visible: !cStripRootItem.auxSendMode
         showPrePost: cStripRootItem.auxSendMode
+        prePostButton.checked: cStripRootItem.channel ? cStripRootItem.channel.auxSendPrePost : false
+        prePostButton.onClicked: {
+            if (cStripRootItem.channel)
+                cStripRootItem.channel.auxSendPrePost = !chControls.prePostButton.checked
+        }
         mute.checked: cStripRootItem.channel ? (cStripRootItem.auxSendMode ? cStripRootItem.channel.auxSendMute
                                                                           : cStripRootItem.channel.mute) : false
         mute.onClicked: {
@@ -329,22 +333,6 @@ ChannelStripBase {
         }
     }
 
-    // A click sets the switch itself; the send's own value still reaches it.
-    Binding {
-        target: chControls.prePostButton
-        property: "checked"
-        value: cStripRootItem.channel ? cStripRootItem.channel.auxSendPrePost : false
-        restoreMode: Binding.RestoreNone
-    }
-
-    Connections {
-        target: chControls.prePostButton
-        function onCheckedChanged() {
-            if (cStripRootItem.channel && chControls.prePostButton.checked !== cStripRootItem.channel.auxSendPrePost)
-                cStripRootItem.channel.auxSendPrePost = chControls.prePostButton.checked
-        }
-    }
-
     Timer {
         id: preampTimer
         objectName: "preampTimer"
@@ -362,7 +350,6 @@ ChannelStripBase {
         width: parent.width / 2
         sourceComponent: PresetSelection {
             objectName: "presetSelection"
-            phantom.checkable: false
             phantom.checked: cStripRootItem.channel ? cStripRootItem.channel.phantom : false
             phantom.onClicked: cStripRootItem.channel.phantom = !cStripRootItem.channel.phantom
         }

@@ -245,7 +245,6 @@ Item {
         y: 0
         width: 40 * scaleFactor
         height: 40 * scaleFactor
-        checkable: true
         backgroundImage.source: checked ? "qrc:///Icons/Icon_Selected.png" : "qrc:///Icons/Icon_UnSelected.png"
     }
 

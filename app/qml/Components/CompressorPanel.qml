@@ -89,16 +89,11 @@ Rectangle {
         anchors.rightMargin: 20 * scaleFactor
         anchors.top: parent.top
         anchors.topMargin: 20 * scaleFactor
-        onCheckedChanged: {
-            if (panel.m && panel.m.dynBypass !== checked)
-                panel.m.dynBypass = checked
+        checked: panel.m ? panel.m.dynBypass : false
+        onClicked: {
+            if (panel.m)
+                panel.m.dynBypass = !checked
         }
-    }
-    Binding {
-        target: bypassSwitch
-        property: "checked"
-        value: panel.m ? panel.m.dynBypass : false
-        restoreMode: Binding.RestoreNone
     }
 
     CompressorGraph {

@@ -93,10 +93,8 @@ ChannelStripBase {
                 fxStripRoot.channel.pan = chControls.pan.value
         }
         showPrePost: fxStripRoot.auxSendMode
-        prePostButton.onCheckedChanged: {
-            if (chControls.prePostButton.checked !== fxStripRoot.channel.auxSendPrePost)
-                fxStripRoot.channel.auxSendPrePost = chControls.prePostButton.checked
-        }
+        prePostButton.checked: fxStripRoot.channel.auxSendPrePost
+        prePostButton.onClicked: fxStripRoot.channel.auxSendPrePost = !chControls.prePostButton.checked
         mute.checked: fxStripRoot.auxSendMode ? fxStripRoot.channel.auxSendMute : fxStripRoot.channel.mute
         mute.onClicked: {
             if (fxStripRoot.auxSendMode)
@@ -114,18 +112,12 @@ ChannelStripBase {
         fader.backgroundColor: "#2e414f"
     }
 
-    // A turn or a click sets these controls' values themselves; the model's
-    // values still reach them afterwards.
+    // A turn sets the dial's value itself; the model's value still reaches it
+    // afterwards.
     Binding {
         target: chControls.pan
         property: "value"
         value: fxStripRoot.channel.pan
-        restoreMode: Binding.RestoreNone
-    }
-    Binding {
-        target: chControls.prePostButton
-        property: "checked"
-        value: fxStripRoot.channel.auxSendPrePost
         restoreMode: Binding.RestoreNone
     }
 

@@ -17,7 +17,7 @@ Rectangle {
     property string levelProperty
     property string muteProperty
     property bool selected: false
-    property alias checked: slotButton.checked
+    readonly property alias checked: slotButton.checked
     property alias slotButton: slotButton
     property alias muteButton: muteButton
     property alias sendSlider: sendSlider
@@ -37,13 +37,13 @@ Rectangle {
     opacity: checked ? 1 : 0.3
     radius: 5 * scaleFactor
 
-    // Every change of the mute button, also one the mixer reported, is the
-    // channel's and brings the slot forward.
-    onMutedChanged: muteButton.checked = muted
-    Component.onCompleted: {
-        muteButton.checked = muted
-        ready = true
+    // Every change of the send mute, also one the mixer reported, brings the
+    // slot forward.
+    onMutedChanged: {
+        if (ready && !selected)
+            selectRequested(slot)
     }
+    Component.onCompleted: ready = true
 
     ImageButton {
         id: slotButton
@@ -53,7 +53,7 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width - 12 * scaleFactor
         height: 40 * scaleFactor
-        checkable: true
+        checked: strip.selected
         text: strip.fxModel ? strip.fxModel.name : strip.slotName
         backgroundRect.radius: 5 * scaleFactor
         backgroundRect.color: checked ? "#095571" : "#082037"
@@ -61,10 +61,7 @@ Rectangle {
         backgroundRect.border.color: "#657280"
         buttonText.color: checked ? "#FFFFFF" : "#657280"
         buttonText.font.pointSize: 13 * fontFactor
-        onClicked: {
-            checked = true
-            strip.selectRequested(strip.slot)
-        }
+        onClicked: strip.selectRequested(strip.slot)
     }
 
     ImageButton {
@@ -75,13 +72,11 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 40 * scaleFactor
         height: 40 * scaleFactor
-        checkable: true
+        checked: strip.muted
         backgroundImage.source: checked ? "qrc:///Icons/MuteOFFIcon.png" : "qrc:///Icons/MuteONIcon.png"
-        onCheckedChanged: {
-            if (!strip.ready)
-                return
-            if (strip.mixerChModel && checked !== strip.muted)
-                strip.mixerChModel[strip.muteProperty] = checked
+        onClicked: {
+            if (strip.mixerChModel)
+                strip.mixerChModel[strip.muteProperty] = !strip.muted
             if (!strip.selected)
                 strip.selectRequested(strip.slot)
         }

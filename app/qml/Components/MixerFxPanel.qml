@@ -23,7 +23,6 @@ Item {
     property alias presetPopup: presetChooser.popup
     property alias presetSaveWindow: presetChooser.saveWindow
 
-    readonly property var slotStrips: [reverbRect, delayRect, chorusRect, roomRect]
     // The model of the slot whose preset the chooser lists, loads and saves.
     property QtObject selectedModel: null
     readonly property var settingsGroups: [reverbGlobalControlsRect, delayGlobalControlsRect, chorusGlobalControlsRect,
@@ -55,11 +54,6 @@ Item {
     }
 
     function selectSlot(slot) {
-        for (var i = 0; i < slotStrips.length; ++i) {
-            if (i !== slot)
-                slotStrips[i].checked = false
-        }
-        slotStrips[slot].checked = true
         selectedFxIndex = slot
         choosePresetOf(slot)
         selectedFxType = typeShownFor(slot)

@@ -153,16 +153,11 @@ Rectangle {
         textUnChecked: "OFF"
         colorChecked: "#6EA62A"
         colorUnChecked: "#FF776C"
-        onCheckedChanged: {
-            if (panel.mixerChModel && panel.mixerChModel.eqBypass !== checked)
-                panel.mixerChModel.eqBypass = checked
+        checked: panel.mixerChModel ? panel.mixerChModel.eqBypass : false
+        onClicked: {
+            if (panel.mixerChModel)
+                panel.mixerChModel.eqBypass = !checked
         }
-    }
-    Binding {
-        target: bypassSwitch
-        property: "checked"
-        value: panel.mixerChModel ? panel.mixerChModel.eqBypass : false
-        restoreMode: Binding.RestoreNone
     }
 
     Row {

@@ -95,7 +95,6 @@ ChannelStripBase {
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         width: parent.width / 2
-        phantom.checkable: false
         phantom.checked: pairStrip.pair ? pairStrip.pair.phantom : false
         phantom.onClicked: pairStrip.pair.phantom = !pairStrip.pair.phantom
     }

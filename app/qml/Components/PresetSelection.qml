@@ -176,7 +176,6 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 110 * scaleFactor
             height: 45 * scaleFactor
-            checkable: true
             text: "Phantom"
             buttonText.anchors.horizontalCenterOffset: 12 * scaleFactor
             buttonText.color: checked ? "#ff776c" : "#657280"

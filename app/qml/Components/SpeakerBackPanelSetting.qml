@@ -13,22 +13,16 @@ SpeakerPanelFrame {
     property var speaker: speakersModel.selectedSpeaker
     readonly property bool isSub: speaker !== null && speaker.isSub()
 
-    // A switch shows the loudspeaker's value; a change of the switch writes
-    // it (the loudspeaker ignores an unchanged value).
+    // A switch shows the loudspeaker's value; a click writes the other one.
     component SettingSwitch: SpeakerBackPanelToggleButton {
         property string prop
         property bool inverted: false
-        readonly property bool modelValue: backPanelSettingRoot.speaker !== null
-                                           && backPanelSettingRoot.speaker[prop] === !inverted
         width: 260 * scaleFactor
         height: 90 * scaleFactor
-        Binding on checked {
-            value: modelValue
-            restoreMode: Binding.RestoreNone
-        }
-        onCheckedChanged: {
-            if (backPanelSettingRoot.speaker && checked !== modelValue)
-                backPanelSettingRoot.speaker[prop] = inverted ? !checked : checked
+        checked: backPanelSettingRoot.speaker !== null && backPanelSettingRoot.speaker[prop] === !inverted
+        toggleButton.onClicked: {
+            if (backPanelSettingRoot.speaker)
+                backPanelSettingRoot.speaker[prop] = inverted ? checked : !checked
         }
     }
 

@@ -50,18 +50,8 @@ ColumnLayout {
         textChecked: "Post"
         colorChecked: "#50E3C2"
         colorUnChecked: "#50E3C2"
-        onCheckedChanged: {
-            if (checked !== controls.channel.auxSendPrePost)
-                controls.channel.auxSendPrePost = checked
-        }
-
-        // A click sets the switch itself; the send's own value still reaches it.
-        Binding {
-            target: prePost
-            property: "checked"
-            value: controls.channel.auxSendPrePost
-            restoreMode: Binding.RestoreNone
-        }
+        checked: controls.channel.auxSendPrePost
+        onClicked: controls.channel.auxSendPrePost = !checked
     }
 
     // The control names itself, where a mono strip's reads "Pan".

@@ -240,7 +240,7 @@ Item {
                 textUnChecked: "Go Live"
                 checked: appState.appMode === AppState.SetupMode
                 enabled: appState.inMixerMode || speakersModel.droppedDevicesCount >= 1
-                onCheckedChanged: appState.appMode = checked ? AppState.SetupMode : AppState.GoLiveMode
+                onClicked: appState.appMode = checked ? AppState.GoLiveMode : AppState.SetupMode
             }
         }
     }

@@ -1,13 +1,18 @@
 import QtQuick 2.15
 
 // A pill with two labelled halves; the highlight lies under the chosen one.
-// Texts are sized in pixels so that they stay within their halves.
+// Texts are sized in pixels so that they stay within their halves. A click
+// only asks: the owner binds checked to its model and changes the model, so
+// the pill always shows the model's state, also when something else changed it.
 Item {
     id: toggle
 
     property bool checked: false
     property string textChecked: "ON"
     property string textUnChecked: "OFF"
+
+    // For the owner, which turns the model's state over.
+    signal clicked
 
     implicitWidth: 227 * scaleFactor
     implicitHeight: 45 * scaleFactor
@@ -53,6 +58,6 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: toggle.checked = !toggle.checked
+        onClicked: toggle.clicked()
     }
 }

@@ -2,7 +2,8 @@ import QtQuick 2.15
 
 // A switch with a knob in the colour of its state: right and "ON" while
 // checked, left and "OFF" otherwise. Texts are sized in pixels so that they
-// stay within their halves at any screen resolution.
+// stay within their halves at any screen resolution. A click only asks: the
+// owner binds checked to its model and changes the model.
 Rectangle {
     id: toggle
 
@@ -11,6 +12,9 @@ Rectangle {
     property string textUnChecked: "OFF"
     property color colorChecked: "#6EA62A"
     property color colorUnChecked: "#FF776C"
+
+    // For the owner, which turns the model's state over.
+    signal clicked
 
     width: 100 * scaleFactor
     height: 40 * scaleFactor
@@ -51,6 +55,6 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: toggle.checked = !toggle.checked
+        onClicked: toggle.clicked()
     }
 }

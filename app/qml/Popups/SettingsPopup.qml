@@ -80,16 +80,12 @@ Popup {
                     anchors.right: parent.right
                     width: 80 * scaleFactor
                     checked: appState.audibleLocate
-                    // The state decides; the switch only shows it.
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: {
-                            appState.audibleLocate = !appState.audibleLocate
-                            if (!appState.audibleLocate)
-                                speakersModel.clearLocates()
-                            else if (speakersModel.selectedSpeaker)
-                                speakersModel.selectedSpeaker.setLocateOn(true)
-                        }
+                    onClicked: {
+                        appState.audibleLocate = !appState.audibleLocate
+                        if (!appState.audibleLocate)
+                            speakersModel.clearLocates()
+                        else if (speakersModel.selectedSpeaker)
+                            speakersModel.selectedSpeaker.setLocateOn(true)
                     }
                 }
             }
@@ -109,10 +105,7 @@ Popup {
                     anchors.right: parent.right
                     width: 80 * scaleFactor
                     checked: appAnalytics.isAnalyticsAllowed
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: appAnalytics.setIsAnalyticsAllowed(!appAnalytics.isAnalyticsAllowed)
-                    }
+                    onClicked: appAnalytics.setIsAnalyticsAllowed(!appAnalytics.isAnalyticsAllowed)
                 }
             }
         }

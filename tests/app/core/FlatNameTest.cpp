@@ -37,6 +37,12 @@ TEST(FlatNameTest, OnlyOneEntryOfTheFolderIsAName)
         { QString(256, QLatin1Char('a')), false },
         { QString(127, QChar(0xfc)) + QLatin1Char('a'), true },
         { QString(128, QChar(0xfc)), false },
+        // Text that is no text: a lone surrogate becomes '?' as a file name.
+        { QStringLiteral("\U0001F3B5 pair"), true },
+        { QChar(0xd800) + QStringLiteral("z"), false },
+        { QStringLiteral("z") + QChar(0xdc00), false },
+        { QString(QChar(0xdc00)) + QChar(0xd800), false },
+        { QStringLiteral("a") + QChar(0xdbff) + QChar(0xdbff) + QChar(0xdfff), false },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Vorp::isFlatName(c.name), c.flat) << c.name.toStdString();

@@ -1,13 +1,21 @@
 #include "core/SingleInstance.h"
+#include "LogCapture.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLockFile>
 #include <QtCore/QSysInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
 
 using Vorp::SingleInstance;
 
@@ -61,6 +69,8 @@ TEST(SingleInstanceTest, AStartClaimsTheFolderUnlessALiveInstanceHoldsIt)
             ASSERT_TRUE(running.claim());
         }
         SingleInstance start(folder.path(), folder.path());
+        // Whoever holds the lock here listens already, or never will.
+        start.setAnswerWait(std::chrono::milliseconds(0));
         EXPECT_EQ(start.claim(), c.claimed);
         EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("quillon.socket"))));
     }
@@ -80,6 +90,7 @@ TEST(SingleInstanceTest, OneDataFolderHasOneInstanceWhateverTheRuntimeFolders)
     EXPECT_FALSE(QFile::exists(firstRuntime.filePath(QStringLiteral("quillon.lock"))));
 
     SingleInstance elsewhere(data.path(), secondRuntime.path());
+    elsewhere.setAnswerWait(std::chrono::milliseconds(0));
     EXPECT_FALSE(elsewhere.claim());
     EXPECT_FALSE(QFile::exists(secondRuntime.filePath(QStringLiteral("quillon.socket"))));
 
@@ -137,4 +148,70 @@ TEST(SingleInstanceTest, AStartAfterTheDataFolderWasFreedStillMeetsTheOneThatCou
     EXPECT_FALSE(second.claim());
     EXPECT_FALSE(QFile::exists(QDir(data).filePath(QStringLiteral("quillon.lock"))))
         << "a start that ends leaves no lock behind";
+}
+
+// A second start of the session, a moment after the first, brought it forward
+// only sometimes: the running instance closed the connection before the
+// start had written, or held the lock and did not listen yet, and the start
+// said it ran in another session. Each handshake runs many times, so that
+// the two sides' steps come in every order.
+TEST(SingleInstanceTest, ASecondStartOfTheSessionReachesTheFirstWhateverTheOrder)
+{
+    const QString forwarded = QStringLiteral("its window was brought forward");
+    const QString elsewhere = QStringLiteral("another session");
+
+    // The running instance answers on a thread of its own, as another
+    // process would, while the start waits on this one.
+    QThread runner;
+    runner.start();
+    auto* onRunner = new QObject;
+    onRunner->moveToThread(&runner);
+    QObject::connect(&runner, &QThread::finished, onRunner, &QObject::deleteLater);
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        std::unique_ptr<SingleInstance> running;
+        bool claimed = false;
+        QMetaObject::invokeMethod(
+            onRunner,
+            [&] {
+                running = std::make_unique<SingleInstance>(folder.path(), folder.path());
+                claimed = running->claim();
+            },
+            Qt::BlockingQueuedConnection);
+        ASSERT_TRUE(claimed);
+        QuillonAppTest::LogCapture log;
+        SingleInstance start(folder.path(), folder.path());
+        EXPECT_FALSE(start.claim());
+        EXPECT_TRUE(log.contains(forwarded));
+        EXPECT_FALSE(log.contains(elsewhere));
+        QMetaObject::invokeMethod(
+            onRunner, [&] { running.reset(); }, Qt::BlockingQueuedConnection);
+    }
+    runner.quit();
+    runner.wait();
+
+    // The lock is taken and the socket not there yet: the start waits for it.
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QLockFile held(folder.filePath(QStringLiteral("quillon.lock")));
+        ASSERT_TRUE(held.tryLock(0));
+        QuillonAppTest::LogCapture log;
+        std::future<bool> start = std::async(std::launch::async, [&] {
+            SingleInstance later(folder.path(), folder.path());
+            return later.claim();
+        });
+        QLocalServer server;
+        ASSERT_TRUE(server.listen(folder.filePath(QStringLiteral("quillon.socket"))));
+        ASSERT_TRUE(server.waitForNewConnection(5000));
+        QLocalSocket* asked = server.nextPendingConnection();
+        while (asked->bytesAvailable() < 8 && asked->waitForReadyRead(5000)) { }
+        EXPECT_EQ(asked->readAll(), QByteArray("forward\n"));
+        EXPECT_FALSE(start.get());
+        EXPECT_TRUE(log.contains(forwarded));
+        EXPECT_FALSE(log.contains(elsewhere));
+    }
 }

@@ -371,20 +371,25 @@ TEST_F(IntakeTest, TheLiveLinkFindsAndRefindsThroughTheDirectory)
 // power cut): the answer given for the venue says which way the settings go.
 // Sent: the place's values go to the unit, before its folders are
 // subscribed and also while editing, and are read back; the system keeps
-// them and is not marked changed. Received: the unit's values are taken. No
-// answer yet: the place lets go of the unit with its values, and the user is
-// asked again, as when the venue opened.
+// them and is not marked changed. Received: a unit reporting the settings
+// the place holds is bound again; one reporting others (its defaults) would
+// replace the user's edits made since, so it is asked about like a unit
+// back before any answer: the place lets go of the unit with its values,
+// and the user is asked again, as when the venue opened.
 TEST_F(IntakeTest, AUnitBackOnANewDeviceFollowsTheVenuesAnswer)
 {
     const struct
     {
         SpeakersModeModel::MatchMode answer;
         bool editing;
-    } cases[] = { { SpeakersModeModel::Push, false }, { SpeakersModeModel::Push, true },
-        { SpeakersModeModel::Pull, false }, { SpeakersModeModel::Unknown, false }, { SpeakersModeModel::None, false } };
+        bool atThePlacesSettings;
+    } cases[] = { { SpeakersModeModel::Push, false, false }, { SpeakersModeModel::Push, true, false },
+        { SpeakersModeModel::Pull, false, true }, { SpeakersModeModel::Pull, false, false },
+        { SpeakersModeModel::Unknown, false, false }, { SpeakersModeModel::None, false, false } };
     Vexlink3::SpeakerDirectory* directory = speakers.speakerDirectory();
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "answer " << c.answer << (c.editing ? ", editing" : ""));
+        SCOPED_TRACE(testing::Message() << "answer " << c.answer << (c.editing ? ", editing" : "")
+                                        << (c.atThePlacesSettings ? ", at the place's settings" : ""));
         speakers.setEditSpeakers(c.editing);
         const QUuid key = QUuid::createUuid();
         // Set while it has no connection: its own values, not yet reported back.
@@ -398,6 +403,14 @@ TEST_F(IntakeTest, AUnitBackOnANewDeviceFollowsTheVenuesAnswer)
         directory->lost(key);
 
         TQ2::Device* again = createDevice("KWD312", "Left");
+        if (c.atThePlacesSettings) {
+            for (const QString& path : place->svLookup().settingPaths()) {
+                const Vorp::DeviceSV* shown = place->deviceSV(path.toStdString());
+                Vorp::DeviceSV unitValue(shown->svPath(), shown->name(), true, nullptr);
+                unitValue.setDevice(again, false);
+                unitValue.holdText(shown->valueText());
+            }
+        }
         const Vexlink3::ConnectionHandle connection = goOnline(again);
         state.clearDirty();
         QSignalSpy asked(&speakers, &SpeakersModeModel::answerNeeded);
@@ -418,7 +431,9 @@ TEST_F(IntakeTest, AUnitBackOnANewDeviceFollowsTheVenuesAnswer)
         };
         const std::vector<RecordedCall> delaySet = callsOf("SendSet", "Node/Delay/Bypass");
 
-        switch (c.answer) {
+        const bool bound
+            = c.answer == SpeakersModeModel::Push || (c.answer == SpeakersModeModel::Pull && c.atThePlacesSettings);
+        switch (bound ? c.answer : SpeakersModeModel::Unknown) {
         case SpeakersModeModel::Push:
             EXPECT_EQ(unit, place);
             EXPECT_FALSE(place->delayBypass());
@@ -434,7 +449,8 @@ TEST_F(IntakeTest, AUnitBackOnANewDeviceFollowsTheVenuesAnswer)
             break;
         case SpeakersModeModel::Pull:
             EXPECT_EQ(unit, place);
-            EXPECT_TRUE(place->delayBypass()) << "the unit's default";
+            EXPECT_FALSE(place->delayBypass());
+            EXPECT_EQ(place->gain(), gain);
             EXPECT_TRUE(delaySet.empty());
             EXPECT_NE(first("SendSync "), sent.end());
             EXPECT_NE(first("SendGet //Node/Back Panel/LanBusXLR1"), sent.end());
@@ -452,6 +468,9 @@ TEST_F(IntakeTest, AUnitBackOnANewDeviceFollowsTheVenuesAnswer)
             EXPECT_FALSE(state.modelDirty());
             EXPECT_TRUE(speakers.canAutomatch());
             EXPECT_EQ(asked.count(), 1);
+            // Pull no longer stands: the user is asked again.
+            EXPECT_EQ(
+                speakers.matchMode(), c.answer == SpeakersModeModel::Pull ? SpeakersModeModel::Unknown : c.answer);
             // The answer then puts the unit in its place with the place's values.
             speakers.setMatchMode(SpeakersModeModel::Push);
             speakers.doAutomatch(true);
@@ -460,7 +479,7 @@ TEST_F(IntakeTest, AUnitBackOnANewDeviceFollowsTheVenuesAnswer)
             EXPECT_EQ(callsOf("SendSet", "Node/Delay/Bypass").size(), 1U);
             break;
         }
-        if (c.answer == SpeakersModeModel::Push || c.answer == SpeakersModeModel::Pull) {
+        if (bound) {
             EXPECT_EQ(asked.count(), 0);
         }
         speakers.clearVenue();

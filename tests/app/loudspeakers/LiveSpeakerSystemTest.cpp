@@ -24,6 +24,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -97,6 +98,20 @@ protected:
         svPath.insert(last, QStringLiteral("\\SV"));
         Vorp::DeviceSV* proxy = speaker->deviceSV(svPath.toStdString());
         return proxy != nullptr ? proxy->valueString().toStdString() : std::string("(no ") + svPath.toStdString() + ")";
+    }
+    // The settings "speakers.json" holds once saved, without what discovery
+    // reports of the units.
+    QJsonArray savedSettings(const QString& file) const
+    {
+        speakers->saveSystemData();
+        QJsonArray entries = QuillonAppTest::savedSpeakerSettings(QuillonAppTest::readFile(file));
+        for (QJsonValueRef entry : entries) {
+            QJsonObject settings = entry.toObject();
+            for (const char* reported : { "ipString", "macString", "fwVersion", "vexlinkAddress" })
+                settings.remove(QLatin1String(reported));
+            entry = settings;
+        }
+        return entries;
     }
     // Whether count loudspeakers are found, each with its connection.
     bool foundAndConnected(int count) const
@@ -357,19 +372,7 @@ TEST_F(LiveSpeakerSystemTest, AUnitBackFromAPowerCutGetsTheSystemsValuesAgain)
                 return false;
         return true;
     };
-    // The settings of the file, without what discovery reports of the unit.
     const QString file = folder.filePath(QStringLiteral("speakers.json"));
-    const auto savedSettings = [&] {
-        speakers->saveSystemData();
-        QJsonArray entries = QuillonAppTest::savedSpeakerSettings(QuillonAppTest::readFile(file));
-        for (QJsonValueRef entry : entries) {
-            QJsonObject settings = entry.toObject();
-            for (const char* reported : { "ipString", "macString", "fwVersion", "vexlinkAddress" })
-                settings.remove(QLatin1String(reported));
-            entry = settings;
-        }
-        return entries;
-    };
 
     // The unit's own gain, to tell when its values have come.
     speaker->StoreValue("/Node/Output Gain/Channel_1_Gain", "-3");
@@ -380,7 +383,7 @@ TEST_F(LiveSpeakerSystemTest, AUnitBackFromAPowerCutGetsTheSystemsValuesAgain)
     speakers->doAutomatch(true);
     ASSERT_EQ(speakers->foundSpeakers()->deviceAt(0), place);
     ASSERT_TRUE(QTest::qWaitFor(unitHoldsTheSystem, patience)) << "the system never reached the unit";
-    const QJsonArray matched = savedSettings();
+    const QJsonArray matched = savedSettings(file);
 
     // Every value the place shows from now on is the system's.
     QStringList shownOtherwise;
@@ -403,11 +406,58 @@ TEST_F(LiveSpeakerSystemTest, AUnitBackFromAPowerCutGetsTheSystemsValuesAgain)
         EXPECT_EQ(speakers->foundSpeakers()->deviceAt(0), place);
         EXPECT_TRUE(QTest::qWaitFor(unitHoldsTheSystem, patience)) << "the unit kept its defaults";
         EXPECT_FALSE(state->modelDirty());
-        EXPECT_EQ(savedSettings(), matched);
+        EXPECT_EQ(savedSettings(file), matched);
     }
     for (const QMetaObject::Connection& connection : watching)
         QObject::disconnect(connection);
     EXPECT_EQ(shownOtherwise, QStringList());
+}
+
+// The show is set up, its place matched with "leave current settings"; the
+// user then turns the loudspeaker down, and the unit loses power and comes
+// back at its defaults. The edit is the system's: the place keeps it, the file
+// keeps it and the unit is not changed; the user is asked again, as when
+// the show opened.
+TEST_F(LiveSpeakerSystemTest, AUnitBackAtOtherSettingsAfterPullIsAskedAbout)
+{
+    Vexlink3::CVexlink3DLL::Options options;
+    options.runtime = TestRuntimeOptions();
+    SpeakerModel* product = nullptr;
+    for (SpeakerModel* entry : speakers->speakerProducts()->deviceList())
+        if (entry->modelName() == QStringLiteral("KWD315"))
+            product = entry;
+    ASSERT_NE(product, nullptr);
+    SpeakerModel* planned = speakers->newDesignModeSpeaker(product, speakers->groupOfType(QmlEnums::LeftMain), -1);
+    ASSERT_NE(planned, nullptr);
+    planned->setKey(QUuid(QString::fromLatin1(speakerGuid)));
+    QTemporaryDir folder;
+    speakers->saveSystemData(folder.path());
+    speakers->loadSystemData(folder.path());
+
+    const std::string gainPath = "/Node/Output Gain/Channel_1_Gain";
+    (*application)->StartNetworking(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foundAndConnected(1); }, patience)) << "never found";
+    speakers->setMatchMode(Vorp::SpeakersModeModel::Pull);
+    speakers->doAutomatch(false);
+    SpeakerModel* place = speakers->groupOfType(QmlEnums::LeftMain)->groupDeviceAt(0);
+    ASSERT_TRUE(place != nullptr && speakers->foundSpeakers()->contains(place));
+    const std::string unitDefault = speaker->GetValue(gainPath);
+    place->setGain(0.43);
+    const std::string edited = shownText(place, gainPath);
+    ASSERT_NE(edited, unitDefault);
+    const QString file = folder.filePath(QStringLiteral("speakers.json"));
+    const QJsonArray saved = savedSettings(file);
+    QSignalSpy asked(speakers.get(), &Vorp::SpeakersModeModel::answerNeeded);
+
+    speaker->Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !place->isNodeOnline(); }, patience));
+    speaker = QuillonAppTest::startDescribedSpeaker(*information, *speakerHost, "KWD315", speakerGuid, options);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foundAndConnected(1) && asked.count() > 0; }, patience)) << "never asked";
+    EXPECT_EQ(shownText(place, gainPath), edited);
+    EXPECT_EQ(speakers->groupOfType(QmlEnums::LeftMain)->groupDeviceAt(0), place);
+    EXPECT_TRUE(speakers->canAutomatch());
+    EXPECT_EQ(savedSettings(file), saved);
+    EXPECT_EQ(speaker->GetValue(gainPath), unitDefault) << "changed before the user answered";
 }
 
 // On the LAN the subwoofer's equaliser is flattened, which the unit does

@@ -8,7 +8,7 @@
 namespace QuillonAppTest {
 
 // A loudspeaker file's entries without "deviceStatus", which tells whether a
-// unit was on the network when the file was written, not a setting.
+// unit was on the network when it took its place, not a setting.
 inline QJsonArray savedSpeakerSettings(const QByteArray& file)
 {
     QJsonArray entries = QJsonDocument::fromJson(file).object().value(QStringLiteral("Speakers")).toArray();

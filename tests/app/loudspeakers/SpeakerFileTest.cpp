@@ -6,6 +6,9 @@
 #include "mixer/MixOutsModel.h"
 #include "shell/ApplicationState.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -17,6 +20,7 @@ namespace {
 
 using Vorp::QmlEnums;
 using Vorp::SpeakerModel;
+using Vorp::SpeakersModeModel;
 
 class SpeakerFileTest : public SpeakerSystemFixture
 {
@@ -64,6 +68,29 @@ protected:
         for (const Speaker* speaker : const_cast<SpeakerFileTest*>(this)->speakers.venueDevices()->deviceList())
             names << speaker->name();
         return names;
+    }
+
+    // A unit's report of what its XLR 1 input hears on LanBus.
+    static void reportLink(TQ2::Device* unit, const char* link)
+    {
+        sv(unit, "Back Panel", "LanBusXLR1").setText(link, TQ2::internalRequester, true);
+    }
+
+    // A KWD312 unit on the network at the key and node address.
+    Speaker* unitAt(const QUuid& key, int address)
+    {
+        Speaker* unit = found("KWD312", true, key);
+        unit->device()->getNode().setNodeAddress(static_cast<std::uint16_t>(address));
+        return unit;
+    }
+
+    // The units at the keys go, and the venue closes.
+    void closeVenue(const QList<QUuid>& keys)
+    {
+        for (const QUuid& key : keys)
+            speakers.speakerDirectory()->lost(key);
+        speakers.clearVenue();
+        deleteDisposed();
     }
 
     QTemporaryDir m_folder;
@@ -356,6 +383,121 @@ TEST_F(SpeakerFileTest, AConnectionCheckConnectionsFoundComesBackWithItsLoudspea
             }
         EXPECT_TRUE(wedgeSaved) << fileBytes().constData();
         speakers.clearVenue();
+    }
+}
+
+// What Check Connections found is the system's until it runs again: a
+// restarted mixer or unit reports the input empty, a unit comes back on a
+// new device, a round may pass an input that hears nothing, and a unit may
+// report a link between runs. Only a link heard in a round replaces it.
+TEST_F(SpeakerFileTest, ASavedLinkStaysUntilCheckConnectionsHearsAnother)
+{
+    const QUuid key = QUuid::createUuid();
+    const auto savedLink = [this] {
+        speakers.saveSystemData();
+        const QJsonArray entries = QJsonDocument::fromJson(fileBytes()).object().value("Speakers").toArray();
+        return entries.size() == 1 ? entries[0].toObject().value("lanBusXLR1").toString().toStdString() : "?";
+    };
+    Speaker* unit = unitAt(key, 0x21);
+    reportLink(unit->device(), "Wm16:3");
+    speakers.updateFromLanbus();
+    ASSERT_EQ(group(QmlEnums::Monitor2)->groupDeviceAt(0), unit);
+    speakers.saveSystemData(m_folder.path());
+    const QByteArray saved = fileBytes();
+    closeVenue({ key });
+
+    for (const SpeakersModeModel::MatchMode answer : { SpeakersModeModel::Push, SpeakersModeModel::Pull }) {
+        SCOPED_TRACE(testing::Message() << "answer " << answer);
+        writeFile(filePath(), saved);
+        // At its defaults, it hears nothing.
+        TQ2::Device* back = unitAt(key, 0x31)->device();
+        speakers.loadSystemData(m_folder.path());
+        speakers.setMatchMode(answer);
+        speakers.doAutomatch(answer == SpeakersModeModel::Push);
+        deleteDisposed();
+        Speaker* place = group(QmlEnums::Monitor2)->groupDeviceAt(0);
+        ASSERT_NE(place, nullptr);
+        ASSERT_EQ(place->device(), back);
+        EXPECT_EQ(savedLink(), "Wm16:3");
+
+        reportLink(place->device(), "Wm16:3");
+        reportLink(place->device(), "");
+        EXPECT_TRUE(place->lanBusXLR1().isEmpty());
+        EXPECT_EQ(savedLink(), "Wm16:3");
+        speakers.updateFromLanbus();
+        EXPECT_EQ(savedLink(), "Wm16:3");
+
+        speakers.speakerDirectory()->lost(key);
+        TQ2::Device* again = createDevice("KWD312");
+        goOnline(again);
+        speakers.speakerDirectory()->refound(key, again, { QStringLiteral("10.0.0.7"), QString(), QString() });
+        ASSERT_EQ(place->device(), again);
+        reportLink(again, "");
+        EXPECT_EQ(savedLink(), "Wm16:3");
+
+        reportLink(again, "Wm16:5");
+        EXPECT_EQ(savedLink(), "Wm16:3");
+        state.clearDirty();
+        speakers.updateFromLanbus();
+        EXPECT_TRUE(state.modelDirty());
+        EXPECT_EQ(savedLink(), "Wm16:5");
+        closeVenue({ key });
+    }
+}
+
+// An open and a close with no edit write nothing: what the units report
+// while the system is open (present or not, at another node address, with
+// no LanBus link heard yet) is not the system's, and sending the system to
+// them changes none of it either.
+TEST_F(SpeakerFileTest, OpeningAndClosingWithNoEditWritesNothing)
+{
+    const QUuid leftKey = QUuid::createUuid();
+    const QUuid rightKey = QUuid::createUuid();
+    // Made on the LAN: two units placed by Check Connections, and a planned sub.
+    reportLink(unitAt(leftKey, 0x21)->device(), "Wm16:0");
+    reportLink(unitAt(rightKey, 0x22)->device(), "Wm16:1");
+    speakers.updateFromLanbus();
+    planned(SpeakerModel::KWD318SB_W, QmlEnums::LeftSubs);
+    ASSERT_EQ(group(QmlEnums::LeftMain)->count(), 1);
+    ASSERT_EQ(group(QmlEnums::RightMain)->count(), 1);
+    speakers.saveSystemData(m_folder.path());
+    const QByteArray saved = fileBytes();
+    ASSERT_TRUE(saved.contains("\"vexlinkAddress\": 33")) << saved.constData();
+    closeVenue({ leftKey, rightKey });
+
+    const struct
+    {
+        const char* name;
+        bool unitsThere;
+        SpeakersModeModel::MatchMode answer;
+    } cases[] = { { "offline", false, SpeakersModeModel::Unknown },
+        { "units there, no answer", true, SpeakersModeModel::Unknown },
+        { "units there, system sent", true, SpeakersModeModel::Push } };
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(filePath(), saved);
+        {
+            QFile file(filePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        if (c.unitsThere) {
+            unitAt(leftKey, 0x31);
+            unitAt(rightKey, 0x32);
+        }
+        speakers.loadSystemData(m_folder.path());
+        if (c.answer == SpeakersModeModel::Push) {
+            speakers.setMatchMode(c.answer);
+            speakers.doAutomatch(true);
+            deleteDisposed();
+            ASSERT_NE(group(QmlEnums::LeftMain)->groupDeviceAt(0)->device(), nullptr);
+            EXPECT_EQ(group(QmlEnums::LeftMain)->groupDeviceAt(0)->address(), 0x31);
+        }
+        speakers.saveSystemData();
+        EXPECT_EQ(fileBytes().toStdString(), saved.toStdString());
+        EXPECT_EQ(QFileInfo(filePath()).lastModified(), written);
+        closeVenue({ leftKey, rightKey });
     }
 }
 

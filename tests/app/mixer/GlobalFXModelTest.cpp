@@ -239,6 +239,8 @@ TEST_F(GlobalFXModelTest, TheRecordRestoresTheTypeAndSendsTheValuesAgain)
     r->setSolo(false);
     r->setMute(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return r->delayDiv() == 0.125; }));
+    r->setFxReverb(0.1, true);
+    r->setFxChorusMute(false, true);
     sent();
     QSignalSpy type(r, &MixerChModel::fxTypeChanged);
     r->fromJsonObject(json);
@@ -251,9 +253,11 @@ TEST_F(GlobalFXModelTest, TheRecordRestoresTheTypeAndSendsTheValuesAgain)
         QList<QByteArray>({ "SETD^f.3.pan^0.5", "SETD^f.3.mix^0.5", "SETD^f.3.mute^0", "SETD^f.3.solo^1" }));
     // The saved room preset goes out as the slot's parameters.
     EXPECT_TRUE(lines.contains("SETD^f.3.par1^0.5"));
-    // A mixer power-cycled since holds none of its effect sends.
-    for (const char* line : { "SETD^f.3.fx.0.value^0.45", "SETD^f.3.fx.2.mute^1", "SETD^f.3.fx.1.value^0" })
-        EXPECT_TRUE(lines.contains(line)) << line;
+    // Its effect sends are what the mixer reported: kept, and no line of the
+    // mixer's sets them.
+    EXPECT_TRUE(linesWith(lines, "f.3.fx.").isEmpty()) << linesWith(lines, "f.3.fx.").value(0).constData();
+    EXPECT_DOUBLE_EQ(r->fxReverb(), 0.45);
+    EXPECT_TRUE(r->fxChorusMute());
     EXPECT_EQ(r->fxReturnsPreset()->presetName(), QStringLiteral("Default Room"));
 
     // The same name again is not sent, whatever fromCache says.

@@ -114,8 +114,9 @@ TEST_F(LanBusDiscoveryTest, ARunLocksOnAnnouncesEveryBusAndRestoresTheMixer)
     ASSERT_TRUE(clock->waitUntilArmed(QStringLiteral("LanBus lock-on")));
     EXPECT_TRUE(model->inLanBusMode());
     QList<QByteArray> lines = sent();
-    // Every aux master muted, every input's phantom power off before any preamp takes the discovery gain.
-    EXPECT_EQ(linesWith(lines, ".mute^1").size(), 8);
+    // Every aux master of the wm16 muted, every input's phantom power off before any preamp takes the
+    // discovery gain.
+    EXPECT_EQ(linesWith(lines, ".mute^1").size(), model->numAux());
     const int lastPhantomOff = [&] {
         int last = -1;
         for (int i = 0; i < lines.size(); ++i)
@@ -163,7 +164,7 @@ TEST_F(LanBusDiscoveryTest, ARunLocksOnAnnouncesEveryBusAndRestoresTheMixer)
     EXPECT_EQ(linesWith(lines, "i.2.gain^0.3"), QList<QByteArray>({ "SETD^i.2.gain^0.3" }));
     EXPECT_EQ(linesWith(lines, "i.2.phantom^"), QList<QByteArray>({ "SETD^i.2.phantom^1" }));
     EXPECT_EQ(linesWith(lines, "i.3.phantom^"), QList<QByteArray>({ "SETD^i.3.phantom^0" }));
-    EXPECT_EQ(linesWith(lines, ".mute^0").size(), 8);
+    EXPECT_EQ(linesWith(lines, ".mute^0").size(), model->numAux());
     EXPECT_TRUE(model->preampBackup().isEmpty());
     EXPECT_TRUE(model->inLanBusMode());
 
@@ -194,7 +195,7 @@ TEST_F(LanBusDiscoveryTest, StoppingWhileTheLoudspeakersLockOnSkipsThePhantomPow
     EXPECT_TRUE(linesWith(lines, ".phantom^1").isEmpty());
     EXPECT_TRUE(linesWith(lines, "LANBUS^").isEmpty());
     EXPECT_EQ(linesWith(lines, "i.4.gain^"), QList<QByteArray>({ "SETD^i.4.gain^0.6" }));
-    EXPECT_EQ(linesWith(lines, ".mute^0").size(), 8);
+    EXPECT_EQ(linesWith(lines, ".mute^0").size(), model->numAux());
     EXPECT_EQ(rounds.count(), 1);
     EXPECT_FALSE(model->inLanBusMode());
 }
@@ -255,7 +256,7 @@ TEST_F(LanBusDiscoveryTest, FinishingMidRunRestoresTheMixerAtOnce)
     EXPECT_FALSE(model->inLanBusMode());
     const QList<QByteArray> lines = sent();
     EXPECT_EQ(linesWith(lines, "i.1.gain^"), QList<QByteArray>({ "SETD^i.1.gain^0.2" }));
-    EXPECT_EQ(linesWith(lines, ".mute^0").size(), 8);
+    EXPECT_EQ(linesWith(lines, ".mute^0").size(), model->numAux());
     for (const char* timer : { "LanBus pass", "LanBus lock-on", "LanBus restore" })
         EXPECT_FALSE(clock->isArmed(QString::fromLatin1(timer))) << timer;
 }

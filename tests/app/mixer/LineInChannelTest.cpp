@@ -142,6 +142,8 @@ TEST_F(LineInChannelTest, TheRecordRestoresBySendingEveryValueAgain)
     lineIn()->fromJsonObject({});
     EXPECT_TRUE(sent().isEmpty());
 
+    lineIn()->setFxDelay(0.1, true);
+    lineIn()->setFxRoomMute(false, true);
     lineIn()->fromJsonObject(json);
     // The channel's values, then the recalled preset's again.
     const QList<QByteArray> restored = sent();
@@ -153,10 +155,11 @@ TEST_F(LineInChannelTest, TheRecordRestoresBySendingEveryValueAgain)
                 "SETD^l.1.mute^0", "SETD^l.0.solo^1", "SETD^l.1.solo^1", "SETS^l.0.name^Keys", "SETS^l.1.name^Keys" }));
     for (Preset* p : { lineIn()->preset(), lineIn()->eqPreset(), lineIn()->dynPreset() })
         EXPECT_EQ(p->presetName(), QStringLiteral("Acoustic 1"));
-    // A mixer power-cycled since holds none of its effect sends.
-    for (const char* line : { "SETD^l.0.fx.1.value^0.35", "SETD^l.1.fx.1.value^0.35", "SETD^l.0.fx.3.mute^1",
-             "SETD^l.1.fx.3.mute^1", "SETD^l.0.fx.0.value^0", "SETD^l.1.fx.2.mute^0" })
-        EXPECT_TRUE(restored.contains(line)) << line;
+    // Its effect sends are what the mixer reported: kept, and no line of the
+    // mixer's sets them.
+    EXPECT_TRUE(linesWith(restored, ".fx.").isEmpty()) << linesWith(restored, ".fx.").value(0).constData();
+    EXPECT_EQ(lineIn()->fxDelay(), 0.35);
+    EXPECT_TRUE(lineIn()->fxRoomMute());
 
     // A record saved before the sends were kept leaves them as they are.
     QJsonObject older = json;

@@ -55,6 +55,7 @@ protected:
         model->mixerLink()->connectToMixer(QStringLiteral("127.0.0.1"), word);
         fire(QStringLiteral("handshake delay"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return model->wmModelString() == word; }));
+        markerInput = model->numInputs() - 1;
         // The connection asks for the preset lists; their answers tell the
         // presets which names are factory presets.
         ASSERT_TRUE(mixer.waitForLine("PRESETLIST^fxroom"));
@@ -64,8 +65,9 @@ protected:
         openingLines = sent();
     }
 
-    // What the mixer received since the last call, with every echo applied.
-    QList<QByteArray> sent() { return sentThrough(*model->mixerLink(), model->channelModelAt(19)); }
+    // What the mixer received since the last call, with every echo applied;
+    // closed by a marker on the last input of the mixer connected.
+    QList<QByteArray> sent() { return sentThrough(*model->mixerLink(), model->channelModelAt(markerInput)); }
 
     // The mixer sends lines; the models have taken them once a marker line
     // sent after them has come back.
@@ -81,6 +83,8 @@ protected:
 
     QTemporaryDir folder;
     std::unique_ptr<Vorp::MixerModel> model;
+    // An input every mixer has until one is connected.
+    int markerInput = 7;
     // What the mixer received while connectTo connected, the opening request first.
     QList<QByteArray> openingLines;
 };

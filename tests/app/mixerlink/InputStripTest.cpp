@@ -46,7 +46,8 @@ protected:
         dataFolder.clear();
     }
 
-    QList<QByteArray> sent() { return sentThrough(*link, input(19)); }
+    // Closed by a marker on the wm16's last input.
+    QList<QByteArray> sent() { return sentThrough(*link, input(11)); }
 
     MixerChModel* input(int i) const { return model.channelModelAt(i); }
 

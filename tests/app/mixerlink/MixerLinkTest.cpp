@@ -100,11 +100,11 @@ protected:
         ASSERT_TRUE(calls.ran.wait_for(lock, std::chrono::seconds(10), [&] { return calls.count > before; }));
     }
 
-    // Sends a marker line and waits for its echo: everything the link handed
-    // over before it has arrived.
+    // Sends a marker line (on an input every model has) and waits for its
+    // echo: everything the link handed over before it has arrived.
     void settle()
     {
-        const QByteArray marker = "SETD^i.19.mix^0.123";
+        const QByteArray marker = "SETD^i.7.mix^0.123";
         link->appendCommand(marker);
         ASSERT_TRUE(recorder.waitForLine(marker));
     }
@@ -416,7 +416,7 @@ TEST_F(MixerLinkTestCase, SentSetdLinesAreEchoedExceptVcaAndStereoIndex)
         link->appendCommand(command);
     settle();
     EXPECT_EQ(
-        recorder.lines, QList<QByteArray>({ "SETD^i.4.mute^1", "SETD^i.5.eq.b1.gain^0.25", "SETD^i.19.mix^0.123" }));
+        recorder.lines, QList<QByteArray>({ "SETD^i.4.mute^1", "SETD^i.5.eq.b1.gain^0.25", "SETD^i.7.mix^0.123" }));
     // The echoes are the link's own: the mixer may not have read the lines yet.
     for (const QByteArray& command : commands)
         EXPECT_TRUE(mixer.waitForLine(command)) << command.constData();
@@ -572,34 +572,82 @@ TEST_F(MixerLinkTestCase, KeepAliveSendsAliveAndTheSnapshotQuery)
 }
 
 // A mixer back within the offline window is a report: how long it was away
-// does not decide what it gets, the root model's answer does.
-TEST_F(MixerLinkTestCase, AMixerBackWithinTheOfflineWindowGetsWhatTheModelAnswered)
+// does not decide what it gets, the root model's answer does. Nothing it
+// reports in its window is taken; after a Receive its whole state is asked
+// for and compared with what the system holds; with no answer, or a report
+// that differs, its settings are held after the window too (its lists are
+// not), until the user answers.
+TEST_F(MixerLinkTestCase, AMixerBackWithinTheOfflineWindowIsMetAsTheModelAnswered)
 {
-    for (const bool take : { false, true }) {
-        SCOPED_TRACE(take ? "its state taken" : "the application's state kept");
+    using Policy = MixerConnect::ReturnPolicy;
+    const struct
+    {
+        Policy policy;
+        bool heldAfterWindow;
+    } cases[] = { { Policy::Ask, true }, { Policy::Send, false }, { Policy::Compare, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "policy " << static_cast<int>(c.policy));
         connectAndHandshake();
-        link->setTakeReturningMixer(take);
+        link->setReturnPolicy(c.policy);
+        // The system's value, which the mixer back reports otherwise.
+        link->appendCommand("SETD^i.1.mix^0.4");
+        ASSERT_TRUE(mixer.waitForLine("SETD^i.1.mix^0.4"));
         recorder.clear();
         mixer.closeConnections();
         ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
         EXPECT_TRUE(clock->isArmed(QStringLiteral("offline")));
         EXPECT_FALSE(link->disconnected());
+        mixer.clearLines();
         fire(QStringLiteral("reconnect delay"));
-        const QString verdict = QStringLiteral("receive %1").arg(take);
-        ASSERT_TRUE(recorder.waitFor(verdict));
-        EXPECT_TRUE(recorder.inOrder({ "offline 0", verdict }));
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("receive 0")));
+        EXPECT_TRUE(recorder.inOrder({ "offline 0", "receive 0" }));
         EXPECT_FALSE(clock->isArmed(QStringLiteral("offline")));
         fire(QStringLiteral("handshake delay"));
         ASSERT_TRUE(recorder.waitFor(QStringLiteral("connecting 1")));
-        // Taken: everything the mixer says is taken over; kept: the sync
-        // filter lets only the sync words through until the window ends.
+        EXPECT_EQ(mixer.lines().contains("INIT"), c.policy == Policy::Compare);
         mixer.send("SETD^i.1.mix^0.9\nPRESETLIST^ch^f:A\n");
         ASSERT_TRUE(recorder.waitForLine("PRESETLIST^ch^f:A"));
-        EXPECT_EQ(recorder.linesAfter(QStringLiteral("connecting 1")).contains("SETD^i.1.mix^0.9"), take);
+        EXPECT_FALSE(recorder.lines.contains("SETD^i.1.mix^0.9"));
+        fire(QStringLiteral("all-commands window"));
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("all commands")));
+        EXPECT_EQ(recorder.count(QStringLiteral("compared 1")), c.policy == Policy::Compare ? 1 : 0);
+        mixer.send("SETD^i.1.mix^0.8\nPRESETLIST^ch^f:B\n");
+        ASSERT_TRUE(recorder.waitForLine("PRESETLIST^ch^f:B"));
+        EXPECT_EQ(recorder.lines.contains("SETD^i.1.mix^0.8"), !c.heldAfterWindow);
+        // The user's answer: the mixer's reports are taken again.
+        link->setReturnPolicy(Policy::Send);
+        mixer.send("SETD^i.1.mix^0.7\n");
+        EXPECT_TRUE(recorder.waitForLine("SETD^i.1.mix^0.7"));
         link.reset();
         recorder.clear();
         recorder.lines.clear();
     }
+}
+
+// The user chose another mixer while one was connected: once it answered,
+// its loss is a loss like any other, and its return is met as the user
+// answered, not as a first connection.
+TEST_F(MixerLinkTestCase, AMixerChosenInsteadOfAnotherIsMetAsAReturnWhenItComesBack)
+{
+    connectAndHandshake();
+    SimMixer::SimulatedMixer other;
+    ASSERT_TRUE(other.listen(QHostAddress(QStringLiteral("127.0.0.2")), settings.port));
+    recorder.clear();
+    link->connectToMixer(QStringLiteral("127.0.0.2"), QStringLiteral("wm16"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+    EXPECT_FALSE(clock->isArmed(QStringLiteral("offline"))) << "leaving a mixer is no loss";
+    fire(QStringLiteral("reconnect delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+    EXPECT_EQ(recorder.count(QStringLiteral("receive 0")), 0) << "a first connection goes as the user chose";
+    fire(QStringLiteral("handshake delay"));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("connecting 1")));
+
+    recorder.clear();
+    other.closeConnections();
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+    EXPECT_TRUE(clock->isArmed(QStringLiteral("offline")));
+    fire(QStringLiteral("reconnect delay"));
+    EXPECT_TRUE(recorder.waitFor(QStringLiteral("receive 0")));
 }
 
 // A system opened offline, then the mixer found before the simulation named
@@ -616,8 +664,7 @@ TEST_F(MixerLinkTestCase, AMixerAnsweringBeforeTheSimulationNamedItsSlotsFindsTh
     ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
     EXPECT_FALSE(clock->isArmed(QStringLiteral("simulation start")));
     const QList<QByteArray> named = recorder.linesBefore(QStringLiteral("offline 0"));
-    for (const char* line :
-        { "SETD^f.0.fxtype^0", "SETD^f.1.fxtype^1", "SETD^f.2.fxtype^2", "SETD^f.3.fxtype^3" })
+    for (const char* line : { "SETD^f.0.fxtype^0", "SETD^f.1.fxtype^1", "SETD^f.2.fxtype^2", "SETD^f.3.fxtype^3" })
         EXPECT_TRUE(named.contains(line)) << line;
 }
 
@@ -651,6 +698,8 @@ TEST_F(MixerLinkTestCase, ASimulationAskedForAfterALiveHandshakeDropsTheConnecti
 TEST_F(MixerLinkTestCase, AMixerBackAfterTheOfflineWindowTakesTheApplicationsStateThroughTheSyncFilter)
 {
     connectAndHandshake();
+    // The user sent the system.
+    link->setReturnPolicy(MixerConnect::ReturnPolicy::Send);
     fire(QStringLiteral("all-commands window"));
     ASSERT_TRUE(recorder.waitFor(QStringLiteral("all commands")));
     mixer.setRefusing(true);

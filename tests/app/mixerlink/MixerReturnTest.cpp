@@ -1,8 +1,9 @@
 // A mixer that drops and comes back while a system is open: its return is a
 // report, never a recall. The simulation that stands in meanwhile takes the
 // system's effects, not its defaults; the mixer back gets the system again
-// when the user had sent it, gives its state when the user had received it,
-// and is asked about when the user had not answered yet.
+// when the user had sent it; otherwise nothing it reports is taken, and the
+// user is asked again when it holds other values than the system (after a
+// Receive, its report is compared first).
 #include "RootModelLinkFixture.h"
 
 #include "core/JsonFile.h"
@@ -17,6 +18,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Vorp;
 using namespace MixerLinkTest;
@@ -172,8 +175,9 @@ TEST_F(MixerReturnTest, ASentShowGoesBackToTheMixerAndNoFileChanges)
     EXPECT_FALSE(mixer.lines().contains("INIT"));
 }
 
-// Without the user's Send the mixer back is not changed: it is asked
-// about, or, after a Receive, its state is taken again.
+// Without the user's Send the mixer back is not changed, and what it reports
+// replaces nothing: the user is asked again, after a Receive because the
+// mixer back reports other effects. Its state is asked for, to compare.
 void MixerReturnTest::expectNotSentTo(bool received)
 {
     openShow();
@@ -188,13 +192,13 @@ void MixerReturnTest::expectNotSentTo(bool received)
     powerCycle();
 
     ASSERT_EQ(asked.count(), 1);
-    EXPECT_EQ(asked.at(0).at(0).toBool(), received);
+    EXPECT_FALSE(asked.at(0).at(0).toBool());
     EXPECT_EQ(mixer.lines().contains("INIT"), received);
     for (const QByteArray& line : mixer.lines())
         EXPECT_FALSE(line.startsWith("SETD^f.") || line.startsWith("READPRESET^")) << line.constData();
-    if (!received) {
-        EXPECT_EQ(file(QStringLiteral("fxPreset")), effects);
-    }
+    model->saveSystemData();
+    EXPECT_EQ(file(QStringLiteral("fxPreset")), effects);
+    EXPECT_DOUBLE_EQ(reverbTime(), tajMahalTime);
 }
 
 TEST_F(MixerReturnTest, AShowNotAnsweredYetAsksAboutTheMixerBack)
@@ -202,7 +206,7 @@ TEST_F(MixerReturnTest, AShowNotAnsweredYetAsksAboutTheMixerBack)
     expectNotSentTo(false);
 }
 
-TEST_F(MixerReturnTest, AReceivedShowTakesTheMixerBacksState)
+TEST_F(MixerReturnTest, AReceivedShowAsksAboutAMixerBackWithOtherEffects)
 {
     expectNotSentTo(true);
 }
@@ -227,3 +231,208 @@ TEST_F(MixerReturnTest, TheSimulationStandingInForALostMixerKeepsTheShowsEffects
     model->saveSystemData();
     EXPECT_EQ(files(), before);
 }
+
+namespace {
+
+// How long the mixer is away, as the link sees it.
+enum class Absence
+{
+    // Its connection closes, and it answers the next attempt.
+    Brief,
+    // It falls silent without closing: the receive watchdog drops it.
+    Silent,
+    // Its connection closes, and it answers only after the offline timer.
+    PastTheOfflineTimer
+};
+
+enum class Answer
+{
+    Sent,
+    Received
+};
+
+// What the mixer back holds on the two edited values.
+enum class Holding
+{
+    TheSystemsValues,
+    OtherValues
+};
+
+// What the user answers when asked again.
+enum class Reply
+{
+    Nothing,
+    Send,
+    Receive
+};
+
+struct ReturnCase
+{
+    const char* name;
+    Answer answer;
+    Absence absence;
+    Holding holding;
+    Reply reply;
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The user's show: CH1 muted and CH3 lowered after the answer, saved.
+const QByteArray muteOfCh1 = "i.0.mute";
+const QByteArray gainOfCh3 = "i.2.mix";
+const double editedGain = 0.312;
+const double mixersGain = 0.765;
+
+class MixerBackTest : public MixerReturnTest, public ::testing::WithParamInterface<ReturnCase>
+{
+protected:
+    // The mixer's own values; the user answers, then edits.
+    void answerThenEdit(Answer answer)
+    {
+        connectTo(QStringLiteral("wm16"));
+        model->finishLoading(system(), MixerModel::WM16);
+        input(0)->setInstrument(InstrumentBase::Kick, InstrumentBase::Drums);
+        input(2)->setInstrument(InstrumentBase::Male, InstrumentBase::Vocal);
+        settle();
+        model->saveSystemData();
+        mixer.setParameter("SETD", muteOfCh1, "0");
+        mixer.setParameter("SETD", gainOfCh3, QByteArray::number(mixersGain));
+        if (answer == Answer::Received) {
+            model->appendCommand("INIT");
+            settle();
+            ASSERT_DOUBLE_EQ(input(2)->gain(), mixersGain);
+        } else {
+            model->sendSystemData(system());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !model->busy(); }));
+            settle();
+        }
+        fire(QStringLiteral("all-commands window"));
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("all commands")));
+        input(0)->setMute(true);
+        input(2)->setGain(editedGain);
+        settle();
+        model->saveSystemData();
+        ASSERT_TRUE(file(QStringLiteral("ch0")).value(QStringLiteral("mute")).toBool());
+    }
+
+    // The mixer goes, comes back holding what holding says, and its window passes.
+    void awayAndBack(Absence absence, Holding holding)
+    {
+        recorder.clear();
+        // Off: it takes no new connection. A silent one stays open.
+        mixer.setRefusing(true);
+        if (absence == Absence::Silent) {
+            mixer.setSilent(true);
+            fire(QStringLiteral("receive watchdog"));
+        } else {
+            mixer.closeConnections();
+        }
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 1")));
+        fire(QStringLiteral("simulation start"));
+        settle();
+        model->saveSystemData();
+        if (absence == Absence::PastTheOfflineTimer) {
+            fire(QStringLiteral("offline"));
+            settle();
+        }
+        if (holding == Holding::OtherValues) {
+            mixer.setParameter("SETD", muteOfCh1, "0");
+            mixer.setParameter("SETD", gainOfCh3, QByteArray::number(mixersGain));
+        }
+        // Between two attempts, so the next one finds it.
+        ASSERT_TRUE(clock->waitUntilArmed(QStringLiteral("reconnect delay")));
+        mixer.setSilent(false);
+        ASSERT_TRUE(mixer.setRefusing(false));
+        mixer.clearLines();
+        fire(QStringLiteral("reconnect delay"));
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("offline 0")));
+        fire(QStringLiteral("handshake delay"));
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("connecting 1")));
+        settle();
+        fire(QStringLiteral("all-commands window"));
+        ASSERT_TRUE(recorder.waitFor(QStringLiteral("all commands")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->busy(); }));
+        settle();
+    }
+
+    void expectTheSystemsValues()
+    {
+        EXPECT_TRUE(input(0)->mute());
+        EXPECT_DOUBLE_EQ(input(2)->gain(), editedGain);
+        model->saveSystemData();
+        EXPECT_TRUE(file(QStringLiteral("ch0")).value(QStringLiteral("mute")).toBool());
+        EXPECT_DOUBLE_EQ(file(QStringLiteral("ch2")).value(QStringLiteral("gain")).toDouble(), editedGain);
+    }
+
+    void expectTheMixerHolds(const QByteArray& mute, double gain)
+    {
+        const QHash<QByteArray, QByteArray> held = mixer.parameters();
+        EXPECT_EQ(held.value(muteOfCh1).toStdString(), mute.toStdString());
+        EXPECT_DOUBLE_EQ(held.value(gainOfCh3).toDouble(), gain);
+    }
+};
+
+} // namespace
+
+// However long it was away: after Send the system goes back to it, unasked;
+// after Receive its report is compared, and other values than the system's
+// replace nothing, neither in the models nor in the files, until the user
+// answers the question asked again; the same values ask nothing.
+TEST_P(MixerBackTest, AMixerBackIsMetAsTheUserAnswered)
+{
+    const ReturnCase& c = GetParam();
+    answerThenEdit(c.answer);
+    QSignalSpy asked(model.get(), &MixerModel::receiveFromMixer);
+    // The saved-systems list raises its prompt when the window ends.
+    int askedByWindowEnd = -1;
+    QObject::connect(model.get(), &MixerModel::allCommandsReceived, model.get(),
+        [&] { askedByWindowEnd = static_cast<int>(asked.count()); });
+
+    awayAndBack(c.absence, c.holding);
+
+    // The question (false): the mixer's state is not taken.
+    const bool askAgain = c.answer == Answer::Received && c.holding == Holding::OtherValues;
+    EXPECT_EQ(asked.count(), askAgain ? 1 : 0);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), QVariantList { false }), askAgain ? 1 : 0);
+    EXPECT_EQ(askedByWindowEnd, asked.count());
+    expectTheSystemsValues();
+    if (c.answer == Answer::Sent) {
+        expectTheMixerHolds("1", editedGain);
+    } else if (c.holding == Holding::OtherValues) {
+        expectTheMixerHolds("0", mixersGain);
+    }
+
+    if (c.reply == Reply::Nothing && c.holding == Holding::TheSystemsValues) {
+        // Nothing was held back: the mixer's own changes show again.
+        mixer.sendLine("SETD^i.2.mix^0.5");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return input(2)->gain() == 0.5; }));
+    } else if (c.reply == Reply::Receive) {
+        model->appendCommand("INIT");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !input(0)->mute(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return input(2)->gain() == mixersGain; }));
+    } else if (c.reply == Reply::Send) {
+        model->sendSystemData(system());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->busy(); }));
+        settle();
+        expectTheMixerHolds("1", editedGain);
+        expectTheSystemsValues();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AbsencesAndAnswers, MixerBackTest,
+    ::testing::Values(
+        ReturnCase { "ReceivedBriefOther", Answer::Received, Absence::Brief, Holding::OtherValues, Reply::Receive },
+        ReturnCase { "ReceivedSilentOther", Answer::Received, Absence::Silent, Holding::OtherValues, Reply::Send },
+        ReturnCase { "ReceivedPastOfflineOther", Answer::Received, Absence::PastTheOfflineTimer, Holding::OtherValues,
+            Reply::Receive },
+        ReturnCase { "ReceivedBriefSame", Answer::Received, Absence::Brief, Holding::TheSystemsValues, Reply::Nothing },
+        ReturnCase { "ReceivedPastOfflineSame", Answer::Received, Absence::PastTheOfflineTimer,
+            Holding::TheSystemsValues, Reply::Nothing },
+        ReturnCase { "SentBriefOther", Answer::Sent, Absence::Brief, Holding::OtherValues, Reply::Nothing },
+        ReturnCase { "SentSilentOther", Answer::Sent, Absence::Silent, Holding::OtherValues, Reply::Nothing },
+        ReturnCase {
+            "SentPastOfflineOther", Answer::Sent, Absence::PastTheOfflineTimer, Holding::OtherValues, Reply::Nothing }),
+    [](const ::testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });

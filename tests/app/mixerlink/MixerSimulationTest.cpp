@@ -26,10 +26,11 @@ protected:
         }
     }
 
-    // Offline, a confirmed marker shows that every answer before it has arrived.
+    // Offline, a confirmed marker (on an input every model has) shows that
+    // every answer before it has arrived.
     void settle()
     {
-        const QByteArray marker = "SETD^i.19.mix^0.123";
+        const QByteArray marker = "SETD^i.7.mix^0.123";
         link->appendCommand(marker);
         ASSERT_TRUE(recorder.waitForLine(marker));
     }
@@ -111,7 +112,7 @@ TEST_F(MixerSimulationTest, CommandsAreAnsweredFromTheFactoryPresets)
         EXPECT_TRUE(recorder.lines[2].contains("\".dyn.ratio\":0.4810963933630024"));
         // The user presets are reloaded after the list is handed over, and after a store.
         EXPECT_TRUE(recorder.inOrder({ "line SETD^i.1.mute^1", "line " + QString::fromUtf8(recorder.lines[1]),
-            "user presets", "user presets", "line SETD^i.19.mix^0.123" }))
+            "user presets", "user presets", "line SETD^i.7.mix^0.123" }))
             << budgetMs << ": " << recorder.events.join(QLatin1Char('\n')).toStdString();
         link.reset();
         recorder.clear();
@@ -126,7 +127,7 @@ TEST_F(MixerSimulationTest, AMissingPresetIsLoggedByFileAndTheUserListStillReloa
     link->appendCommand("PRESETLIST^nosuch");
     link->appendCommand("READPRESET^ch^f:No Such Preset");
     settle();
-    EXPECT_EQ(recorder.lines, QList<QByteArray>({ "SETD^i.19.mix^0.123" }));
+    EXPECT_EQ(recorder.lines, QList<QByteArray>({ "SETD^i.7.mix^0.123" }));
     EXPECT_EQ(recorder.count(QStringLiteral("user presets")), 1);
     EXPECT_TRUE(log.contains(QStringLiteral(":/Presets/nosuch/PresetList.txt")));
     EXPECT_TRUE(log.contains(QStringLiteral(":/Presets/ch/No Such Preset.txt")));

@@ -8,14 +8,18 @@
 #include "mixer/MasterChModel.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
+#include "mixerlink/MixerPaths.h"
 #include "mixerlink/MixerValueTable.h"
 #include "presets/PresetCh.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Vorp;
 using namespace MixerLinkTest;
@@ -139,15 +143,16 @@ TEST_P(WirePathsTest, AnEveningSendsOnlyPathsOfTheProtocol)
     QList<QByteArray> evening = sentSoFar();
 
     // The mixer drops out and is back, holding names of its own on inputs
-    // the show leaves empty, and its state is taken, as after a Receive.
-    model->mixerLink()->setTakeReturningMixer(true);
+    // the show leaves empty, and the user takes its state (Receive).
     const QByteArray spare = QByteArray::number(inputs - 3);
-    mixer.setLinesAfterModel({ "SETS^i." + spare + ".name^Spare", "SETS^i." + spare + ".instrument^" });
+    mixer.setParameter("SETS", "i." + spare + ".name", "Spare");
+    mixer.setParameter("SETS", "i." + spare + ".instrument", "");
     mixer.closeConnections();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->inOfflineMode(); }));
     fire(QStringLiteral("reconnect delay"));
     fire(QStringLiteral("handshake delay"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->inOfflineMode() && !model->isDisconnected(); }));
+    model->appendCommand("INIT");
     ASSERT_TRUE(QTest::qWaitFor([&] { return input(inputs - 3)->userName() == QStringLiteral("Spare"); }));
     const QList<QByteArray> reconnect = sentSoFar();
     for (const QByteArray& line : reconnect)
@@ -216,4 +221,75 @@ TEST(WirePathGrammarTest, TellsPathsOfTheProtocolFromOthers)
     };
     for (const auto& c : cases)
         EXPECT_EQ(WirePathGrammar(c.word).fault(c.line).isEmpty(), c.sound) << c.word << " " << c.line.constData();
+}
+
+// A show saved beside a mixer of each model, then opened beside it (which
+// sends it) and sent: every setting line is one of the protocol's, with the
+// strips the model has.
+TEST_P(WirePathsTest, AnOpenAndASendSendOnlyPathsOfTheProtocol)
+{
+    const QByteArray word = GetParam();
+    const QString show = folder.path() + QStringLiteral("/MySystems/Show");
+    ASSERT_TRUE(QDir().mkpath(show));
+    connectTo(QString::fromLatin1(word));
+    model->setFinishSendingInterval(0);
+    model->finishLoading(show, MixerModel::wmModelFromString(QString::fromLatin1(word)));
+    for (int i = 1; i < 4; ++i)
+        model->addInstrumentAtChannelSlot(i, InstrumentBase::Male, InstrumentBase::Vocal);
+    input(1)->setFxReverb(0.4);
+    model->lineInChannel()->setGain(0.5);
+    model->lineInChannel()->setUserName(QStringLiteral("Keys"));
+    // The returns the model's strips show: three on a wm12.
+    for (GlobalFXModel* fx : model->fxChannels().mid(0, word == "wm12" ? 3 : 4))
+        fx->setUserName(QStringLiteral("Verb"));
+    sentSoFar();
+    model->saveSystemData();
+    ASSERT_TRUE(QFile::exists(show + QStringLiteral("/fxChannelData")));
+    ASSERT_TRUE(QFile::exists(show + QStringLiteral("/lineInData")));
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> send;
+    } ways[] = {
+        { "open", [&] { model->loadSystemData(show); } },
+        { "Send", [&] { model->sendSystemData(show); } },
+    };
+    const WirePathGrammar grammar(word);
+    for (const auto& way : ways) {
+        way.send();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->busy(); })) << way.name;
+        const QList<QByteArray> lines = sentSoFar();
+        int settingLines = 0;
+        for (const QByteArray& line : lines) {
+            settingLines += line.startsWith("SETD^") || line.startsWith("SETS^");
+            const QString fault = grammar.fault(line);
+            EXPECT_TRUE(fault.isEmpty()) << word.constData() << " " << way.name << ": " << line.constData() << ": "
+                                         << fault.toStdString();
+        }
+        // The system reached the mixer at all: its inputs and returns.
+        EXPECT_GT(settingLines, 50) << word.constData() << " " << way.name;
+        EXPECT_TRUE(lines.contains("SETD^i.1.fx.0.value^0.4")) << word.constData() << " " << way.name;
+    }
+}
+
+// The application's own rule of what it may send a model agrees with the
+// protocol's grammar on the strips and on who has effect sends.
+TEST(MixerPathsTest, SendsOnlyTheStripsAndEffectSendsAModelHas)
+{
+    const char* const lines[] = { "SETD^i.7.mix^0.5", "SETD^i.8.mix^0.5", "SETD^i.11.fx.3.mute^1",
+        "SETD^i.12.fx.3.mute^1", "SETD^hw.19.gain^0.5", "SETD^hw.20.gain^0.5", "SETD^l.0.fx.0.value^0.5",
+        "SETD^l.1.fx.2.mute^1", "SETD^l.1.mix^0.5", "SETD^l.2.mix^0.5", "SETD^f.0.fx.0.value^0.5",
+        "SETD^f.3.fx.1.mute^0", "SETD^f.2.par1^0.5", "SETD^f.3.par1^0.5", "SETD^f.3.mix^0.5", "SETS^f.3.name^Verb",
+        "SETD^f.4.mix^0.5", "SETD^a.1.mix^0.5", "SETD^a.2.mix^0.5", "SETD^a.7.mute^1", "SETD^a.8.mute^1",
+        "SETD^s.5.mute^1", "SETD^s.6.mute^1", "SETD^p.1.mix^0.5", "SETD^m.mix^0.5", "SETD^mgmask^8",
+        "SETD^settings.lanbus^1", "SETD^i.x.mix^0.5", "SETD^f^1", "PRESETLIST^fxrev" };
+    for (const char* word : { "wm12", "wm16", "wm24" }) {
+        const MixerPaths& paths = MixerPaths::of(word);
+        for (const char* line : lines)
+            EXPECT_EQ(paths.sends(line), WirePathGrammar(word).fault(line).isEmpty()) << word << " " << line;
+    }
+    // A mixer not known yet is taken as the largest.
+    EXPECT_EQ(&MixerPaths::of(""), MixerPaths::find("wm24"));
+    EXPECT_EQ(MixerPaths::find("wm20"), nullptr);
 }

@@ -4,11 +4,14 @@
 #include "shell/OnBoardingWizard.h"
 
 #include <QtCore/QVariant>
+#include <QtQml/QQmlContext>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using QuillonAppTest::child;
 using QuillonAppTest::MainWindowScene;
@@ -413,4 +416,53 @@ TEST(FirstStartTest, FromTheFirmwareInstructionToTheWifiDialog)
     for (int page = 1; page <= 4; ++page)
         press(child(dialog, "nextButton"));
     EXPECT_TRUE(waitUntil([&] { return !visible(dialog) && visible(window.find("wapDialog")); }));
+}
+
+// At a first connect the mixer onboarding ("Connect to Network") and the
+// question whether to send or receive the settings were drawn over each
+// other: whichever comes second waits until the first is answered, in
+// either order, and a prompt asked for twice opens once.
+TEST_F(OnboardingDialogTest, APromptWaitsUntilTheOneOnShowIsAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(closeTheLobby());
+    QObject* onboarding = window.find("mixerOnBoardingOverlay");
+    QObject* sendReceive = window.find("sendReceivePrompt");
+    QObject* queue = window.find("promptQueue");
+    QObject* systems = window.scene()
+                           .engine()
+                           .rootContext()
+                           ->contextProperty(QStringLiteral("lobbySystemListModel"))
+                           .value<QObject*>();
+    ASSERT_TRUE(onboarding && sendReceive && queue && systems);
+    const auto offerOnboarding = [&] { QMetaObject::invokeMethod(root, "offerMixerOnBoarding"); };
+    const auto askSendReceive = [&] { QMetaObject::invokeMethod(systems, "promptSendReceive"); };
+    const auto answerOnboarding = [&] { press(child(window.find("mixerOnBoardingDiag1"), "okButton")); };
+    const auto answerSendReceive = [&] { QMetaObject::invokeMethod(sendReceive, "close"); };
+    const struct
+    {
+        const char* order;
+        std::function<void()> askFirst, askSecond, answerFirst;
+        QObject* first;
+        QObject* second;
+    } orders[] = {
+        { "onboarding first", offerOnboarding, askSendReceive, answerOnboarding, onboarding, sendReceive },
+        { "send or receive first", askSendReceive, offerOnboarding, answerSendReceive, sendReceive, onboarding },
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.order);
+        order.askFirst();
+        ASSERT_TRUE(waitUntil([&] { return visible(order.first); }));
+        order.askSecond();
+        order.askSecond();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(visible(order.second)) << "drawn over the first";
+        EXPECT_EQ(queue->property("waiting").toInt(), 1);
+
+        order.answerFirst();
+        ASSERT_TRUE(waitUntil([&] { return !visible(order.first) && visible(order.second); }));
+        EXPECT_EQ(queue->property("waiting").toInt(), 0);
+        QMetaObject::invokeMethod(order.second, "close");
+        ASSERT_TRUE(waitUntil([&] { return !visible(order.second); }));
+        Vorp::OnBoardingWizard::instance()->reset();
+    }
 }

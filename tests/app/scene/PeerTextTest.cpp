@@ -2,6 +2,7 @@
 #include "core/LocalOnlyNetworkAccess.h"
 #include "loudspeakers/SpeakerModel.h"
 #include "loudspeakers/SpeakersModeModel.h"
+#include "mixer/MediaPlayer.h"
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
@@ -10,6 +11,7 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -158,5 +161,114 @@ TEST(PeerTextTest, NamesWithMarkupShowLiterallyOnTheMainWindow)
         }
     }
     EXPECT_EQ(server.connections, 0);
+    speakers.deleteSpeakerModels();
+}
+
+namespace {
+
+// The characters that steer the direction of the text after them.
+const QList<QChar> directionControls { QChar(0x202A), QChar(0x202B), QChar(0x202C), QChar(0x202D), QChar(0x202E),
+    QChar(0x2066), QChar(0x2067), QChar(0x2068), QChar(0x2069), QChar(0x200E), QChar(0x200F), QChar(0x061C) };
+
+// The text of the first text item of the scene holding one of them.
+QString steeringText(QQuickItem* top)
+{
+    for (const QChar control : directionControls) {
+        const QList<QQuickItem*> found = textItemsHolding(top, QString(control));
+        if (!found.isEmpty())
+            return found.first()->property("text").toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+// What a mixer or a loudspeaker names is shown as the characters it is: an
+// override in a channel's name turned it around ("RTL" read "LTR"), so each
+// direction control is dropped, wherever it stands; a track named like a
+// number shows as its name.
+TEST(PeerTextTest, DirectionControlsInPeerTextSteerNothing)
+{
+    QuillonAppTest::StartedFramework framework;
+    QuillonAppTest::MainWindowScene window;
+    window.objects().appSettings().setShowSystemOnBoarding(false);
+    window.objects().appSettings().setShowMixerOnBoarding(false);
+    window.objects().waypostInformation().loadDeviceDescriptions();
+    ASSERT_NE(window.load(), nullptr);
+    if (QObject* lobby = window.find("lobbyOverlay"))
+        QMetaObject::invokeMethod(lobby, "close");
+    QQuickWindow* quickWindow = window.scene().window();
+    quickWindow->setGeometry(0, 0, 1366, 768);
+    quickWindow->showNormal();
+    Vorp::MixerModel& mixer = window.objects().mixerModel();
+    mixer.simulateWmType(Vorp::MixerConnect::SIMULATE_WM16);
+    ASSERT_TRUE(QuillonAppTest::waitUntil([&] { return mixer.wmModel() == Vorp::MixerModel::WM16; }));
+    Vorp::MixerChModel* channel = mixer.channelModelAt(0);
+    ASSERT_NE(channel, nullptr);
+    if (mixer.channelAt(0) != channel)
+        mixer.insertChannelRow(channel);
+    auto* player = qobject_cast<Vorp::MediaPlayer*>(
+        window.scene().engine().rootContext()->contextProperty(QStringLiteral("mediaPlayer")).value<QObject*>());
+    ASSERT_NE(player, nullptr);
+    Vorp::SpeakersModeModel& speakers = window.objects().speakersModel();
+    std::unique_ptr<TQ2::Device> device(window.objects().waypostInformation().createDevice("", "KWD312"));
+    const QUuid key = QUuid::createUuid();
+    Vorp::SpeakerModel* speaker = speakers.addFoundSpeaker(device.get(), "KWD312", &key);
+    ASSERT_NE(speaker, nullptr);
+
+    // The simulated mixer reports a line it is sent as the mixer would.
+    const auto fromMixer = [](const QString& line) { Vorp::MixerConnect::instance()->appendCommand(line.toUtf8()); };
+    const auto channelName = [&] { return channel->userName(); };
+    const auto speakerName = [&] { return speaker->name(); };
+    const auto track = [&] { return player->currentTrack(); };
+    const auto playlist = [&] { return player->currentPlayList(); };
+    const QChar rlo(0x202E);
+    const QChar pdf(0x202C);
+    const struct
+    {
+        const char* what;
+        bool mixerMode;
+        std::function<void(const QString&)> send;
+        std::function<QString()> shown;
+        QString sent;
+        QString expected;
+        bool onScreen = true;
+    } cases[] = {
+        { "an override in a channel's name", true, [&](const QString& t) { fromMixer("SETD^i.0.name^" + t); },
+            channelName, QString(rlo) + "RTL", "RTL" },
+        { "an embedding closed in a channel's name", true, [&](const QString& t) { fromMixer("SETD^i.0.name^" + t); },
+            channelName, "Kick " + QString(QChar(0x202B)) + "In" + QString(pdf), "Kick In" },
+        { "every control in a channel's name", true, [&](const QString& t) { fromMixer("SETD^i.0.name^" + t); },
+            channelName,
+            [] {
+                QString all = QStringLiteral("Vox");
+                for (const QChar control : directionControls)
+                    all += control;
+                return all + QStringLiteral(" 1");
+            }(),
+            "Vox 1" },
+        { "an isolate in the track", true, [&](const QString& t) { fromMixer("SETD^var.currentTrack^" + t); }, track,
+            QString(QChar(0x2067)) + "Song" + QString(QChar(0x2069)), "Song", false },
+        { "a mark in the playlist", true, [&](const QString& t) { fromMixer("SETD^var.currentPlaylist^" + t); },
+            playlist, "Gig" + QString(QChar(0x200F)) + QString(QChar(0x061C)), "Gig", false },
+        { "a track named like a number", true, [&](const QString& t) { fromMixer("SETD^var.currentTrack^" + t); },
+            track, "1e-320", "1e-320", false },
+        { "an override in a loudspeaker's name", false,
+            [&](const QString& t) { device->setName(TQ2::VexString(t.toStdString())); }, speakerName,
+            QString(rlo) + "Stage Left 7" + QString(QChar(0x200E)), "Stage Left 7" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.objects().applicationState().setInMixerMode(c.mixerMode);
+        c.send(c.sent);
+        ASSERT_TRUE(QuillonAppTest::waitUntil([&] { return c.shown() == c.expected; })) << c.shown().toStdString();
+        if (!c.mixerMode)
+            speaker->nameChanged();
+        if (c.onScreen) {
+            EXPECT_TRUE(QuillonAppTest::waitUntil(
+                [&] { return !textItemsHolding(quickWindow->contentItem(), c.expected).isEmpty(); }));
+        }
+        EXPECT_EQ(steeringText(quickWindow->contentItem()), QString());
+    }
     speakers.deleteSpeakerModels();
 }

@@ -770,6 +770,11 @@ protected:
                                    .arg(systemName, QLatin1String(kind.type))),
             QJsonValue(true));
         awaitOpen(program, kind);
+        // The first start's note on the loudspeakers' firmware is read and
+        // closed, as a user does: what the program asks later waits behind it.
+        take(program,
+            { { QStringLiteral("kwd300FirmwareInstructionOverlay.visible"), QString(), { QStringLiteral("Continue") } },
+                { QStringLiteral("!kwd300FirmwareInstructionOverlay.visible"), QString() } });
         take(program, kind.goLive);
         if (!m_adapter.isEmpty())
             program.await(QStringLiteral("foundSpeakers.count === 3"));

@@ -3,12 +3,15 @@
 #include "SceneInput.h"
 
 #include "mixer/MixerModel.h"
+#include "shell/ApplicationState.h"
 #include "shell/OnBoardingWizard.h"
 
 #include <QtCore/QRectF>
 #include <QtQuick/QQuickItem>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using QuillonAppTest::centreOf;
 using QuillonAppTest::child;
@@ -310,4 +313,49 @@ TEST_F(TipTargetsTest, TheTopBarTipsPointAtTheirItems)
     EXPECT_GE(hand.center().x(), sceneRectOf(goLive).left());
     EXPECT_LE(hand.center().x(), sceneRectOf(goLive).right());
     EXPECT_GE(hand.top(), sceneRectOf(goLive).bottom());
+}
+
+// The go-live switch shows the mode whoever sets it: after going live, Menu
+// → Tips (whose first tip sets the screen up) or a mixer that drops brings
+// set-up back; the switch reads "Setup" again and one click goes live.
+TEST_F(TipTargetsTest, TheGoLiveSwitchFollowsTheModeWhoeverSetsIt)
+{
+    seenTheChannelTour();
+    QObject* menu = window.find("hamburgerMenu");
+    ASSERT_NE(menu, nullptr);
+    QQuickItem* goLive = shown("goLiveToggleButton");
+    ASSERT_NE(goLive, nullptr);
+    Vorp::ApplicationState& state = window.objects().applicationState();
+    const struct
+    {
+        const char* way;
+        std::function<void()> setUp;
+    } ways[] = {
+        { "Menu, Tips", [&] { QMetaObject::invokeMethod(menu, "trigger", Q_ARG(QVariant, 4)); } },
+        { "the mixer drops",
+            [&] {
+                mixer().setIsDisconnected(true);
+                mixer().setIsDisconnected(false);
+            } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        ASSERT_EQ(state.appMode(), Vorp::ApplicationState::SetupMode);
+        ASSERT_TRUE(goLive->property("checked").toBool());
+        clickOn("goLiveToggleButton");
+        ASSERT_EQ(state.appMode(), Vorp::ApplicationState::GoLiveMode);
+        EXPECT_FALSE(goLive->property("checked").toBool()) << "reads Go Live";
+
+        way.setUp();
+        ASSERT_EQ(state.appMode(), Vorp::ApplicationState::SetupMode);
+        EXPECT_TRUE(goLive->property("checked").toBool()) << "reads Setup";
+        clickOn("goLiveToggleButton");
+        EXPECT_EQ(state.appMode(), Vorp::ApplicationState::GoLiveMode) << "one click goes live";
+        EXPECT_FALSE(goLive->property("checked").toBool());
+
+        state.setAppMode(Vorp::ApplicationState::SetupMode);
+        if (visible(tip))
+            press(tipPart("tipSkipButton"));
+        ASSERT_TRUE(waitUntil([&] { return !visible(tip); }));
+    }
 }

@@ -454,6 +454,26 @@ TEST_F(SavedSystemsTest, EntriesOfInvalidMissingOrRepeatedNameAreSkipped)
     EXPECT_EQ(folders(), QStringList { "Other" });
 }
 
+// A lone surrogate becomes '?' as a file name: "\ud800z" and "?z" would
+// share one folder. Such a name is skipped in the index and refused when typed.
+TEST_F(SavedSystemsTest, NamesThatAreNoValidTextAreSkippedAndRefused)
+{
+    writeFile(indexPath(),
+        R"({"lobbySystems":[{"systemName":"\ud800z"},{"systemName":"?z"},{"systemName":"z\udc00"},)"
+        R"({"systemName":"\udc00\ud800"},{"systemName":"\ud83c\udfb5"}],"lastLobbySystem":2})");
+    LogCapture log;
+    auto list = makeList();
+    EXPECT_EQ(names(*list), (QStringList { "Create New System", "?z", QStringLiteral("\U0001F3B5") }));
+    EXPECT_EQ(list->lastLobbySystem(), 1) << "the remembered row follows its entry past the skipped one";
+    EXPECT_TRUE(log.contains("Skipped a saved system whose name holds a broken character (half of a surrogate pair)"));
+    const QString lone = QChar(0xd800) + QStringLiteral("z");
+    EXPECT_EQ(
+        list->systemNameProblem(lone), "A system's name cannot hold a broken character (half of a surrogate pair).");
+    EXPECT_FALSE(list->createNewSystemAndSync(lone, "wm12"));
+    EXPECT_FALSE(list->setIndexData(1, lone, List::NameRole));
+    EXPECT_EQ(names(*list), (QStringList { "Create New System", "?z", QStringLiteral("\U0001F3B5") }));
+}
+
 // A name no folder can have was opened, and its loudspeaker file reported
 // as damaged and impossible to set aside: the name is refused instead.
 TEST_F(SavedSystemsTest, AnEntryNamedLongerThanAFolderCanBeIsSkippedAndTheUserTold)

@@ -29,6 +29,8 @@ void LinkRecorder::watch(MixerConnect& link)
     connect(&link, &MixerConnect::allCommandsReceived, this, [record] { record(QStringLiteral("all commands")); });
     connect(&link, &MixerConnect::receiveFromMixer, this,
         [record](bool value) { record(QStringLiteral("receive %1").arg(value)); });
+    connect(&link, &MixerConnect::returnCompared, this,
+        [record](bool differs) { record(QStringLiteral("compared %1").arg(differs)); });
     connect(
         &link, &MixerConnect::loadOfflineUserPresetList, this, [record] { record(QStringLiteral("user presets")); });
     connect(&link, &MixerConnect::lanBusLinesDone, this, [record] { record(QStringLiteral("lanbus done")); });

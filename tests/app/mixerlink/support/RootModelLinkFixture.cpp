@@ -32,11 +32,12 @@ void RootModelLinkFixture::connectTo(const QString& word)
     // The type arrives with the handshake's answer; the link reports itself
     // connected on its own, and only then asks for LanBus and the lists.
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->wmModelString() == word && !model->isDisconnected(); }));
+    markerInput = model->numInputs() - 1;
 }
 
 QList<QByteArray> RootModelLinkFixture::sent(int markerRow)
 {
-    return sentThrough(*model->mixerLink(), input(markerRow));
+    return sentThrough(*model->mixerLink(), input(markerRow < 0 ? markerInput : markerRow));
 }
 
 } // namespace MixerLinkTest

@@ -27,14 +27,17 @@ protected:
     // The strips of that type, then the handshake with a mixer of that type.
     void connectTo(const QString& word);
     // What the mixer received since the last call; the marker's pan line,
-    // on the strip at that row, closes it.
-    QList<QByteArray> sent(int markerRow = 19);
+    // on the strip at that row (by default the last input of the mixer
+    // connected, which tests leave alone), closes it.
+    QList<QByteArray> sent(int markerRow = -1);
 
     Vorp::MixerChModel* input(int row) const { return model->channelModelAt(row); }
 
     QTemporaryDir folder;
     Vorp::InstrumentCluster cluster;
     std::unique_ptr<Vorp::MixerModel> model;
+    // An input every mixer has until one is connected.
+    int markerInput = 7;
 };
 
 } // namespace MixerLinkTest
