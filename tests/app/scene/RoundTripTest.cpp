@@ -40,6 +40,7 @@
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -176,8 +177,8 @@ struct SystemKind
 // or the program's prefix without its dot. Each stays as it is, byte for
 // byte, whatever the program writes, opens or cleans up.
 const char* const userFileNames[] = { "speakers.json.backup", "ch0.backup", "fxPreset.v2copy", "auxAndMaster.before",
-    "lineInData.abc123", "mixerSync.Zz9Zz9", "ch1.Q7w2E9", "fxChannelData.json", "speakers.json~",
-    ".speakers.json.swp", "quillon-save-ch0.a1B2c3", "Notes for Saturday.txt", "mixerSync" "\xc3\xa9" ".old" };
+    "lineInData.abc123", "mixerSync.Zz9Zz9", "ch1.Q7w2E9", "fxChannelData.json", "speakers.json~", ".speakers.json.swp",
+    "quillon-save-ch0.a1B2c3", "Notes for Saturday.txt", "mixerSyncé.old" };
 
 // Values in the files that are the system's identity or the program's
 // bookkeeping, not something a user sets; the files' own numbers are made
@@ -406,14 +407,14 @@ const SystemKind loudspeakersOnly { "loudspeakers only", "", {}, { placeLoudspea
 // A script's function `inputs()`: every input, in the order of the strips;
 // a group's or a pair's inputs (off the list, behind the group's or the
 // pair's strip: the rows' roles 257 and 258) in its place.
-const QString inputsFunction = QStringLiteral(
-    "function inputs() { var l = [];"
-    " for (var r = 0; r < mixerModel.rowCount(); ++r) { var at = mixerModel.index(r, 0);"
-    "  var c = mixerModel.data(at, 259); if (c.channelType !== 0) continue;"
-    "  var set = mixerModel.data(at, 257) || mixerModel.data(at, 258);"
-    "  if (!set) { l.push(c); continue }"
-    "  for (var m = 0; m < set.rowCount(); ++m) l.push(set.data(set.index(m, 0), 1)) }"
-    " return l }");
+const QString inputsFunction
+    = QStringLiteral("function inputs() { var l = [];"
+                     " for (var r = 0; r < mixerModel.rowCount(); ++r) { var at = mixerModel.index(r, 0);"
+                     "  var c = mixerModel.data(at, 259); if (c.channelType !== 0) continue;"
+                     "  var set = mixerModel.data(at, 257) || mixerModel.data(at, 258);"
+                     "  if (!set) { l.push(c); continue }"
+                     "  for (var m = 0; m < set.rowCount(); ++m) l.push(set.data(set.index(m, 0), 1)) }"
+                     " return l }");
 
 // Two instruments from the menu, on neighbouring inputs, then paired as
 // dropping one strip on the other and choosing a pair does.
@@ -607,7 +608,8 @@ const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found
         { ".*#/Speakers/KWD315 [^/]*/auxPort",
             "the KWD315 hangs on the mixer's first output, whose number is the one a loudspeaker starts with" },
         { ".*#/Speakers/[^/]+/(lanBusXLR2|lanBusRCA)",
-            "the demo LAN's cables feed each loudspeaker's XLR 1 input only: Check Connections finds the others empty" } },
+            "the demo LAN's cables feed each loudspeaker's XLR 1 input only: Check Connections finds the others "
+            "empty" } },
     // The mixer asks whether the system goes to it or its settings come: the
     // system is sent. The loudspeakers found again are matched to their
     // places once the loudspeaker page asks ("Open Show"): the user goes
@@ -947,6 +949,17 @@ protected:
         expectUserFilesKept("after a quit while the system opened");
     }
 
+    // The next start, once the system of the last run is open again; null
+    // when the program did not come up.
+    std::unique_ptr<RunningProgram> startAgain(const SystemKind& kind) const
+    {
+        auto program = std::make_unique<RunningProgram>(noAutosave, m_adapter);
+        if (!program->ready())
+            return nullptr;
+        awaitOpen(*program, kind);
+        return program;
+    }
+
     // The system of the last run is the current one again and, with a
     // mixer, the mixer or its simulation answers: its values may still be on
     // their way.
@@ -1014,10 +1027,10 @@ protected:
         const Ended ended = editAndEnd(kind, WayOut::CloseButton);
         ASSERT_FALSE(ended.shown.isNull());
         {
-            RunningProgram program(noAutosave, m_adapter);
-            if (!program.ready())
+            const std::unique_ptr<RunningProgram> started = startAgain(kind);
+            if (!started)
                 return;
-            awaitOpen(program, kind);
+            RunningProgram& program = *started;
             take(program, kind.onOpen);
             program.await(kind.devicesReady);
             EXPECT_EQ(unexplained(difference(ended.shown, settledOn(program, kind, ended.shown))), "");
@@ -1055,44 +1068,43 @@ protected:
     {
         const Ended ended = editAndEnd(kind, WayOut::CloseButton);
         ASSERT_FALSE(ended.shown.isNull());
-        {
-            RunningProgram program(noAutosave, m_adapter);
-            if (!program.ready())
-                return;
-            awaitOpen(program, kind);
-            // Received instead of sent; the loudspeakers are answered for as before.
-            take(program,
-                QList<Step> { receiveTheSettings, { QStringLiteral("!receivingOverlay.visible"), QString() } }
-                    + kind.onOpen.mid(1));
-            program.await(kind.devicesReady);
-            EXPECT_EQ(program.eval(muteAndLower), QJsonValue(true));
-            for (const QString& line : linesChangingMixerValues(ended.files))
-                EXPECT_TRUE(program.mixer(line));
-            const QJsonValue edited = settled(program, kind);
-            EXPECT_NE(difference(ended.shown, edited), "") << "the edits after the Receive changed nothing";
-            EXPECT_TRUE(program.save());
-            const SavedFiles files = SavedFiles::read(QDir::homePath());
-            const DeviceValues devices = deviceValues();
-            powerCycle("mixer");
-            const bool asked = program.await(QStringLiteral("sendReceivePrompt.visible"));
-            // Whatever the mixer reported, it replaced no edit.
-            EXPECT_EQ(unexplained(difference(edited, settled(program, kind))), "") << "once the mixer was back";
-            EXPECT_TRUE(program.save());
-            expectNone(QuillonAppTest::changedValues(files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
-                "what the system saves once the mixer was back");
-            if (!asked)
-                return;
-            take(program, { sendTheSystem });
-            program.await(kind.devicesReady);
-            expectDevicesHold(devices);
-            EXPECT_EQ(unexplained(difference(edited, settledOn(program, kind, edited))), "") << "once sent again";
-            EXPECT_TRUE(program.save());
-            expectNone(QuillonAppTest::changedValues(files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
-                "what the system saves once sent again");
-            program.closeWindow();
-            expectNone(QuillonAppTest::changedValues(files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
-                "what the system saves on quitting");
-        }
+        const std::unique_ptr<RunningProgram> started = startAgain(kind);
+        if (!started)
+            return;
+        RunningProgram& program = *started;
+        // Received instead of sent; the loudspeakers are answered for as before.
+        take(program,
+            QList<Step> { receiveTheSettings, { QStringLiteral("!receivingOverlay.visible"), QString() } }
+                + kind.onOpen.mid(1));
+        program.await(kind.devicesReady);
+        EXPECT_EQ(program.eval(muteAndLower), QJsonValue(true));
+        for (const QString& line : linesChangingMixerValues(ended.files))
+            EXPECT_TRUE(program.mixer(line));
+        const QJsonValue edited = settled(program, kind);
+        EXPECT_NE(difference(ended.shown, edited), "") << "the edits after the Receive changed nothing";
+        EXPECT_TRUE(program.save());
+        const SavedFiles files = SavedFiles::read(QDir::homePath());
+        const DeviceValues devices = deviceValues();
+        powerCycle("mixer");
+        const bool asked = program.await(QStringLiteral("sendReceivePrompt.visible"));
+        // Whatever the mixer reported, it replaced no edit.
+        EXPECT_EQ(unexplained(difference(edited, settled(program, kind))), "") << "once the mixer was back";
+        EXPECT_TRUE(program.save());
+        expectNone(QuillonAppTest::changedValues(files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
+            "what the system saves once the mixer was back");
+        // Not asked, the clicks fail, naming what the screen shows.
+        take(program, { sendTheSystem });
+        if (!asked)
+            return;
+        program.await(kind.devicesReady);
+        expectDevicesHold(devices);
+        EXPECT_EQ(unexplained(difference(edited, settledOn(program, kind, edited))), "") << "once sent again";
+        EXPECT_TRUE(program.save());
+        expectNone(QuillonAppTest::changedValues(files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
+            "what the system saves once sent again");
+        program.closeWindow();
+        expectNone(QuillonAppTest::changedValues(files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
+            "what the system saves on quitting");
         expectUserFilesKept("after the mixer came back");
         QuillonAppTest::emptyUserFolders();
     }
