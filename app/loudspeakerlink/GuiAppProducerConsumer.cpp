@@ -3,6 +3,7 @@
 #include "MarshalQueue.h"
 #include "shell/ServiceLocator.h"
 
+#include "transport/LinkAddress.h"
 #include "wire/Conversions.h"
 
 #include <QtCore/QtGlobal>
@@ -140,9 +141,10 @@ std::optional<std::uint32_t> GuiAppProducerConsumer::senderOf(const MessageSigna
 bool GuiAppProducerConsumer::hasRoomFor(std::uint32_t sender)
 {
     if (m_pending.size() + m_connected.size() >= m_nodeLimit) {
-        if (!m_refusing)
-            qWarning("Loudspeaker link: %zu nodes are connected, the most allowed; further nodes are not connected",
-                m_nodeLimit);
+        std::uint64_t suppressed = 0;
+        if (!m_refusing && admitLine(sender, "node limit", suppressed))
+            qWarning("Loudspeaker link: %zu nodes are connected, the most allowed; further nodes are not connected%s",
+                m_nodeLimit, SenderLogLimit::untold(suppressed).c_str());
         m_refusing = true;
         return false;
     }
@@ -191,12 +193,21 @@ bool GuiAppProducerConsumer::admitHost(ConnectionHandle connection)
     return true;
 }
 
+bool GuiAppProducerConsumer::admitLine(std::optional<std::uint32_t> sender, const char* kind, std::uint64_t& suppressed)
+{
+    // Counted by host, so that its aliases share its lines; answers of no
+    // known sender share one line.
+    IGUIDConnection* library = GetGUIDConnection();
+    const std::uint64_t host
+        = !sender ? 0 : LogSenderOf(*sender, library != nullptr ? library->GetLinkAddress(*sender) : std::nullopt);
+    return m_refusalLog.admit(host, kind, suppressed);
+}
+
 void GuiAppProducerConsumer::logRefusal(std::optional<std::uint32_t> sender, const std::string& what)
 {
     std::uint64_t suppressed = 0;
-    // Answers of no known sender share one line; whatever their reasons,
-    // a sender's refusals are one kind.
-    if (!m_refusalLog.admit(sender.value_or(0), "answer refused", suppressed))
+    // Whatever their reasons, a sender's refusals are one kind.
+    if (!admitLine(sender, "answer refused", suppressed))
         return;
     const std::string from = sender ? IPv4ToString(*sender) : std::string("an unknown sender");
     if (suppressed == 0)
@@ -204,6 +215,22 @@ void GuiAppProducerConsumer::logRefusal(std::optional<std::uint32_t> sender, con
     else
         qWarning("Loudspeaker link: answer from %s: %s (%llu more refusals of this sender not logged)", from.c_str(),
             what.c_str(), static_cast<unsigned long long>(suppressed));
+}
+
+void GuiAppProducerConsumer::post(MarshalItem&& item)
+{
+    const ConnectionHandle connection = item.connection;
+    const bool meters = item.kind == MarshalItem::Kind::Meters;
+    if (!(meters ? m_queue.postMeters(std::move(item)) : m_queue.post(std::move(item))))
+        return;
+    const auto address = m_addressOf.find(connection);
+    const std::optional<std::uint32_t> sender
+        = address != m_addressOf.end() ? std::optional<std::uint32_t>(address->second) : std::nullopt;
+    std::uint64_t suppressed = 0;
+    if (admitLine(sender, "events dropped", suppressed))
+        qWarning("Loudspeaker link: the node at %s sends faster than it is applied; its events past %zu are dropped%s",
+            sender ? IPv4ToString(*sender).c_str() : "an unknown address", m_queue.perConnectionLimit(),
+            SenderLogLimit::untold(suppressed).c_str());
 }
 
 void GuiAppProducerConsumer::releasePlace(ConnectionHandle connection)
@@ -302,13 +329,13 @@ void GuiAppProducerConsumer::OnSignal(MessageSignalData& data)
         item.values.reserve(count);
         for (std::uint64_t i = 0; i < count; ++i)
             item.values.push_back(textOf(*message, "p" + std::to_string(i)));
-        m_queue.postMeters(std::move(item));
+        post(std::move(item));
     } else if (name.View() == "sync") {
         MarshalItem item = itemOf(MarshalItem::Kind::Sync, data);
         item.text = textOf(*message, "JSON");
-        m_queue.post(std::move(item));
+        post(std::move(item));
     } else if (name.View() == "enterfirmwareupdatemode") {
-        m_queue.post(itemOf(MarshalItem::Kind::FirmwareMode, data));
+        post(itemOf(MarshalItem::Kind::FirmwareMode, data));
     }
 }
 
@@ -327,7 +354,7 @@ void GuiAppProducerConsumer::postValue(MessageSignalData& data, bool isSet)
     item.flag = data.IsTcp();
     item.path = Vorp::vexlinkPathToSvPath(path.c_str()).toStdString();
     item.text = textOf(message, "Value");
-    m_queue.post(std::move(item));
+    post(std::move(item));
 }
 
 } // namespace Vexlink3

@@ -12,6 +12,7 @@
 namespace Vexlink3 {
 
 class MarshalQueue;
+struct MarshalItem;
 
 // The application's end of the protocol library, on the library's io
 // thread: connects to the loudspeakers that answer discovery, and turns
@@ -28,7 +29,9 @@ class MarshalQueue;
 // (aliases) share its link-layer address and so its share: where the system
 // does not know that address yet when the answer comes, it does once the
 // connection opens, and a node past its host's share is then closed unseen.
-// Refusals are logged a few lines a minute per sender, whatever their reasons.
+// Refusals are logged a few lines a minute per host (its link-layer address
+// where known, else the sender's address), whatever their reasons; so are
+// the node bound reached and a node's events dropped.
 class GuiAppProducerConsumer : public AppProducerConsumer
 {
 public:
@@ -79,8 +82,14 @@ private:
     // it, counting it there when it has; logs a refusal.
     bool admitHost(ConnectionHandle connection);
     void countHost(ConnectionHandle connection, const std::string& host);
+    // Whether a line of the kind about sender may be logged now; suppressed
+    // then holds how many were not.
+    bool admitLine(std::optional<std::uint32_t> sender, const char* kind, std::uint64_t& suppressed);
     // Logs a refusal of sender's answer, unless its lines are spent.
     void logRefusal(std::optional<std::uint32_t> sender, const std::string& what);
+    // Hands a value, meters or a document over; logs the first of a node's
+    // items dropped at the queue's bound.
+    void post(MarshalItem&& item);
     // Forgets the node's count at its address and on its host.
     void releasePlace(ConnectionHandle connection);
 

@@ -1,7 +1,5 @@
 #include "MarshalQueue.h"
 
-#include <QtCore/QtGlobal>
-
 namespace Vexlink3 {
 
 namespace {
@@ -18,7 +16,7 @@ MarshalQueue::MarshalQueue(Wake wake, std::size_t perConnectionLimit)
     , m_perConnectionLimit(perConnectionLimit)
 { }
 
-bool MarshalQueue::admit(const MarshalItem& item)
+bool MarshalQueue::admit(const MarshalItem& item, bool& overflowing)
 {
     if (!isBounded(item))
         return true;
@@ -27,9 +25,7 @@ bool MarshalQueue::admit(const MarshalItem& item)
         ++waiting;
         return true;
     }
-    if (m_overflowing.insert(item.connection).second)
-        qWarning("Loudspeaker link: a node sends faster than it is applied; its events past %zu are dropped",
-            m_perConnectionLimit);
+    overflowing = m_overflowing.insert(item.connection).second;
     return false;
 }
 
@@ -72,13 +68,14 @@ bool MarshalQueue::isOpen() const
     return m_open;
 }
 
-void MarshalQueue::post(MarshalItem&& item)
+bool MarshalQueue::post(MarshalItem&& item)
 {
     bool wasEmpty = false;
+    bool overflowing = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_open || !admit(item))
-            return;
+        if (!m_open || !admit(item, overflowing))
+            return overflowing;
         wasEmpty = m_events.empty();
         m_events.push_back(std::move(item));
     }
@@ -86,13 +83,16 @@ void MarshalQueue::post(MarshalItem&& item)
     // that takes until it is empty.
     if (wasEmpty && m_wake)
         m_wake();
+    return false;
 }
 
-void MarshalQueue::postMeters(MarshalItem&& item)
+bool MarshalQueue::postMeters(MarshalItem&& item)
 {
+    bool overflowing = false;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_open && admit(item))
+    if (m_open && admit(item, overflowing))
         m_meters.push_back(std::move(item));
+    return overflowing;
 }
 
 bool MarshalQueue::take(MarshalItem& item)

@@ -19,9 +19,8 @@ namespace Vexlink3 {
 //
 // While closed (no library running) posted items are dropped at once. Each
 // connection may have at most a bound of values, meters and documents
-// waiting; past it that connection's are dropped (logged once until it
-// drains), so one node cannot fill memory or starve the others. A node's
-// connect and close always pass.
+// waiting; past it that connection's are dropped, so one node cannot fill
+// memory or starve the others. A node's connect and close always pass.
 class MarshalQueue
 {
 public:
@@ -38,9 +37,12 @@ public:
     void close();
     bool isOpen() const;
 
-    void post(MarshalItem&& item);
+    // Both return true for the first item of a connection dropped at the
+    // bound since it last drained: the caller, who knows the node's peer,
+    // tells the log.
+    bool post(MarshalItem&& item);
     // Meters wait for moveMeters(); they wake nobody.
-    void postMeters(MarshalItem&& item);
+    bool postMeters(MarshalItem&& item);
     // The oldest event; false when there is none.
     bool take(MarshalItem& item);
     // Appends the waiting meters to the events; false when none moved. While
@@ -51,10 +53,12 @@ public:
     std::size_t pendingMeters() const;
     // Items of one connection waiting, events and meters together.
     std::size_t pendingOf(const ConnectionHandle& connection) const;
+    std::size_t perConnectionLimit() const { return m_perConnectionLimit; }
 
 private:
-    // Under the lock: counts the item in, or false when its connection is at the bound.
-    bool admit(const MarshalItem& item);
+    // Under the lock: counts the item in, or false when its connection is at
+    // the bound; overflowing then tells whether it is the first dropped.
+    bool admit(const MarshalItem& item, bool& overflowing);
     void release(const MarshalItem& item);
 
     Wake m_wake;

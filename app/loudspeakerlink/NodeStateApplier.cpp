@@ -12,8 +12,10 @@
 #include "objects/VexInterface.h"
 #include "objects/VexObjectSettings.h"
 #include "scripting/Console.h"
+#include "transport/LinkAddress.h"
 #include "updates/AppAnalytics.h"
 #include "values/TQ2Exception.h"
+#include "wire/Conversions.h"
 
 // Qt's keywords after every protocol header.
 #include "loudspeakers/SpeakersModeModel.h"
@@ -133,7 +135,14 @@ void NodeStateApplier::handleNodeConnected(MarshalItem& item)
         return;
     const std::uint32_t deviceNumber = m_nextDeviceNumber ? m_nextDeviceNumber() : 0;
     if (deviceNumber == 0) {
-        qWarning() << "No free device number for the loudspeaker" << QString::fromStdString(item.guid.ToString());
+        // The node answered from the address it claims: the io thread refused any other.
+        const std::uint32_t sender = ParseIPv4(textOf(*item.disco, "IP"));
+        const std::uint64_t host
+            = LogSenderOf(sender, m_library != nullptr ? m_library->GetLinkAddress(sender) : std::nullopt);
+        std::uint64_t suppressed = 0;
+        if (m_refusalLog.admit(host, "no device number", suppressed))
+            qWarning().noquote() << "No free device number for the loudspeaker"
+                                 << QString::fromStdString(item.guid.ToString() + SenderLogLimit::untold(suppressed));
         return;
     }
     const Disco& disco = *item.disco;

@@ -3,6 +3,7 @@
 #include "MarshalItem.h"
 #include "SpeakerDirectory.h"
 #include "Vexlink3ConsoleExtension.h"
+#include "transport/SenderLogLimit.h"
 
 #include <array>
 #include <cstdint>
@@ -96,6 +97,8 @@ private:
     std::map<std::uint32_t, std::unique_ptr<TQ2::Console>> m_consoles;
     // By device number, while the node's console lives.
     std::map<std::uint32_t, MeterAddresses> m_meters;
+    // Nodes refused a device number, a line a host a minute.
+    SenderLogLimit m_refusalLog;
 };
 
 } // namespace Vexlink3

@@ -13,8 +13,6 @@
 #include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
 
-#include <QtCore/QDebug>
-
 namespace Vorp {
 
 namespace {
@@ -250,10 +248,9 @@ void GlobalFXModel::handleFxChannelParams(int fxChannelindex, const QByteArray& 
         return;
     const QList<QByteArray> fields = cmd.split('^');
     const QList<QByteArray> path = fields.value(1).split('.');
-    if (fields.size() < 3 || path.size() < 3) {
-        qWarning() << "Effect return line too short:" << cmd.left(80);
+    // The line dispatcher hands over no shorter line; it logs them.
+    if (fields.size() < 3 || path.size() < 3)
         return;
-    }
     const QByteArray& key = path.at(2);
     const QByteArray& value = fields.at(2);
     if (key == "mix") {
@@ -273,10 +270,8 @@ void GlobalFXModel::handleFxChannelParams(int fxChannelindex, const QByteArray& 
     } else if (key == "eq") {
         handleEqCommands(path.value(3), path.value(4), value);
     } else if (key == "aux") {
-        if (path.size() < 5) {
-            qWarning() << "Effect return aux line too short:" << cmd.left(80);
+        if (path.size() < 5)
             return;
-        }
         const int aux = MixerValue::saturatedInt(static_cast<double>(MixerValue::integer(path.at(3))));
         const QByteArray& what = path.at(4);
         if (what == "value")

@@ -162,13 +162,22 @@ bool LanBusDeviceStore::admits(const QString& path)
     return false;
 }
 
-void LanBusDeviceStore::writeObject(const QString& path, const QJsonObject& object)
+void LanBusDeviceStore::writeObject(const QString& path, const QJsonObject& object, QJsonDocument::JsonFormat format)
 {
     if (!admits(path))
         return;
     // A folder that cannot be made fails the save with the system's reason.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    m_files.save(path, QJsonDocument(object), QJsonDocument::Compact);
+    m_files.save(path, QJsonDocument(object), format);
+}
+
+void LanBusDeviceStore::wait(QHash<QString, QJsonObject>& pending, const QString& path, const QJsonObject& object)
+{
+    // Once a save: a mixer's flood of reports asks for no more.
+    const bool first = m_pending.isEmpty() && m_pendingPresets.isEmpty();
+    pending.insert(path, object);
+    if (first)
+        emit recordWaiting();
 }
 
 void LanBusDeviceStore::writeRecord(MixerChModel& channel, const QString& path)
@@ -186,16 +195,17 @@ void LanBusDeviceStore::flush()
     const QHash<QString, QJsonObject> records = std::exchange(m_pending, {});
     for (auto it = records.cbegin(); it != records.cend(); ++it)
         writeObject(it.key(), it.value());
+    const QHash<QString, QJsonObject> presets = std::exchange(m_pendingPresets, {});
+    for (auto it = presets.cbegin(); it != presets.cend(); ++it)
+        writeObject(it.key(), it.value(), QJsonDocument::Indented);
 }
 
 void LanBusDeviceStore::flushRecord(const QString& path)
 {
-    const auto it = m_pending.constFind(path);
-    if (it == m_pending.cend())
-        return;
-    const QJsonObject record = it.value();
-    m_pending.erase(it);
-    writeObject(path, record);
+    if (m_pending.contains(path))
+        writeObject(path, m_pending.take(path));
+    else if (m_pendingPresets.contains(path))
+        writeObject(path, m_pendingPresets.take(path), QJsonDocument::Indented);
 }
 
 // The device's record to use; without one, or with a damaged one, the whole
@@ -254,11 +264,7 @@ void LanBusDeviceStore::writeChannelProperty(MixerChModel* channel, const QStrin
 {
     withRecord(channel, [this, &key, &value](const QString& path, QJsonObject& stored) {
         stored.insert(key, QJsonValue::fromVariant(value));
-        // Once a save: a mixer's flood of reports asks for no more.
-        const bool first = m_pending.isEmpty();
-        m_pending.insert(path, stored);
-        if (first)
-            emit recordWaiting();
+        wait(m_pending, path, stored);
     });
 }
 
@@ -267,6 +273,7 @@ void LanBusDeviceStore::readAndSetChannelPresetData(MixerChModel* channel)
     const QString path = usablePath(channel, presetExtension);
     if (path.isEmpty())
         return;
+    flushRecord(path);
     if (!QFileInfo::exists(path)) {
         writeChannelPresetData(channel);
         return;
@@ -286,23 +293,28 @@ void LanBusDeviceStore::writeChannelPresetData(MixerChModel* channel)
     PresetCh* preset = channel->channelPreset();
     if (preset == nullptr)
         return;
+    const QJsonObject json = preset->presetJson();
+    const auto waiting = m_pendingPresets.find(path);
+    if (waiting != m_pendingPresets.end()) {
+        waiting.value() = json;
+        return;
+    }
     QJsonObject stored;
     switch (readObject(path, stored)) {
     case Stored::Unreadable:
     case Stored::Damaged:
         return;
     case Stored::Object:
-        if (stored == preset->presetJson())
-            return;
-        break;
-    case Stored::Missing:
-        break;
-    }
-    if (!admits(path))
+        // A mixer reports a preset's values many times a second: the file
+        // waits for the next save, as a record's changes do.
+        if (stored != json)
+            wait(m_pendingPresets, path, json);
         return;
-    // A folder that cannot be made fails the save with the system's reason.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    m_files.save(path, QJsonDocument(preset->presetJson()));
+    case Stored::Missing:
+        // At once: whether the file exists decides which preset a device brings.
+        writeObject(path, json, QJsonDocument::Indented);
+        return;
+    }
 }
 
 QMap<QString, QJsonObject> LanBusDeviceStore::readDeviceFiles()

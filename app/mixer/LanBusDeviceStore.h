@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QHash>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
@@ -29,10 +30,10 @@ class SystemFileWriter;
 // report for a refused device is answered by its id, without a path or a
 // file-system call. Room made outside the program is found by listing the
 // folder again, at most once a second.
-// Property changes of a stored record wait in memory and are written by the
-// next save of the system (the autosave's, the one on quitting), which
-// flushes the store: a mixer's flood of reports writes each record once a
-// save.
+// Property changes of a stored record, and changes of a stored preset, wait
+// in memory and are written by the next save of the system (the autosave's,
+// the one on quitting), which flushes the store: a mixer's flood of reports
+// writes each record and preset once a save.
 //
 // The mixer's root model owns the store; everything runs on its thread.
 class LanBusDeviceStore : public QObject
@@ -56,6 +57,8 @@ public:
     // The stored preset into the channel's preset under the channel's preset
     // name; without a stored preset, the channel's is stored.
     void readAndSetChannelPresetData(MixerChModel* channel);
+    // The channel's preset: a new one at once, a change of a stored one with
+    // the next flush.
     void writeChannelPresetData(MixerChModel* channel);
     // Every record of the store by device id.
     QMap<QString, QJsonObject> readDeviceFiles();
@@ -113,10 +116,14 @@ private:
     bool refusedStill(const MixerChModel& channel) const;
     bool mayListAgain() const;
     void list(const QString& folder);
-    void writeObject(const QString& path, const QJsonObject& object);
+    void writeObject(
+        const QString& path, const QJsonObject& object, QJsonDocument::JsonFormat format = QJsonDocument::Compact);
+    // The object waits in pending for the next flush; the autosave is asked
+    // when it is the first to wait.
+    void wait(QHash<QString, QJsonObject>& pending, const QString& path, const QJsonObject& object);
     void writeRecord(MixerChModel& channel, const QString& path);
-    // The one pending record of path written now, ahead of a write of the
-    // whole record that compares with the file.
+    // The one pending record or preset of path written now, ahead of a
+    // write of the whole record that compares with the file or a read.
     void flushRecord(const QString& path);
     void withRecord(MixerChModel* channel, const std::function<void(const QString&, QJsonObject&)>& use);
 
@@ -127,6 +134,8 @@ private:
     RecentIds m_unnamed;
     // Records whose property changes are not yet written, by path.
     QHash<QString, QJsonObject> m_pending;
+    // Stored presets the mixer's reports changed, not yet written, by path.
+    QHash<QString, QJsonObject> m_pendingPresets;
 };
 
 } // namespace Vorp

@@ -268,10 +268,9 @@ void MediaPlayer::handleVarCommands(const QByteArray& line)
 {
     const QList<QByteArray> fields = line.split('^');
     const QList<QByteArray> path = fields.value(1).split('.');
-    if (fields.size() < 3 || path.size() < 2) {
-        qWarning() << "Mixer variable line too short:" << line.left(80);
+    // The line dispatcher hands over no shorter line; it logs them.
+    if (fields.size() < 3 || path.size() < 2)
         return;
-    }
     const QByteArray& name = path.at(1);
     const QByteArray& value = fields.at(2);
     if (name == "currentTrack")
@@ -291,10 +290,9 @@ void MediaPlayer::handlePlayerCommands(const QByteArray& line)
 {
     const QList<QByteArray> fields = line.split('^');
     const QList<QByteArray> path = fields.value(1).split('.');
-    if (fields.size() < 3 || path.size() < 3) {
-        qWarning() << "Player line too short:" << line.left(80);
+    // The line dispatcher hands over no shorter line; it logs them.
+    if (fields.size() < 3 || path.size() < 3)
         return;
-    }
     const QByteArray& name = path.at(2);
     const QByteArray& value = fields.at(2);
     if (name == "mix") {
@@ -308,10 +306,8 @@ void MediaPlayer::handlePlayerCommands(const QByteArray& line)
     } else if (name == "solo") {
         setSolo(MixerValue::flag(value), true);
     } else if (name == "aux") {
-        if (path.size() < 5) {
-            qWarning() << "Player aux line too short:" << line.left(80);
+        if (path.size() < 5)
             return;
-        }
         const int aux = MixerLineDispatcher::toInt(path.at(3));
         const QByteArray& what = path.at(4);
         if (what == "value")

@@ -143,7 +143,7 @@ int MixerLineDispatcher::toInt(const QByteArray& text)
 
 bool MixerLineDispatcher::admitLog(const char* kind, QByteArray& untold)
 {
-    return admitMixerLine(m_log, m_mixerModel.ipAddress(), kind, untold);
+    return m_log.admit(m_mixerModel.ipAddress(), kind, untold);
 }
 
 void MixerLineDispatcher::malformed(const QByteArray& line)
@@ -266,7 +266,8 @@ void MixerLineDispatcher::dispatchParameter(const QByteArray& line, Piece pathTe
             return malformed(line);
         emit m_link.auxChannelCommands(indexValue(path.at(1)), text(path.at(2)), text(value));
     } else if (target == "f") {
-        if (path.size < 3 || !Vorp::isIndex(path.at(1)))
+        // Cut short here, where it is logged through the limiter, not by the return.
+        if (path.size < 3 || !Vorp::isIndex(path.at(1)) || (path.at(2) == "aux" && path.size < 5))
             return malformed(line);
         emit m_link.updateFxChannelParams(indexValue(path.at(1)), line);
         handleFxReturn(path, value);
@@ -278,6 +279,8 @@ void MixerLineDispatcher::dispatchParameter(const QByteArray& line, Piece pathTe
         if (const std::optional<quint64> mask = MixerValue::strictMask(bytes(value)))
             m_mixerModel.masterChModel()->setMuteAll(*mask, true);
     } else if (target == "var") {
+        if (path.size < 2)
+            return malformed(line);
         emit m_link.VarCmdReceived(line);
     } else if (target == "firmware") {
         if (!threeFields)
@@ -285,6 +288,8 @@ void MixerLineDispatcher::dispatchParameter(const QByteArray& line, Piece pathTe
         if (const std::optional<QString> version = MixerFirmware::outdatedVersion(bytes(value)))
             emit m_link.showFirmwareVersionWarning(*version);
     } else if (target == "p") {
+        if (path.size < 3 || (path.at(2) == "aux" && path.size < 5))
+            return malformed(line);
         emit m_link.playerCommandRecieved(line);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mixerlink/MixerLineSink.h"
-#include "transport/SenderLogLimit.h"
+#include "mixerlink/MixerPeerLog.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -80,7 +80,7 @@ private:
     MixerModel& m_mixerModel;
     MixerConnect& m_link;
     // A mixer sends thousands of lines a second: one line of a kind a minute.
-    Vexlink3::SenderLogLimit m_log;
+    MixerPeerLog m_log;
 };
 
 } // namespace Vorp

@@ -104,6 +104,7 @@ MixerModel::MixerModel(SystemFileWriter* files, QObject* parent, MixerLinkSettin
     : QAbstractListModel(parent)
     , m_fileWriter(SystemFileWriter::orAbsent(files))
     , m_presetNameLimit(linkSettings.presetNameLimit)
+    , m_reportRefusals(linkSettings.clock)
 {
     for (QString& name : m_fxPresetNames)
         name = QStringLiteral("No Preset");
@@ -698,17 +699,19 @@ void MixerModel::onModelChangeSignalTimerTimeout()
 void MixerModel::onPresetNameList(const QString& dir, const QStringList& presetNameList)
 {
     // Every preset keeps the lists by type: only the types presets have.
+    QByteArray untold;
     if (!PresetTemplates::all().contains(dir) && dir != QLatin1String("gate")) {
-        qWarning() << "Mixer preset list of an unknown type left out:" << dir.left(80);
+        if (admitReportRefusal("preset list type", untold))
+            qWarning() << "Mixer preset list of an unknown type left out:" << dir.left(80) << untold.constData();
         return;
     }
     QStringList factory;
     QStringList user;
     QSet<QString> seen[2];
     const int count = std::min(presetNameList.size(), m_presetNameLimit);
-    if (count < presetNameList.size())
+    if (count < presetNameList.size() && admitReportRefusal("preset list length", untold))
         qWarning() << "Mixer preset list of" << dir.left(80) << "holds" << presetNameList.size()
-                   << "names; only the first" << count << "are kept";
+                   << "names; only the first" << count << "are kept" << untold.constData();
     for (int i = 0; i < count; ++i) {
         const QString& entry = presetNameList.at(i);
         const bool isFactory = entry.startsWith(QLatin1String("f:"));
@@ -1555,7 +1558,7 @@ void MixerModel::loadFxPresetData()
 
 bool MixerModel::admitReportRefusal(const char* kind, QByteArray& untold)
 {
-    return admitMixerLine(m_reportRefusals, m_ipAddress, kind, untold);
+    return m_reportRefusals.admit(m_ipAddress, kind, untold);
 }
 
 } // namespace Vorp

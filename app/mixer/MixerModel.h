@@ -6,7 +6,7 @@
 #include "mixer/MasterChModel.h"
 #include "mixer/StripRows.h"
 #include "mixerlink/MixerLinkSettings.h"
-#include "transport/SenderLogLimit.h"
+#include "mixerlink/MixerPeerLog.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QByteArray>
@@ -680,7 +680,7 @@ private:
     QMap<int, bool> m_phantomBackup;
     // The mixer's reports refused (LanBus devices, stereo pairs): a mixer
     // repeating one writes a line a kind a minute.
-    Vexlink3::SenderLogLimit m_reportRefusals;
+    MixerPeerLog m_reportRefusals;
 };
 
 } // namespace Vorp

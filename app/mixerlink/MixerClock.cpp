@@ -2,6 +2,8 @@
 
 #include <QtCore/QTimer>
 
+#include <chrono>
+
 namespace Vorp {
 
 namespace {
@@ -31,6 +33,13 @@ public:
         const QString&, bool repeating, QObject* context, std::function<void()> onTimeout) override
     {
         return std::make_unique<QtMixerTimer>(repeating, context, std::move(onTimeout));
+    }
+
+    qint64 now() const override
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
 };
 

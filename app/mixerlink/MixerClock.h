@@ -32,6 +32,9 @@ public:
     virtual std::unique_ptr<MixerTimer> createTimer(
         const QString& name, bool repeating, QObject* context, std::function<void()> onTimeout)
         = 0;
+    // Milliseconds on a steady clock, for what the link counts in time
+    // without a timer (the log's limiter).
+    virtual qint64 now() const = 0;
 
     // Qt's timers.
     static std::shared_ptr<MixerClock> system();

@@ -30,8 +30,11 @@ MixerConnect::MixerConnect(QString hostAddress, MixerModel* mixerModel, MixerLin
     : m_settings(std::move(settings))
     , m_socketThread(new TcpClientThread(m_settings))
     , m_mixerModel(mixerModel)
-    , m_handOver(std::make_unique<MixerLineHandOver>(m_settings.handOverBudgetMs, m_settings.handOverPeerBytes))
+    // A mixer's value reports outrunning the models cost them a line a path.
+    , m_handOver(std::make_unique<MixerLineHandOver>(
+          m_settings.handOverBudgetMs, m_settings.handOverPeerBytes, MixerLineHandOver::Clock(), &LatestValues::key))
     , m_lanBusPacer(std::make_unique<LanBusPacer>(m_settings.clock, m_settings.lanBusMsPerByte))
+    , m_connectionLog(m_settings.clock)
     , m_hostAddress(std::move(hostAddress))
     , m_queue(m_settings.parkedRecallLimit)
     , m_record(m_settings.recordedPathLimit)
@@ -378,9 +381,7 @@ void MixerConnect::onDisconnected()
 
 void MixerConnect::onError(const QString& text)
 {
-    QByteArray untold;
-    if (admitMixerLine(m_connectionLog, m_hostAddress, "link error", untold))
-        qWarning().noquote() << "Mixer" << peer() << "link error:" << text + QString::fromLatin1(untold);
+    logPeer("link error", QStringLiteral("link error: ") + text);
 }
 
 void MixerConnect::handleCommand(const QByteArray& command, quint64 answerer)
@@ -414,8 +415,8 @@ void MixerConnect::handleCommand(const QByteArray& command, quint64 answerer)
     if (answerer != m_answerer) {
         if (!m_staleCommandsTold) {
             m_staleCommandsTold = true;
-            qWarning().noquote() << "Mixer" << peer()
-                                 << "answers now; commands given before the application heard of it are not sent";
+            logPeer("stale commands",
+                QStringLiteral("answers now; commands given before the application heard of it are not sent"));
         }
         return;
     }
@@ -461,7 +462,7 @@ void MixerConnect::onRecallTimeout()
 {
     if (!m_queue.recallOutstanding())
         return;
-    qWarning() << "Preset load timedout.";
+    logPeer("recall time-out", QStringLiteral("did not answer a preset recall in time: Preset load timedout."));
     endRecall();
 }
 
@@ -469,8 +470,9 @@ void MixerConnect::onConnectDeadline()
 {
     if (!m_socketConnected || m_handshakeDone)
         return;
-    qWarning().noquote() << "Mixer" << peer() << "sent no header and model line within" << m_settings.connectDeadlineMs
-                         << "ms; dropping the connection";
+    logPeer("handshake stalled",
+        QStringLiteral("sent no header and model line within %1 ms; dropping the connection")
+            .arg(m_settings.connectDeadlineMs));
     dropConnection();
 }
 
@@ -504,13 +506,15 @@ void MixerConnect::receive(const QByteArray& bytes)
     // applied, and only the line still arriving counts against the line cap.
     const int held = m_handshakeTimer->isActive() ? m_buffer.size() - m_buffer.unfinishedLine() : 0;
     if (m_buffer.size() - held > m_settings.receiveLimit) {
-        qWarning().noquote() << "Mixer" << peer() << "sent" << m_buffer.size()
-                             << "bytes that the link cannot cut into lines; dropping the connection";
+        logPeer("uncut bytes",
+            QStringLiteral("sent %1 bytes that the link cannot cut into lines; dropping the connection")
+                .arg(m_buffer.size()));
         dropConnection();
     } else if (held > 0 && held + m_handOver->waiting(m_connection) > m_settings.handOverPeerBytes) {
-        qWarning().noquote() << "Mixer" << peer() << "sent" << held
-                             << "bytes of lines during the handshake, more than are kept for applying; dropping the "
-                                "connection";
+        logPeer("handshake lines",
+            QStringLiteral("sent %1 bytes of lines during the handshake, more than are kept for applying; dropping "
+                           "the connection")
+                .arg(held));
         dropConnection();
     }
 }
@@ -522,8 +526,10 @@ void MixerConnect::processBuffer()
     // connection goes once they are cut.
     if (m_buffer.overlong() && !m_buffer.hasLine() && !m_discarding) {
         flushLines();
-        qWarning().noquote() << "Mixer" << peer() << "sent a line longer than" << m_settings.receiveLimit
-                             << "bytes, which the link cannot cut into lines; dropping the connection";
+        logPeer("overlong line",
+            QStringLiteral("sent a line longer than %1 bytes, which the link cannot cut into lines; dropping the "
+                           "connection")
+                .arg(m_settings.receiveLimit));
         dropConnection();
     }
 }
@@ -535,8 +541,9 @@ void MixerConnect::cutLines()
         case MixerReceiveBuffer::Header::Incomplete:
             return;
         case MixerReceiveBuffer::Header::TooLong:
-            qWarning().noquote() << "Mixer" << peer() << "sent" << m_buffer.size()
-                                 << "bytes without ending its header; dropping the connection";
+            logPeer("no header",
+                QStringLiteral("sent %1 bytes without ending its header; dropping the connection")
+                    .arg(m_buffer.size()));
             dropConnection();
             return;
         case MixerReceiveBuffer::Header::Complete:
@@ -558,8 +565,8 @@ void MixerConnect::cutLines()
                     [this](const QByteArray& line) { return m_buffer.contains(line); }))
                 break;
             if (!m_buffer.contains("SETS^model^" + m_modelWord.toUtf8() + '\n')) {
-                qWarning().noquote() << "Mixer" << peer() << "is not the expected"
-                                     << m_modelWord + QStringLiteral("; dropping the connection");
+                logPeer(
+                    "wrong model", QStringLiteral("is not the expected %1; dropping the connection").arg(m_modelWord));
                 if (!m_wrongModelTold) {
                     m_wrongModelTold = true;
                     const auto reported = std::find_if(modelLines.begin(), modelLines.end(),
@@ -621,8 +628,9 @@ void MixerConnect::keep(const QByteArray& line)
 {
     if (!m_record.keep(line) && !m_recordFullTold) {
         m_recordFullTold = true;
-        qWarning().noquote() << "Mixer" << peer() << "reports more than" << m_settings.recordedPathLimit
-                             << "values; a mixer back is compared on those kept";
+        logPeer("record full",
+            QStringLiteral("reports more than %1 values; a mixer back is compared on those kept")
+                .arg(m_settings.recordedPathLimit));
     }
 }
 
@@ -640,8 +648,9 @@ void MixerConnect::flushLines()
     // Simulated lines are the link's own; a connection's count against it.
     const quint64 source = m_socketConnected && !m_offlineMode ? m_connection : 0;
     if (!m_handOver->post(std::move(m_lines), source) && !m_discarding) {
-        qWarning().noquote() << "Mixer" << peer() << "sent lines faster than they are applied,"
-                             << m_handOver->waiting(source) << "bytes waiting; dropping the connection";
+        logPeer("outrun",
+            QStringLiteral("sent lines faster than they are applied, %1 bytes waiting; dropping the connection")
+                .arg(m_handOver->waiting(source)));
         dropConnection();
     }
     m_lines = QList<QByteArray>();
@@ -748,7 +757,7 @@ void MixerConnect::changeDisconnected(bool disconnected)
     if (disconnected == m_disconnected)
         return;
     QByteArray untold;
-    if (admitMixerLine(m_connectionLog, m_hostAddress, disconnected ? "disconnected" : "connected", untold))
+    if (m_connectionLog.admit(m_hostAddress, disconnected ? "disconnected" : "connected", untold))
         qWarning().nospace() << "Mixer link disconnected: " << disconnected << untold.constData();
     m_disconnected = disconnected;
     announce([this, disconnected] { emit disconnectedChanged(disconnected); });
@@ -823,6 +832,13 @@ void MixerConnect::leaveSimulationForMixer()
     m_offlineMode = false;
     m_simulatedMixer = false;
     changeAnswerer(false);
+}
+
+void MixerConnect::logPeer(const char* kind, const QString& what)
+{
+    QByteArray untold;
+    if (m_connectionLog.admit(m_hostAddress, kind, untold))
+        qWarning().noquote() << "Mixer" << peer() << what + QString::fromLatin1(untold);
 }
 
 QString MixerConnect::peer() const

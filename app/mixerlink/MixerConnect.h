@@ -4,9 +4,9 @@
 #include "MixerCommandQueue.h"
 #include "MixerLinkSettings.h"
 #include "MixerPaths.h"
+#include "MixerPeerLog.h"
 #include "MixerReceiveBuffer.h"
 #include "MixerStateRecord.h"
-#include "transport/SenderLogLimit.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -306,6 +306,9 @@ private:
     void reconnect();
     void changeMixer(const QString& address, const QString& modelWord);
     QString peer() const;
+    // "Mixer <peer> <what>", unless the mixer's lines of the kind are spent
+    // for now.
+    void logPeer(const char* kind, const QString& what);
 
     const MixerLinkSettings m_settings;
     TcpClientThread* m_socketThread;
@@ -349,9 +352,10 @@ private:
     // The paths of setting lines not sent because the model has no such
     // path, each logged once: the application's own lines, a few dozen.
     QSet<QByteArray> m_unsentPathsTold;
-    // Connection events a mixer that closes each connection causes once a
+    // Every line a mixer can cause (connection events, refusals, time-outs):
+    // one that stalls, refuses or floods each connection writes them once a
     // reconnection; the protocol thread's.
-    Vexlink3::SenderLogLimit m_connectionLog;
+    MixerPeerLog m_connectionLog;
     // The simulation stands in for a mixer (not for a system without one).
     bool m_simulatedMixer = false;
     QString m_hostAddress;

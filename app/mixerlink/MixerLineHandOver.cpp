@@ -4,9 +4,10 @@
 
 namespace Vorp {
 
-MixerLineHandOver::MixerLineHandOver(int budgetMs, qint64 peerLimitBytes, Clock clock)
+MixerLineHandOver::MixerLineHandOver(int budgetMs, qint64 peerLimitBytes, Clock clock, LatestKey latestKey)
     : m_budget(budgetMs, std::move(clock))
     , m_peerLimit(peerLimitBytes)
+    , m_latestKey(std::move(latestKey))
 { }
 
 bool MixerLineHandOver::post(QList<QByteArray> lines, quint64 peer)
@@ -18,12 +19,26 @@ bool MixerLineHandOver::post(QList<QByteArray> lines, quint64 peer)
         for (const QByteArray& line : qAsConst(lines))
             cost += MixerLineHandOver::cost(line);
     }
-    return enqueue(Item { std::move(lines), nullptr, peer, cost });
+    std::vector<QByteArray> keys;
+    if (m_latestKey) {
+        keys.reserve(static_cast<std::size_t>(lines.size()));
+        for (const QByteArray& line : qAsConst(lines))
+            keys.push_back(m_latestKey(line));
+    }
+    return enqueue(std::move(lines), keys, peer, cost);
 }
 
 void MixerLineHandOver::post(std::function<void()> call)
 {
-    enqueue(Item { QList<QByteArray>(), std::move(call) });
+    bool wakeNeeded = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_items.emplace_back();
+        m_items.back().call = std::move(call);
+        wakeNeeded = wakeWanted();
+    }
+    if (wakeNeeded)
+        wake();
 }
 
 qint64 MixerLineHandOver::waiting(quint64 peer) const
@@ -33,33 +48,66 @@ qint64 MixerLineHandOver::waiting(quint64 peer) const
     return found != m_waiting.end() ? found->second : 0;
 }
 
-bool MixerLineHandOver::enqueue(Item item)
+bool MixerLineHandOver::enqueue(QList<QByteArray> lines, const std::vector<QByteArray>& keys, quint64 peer, qint64 cost)
 {
+    const auto lineCost = [peer](const QByteArray& line) { return peer != 0 ? MixerLineHandOver::cost(line) : 0; };
     bool wakeNeeded = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (item.peer != 0) {
-            qint64& waiting = m_waiting[item.peer];
-            if (waiting + item.cost > m_peerLimit) {
-                if (waiting == 0)
-                    m_waiting.erase(item.peer);
+        if (peer != 0) {
+            // Room for every line, as if none replaced another.
+            const auto found = m_waiting.find(peer);
+            if ((found != m_waiting.end() ? found->second : 0) + cost > m_peerLimit)
                 return false;
-            }
-            waiting += item.cost;
         }
-        m_items.push_back(std::move(item));
-        wakeNeeded = !m_wakePending;
-        m_wakePending = true;
+        qint64 added = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QByteArray* key = keys.empty() ? nullptr : &keys[static_cast<std::size_t>(i)];
+            Item& item = itemFor(peer, key != nullptr && !key->isEmpty());
+            qint64 lineAdded = 0;
+            if (item.values) {
+                lineAdded = item.values->put(*key, std::move(lines[i]), lineCost);
+            } else {
+                lineAdded = lineCost(lines.at(i));
+                item.lines.append(std::move(lines[i]));
+            }
+            item.cost += lineAdded;
+            added += lineAdded;
+        }
+        if (added != 0 && (m_waiting[peer] += added) == 0)
+            m_waiting.erase(peer);
+        wakeNeeded = wakeWanted();
     }
     if (wakeNeeded)
         wake();
     return true;
 }
 
+MixerLineHandOver::Item& MixerLineHandOver::itemFor(quint64 peer, bool latestValue)
+{
+    if (!m_items.empty()) {
+        Item& last = m_items.back();
+        if (!last.call && last.peer == peer && (last.values != nullptr) == latestValue)
+            return last;
+    }
+    m_items.emplace_back();
+    Item& item = m_items.back();
+    item.peer = peer;
+    if (latestValue)
+        item.values = std::make_unique<LatestValues>();
+    return item;
+}
+
+bool MixerLineHandOver::wakeWanted()
+{
+    const bool wanted = !m_wakePending;
+    m_wakePending = true;
+    return wanted;
+}
+
 void MixerLineHandOver::wake()
 {
-    QMetaObject::invokeMethod(
-        this, [this] { deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
 }
 
 void MixerLineHandOver::deliver()
@@ -97,6 +145,9 @@ void MixerLineHandOver::deliver()
         }
         if (item.call) {
             item.call();
+        } else if (item.values) {
+            m_current = item.values->take();
+            m_next = 0;
         } else {
             m_current = std::move(item.lines);
             m_next = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LatestValues.h"
+
 #include "core/TurnBudget.h"
 
 #include <QtCore/QByteArray>
@@ -9,7 +11,9 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Vorp {
 
@@ -28,15 +32,25 @@ class MixerLineSink;
 // of bytes waiting, so a peer that sends faster than this thread applies
 // cannot fill memory. Past it that peer's batch is refused; what is already
 // queued, from it or another peer, still arrives.
+//
+// Given a key for the lines whose latest alone counts (LatestValues), a run
+// of such lines waiting from one peer keeps only the latest of each key, in
+// arrival order, while every other line keeps its place between the runs: a
+// flood of value reports then waits, and costs this thread, one line a path,
+// however fast it comes.
 class MixerLineHandOver : public QObject
 {
     Q_OBJECT
 
 public:
     using Clock = TurnBudget::Clock;
+    // A line's key among the latest values, empty for a line whose order counts.
+    using LatestKey = std::function<QByteArray(const QByteArray&)>;
 
-    // The steady clock unless another is given.
-    explicit MixerLineHandOver(int budgetMs, qint64 peerLimitBytes, Clock clock = Clock());
+    // The steady clock unless another is given; without a key every line
+    // is kept.
+    explicit MixerLineHandOver(
+        int budgetMs, qint64 peerLimitBytes, Clock clock = Clock(), LatestKey latestKey = LatestKey());
 
     // What a line counts against its peer's bound: its bytes and about what
     // holding it costs besides, so that short lines are not nearly free.
@@ -54,21 +68,32 @@ public:
     void post(std::function<void()> call);
 
 private:
+    // What waits: lines in order, a run of latest values, or a call.
     struct Item
     {
         QList<QByteArray> lines;
+        std::unique_ptr<LatestValues> values;
         std::function<void()> call;
         quint64 peer = 0;
         qint64 cost = 0;
     };
 
-    // False when the item's peer has no room for it.
-    bool enqueue(Item item);
-    void deliver();
+    // The lines, with their keys when there are any, after what waits;
+    // false, and nothing queued, when the peer has no room for their cost.
+    bool enqueue(QList<QByteArray> lines, const std::vector<QByteArray>& keys, quint64 peer, qint64 cost);
+    // The item that takes a line of this peer and kind, made when the last
+    // item waiting is another's. With m_mutex held.
+    Item& itemFor(quint64 peer, bool latestValue);
+    // Whether the caller, with m_mutex held, is to wake this thread.
+    bool wakeWanted();
+    // Invoked by name from wake(): a queued call that carries no closure of
+    // ours, so nothing the waking thread built is read by this one.
+    Q_INVOKABLE void deliver();
     void wake();
 
     TurnBudget m_budget;
     const qint64 m_peerLimit;
+    const LatestKey m_latestKey;
     MixerLineSink* m_sink = nullptr;
 
     mutable std::mutex m_mutex;

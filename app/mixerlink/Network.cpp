@@ -179,10 +179,7 @@ std::optional<Network::Host> Network::hostOf(const QHostAddress& sender, const P
     const std::optional<std::string> link = Vexlink3::LinkAddressOf(sender.toIPv4Address(), probe.interfaceIndex);
     if (!link)
         return std::nullopt;
-    const QString name = QString::fromStdString(*link);
-    // Above every IPv4 address, so that a host and an address never share a line.
-    const std::uint64_t number = QString(name).remove(QLatin1Char(':')).toULongLong(nullptr, 16);
-    return Host { name, number | std::uint64_t(1) << 48 };
+    return Host { QString::fromStdString(*link), Vexlink3::LogSenderOf(sender.toIPv4Address(), link) };
 }
 
 void Network::ignore(const Host& host, const QString& sender, const char* kind, const QString& why)

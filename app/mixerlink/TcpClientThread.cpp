@@ -11,6 +11,7 @@ namespace Vorp {
 
 TcpClientThread::TcpClientThread(const MixerLinkSettings& settings)
     : m_settings(settings)
+    , m_connectionLog(m_settings.clock)
 {
     moveToThread(this);
     connect(this, &QThread::started, this, &TcpClientThread::onStarted, Qt::DirectConnection);
@@ -101,8 +102,10 @@ void TcpClientThread::sendMessage(QByteArray message)
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
     if (m_socket->bytesToWrite() + message.size() > m_settings.sendLimit) {
-        qWarning().noquote() << "Mixer" << peer() << "takes no more data:" << m_socket->bytesToWrite()
-                             << "bytes wait to be sent; dropping the connection";
+        QByteArray untold;
+        if (m_connectionLog.admit(m_hostAddress, "takes no data", untold))
+            qWarning().noquote() << "Mixer" << peer() << "takes no more data:" << m_socket->bytesToWrite()
+                                 << "bytes wait to be sent; dropping the connection" + QString::fromLatin1(untold);
         drop();
         return;
     }
@@ -130,7 +133,7 @@ void TcpClientThread::onReadyRead()
 void TcpClientThread::onSocketError(QAbstractSocket::SocketError socketError)
 {
     QByteArray untold;
-    if (admitMixerLine(m_connectionLog, m_hostAddress, "socket error", untold))
+    if (m_connectionLog.admit(m_hostAddress, "socket error", untold))
         qWarning().noquote() << "Mixer" << peer() << "socket error" << socketError << untold.trimmed().constData();
     emit error(m_socket->errorString());
     if (socketError != QAbstractSocket::OperationError)
@@ -140,7 +143,7 @@ void TcpClientThread::onSocketError(QAbstractSocket::SocketError socketError)
 void TcpClientThread::onWatchdogTimeout()
 {
     QByteArray untold;
-    if (admitMixerLine(m_connectionLog, m_hostAddress, "silent", untold))
+    if (m_connectionLog.admit(m_hostAddress, "silent", untold))
         qWarning().noquote() << "Mixer" << peer() << "silent for" << m_settings.watchdogMs
                              << "ms; dropping the connection" + QString::fromLatin1(untold);
     drop();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MixerLinkSettings.h"
-#include "transport/SenderLogLimit.h"
+#include "MixerPeerLog.h"
 
 #include <QtCore/QThread>
 #include <QtNetwork/QAbstractSocket>
@@ -70,7 +70,7 @@ private:
     bool m_open = false;
     std::atomic<bool> m_connected { false };
     // Errors and silences a mixer causes once a connection; this thread's.
-    Vexlink3::SenderLogLimit m_connectionLog;
+    MixerPeerLog m_connectionLog;
     // Set last by the finishing thread and read after wait(): orders its work
     // before the destructor for ThreadSanitizer, which does not see Qt's own
     // synchronisation.

@@ -1,6 +1,7 @@
 #include "client/ConnectionContextRegistry.h"
 
 #include "owner/IVexlinkLibraryOwner.h"
+#include "transport/LinkAddress.h"
 #include "wire/Conversions.h"
 
 #include <chrono>
@@ -189,10 +190,12 @@ void ConnectionContextRegistry::LogConnection(const ConnectionResult& result)
     if (!m_hooks.log)
         return;
     const char* const kind = result.connected ? "Remote connected." : "Remote disconnected.";
+    const std::uint32_t peer = result.remote.GetIPAddress();
+    const std::uint64_t host = LogSenderOf(peer, m_hooks.linkAddress ? m_hooks.linkAddress(peer) : std::nullopt);
     std::uint64_t suppressed = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (!m_connectionLog.admit(result.remote.GetIPAddress(), kind, suppressed))
+        if (!m_connectionLog.admit(host, kind, suppressed))
             return;
     }
     std::string text = kind + SenderLogLimit::untold(suppressed) + "\n" + result.remote.ToString();

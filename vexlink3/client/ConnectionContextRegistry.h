@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,9 +31,10 @@ bool HasDiscoNetwork(const Message& disco);
 // the connections opened to discovered nodes, and the keep-alive sweep that
 // probes silent client connections and closes them when they stay silent.
 // Contexts are handed out as copies, so no caller holds a removed one.
-// Connection events are logged through the limiter, by the peer's address:
-// a host that answers discovery and closes each connection at once would
-// otherwise write two lines a connection.
+// Connection events are logged through the limiter, by the peer's host (its
+// link-layer address where known, else its address): a host that answers
+// discovery and closes each connection at once would otherwise write two
+// lines a connection, and one with many addresses two lines an address.
 class ConnectionContextRegistry : public IConnectionContextProvider
 {
 public:
@@ -51,6 +53,9 @@ public:
         std::function<void(const std::string& guidText)> removePollEntry;
         // Seconds on a steady clock.
         std::function<double()> now;
+        // A peer's link-layer address, when the system knows it; unset, the
+        // address counts.
+        std::function<std::optional<std::string>(std::uint32_t peer)> linkAddress;
     };
 
     ConnectionContextRegistry(IVexlinkLibrary& library, Hooks hooks);

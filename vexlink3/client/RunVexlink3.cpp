@@ -106,6 +106,7 @@ ConnectionContextRegistry::Hooks RunVexlink3::MakeHooks()
         m_polls.erase(guid);
     };
     hooks.now = [this] { return m_options.clock(); };
+    hooks.linkAddress = [this](std::uint32_t peer) { return GetLinkAddress(peer); };
     return hooks;
 }
 

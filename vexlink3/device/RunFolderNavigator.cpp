@@ -5,6 +5,7 @@
 #include "device/DeviceStorage.h"
 #include "entry/ReleaseOwner.h"
 #include "services/FolderNavigator.h"
+#include "transport/LinkAddress.h"
 #include "wire/MessageWriter.h"
 #include "wire/Messages.h"
 
@@ -175,11 +176,13 @@ void RunFolderNavigator::OnSignal(IVexlinkSignals::ConnectionResult& result)
 {
     // A peer that connects and closes over and over writes a line a kind a minute.
     const char* const kind = result.connected ? "Remote connected." : "Remote disconnected.";
+    // By host: the addresses of one share its lines.
+    const std::uint64_t host = LogSenderOf(result.remote.GetIPAddress(), result.local.GetIPAddress());
     std::uint64_t suppressed = 0;
     bool admitted = false;
     {
         std::lock_guard<std::recursive_mutex> lock(m_contextMutex);
-        admitted = m_connectionLog.admit(result.remote.GetIPAddress(), kind, suppressed);
+        admitted = m_connectionLog.admit(host, kind, suppressed);
     }
     if (admitted) {
         std::string text = kind + SenderLogLimit::untold(suppressed) + "\n" + result.remote.ToString();

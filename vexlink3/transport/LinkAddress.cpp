@@ -10,9 +10,33 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace Vexlink3 {
+
+namespace {
+
+// The index of the interface whose IPv4 network holds the peer; 0 when none does.
+int InterfaceToward(std::uint32_t peer)
+{
+    ifaddrs* list = nullptr;
+    if (peer == 0 || getifaddrs(&list) != 0)
+        return 0;
+    int index = 0;
+    for (ifaddrs* entry = list; entry != nullptr && index == 0; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr || entry->ifa_netmask == nullptr || entry->ifa_addr->sa_family != AF_INET)
+            continue;
+        const std::uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
+        const std::uint32_t mask = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr);
+        if (mask != 0 && ((address ^ peer) & mask) == 0)
+            index = static_cast<int>(if_nametoindex(entry->ifa_name));
+    }
+    freeifaddrs(list);
+    return index;
+}
+
+} // namespace
 
 int InterfaceOf(std::uint32_t address)
 {
@@ -53,6 +77,24 @@ std::optional<std::string> LinkAddressOf(std::uint32_t peer, int interfaceIndex)
     std::snprintf(
         text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5]);
     return std::string(text);
+}
+
+std::uint64_t LogSenderOf(std::uint32_t peer, std::uint32_t local)
+{
+    return LogSenderOf(peer, LinkAddressOf(peer, local != 0 ? InterfaceOf(local) : InterfaceToward(peer)));
+}
+
+std::uint64_t LogSenderOf(std::uint32_t peer, const std::optional<std::string>& linkAddress)
+{
+    if (!linkAddress)
+        return peer;
+    std::string digits;
+    for (const char c : *linkAddress) {
+        if (c != ':')
+            digits += c;
+    }
+    // Six bytes fill 48 bits: the bit above keeps a host apart from every address.
+    return std::strtoull(digits.c_str(), nullptr, 16) | std::uint64_t(1) << 48;
 }
 
 } // namespace Vexlink3

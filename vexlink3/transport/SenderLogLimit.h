@@ -26,8 +26,8 @@ public:
     explicit SenderLogLimit(
         std::chrono::milliseconds interval = std::chrono::minutes(1), std::size_t senders = 64, Clock clock = Clock());
 
-    // Whether a line of the kind about sender (its IPv4 address, or a number
-    // made of its hardware address) may be logged now. When it may, suppressed holds how many of that sender's
+    // Whether a line of the kind about sender (its host: LogSenderOf) may be
+    // logged now. When it may, suppressed holds how many of that sender's
     // lines of the kind (or of the shared line's) went unlogged since its last.
     bool admit(std::uint64_t sender, std::string_view kind, std::uint64_t& suppressed);
 

@@ -1,5 +1,6 @@
 #include "transport/VexlinkLibraryImpl.h"
 
+#include "transport/LinkAddress.h"
 #include "wire/Conversions.h"
 
 #include <boost/asio/post.hpp>
@@ -199,10 +200,11 @@ void VexlinkLibraryImpl::OnAccept(std::shared_ptr<TcpSocket> socket, const TcpSe
         // Idle connections cost memory each: past the bound a newcomer is
         // closed before anything reads from it.
         socket->ReadEndpoints();
-        if (!logged)
-            Log("Connection from " + PeerName(*socket)
-                + " refused: " + std::to_string(m_options.limits.connectionsPerListener)
-                + " connections are open on port " + std::to_string(server.GetPort()) + ".");
+        std::uint64_t untold = 0;
+        if (!logged && AdmitLine(*socket, "refused", untold))
+            Log("Connection from " + PeerName(*socket) + " refused: "
+                + std::to_string(m_options.limits.connectionsPerListener) + " connections are open on port "
+                + std::to_string(server.GetPort()) + "." + SenderLogLimit::untold(untold));
         socket->Close(nullptr);
         return;
     }
@@ -343,6 +345,14 @@ void VexlinkLibraryImpl::Disconnect(ConnectionHandle connection)
         socket->Disconnect(nullptr);
 }
 
+bool VexlinkLibraryImpl::AdmitLine(const TcpSocket& socket, const char* kind, std::uint64_t& untold)
+{
+    // By host: the addresses of one share its lines.
+    const std::uint64_t host = LogSenderOf(socket.GetRemote().GetIPAddress(), socket.GetLocal().GetIPAddress());
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_peerLog.admit(host, kind, untold);
+}
+
 void VexlinkLibraryImpl::CutOff(ConnectionHandle connection, const std::string& reason)
 {
     if (const std::shared_ptr<TcpSocket> socket = FindSocket(connection))
@@ -352,12 +362,7 @@ void VexlinkLibraryImpl::CutOff(ConnectionHandle connection, const std::string& 
 void VexlinkLibraryImpl::CutOff(const std::shared_ptr<TcpSocket>& socket, const std::string& reason)
 {
     std::uint64_t untold = 0;
-    bool logged = false;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        logged = m_cutOffLog.admit(socket->GetRemote().GetIPAddress(), "cut off", untold);
-    }
-    if (logged)
+    if (AdmitLine(*socket, "cut off", untold))
         Log("Connection with " + PeerName(*socket) + " closed: " + reason + SenderLogLimit::untold(untold));
     // Nothing more of its bytes is handed up, not even the rest of the
     // delivery in progress: each further request would be answered into a

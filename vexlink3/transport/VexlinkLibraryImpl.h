@@ -67,6 +67,9 @@ private:
     void CutOff(const std::shared_ptr<TcpSocket>& socket, const std::string& reason);
     // Under the mutex: whether the server may keep one more connection.
     bool HasRoomFor(const TcpServer& server);
+    // Whether a line of the kind about the socket's peer may be logged now,
+    // by its host; untold then holds how many were not.
+    bool AdmitLine(const TcpSocket& socket, const char* kind, std::uint64_t& untold);
 
     const RuntimeOptions m_options;
     boost::asio::io_context m_io;
@@ -90,9 +93,9 @@ private:
     std::map<ConnectionHandle, const TcpServer*> m_acceptedBy;
     // Servers whose full house has been logged since they last had room.
     std::set<const TcpServer*> m_fullLogged;
-    // Peers cut off, so that one reconnecting to be cut off again logs a
-    // line an interval, not one a connection.
-    SenderLogLimit m_cutOffLog;
+    // Peers cut off or refused, so that one reconnecting to be cut off again
+    // logs a line an interval, not one a connection.
+    SenderLogLimit m_peerLog;
     std::size_t m_removedQueuePeak = 0;
     std::deque<ConnectionHandle> m_removals;
     std::unique_ptr<std::thread> m_thread;

@@ -16,13 +16,15 @@ namespace QuillonBench {
 class MixerPeer
 {
 public:
-    explicit MixerPeer(const QByteArray& modelWord = "wm16")
+    // Port 0 lets the kernel choose.
+    explicit MixerPeer(const QByteArray& modelWord = "wm16", quint16 port = 0)
     {
         m_mixer.setModelWord(modelWord);
         m_mixer.moveToThread(&m_thread);
         m_thread.start();
         QMetaObject::invokeMethod(
-            &m_mixer, [this] { m_port = m_mixer.listen() ? m_mixer.port() : 0; }, Qt::BlockingQueuedConnection);
+            &m_mixer, [this, port] { m_port = m_mixer.listen(QHostAddress::LocalHost, port) ? m_mixer.port() : 0; },
+            Qt::BlockingQueuedConnection);
     }
     ~MixerPeer()
     {

@@ -259,7 +259,8 @@ TEST_F(NodeBoundsTest, AliasesOfOneHostShareItsShare)
     library.scriptConnectToNode(ConnectionHandle::Next());
     receiveDatagram(disco(guidText(7), "VKTKWD312", nullptr, alias(7)));
     EXPECT_TRUE(callsNamed("ConnectToNode").empty());
-    EXPECT_EQ(warnings.lines.filter(QStringLiteral("nodes of its host (link address 02:00:00:00:00:01)")).size(), 3)
+    // Its addresses share the host's lines.
+    EXPECT_EQ(warnings.lines.filter(QStringLiteral("nodes of its host (link address 02:00:00:00:00:01)")).size(), 1)
         << warnings.lines.join('\n').toStdString();
 
     // Another host's node connects; one of the crowd's going leaves room for
@@ -309,6 +310,47 @@ TEST_F(NodeBoundsTest, RefusalsAreLoggedAFewLinesAMinuteBySenderWhateverTheirRea
     EXPECT_EQ(warnings.lines.size(), 4) << warnings.lines.join('\n').toStdString();
 }
 
+// Answers of one host at the bound, while loudspeakers came and went, wrote
+// the bound's line each time it was reached again: 97-113 a minute.
+TEST_F(NodeBoundsTest, TheBoundReachedAgainAndAgainIsLoggedALineAMinuteByHost)
+{
+    CapturedWarnings warnings;
+    std::vector<ConnectionHandle> nodes;
+    for (int n = 1; n <= 256; ++n)
+        nodes.push_back(connectNode(n));
+    drain();
+    for (int round = 0; round < 50; ++round) {
+        // From another of its addresses each time.
+        const std::string alias = "10.0.9." + std::to_string(round + 10);
+        library.scriptLinkAddress(Vexlink3::ParseIPv4(alias), std::string("02:00:00:00:00:09"));
+        receiveDatagram(disco(guidText(5000 + round), "VKTKWD312", nullptr, alias));
+        producer.OnConnectionClosed(nodes[static_cast<std::size_t>(round)]);
+        connectNode(1000 + round);
+        drain();
+    }
+    EXPECT_EQ(producer.connectedNodes(), 256u);
+    EXPECT_EQ(warnings.lines.filter(QStringLiteral("the most allowed; further nodes")).size(), 1)
+        << warnings.lines.join('\n').toStdString();
+}
+
+// A node flooding each of its connections past the queue's bound wrote a
+// line a connection.
+TEST_F(NodeBoundsTest, ANodeFloodingConnectionAfterConnectionIsLoggedALineAMinute)
+{
+    CapturedWarnings warnings;
+    for (int connection = 1; connection <= 3; ++connection) {
+        const ConnectionHandle flooding = connectNode(connection, "VKTKWD312", nullptr, addressOf(1));
+        for (int i = 0; i < 4100; ++i)
+            setValue(flooding, i % 10);
+        drain();
+        producer.OnConnectionClosed(flooding);
+        drain();
+    }
+    const QStringList lines = warnings.lines.filter(QStringLiteral("sends faster than it is applied"));
+    ASSERT_EQ(lines.size(), 1) << warnings.lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.front().contains(QString::fromStdString(addressOf(1)))) << lines.front().toStdString();
+}
+
 // A placed loudspeaker keeps the device of its node while the node is away.
 TEST_F(NodeBoundsTest, AHeldDeviceStaysAfterItsNodeGoes)
 {
@@ -323,7 +365,6 @@ TEST_F(NodeBoundsTest, AHeldDeviceStaysAfterItsNodeGoes)
 // One node's flood waits within its bound; the others' events still pass.
 TEST(MarshalQueueBoundTest, OnlyThePeerPastItsBoundLosesEvents)
 {
-    CapturedWarnings warnings;
     Vexlink3::MarshalQueue queue(Vexlink3::MarshalQueue::Wake(), 10);
     queue.open();
     const auto flooding = Vexlink3::ConnectionHandle::Next();
@@ -334,18 +375,20 @@ TEST(MarshalQueueBoundTest, OnlyThePeerPastItsBoundLosesEvents)
         made.connection = connection;
         return made;
     };
+    // The first item dropped is told, for the caller to log.
+    int told = 0;
     for (int i = 0; i < 50; ++i)
-        queue.post(item(Vexlink3::MarshalItem::Kind::Value, flooding));
+        told += queue.post(item(Vexlink3::MarshalItem::Kind::Value, flooding));
     for (int i = 0; i < 50; ++i)
-        queue.postMeters(item(Vexlink3::MarshalItem::Kind::Meters, flooding));
+        told += queue.postMeters(item(Vexlink3::MarshalItem::Kind::Meters, flooding));
     for (int i = 0; i < 5; ++i)
-        queue.post(item(Vexlink3::MarshalItem::Kind::Value, quiet));
-    queue.post(item(Vexlink3::MarshalItem::Kind::NodeClosed, flooding));
+        told += queue.post(item(Vexlink3::MarshalItem::Kind::Value, quiet));
+    told += queue.post(item(Vexlink3::MarshalItem::Kind::NodeClosed, flooding));
     EXPECT_EQ(queue.pendingOf(flooding), 10u);
     EXPECT_EQ(queue.pendingOf(quiet), 5u);
     EXPECT_EQ(queue.pendingEvents(), 16u) << "ten values, five values, the close";
     EXPECT_EQ(queue.pendingMeters(), 0u);
-    EXPECT_EQ(warnings.lines.size(), 1);
+    EXPECT_EQ(told, 1);
 
     Vexlink3::MarshalItem taken;
     while (queue.take(taken)) { }

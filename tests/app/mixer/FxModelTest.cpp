@@ -373,13 +373,16 @@ TEST_F(FxModelTest, OnlyTheEffectsOwnParameterNamesAreKeptWhateverNamesTheMixerS
 
 TEST_F(ShortPresetListTest, AMixersPresetListIsCutAtTheLimitAndAnUnknownTypeIsLeftOut)
 {
-    connectTo(QStringLiteral("wm16"));
     MixerLinkTest::CapturedLog log;
+    connectTo(QStringLiteral("wm16"));
     fromMixer({ "PRESETLIST^fxrev^f:Hall^u:Mine^f:Hall^u:Two^f:Late^u:Three", "PRESETLIST^k9^u:Odd" });
     PresetFx reverb(nullptr);
     EXPECT_EQ(reverb.factoryPresetList(), QStringList({ QStringLiteral("Hall") }));
     EXPECT_EQ(reverb.userPresetList(), QStringList({ QStringLiteral("Mine"), QStringLiteral("Two") }));
-    EXPECT_TRUE(log.contains(QStringLiteral("holds 6 names; only the first 4 are kept")));
+    // The first list cut is logged, the connection's own; the mixer's next
+    // within the minute are not.
+    EXPECT_EQ(log.messages().filter(QStringLiteral("names; only the first 4 are kept")).size(), 1)
+        << log.messages().join('\n').toStdString();
     PresetFx unknown(nullptr);
     unknown.setPresetType(QStringLiteral("k9"));
     EXPECT_TRUE(unknown.userPresetList().isEmpty());

@@ -2,7 +2,9 @@
 #include "core/SystemFileWriter.h"
 #include "mixer/LanBusDeviceStore.h"
 #include "mixer/MixerChModel.h"
+#include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
+#include "presets/PresetCh.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -105,4 +107,36 @@ TEST_F(LanBusStoreFlushTest, NothingIsWrittenOnceTheQuitSaveHasRun)
     input->setGain(0.1);
     model.reset();
     EXPECT_DOUBLE_EQ(storedGain(), 0.4);
+}
+
+// The mixer reports a strip's equaliser and dynamics many times a second;
+// each report once rewrote the device's stored preset, synced to disk, so a
+// flood of them held the user-interface thread for minutes. The preset now
+// waits for the next save, as the record does, and a read takes its latest.
+TEST_F(LanBusStoreFlushTest, AFloodOfPresetReportsWritesThePresetOnceASave)
+{
+    const QString presetPath = data.path() + QStringLiteral("/lanbus/T9-001.preset");
+    const auto storedPreset = [&presetPath] {
+        QFile file(presetPath);
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    };
+    model->writeChannelPresetData(3);
+    const QJsonObject before = storedPreset();
+    ASSERT_FALSE(before.isEmpty()) << "a new preset is stored at once";
+    QSignalSpy asked(&model->lanBusStore(), &LanBusDeviceStore::recordWaiting);
+    for (int i = 1; i <= 100; ++i) {
+        model->dispatcher()->dispatchLine("SETD^i.3.eq.b1.gain^" + QByteArray::number(i / 200.0));
+        model->dispatcher()->dispatchLine("SETD^i.3.dyn.threshold^" + QByteArray::number(i / 200.0));
+    }
+    const QJsonObject last = input->channelPreset()->presetJson();
+    ASSERT_NE(last, before);
+    EXPECT_EQ(storedPreset(), before);
+    EXPECT_EQ(asked.size(), 1);
+    model->saveSystemData();
+    EXPECT_EQ(storedPreset(), last);
+
+    model->dispatcher()->dispatchLine("SETD^i.3.eq.b1.gain^0.9");
+    const QJsonObject afterSave = input->channelPreset()->presetJson();
+    model->readAndSetChannelPresetData(3);
+    EXPECT_EQ(storedPreset(), afterSave) << "a read writes what waits first";
 }

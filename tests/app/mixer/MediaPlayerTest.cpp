@@ -244,7 +244,13 @@ TEST_F(MediaPlayerTest, MixerVariablesSetTrackStateAndRecording)
         player->handlePlayerCommands(line);
     EXPECT_EQ(player->currentTrack(), QStringLiteral("Song 9"));
     EXPECT_EQ(player->gain(), 0);
-    EXPECT_EQ(log.messages().size(), 8);
+    // The line dispatcher hands over none of them: it logs such lines from
+    // the mixer through its limiter, a line a minute.
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
+    fromMixer({ "SETD^var^1", "SETD^p.0^1", "SETD^p^1", "SETD^p.0.aux.1^1", "SETD^var^1" });
+    EXPECT_EQ(log.messages().filter(QStringLiteral("Mixer line not applied")).size(), 1)
+        << log.messages().join('\n').toStdString();
+    EXPECT_EQ(player->gain(), 0);
 }
 
 TEST_F(MediaPlayerTest, PlayerLinesReachTheStripAndTheRightFaderIsIgnored)

@@ -347,6 +347,31 @@ TEST_F(MixerLineDispatcherTest, LanBusReportsForAnInputTheMixerLacksAreLoggedRat
     EXPECT_EQ(lanBus.at(0).at(0).toInt(), 19);
 }
 
+// Effect return, player and variable lines too short for what they name were
+// logged by the models that took them, a line each, at the mixer's pace.
+TEST_F(MixerLineDispatcherTest, LinesTooShortForTheirModelsAreLoggedRateLimited)
+{
+    QSignalSpy fx(link.get(), &MixerConnect::updateFxChannelParams);
+    QSignalSpy player(link.get(), &MixerConnect::playerCommandRecieved);
+    QSignalSpy variable(link.get(), &MixerConnect::VarCmdReceived);
+    CapturedLog log;
+    for (int i = 0; i < 1000; ++i) {
+        for (const QByteArray line : { "SETD^f.0.aux^1", "SETD^f.1.aux.2^1", "SETD^var^1", "SETD^p^1", "SETD^p.0^1",
+                 "SETD^p.0.aux^1", "SETD^p.0.aux.1^1" })
+            dispatcher->dispatchLine(line);
+    }
+    EXPECT_EQ(fx.count() + player.count() + variable.count(), 0);
+    EXPECT_EQ(log.messages().size(), 1) << log.messages().join('\n').toStdString();
+    EXPECT_EQ(log.messages().filter(QStringLiteral("Mixer line not applied: SETD^f.0.aux^1")).size(), 1);
+    // Whole lines still pass.
+    for (const QByteArray line :
+        { "SETD^f.0.aux.1.value^0.5", "SETD^var.recBusy^1", "SETD^p.0.mix^0.5", "SETD^p.0.aux.1.value^0.5" })
+        dispatcher->dispatchLine(line);
+    EXPECT_EQ(fx.count(), 1);
+    EXPECT_EQ(variable.count(), 1);
+    EXPECT_EQ(player.count(), 2);
+}
+
 TEST_F(MixerLineDispatcherTest, MeterFramesFeedTheInputsAndStopAtTheFirstMissingChannel)
 {
     // 25 input entries: the store has 24 channels (20 inputs, 4 returns).

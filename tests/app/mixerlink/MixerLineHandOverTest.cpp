@@ -1,7 +1,10 @@
 #include "mixerlink/MixerLineHandOver.h"
 #include "mixerlink/MixerLineSink.h"
+#include "mixerlink/MixerValueCheck.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMap>
+#include <QtCore/QSet>
 
 #include <gtest/gtest.h>
 
@@ -198,4 +201,113 @@ TEST(MixerLineHandOverTest, EachPeerHasItsOwnBound)
     EXPECT_EQ(sink.lines.size(), queued * batch.size());
     EXPECT_EQ(handOver.waiting(1), 0);
     EXPECT_TRUE(handOver.post(batch, 1));
+}
+
+namespace {
+
+// A generated stream of a mixer's lines: value reports on a few paths, some
+// refused by the value check, meter frames, and lines whose order counts.
+struct ReportStream
+{
+    QList<QByteArray> lines;
+    QSet<QByteArray> ordered;
+};
+
+ReportStream reportStream(int count)
+{
+    static const char* const valuePaths[] = { "SETD^i.0.mix", "SETD^i.1.mix", "SETD^i.0.pan", "SETD^i.0.aux.2.value",
+        "SETD^l.0.eq.b1.gain", "SETD^a.2.mix", "SETD^f.1.par2", "SETD^m.mix", "SETD^mgmask", "SETS^i.3.name", "VU2" };
+    static const char* const orderedLines[]
+        = { "MSG^[LANBUS].1:T9-7", "SETD^i.3.stereoIndex^1", "SETD^i.3.stereoIndex^0", "SETD^i.4.vca^2",
+              "SETD^f.0.fxtype^2", "SETD^i.1.instrument^Kick", "READPRESET^ch^f:Kick^{}", "PRESETLIST^ch^Kick",
+              "SETD^p.play^1", "SETD^var.tempo^120", "SETD^i.0.mix^0.5^extra" };
+    ReportStream stream;
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (int i = 0; i < count; ++i) {
+        if (next(200) == 0) {
+            const QByteArray line = orderedLines[next(static_cast<quint32>(std::size(orderedLines)))];
+            stream.lines.append(line);
+            stream.ordered.insert(line);
+            continue;
+        }
+        const QByteArray path = valuePaths[next(static_cast<quint32>(std::size(valuePaths)))];
+        const QByteArray value = next(20) == 0 ? QByteArray("nan") : QByteArray::number(next(1000) / 1000.0);
+        stream.lines.append(path + '^' + (path == "VU2" ? "AAA" + value : value));
+    }
+    return stream;
+}
+
+// What the lines leave set, as the models keep it: the latest value of each
+// path that the value check takes; and, at each line whose order counts,
+// that line with what was set before it.
+struct Applied
+{
+    QList<QPair<QByteArray, QMap<QByteArray, QByteArray>>> atOrderedLines;
+    QMap<QByteArray, QByteArray> last;
+};
+
+Applied applied(const QList<QByteArray>& lines, const QSet<QByteArray>& ordered)
+{
+    Applied result;
+    for (const QByteArray& line : lines) {
+        if (ordered.contains(line)) {
+            result.atOrderedLines.append({ line, result.last });
+            continue;
+        }
+        const int cut = line.lastIndexOf('^');
+        const QByteArray path = line.left(cut).mid(line.indexOf('^') + 1);
+        const QByteArray value = line.mid(cut + 1);
+        if (!line.startsWith("VU2^")
+            && MixerValueCheck::check(std::string_view(path.constData(), static_cast<std::size_t>(path.size())),
+                   std::string_view(value.constData(), static_cast<std::size_t>(value.size())))
+                    .outcome
+                == MixerValueCheck::Outcome::Refused)
+            continue;
+        result.last.insert(line.left(cut), value);
+    }
+    return result;
+}
+
+bool operator==(const Applied& a, const Applied& b)
+{
+    return a.atOrderedLines == b.atOrderedLines && a.last == b.last;
+}
+
+} // namespace
+
+// Value reports waiting for this thread keep only the latest of each path,
+// so a flood of them never reaches the peer's bound and costs the thread a
+// line a path; the lines whose order counts all arrive, in order, each after
+// the values set before it, and the run ends with every path's last value.
+TEST(MixerLineHandOverTest, WaitingValueReportsKeepTheLatestOfEachPathAndOrderedLinesTheirPlace)
+{
+    const ReportStream stream = reportStream(20000);
+    // Room for a quarter of the stream.
+    MixerLineHandOver handOver(1000, 5000 * MixerLineHandOver::cost(stream.lines.front()), {}, &LatestValues::key);
+    RecordingSink sink;
+    handOver.setSink(&sink);
+    quint32 batchSeed = 7;
+    for (int from = 0; from < stream.lines.size();) {
+        batchSeed = batchSeed * 1103515245u + 12345u;
+        const int size = 1 + static_cast<int>((batchSeed >> 8) % 60);
+        ASSERT_TRUE(handOver.post(stream.lines.mid(from, size), 1)) << "refused at line " << from;
+        from += size;
+    }
+    QCoreApplication::processEvents();
+
+    EXPECT_LT(sink.lines.size(), stream.lines.size() / 3);
+    EXPECT_EQ(handOver.waiting(1), 0);
+    EXPECT_TRUE(applied(sink.lines, stream.ordered) == applied(stream.lines, stream.ordered));
+
+    // A flood with nothing ordered in it waits as one line a path.
+    sink.lines.clear();
+    for (int round = 0; round < 1000; ++round)
+        ASSERT_TRUE(handOver.post(numbered(round * 10, 10), 1));
+    EXPECT_EQ(handOver.waiting(1), MixerLineHandOver::cost(numbered(9999, 1).front()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sink.lines, numbered(9999, 1));
 }

@@ -165,6 +165,39 @@ TEST_F(MixerLinkTestCase, AConnectionOutrunningTheUserInterfaceIsDroppedAndKeeps
     settle();
 }
 
+// A mixer whose reports outrun the user-interface thread once made it apply
+// every one of them, so that it fell behind by as long as the flood lasted:
+// now the models get the latest value of each path, in arrival order, and
+// the lines whose order counts keep their place between them.
+TEST_F(MixerLinkTestCase, ReportsOutrunningTheModelsReachThemAsTheLatestOfEachPathInPlace)
+{
+    connectAndHandshake();
+    recorder.clear();
+    const auto report = [](const char* path, int i) {
+        return "SETD^" + QByteArray(path) + '^' + QByteArray::number((i % 999 + 1) / 1000.0);
+    };
+    QByteArray burst;
+    for (int i = 0; i < 500; ++i)
+        burst += report("i.1.mix", i) + '\n' + report("i.2.pan", i) + '\n';
+    burst += "SETD^i.2.stereoIndex^1\nMSG^[LANBUS].3:T9-1\nSETD^i.2.stereoIndex^0\n";
+    for (int i = 500; i < 1000; ++i)
+        burst += report("i.2.pan", i) + '\n' + report("i.1.mix", i) + '\n';
+    burst += "SETD^i.1.mix^nan\n";
+    QList<QByteArray> reads;
+    for (int at = 0; at < burst.size(); at += 1460)
+        reads.append(burst.mid(at, 1460));
+
+    // Straight to the link's thread while this thread applies nothing.
+    handToLink(reads);
+    waitForLinkThread();
+    settle();
+    EXPECT_EQ(recorder.lines,
+        QList<QByteArray>({ report("i.1.mix", 499), report("i.2.pan", 499), "SETD^i.2.stereoIndex^1",
+            "MSG^[LANBUS].3:T9-1", "SETD^i.2.stereoIndex^0", report("i.2.pan", 999), report("i.1.mix", 999),
+            // Refused by the models: it must not stand for the value before it.
+            "SETD^i.1.mix^nan", "SETD^i.7.mix^0.123" }));
+}
+
 TEST_F(MixerLinkTestCase, HeaderCutAtEveryByteIsNeverDispatched)
 {
     const QByteArray stream = "HTTP/1.1 200 OK\r\n\r\nSETS^model^wm16\nSETD^i.0.mix^0.5\n";
@@ -252,10 +285,12 @@ TEST_F(MixerLinkTestCase, CompleteLinesDuringTheHandshakeCountAsLinesToApplyNotA
     settings.receiveLimit = 1000;
     settings.handOverPeerBytes = 5000;
     mixer.setSilent(true);
-    // Each line its own: waiting for the last must not stop at a look-alike.
+    // Each line its own, on a path of its own: waiting for the last must not
+    // stop at a look-alike, and a later value of a path replaces the one
+    // waiting before it.
     const auto stateLine = [](int i) {
-        return "SETS^i.0.name^" + QByteArray(78, static_cast<char>('a' + i % 26))
-            + QByteArray::number(i).rightJustified(2, '0');
+        const QByteArray number = QByteArray::number(i).rightJustified(2, '0');
+        return "SETS^i." + number + ".name^" + QByteArray(77, static_cast<char>('a' + i % 26)) + number;
     };
     // 30 lines of 94 bytes fit what is kept; 60 do not.
     for (const int lines : { 30, 60 }) {

@@ -31,6 +31,11 @@ protected:
         window.objects().appSettings().setShowSystemOnBoarding(false);
         window.scene().setContextProperty(QStringLiteral("applicationUpdater"), &updater);
         ASSERT_NE(window.load(), nullptr);
+        // A later start with no system of the user's opens the lobby, and an
+        // offer waits behind an open screen: the lobby is left, as a user
+        // with systems of their own never meets it.
+        if (QObject* lobby = window.find("lobbyOverlay"))
+            QMetaObject::invokeMethod(lobby, "close");
         prompt = window.find("applicationUpdaterPrompt");
         ASSERT_NE(prompt, nullptr);
         auto* content = prompt->property("contentItem").value<QQuickItem*>();

@@ -1,11 +1,15 @@
 #include "client/ConnectionContextRegistry.h"
 #include "owner/IVexlinkLibraryOwner.h"
+#include "wire/Conversions.h"
 #include "wire/Messages.h"
 
 #include "../support/Addresses.h"
 #include "../support/RecordingLibrary.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
 
 using namespace Vexlink3;
 using Lines = std::vector<std::string>;
@@ -35,6 +39,10 @@ protected:
         hooks.removePollEntry = [this](const std::string& guid) { polls.push_back(guid); };
         hooks.now = [this] { return now; };
         hooks.log = [this](const std::string& text) { logged.push_back(text); };
+        hooks.linkAddress = [this](std::uint32_t peer) {
+            const auto found = linkAddresses.find(peer);
+            return found != linkAddresses.end() ? std::optional<std::string>(found->second) : std::nullopt;
+        };
         return hooks;
     }
 
@@ -56,6 +64,20 @@ protected:
         registry.OnConnection(result);
     }
 
+    // The peer connects and closes at once, times over.
+    void Churn(const std::string& peer, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            ConnectionResult result;
+            result.connection = ConnectionHandle::Next();
+            result.remote = NetworkInfo(peer, 3804, "255.255.255.0", "", false, nullptr);
+            result.connected = true;
+            registry.OnConnection(result);
+            result.connected = false;
+            registry.OnConnection(result);
+        }
+    }
+
     // A reply line on the connection, as the message observer gets it.
     void Receive(ConnectionHandle c, Message* message)
     {
@@ -71,6 +93,8 @@ protected:
     int forgotten = 0;
     Lines polls;
     Lines logged;
+    // What the neighbour table knows, by peer.
+    std::map<std::uint32_t, std::string> linkAddresses;
     ConnectionGuid node;
     ConnectionContextRegistry registry { library, MakeHooks() };
 };
@@ -182,29 +206,40 @@ TEST_F(ContextRegistryTest, AnotherGuidMovesTheContextToThatNode)
 // connection at once wrote two lines a connection, 10,100 in a minute.
 TEST_F(ContextRegistryTest, ConnectionEventsAreLoggedALineAMinuteByPeerAndKind)
 {
-    const auto churn = [this](const char* peer, int times) {
-        for (int i = 0; i < times; ++i) {
-            ConnectionResult result;
-            result.connection = ConnectionHandle::Next();
-            result.remote = NetworkInfo(peer, 3804, "255.255.255.0", "", false, nullptr);
-            result.connected = true;
-            registry.OnConnection(result);
-            result.connected = false;
-            registry.OnConnection(result);
-        }
-    };
-    churn("10.0.0.7", 5000);
+    Churn("10.0.0.7", 5000);
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(logged[0].rfind("Remote connected.\n", 0), 0u) << logged[0];
     EXPECT_EQ(logged[1].rfind("Remote disconnected.\n", 0), 0u) << logged[1];
     // Another peer is told of at once.
-    churn("10.0.0.8", 100);
+    Churn("10.0.0.8", 100);
     EXPECT_EQ(logged.size(), 4u);
     // A minute on, each kind once more, with the count of those untold.
     now += 60;
-    churn("10.0.0.7", 1);
+    Churn("10.0.0.7", 1);
     ASSERT_EQ(logged.size(), 6u);
     EXPECT_EQ(logged[4].rfind("Remote connected. (4999 more not logged)\n", 0), 0u) << logged[4];
     EXPECT_EQ(logged[5].rfind("Remote disconnected. (4999 more not logged)\n", 0), 0u) << logged[5];
     EXPECT_NE(logged[5].find("IP Address: 10.0.0.7"), std::string::npos) << logged[5];
+}
+
+// One host churning connections from 80 addresses of its interface wrote two
+// lines an address: the limiter counted addresses, not hosts.
+TEST_F(ContextRegistryTest, TheAddressesOfOneHostShareItsConnectionLines)
+{
+    for (int n = 10; n < 90; ++n)
+        linkAddresses[ParseIPv4("10.0.0." + std::to_string(n))] = "02:00:00:00:00:01";
+    for (int n = 10; n < 90; ++n)
+        Churn("10.0.0." + std::to_string(n), 3);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("IP Address: 10.0.0.10"), std::string::npos) << logged[0];
+    // Another host, and an address whose host is unknown, are each told of.
+    linkAddresses[ParseIPv4("10.0.0.90")] = "02:00:00:00:00:02";
+    Churn("10.0.0.90", 3);
+    Churn("10.0.0.91", 3);
+    EXPECT_EQ(logged.size(), 6u);
+    // A minute on, one line of a kind for the whole host.
+    now += 60;
+    Churn("10.0.0.55", 1);
+    ASSERT_EQ(logged.size(), 8u);
+    EXPECT_EQ(logged[6].rfind("Remote connected. (239 more not logged)\n", 0), 0u) << logged[6];
 }

@@ -24,7 +24,7 @@ public:
 
     // Moves the time on, firing every timer that falls due on the way.
     void advance(int ms);
-    qint64 now() const;
+    qint64 now() const override;
     bool isArmed(const QString& name) const;
     // Spins the calling thread's events until a timer of that name is armed (or not).
     bool waitUntilArmed(const QString& name, int timeoutMs = 5000) const;
