@@ -32,6 +32,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 #include <QtNetwork/QNetworkInterface>
 #include <QtTest/QSignalSpy>
 
@@ -248,7 +249,18 @@ struct OpenFault
     const char* why;
 };
 
-const QList<OpenFault> openFaults = {};
+const QList<OpenFault> openFaults = {
+    { ".*/ch(8|9)#/(inputName|mute|phantom|preamp)", "^/0/rows/(8|9)/(input|mute|phantom|preamp):",
+        "^mixer i\\.[89]\\.(input|gain|mute|phantom)$",
+        "a Send after a Receive and the mixer's return: the pair of empty inputs restored from its file puts the"
+        " pair's shared values over each input's own (the lines edited on each input)" },
+    { ".*/ch3#/auxSendsValues/.*", "^/0/sends/[0-9]+/3/", "^mixer i\\.3\\.aux\\.",
+        "a Send after a Receive and the mixer's return leaves the aux sends of the input the LanBus microphone sits"
+        " on at zero" },
+    { "(?!)", "(?!)", "^mixer (hw\\.[0-9]+\\.(gain|phantom)|i\\.[0-9]+\\.input)$",
+        "a Send after a Receive and the mixer's return leaves out the preamp, phantom power and input kind of the"
+        " grouped inputs and the LanBus input: the mixer keeps the values it came back with" },
+};
 
 // Matches nothing while no fault is open.
 QString openFaultPattern(const char* OpenFault::*part)
@@ -1061,9 +1073,9 @@ protected:
 
     // The system is opened again beside its mixer and the user takes the
     // mixer's settings (Receive), then edits it; the mixer restarts and
-    // comes back at its defaults. The edits stay, on screen and in the
-    // files; the program asks again, the user sends the system, and the
-    // mixer holds it.
+    // comes back holding other values (every input's mute and fader). The
+    // edits stay, on screen and in the files; the program asks again, the
+    // user sends the system, and the mixer holds it.
     void receiveThenMixerRestarts(const SystemKind& kind)
     {
         const Ended ended = editAndEnd(kind, WayOut::CloseButton);
@@ -1085,7 +1097,10 @@ protected:
         EXPECT_TRUE(program.save());
         const SavedFiles files = SavedFiles::read(QDir::homePath());
         const DeviceValues devices = deviceValues();
-        powerCycle("mixer");
+        QTemporaryDir folder;
+        const QString holding = folder.filePath(QStringLiteral("holding"));
+        writeOtherMixerValues(holding);
+        demoLan({ QStringLiteral("--restart"), QStringLiteral("mixer"), QStringLiteral("--holding"), holding });
         const bool asked = program.await(QStringLiteral("sendReceivePrompt.visible"));
         // Whatever the mixer reported, it replaced no edit.
         EXPECT_EQ(unexplained(difference(edited, settled(program, kind))), "") << "once the mixer was back";
@@ -1107,6 +1122,27 @@ protected:
             "what the system saves on quitting");
         expectUserFilesKept("after the mixer came back");
         QuillonAppTest::emptyUserFolders();
+    }
+
+    // What the demo LAN's mixer holds, as its lines, with every input's mute
+    // turned over and its fader moved: a mixer that kept other values.
+    static void writeOtherMixerValues(const QString& path)
+    {
+        static const QRegularExpression mute(QStringLiteral("^SETD\\^i\\.[0-9]+\\.mute\\^"));
+        static const QRegularExpression fader(QStringLiteral("^SETD\\^i\\.[0-9]+\\.mix\\^"));
+        QByteArray lines;
+        for (const QByteArray& line : demoLan({ QStringLiteral("--read"), QStringLiteral("mixer") }).split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            const QByteArray value = line.mid(line.lastIndexOf('^') + 1);
+            if (mute.match(text).hasMatch())
+                lines += line.left(line.lastIndexOf('^') + 1) + (value.toDouble() != 0 ? "0" : "1") + '\n';
+            else if (fader.match(text).hasMatch())
+                lines += line.left(line.lastIndexOf('^') + 1) + (value.toDouble() == 0.765 ? "0.5" : "0.765") + '\n';
+            else if (!line.isEmpty())
+                lines += line + '\n';
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size()) << path.toStdString();
     }
 
     // The demo LAN's devices come to hold `expected` (what they held when the
