@@ -134,6 +134,34 @@ QString AtomicFile::errorString() const
     return m_error.isEmpty() ? m_temporary.errorString() : m_error;
 }
 
+AtomicFile::WriteStatus AtomicFile::writeWhole(const QString& path, const QByteArray& text, QString* error)
+{
+    AtomicFile file(path);
+    if (!file.open()) {
+        if (error != nullptr)
+            *error = file.errorString();
+        return WriteStatus::NotOpened;
+    }
+    // A short write or a failed flush (a full disk) is not seen by commit():
+    // the file must not replace the old one.
+    QString reason;
+    errno = 0;
+    if (file.write(text) != text.size() || !file.flush()) {
+        const int code = errno;
+        reason = file.errorString();
+        // A failed flush of Qt's buffer is reported only as "Unknown error";
+        // the system's reason (a full disk, a size limit) is still in errno.
+        if (code != 0 && reason == QFile().errorString())
+            reason = QString::fromLocal8Bit(std::strerror(code));
+        file.cancelWriting();
+    }
+    if (file.commit())
+        return WriteStatus::Written;
+    if (error != nullptr)
+        *error = reason.isEmpty() ? file.errorString() : reason;
+    return WriteStatus::NotCommitted;
+}
+
 bool AtomicFile::isTemporary(const QString& fileName)
 {
     if (!fileName.startsWith(temporaryPrefix) || fileName.size() <= temporaryPrefix.size() + randomLength + 1)

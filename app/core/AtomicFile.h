@@ -37,6 +37,18 @@ public:
     // unfinished save.
     static bool isTemporary(const QString& fileName);
 
+    enum class WriteStatus
+    {
+        Written,
+        NotOpened,
+        NotCommitted
+    };
+    // text into path, which is replaced only once all of it is written. A
+    // failure's reason goes to error when given. A user's file is written by
+    // SystemFileWriter, which also tells the user of a failure and shuts on
+    // quitting; this is for the application's own files (caches, queues).
+    static WriteStatus writeWhole(const QString& path, const QByteArray& text, QString* error = nullptr);
+
 private:
     bool fail(const QString& reason);
     void discardTemporary();

@@ -1,7 +1,5 @@
 #include "JsonFile.h"
 
-#include "AtomicFile.h"
-#include "FileProblems.h"
 #include "JsonParser.h"
 #include "RegularFile.h"
 
@@ -9,7 +7,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
-#include <cerrno>
 #include <cstring>
 
 namespace Vorp {
@@ -140,61 +137,6 @@ QString JsonFile::keepCopy(const QString& path, const QString& suffix)
 {
     const QString target = freePath(path + suffix);
     return QFile::copy(path, target) ? target : QString();
-}
-
-JsonFile::WriteStatus JsonFile::save(
-    const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format, QString* error)
-{
-    return saveText(path, document.toJson(format), error);
-}
-
-JsonFile::WriteStatus JsonFile::saveText(const QString& path, const QByteArray& text, QString* error)
-{
-    QString reason;
-    const WriteStatus status = writeText(path, text, &reason);
-    if (status == WriteStatus::Written) {
-        FileProblems::shared()->resolve(path);
-        return status;
-    }
-    if (error != nullptr)
-        *error = reason;
-    qWarning() << "Could not write" << path << reason;
-    FileProblems::shared()->report(path, QStringLiteral("Could not write %1: %2").arg(path, reason));
-    return status;
-}
-
-JsonFile::WriteStatus JsonFile::write(
-    const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format, QString* error)
-{
-    return writeText(path, document.toJson(format), error);
-}
-
-JsonFile::WriteStatus JsonFile::writeText(const QString& path, const QByteArray& text, QString* error)
-{
-    AtomicFile file(path);
-    if (!file.open()) {
-        if (error != nullptr)
-            *error = file.errorString();
-        return WriteStatus::NotOpened;
-    }
-    // A short write or a failed flush (a full disk) is not seen by commit():
-    // the file must not replace the old one.
-    QString reason;
-    errno = 0;
-    if (file.write(text) != text.size() || !file.flush()) {
-        const int code = errno;
-        reason = file.errorString();
-        // A failed flush of Qt's buffer is reported only as "Unknown error";
-        // the system's reason (a full disk, a size limit) is still in errno.
-        if (code != 0 && reason == QFile().errorString())
-            reason = QString::fromLocal8Bit(std::strerror(code));
-        file.cancelWriting();
-    }
-    if (file.commit())
-        return WriteStatus::Written;
-    if (error != nullptr)
-        *error = reason.isEmpty() ? file.errorString() : reason;
-    return WriteStatus::NotCommitted;
 }
 
 } // namespace Vorp

@@ -8,10 +8,11 @@ QT_FORWARD_DECLARE_CLASS(QIODevice)
 
 namespace Vorp {
 
-// The application's own JSON files: read whole up to a size limit and only
+// The application's own JSON files, read whole up to a size limit and only
 // from a regular file, so a damaged or foreign file is refused instead of
-// filling memory or holding the reader, and written atomically, so a failed
-// save leaves the previous file whole.
+// filling memory or holding the reader. A user's file is written by
+// SystemFileWriter alone; the application's own (caches, queues) through
+// AtomicFile.
 class JsonFile
 {
 public:
@@ -56,26 +57,6 @@ public:
     // Copies path to path + suffix (numbered when taken): the whole file is
     // kept while only a part of it is used. The copy's path; empty on failure.
     static QString keepCopy(const QString& path, const QString& suffix);
-
-    enum class WriteStatus
-    {
-        Written,
-        NotOpened,
-        NotCommitted
-    };
-    // Indented JSON unless told otherwise; the file is replaced only once the
-    // whole text is written. A failure's reason goes to error when given.
-    static WriteStatus write(const QString& path, const QJsonDocument& document,
-        QJsonDocument::JsonFormat format = QJsonDocument::Indented, QString* error = nullptr);
-    // write() for a file the user keeps their work in (SystemFileWriter's
-    // tool): a failure is logged and noticed for the user with the system's
-    // reason, which also goes to error when given, until a later write of the
-    // same file succeeds.
-    static WriteStatus save(const QString& path, const QJsonDocument& document,
-        QJsonDocument::JsonFormat format = QJsonDocument::Indented, QString* error = nullptr);
-    // The same for a document's text (toJson()) made already.
-    static WriteStatus writeText(const QString& path, const QByteArray& text, QString* error = nullptr);
-    static WriteStatus saveText(const QString& path, const QByteArray& text, QString* error = nullptr);
 
 private:
     enum class Text

@@ -25,28 +25,10 @@ SystemFileWriter::SystemFileWriter(QObject* parent)
     : QObject(parent)
 { }
 
-SystemFileWriter::SystemFileWriter(Absent)
-    : m_shut(true)
-    , m_absent(true)
-{ }
-
-SystemFileWriter& SystemFileWriter::orAbsent(SystemFileWriter* owner)
-{
-    static SystemFileWriter absent { Absent {} };
-    return owner != nullptr ? *owner : absent;
-}
-
-bool SystemFileWriter::admits(const QString& path)
-{
-    if (m_absent)
-        return failed(path, QStringLiteral("%1 was not written: nothing owns the system's files here.").arg(path));
-    return open();
-}
-
 bool SystemFileWriter::save(
     const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format, QString* error)
 {
-    if (!admits(path))
+    if (!open())
         return false;
     const QByteArray text = document.toJson(format);
     if (m_digests.holds(path, text)) {
@@ -54,8 +36,13 @@ bool SystemFileWriter::save(
         FileProblems::shared()->resolve(path);
         return true;
     }
-    if (JsonFile::saveText(path, text, error) != JsonFile::WriteStatus::Written)
-        return false;
+    QString reason;
+    if (AtomicFile::writeWhole(path, text, &reason) != AtomicFile::WriteStatus::Written) {
+        if (error != nullptr)
+            *error = reason;
+        return failed(path, QStringLiteral("Could not write %1: %2").arg(path, reason));
+    }
+    FileProblems::shared()->resolve(path);
     m_digests.written(path, text);
     return true;
 }
@@ -65,9 +52,19 @@ bool SystemFileWriter::holds(const QString& path, const QJsonDocument& document,
     return m_digests.holds(path, document.toJson(format));
 }
 
+bool SystemFileWriter::makeFolder(const QString& path)
+{
+    if (path.isEmpty() || !open())
+        return false;
+    if (QDir().mkpath(path))
+        return true;
+    qWarning() << "Could not make the folder" << path;
+    return false;
+}
+
 bool SystemFileWriter::remove(const QString& path)
 {
-    return admits(path) && removeFile(path);
+    return open() && removeFile(path);
 }
 
 bool SystemFileWriter::removeFile(const QString& path)
@@ -84,7 +81,7 @@ bool SystemFileWriter::removeFile(const QString& path)
 
 bool SystemFileWriter::removeFolder(const QString& path)
 {
-    if (path.isEmpty() || !admits(path))
+    if (path.isEmpty() || !open())
         return false;
     if (QFileInfo(path).isSymLink()) {
         qWarning() << "Folder is a link; the link alone is removed:" << path;
@@ -97,7 +94,7 @@ bool SystemFileWriter::removeFolder(const QString& path)
 
 bool SystemFileWriter::rename(const QString& from, const QString& to)
 {
-    if (!admits(to))
+    if (!open())
         return false;
     if (QFileInfo::exists(to) || QFileInfo(to).isSymLink() || !QDir().rename(from, to))
         return failed(to, QStringLiteral("Could not move %1 to %2.").arg(from, to));
@@ -106,7 +103,7 @@ bool SystemFileWriter::rename(const QString& from, const QString& to)
 
 bool SystemFileWriter::copy(const QString& from, const QString& to)
 {
-    if (!admits(to))
+    if (!open())
         return false;
     // A copy that came read-only (a system shared from elsewhere) is still replaced.
     if (QFileInfo::exists(to))
@@ -134,12 +131,12 @@ bool SystemFileWriter::copy(const QString& from, const QString& to)
 
 QString SystemFileWriter::setAside(const QString& path, const QString& suffix)
 {
-    return admits(path) ? JsonFile::setAside(path, suffix) : QString();
+    return open() ? JsonFile::setAside(path, suffix) : QString();
 }
 
 QString SystemFileWriter::keepCopy(const QString& path, const QString& suffix)
 {
-    return admits(path) ? JsonFile::keepCopy(path, suffix) : QString();
+    return open() ? JsonFile::keepCopy(path, suffix) : QString();
 }
 
 void SystemFileWriter::removeStaleTemporaries(const QString& folder)
@@ -160,11 +157,11 @@ void SystemFileWriter::saveSystem()
 
 void SystemFileWriter::quitSave()
 {
-    if (m_quitSaveDone || m_absent)
+    if (!open())
         return;
     saveSystem();
-    m_quitSaveDone = true;
     m_shut.store(true);
+    emit shut();
 }
 
 } // namespace Vorp

@@ -10,20 +10,18 @@
 
 namespace Vorp {
 
-// Owns the writing of a system's files: the saved-systems index, the
-// loudspeakers ("speakers.json"), the show, the mixer files, the LanBus store
-// and the presets. The composition root makes one and hands it to every
-// holder's constructor; nothing writes, renames or removes such a file but
-// through it. A save of the system (the autosave's, the user's, the one on
-// quitting) asks every holder of the system's state to write it, in the order
-// they connected. The save on quitting runs once and is the last write of the
-// run: tearing the models down afterwards empties the venue, the lists and the
-// mixer's strips, which is not the user's edit, so from then on every write is
-// refused. A failed write is logged and noticed for the user (FileProblems).
-//
-// A holder given no writer gets orAbsent(nullptr), which writes nothing:
-// each write it refuses is logged and noticed, so a holder left without one
-// is found at once instead of writing past the quit gate.
+// Owns the writing of the user's files: the saved-systems index and the
+// systems' folders, the loudspeakers ("speakers.json"), the show, the mixer
+// files, the LanBus store, the presets and the mixer connected last. The
+// composition root makes one and hands it to every holder's constructor by
+// reference; nothing writes, renames or removes such a file, nor makes its
+// folder, but through it. A save of the system (the autosave's, the user's,
+// the one on quitting) asks every holder of the system's state to write it,
+// in the order they connected. The save on quitting runs once and is the last
+// write of the run: tearing the models down afterwards empties the venue, the
+// lists and the mixer's strips, which is not the user's edit, so from then on
+// every write is refused. A failed write is logged and noticed for the user
+// (FileProblems).
 class SystemFileWriter : public QObject
 {
     Q_OBJECT
@@ -31,12 +29,8 @@ class SystemFileWriter : public QObject
 public:
     explicit SystemFileWriter(QObject* parent = nullptr);
 
-    // owner, or the writer that refuses everything when there is none.
-    static SystemFileWriter& orAbsent(SystemFileWriter* owner);
-
-    // False once the save on quitting has run, and always for the absent writer.
+    // False once the save on quitting has run: the one quit gate of the run.
     bool open() const { return !m_shut.load(); }
-    bool quitSaveDone() const { return m_quitSaveDone; }
 
     // The document into path, replaced whole or not at all; a file that
     // holds its bytes already is not written again (each write syncs, and
@@ -48,6 +42,10 @@ public:
     // Whether path holds what save() of the document would write.
     bool holds(
         const QString& path, const QJsonDocument& document, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
+    // Makes the folder path with the folders above it; true when it is there.
+    // Refused once shut; a failure is logged (the write into it then fails
+    // with the system's reason).
+    bool makeFolder(const QString& path);
     // Removes the file path; true when it is gone. Refused once shut; a
     // failure is noticed.
     bool remove(const QString& path);
@@ -76,28 +74,21 @@ public slots:
     // Every holder of the system's state writes it (saving()); nothing once
     // shut.
     void saveSystem();
-    // saveSystem() once, then shut: later calls do nothing.
+    // saveSystem() once, then shut (shut()): later calls do nothing.
     void quitSave();
 
 signals:
     // For every holder of a system's state: write it now through this.
     void saving();
+    // Once, right after the save on quitting: for the composition root, which
+    // tears the models down only now.
+    void shut();
 
 private:
-    enum class Absent
-    {
-    };
-    explicit SystemFileWriter(Absent);
-
-    // Whether a write of path may go ahead: not once shut, never for
-    // the absent writer (logged and noticed).
-    bool admits(const QString& path);
     bool removeFile(const QString& path);
 
     FileDigests m_digests;
     std::atomic<bool> m_shut { false };
-    bool m_quitSaveDone = false;
-    bool m_absent = false;
 };
 
 } // namespace Vorp

@@ -10,7 +10,7 @@
 
 namespace Vorp {
 
-SpeakersModeModel::SpeakersModeModel(WaypostInformation* info, SystemFileWriter* files)
+SpeakersModeModel::SpeakersModeModel(WaypostInformation* info, SystemFileWriter& files)
     : QObject(info)
     , Singleton<SpeakersModeModel>(this)
     , m_systemGroup(this)
@@ -21,7 +21,7 @@ SpeakersModeModel::SpeakersModeModel(WaypostInformation* info, SystemFileWriter*
     , m_subsDelayModel(this)
     , m_mainsDelayModel(this)
     , m_waypostInformation(info)
-    , m_fileWriter(SystemFileWriter::orAbsent(files))
+    , m_fileWriter(files)
     , m_potentialMatches("menuString", "speakerId")
     , m_possiblePositions("menuString", "position")
     , m_directoryLink(*this)

@@ -79,9 +79,8 @@ public:
     static constexpr int subscribedFlags = 17;
 
     // Made once, by the entry function, with the device-description bridge
-    // and the owner through which "speakers.json" is written (without one
-    // nothing is written: SystemFileWriter::orAbsent).
-    SpeakersModeModel(WaypostInformation* info, SystemFileWriter* files);
+    // and the owner through which "speakers.json" is written.
+    SpeakersModeModel(WaypostInformation* info, SystemFileWriter& files);
     ~SpeakersModeModel() override;
 
     // The locator's set-up step: group types, sizes and links, and the

@@ -521,7 +521,7 @@ void ChModel::setAuxSendGain(double value, bool fromDevice, bool fromCache)
     const int aux = m_selectedAuxIndex;
     if (aux == -1)
         return;
-    if (!fromCache && qFuzzyCompare(m_auxSendGainMap.value(aux, 0), value))
+    if (!fromCache && qFuzzyCompare(m_auxSendGainMap.value(aux, MixerValueTable::initial("auxSendGain")), value))
         return;
     if (!fromDevice)
         sendReal(".aux." + QByteArray::number(aux) + ".value", value);
@@ -532,7 +532,7 @@ void ChModel::setAuxSendGain(double value, bool fromDevice, bool fromCache)
 void ChModel::setAuxSendMute(bool value, bool fromDevice, bool fromCache)
 {
     const int aux = m_selectedAuxIndex;
-    if (aux != -1 && !fromCache && m_auxSendMuteMap.value(aux, false) == value)
+    if (aux != -1 && !fromCache && m_auxSendMuteMap.value(aux, MixerValueTable::initiallyOn("auxSendMute")) == value)
         return;
     m_auxSendMuteMap.insert(aux, value);
     emit auxSendMuteChanged(value);
@@ -543,7 +543,8 @@ void ChModel::setAuxSendMute(bool value, bool fromDevice, bool fromCache)
 void ChModel::setAuxSendPrePost(bool value, bool fromDevice, bool fromCache)
 {
     const int aux = m_selectedAuxIndex;
-    if (aux != -1 && !fromCache && m_auxSendPrePostMap.value(aux, false) == value)
+    if (aux != -1 && !fromCache
+        && m_auxSendPrePostMap.value(aux, MixerValueTable::initiallyOn("auxSendPrePost")) == value)
         return;
     m_auxSendPrePostMap.insert(aux, value);
     emit auxSendPrePostChanged(value);
@@ -688,35 +689,35 @@ void ChModel::setDynPreset(Preset* dynPreset)
 
 void ChModel::resetEq()
 {
-    setEqBypass(false);
-    setEqFreq(0, 0.328690190172717);
-    setEqFreq(1, 0.5584347738229478);
-    setEqFreq(2, 0.7563259868679201);
-    setEqFreq(3, 0.8871249639956648);
-    setEqFreq(highPassBand, 0);
+    const auto factory = [](int band, const char* param) {
+        return MixerValueTable::factory((".eq." + eqBandName(band) + '.' + param).toStdString());
+    };
+    setEqBypass(MixerValueTable::factory(".eq.bypass") != 0);
+    for (int band = 0; band <= highPassBand; ++band)
+        setEqFreq(band, factory(band, "freq"));
     if (m_mixerModel != nullptr && m_mixerModel->wmModel() == MixerModel::WM24
         && m_channelType != ChannelInfo::FxRetunsChannel)
-        setEqFreq(lowPassBand, 1);
+        setEqFreq(lowPassBand, factory(lowPassBand, "freq"));
     for (int band = 0; band < highPassBand; ++band) {
-        setEqQ(band, 0.5252185346943057);
-        setEqGain(band, 0.5);
+        setEqQ(band, factory(band, "q"));
+        setEqGain(band, factory(band, "gain"));
     }
 }
 
 void ChModel::resetDynamics()
 {
-    setGateThreshold(0);
-    setGateAttack(0);
-    setGateHold(0.30424);
-    setGateRelease(0.31507);
-    setGateDepth(0);
-    setGateBypass(false);
-    setDynThreshold(0.875);
-    setDynRatio(1);
-    setDynGain(0.3333);
-    setDynAttack(0.34375);
-    setDynRelease(0.48876);
-    setDynSoftKnee(false);
+    setGateThreshold(MixerValueTable::factory(".gate.thresh"));
+    setGateAttack(MixerValueTable::factory(".gate.attack"));
+    setGateHold(MixerValueTable::factory(".gate.hold"));
+    setGateRelease(MixerValueTable::factory(".gate.release"));
+    setGateDepth(MixerValueTable::factory(".gate.depth"));
+    setGateBypass(MixerValueTable::factory(".gate.bypass") != 0);
+    setDynThreshold(MixerValueTable::factory(".dyn.threshold"));
+    setDynRatio(MixerValueTable::factory(".dyn.ratio"));
+    setDynGain(MixerValueTable::factory(".dyn.outgain"));
+    setDynAttack(MixerValueTable::factory(".dyn.attack"));
+    setDynRelease(MixerValueTable::factory(".dyn.release"));
+    setDynSoftKnee(MixerValueTable::factory(".dyn.softknee") != 0);
 }
 
 QVariant ChModel::toVariant() const

@@ -6,6 +6,7 @@
 #include "equaliser/EqModel.h"
 #include "presets/PresetFx.h"
 
+#include "mixerlink/MixerValueTable.h"
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
@@ -117,12 +118,28 @@ public:
     double fxRoom() const { return m_fxRoom; }
     bool fxRoomMute() const { return m_fxRoomMute; }
     bool eqBypass() const { return m_eqBypass; }
-    bool auxSendMute() const { return m_auxSendMuteMap.value(m_selectedAuxIndex, false); }
-    bool auxSendPrePost() const { return m_auxSendPrePostMap.value(m_selectedAuxIndex, false); }
-    // Per aux bus: level 0, not muted and pre when never reported.
-    double auxSendGainAt(int auxIndex) const { return m_auxSendGainMap.value(auxIndex, 0); }
-    bool auxSendMuteAt(int auxIndex) const { return m_auxSendMuteMap.value(auxIndex, false); }
-    bool auxSendPrePostAt(int auxIndex) const { return m_auxSendPrePostMap.value(auxIndex, false); }
+    bool auxSendMute() const
+    {
+        return m_auxSendMuteMap.value(m_selectedAuxIndex, MixerValueTable::initiallyOn("auxSendMute"));
+    }
+    bool auxSendPrePost() const
+    {
+        return m_auxSendPrePostMap.value(m_selectedAuxIndex, MixerValueTable::initiallyOn("auxSendPrePost"));
+    }
+    // Per aux bus: the initial values (level 0, not muted, pre) when never
+    // reported.
+    double auxSendGainAt(int auxIndex) const
+    {
+        return m_auxSendGainMap.value(auxIndex, MixerValueTable::initial("auxSendGain"));
+    }
+    bool auxSendMuteAt(int auxIndex) const
+    {
+        return m_auxSendMuteMap.value(auxIndex, MixerValueTable::initiallyOn("auxSendMute"));
+    }
+    bool auxSendPrePostAt(int auxIndex) const
+    {
+        return m_auxSendPrePostMap.value(auxIndex, MixerValueTable::initiallyOn("auxSendPrePost"));
+    }
     int selectedAuxIndex() const { return m_selectedAuxIndex; }
     ChannelInfo::ChannelType channelType() const { return m_channelType; }
     ChannelInfo::ChannelState channelState() const { return m_channelState; }
@@ -144,7 +161,10 @@ public:
     virtual double gain() const { return m_gain; }
     virtual double vuPostFader() const { return m_vuPostFader; }
     virtual double vuPost() const { return m_vuPost; }
-    virtual double auxSendGain() const { return m_auxSendGainMap.value(m_selectedAuxIndex, 0); }
+    virtual double auxSendGain() const
+    {
+        return m_auxSendGainMap.value(m_selectedAuxIndex, MixerValueTable::initial("auxSendGain"));
+    }
     virtual double auxSendVuPost() const { return m_auxSendVuPost; }
     virtual double auxSendVuPostL() const { return m_auxSendVuPostL; }
     virtual double auxSendVuPostR() const { return m_auxSendVuPostR; }
@@ -165,11 +185,17 @@ public:
     virtual double gateRelease() const { return m_gateRelease; }
     virtual double gateHold() const { return m_gateHold; }
     virtual PresetFx* fxReturnsPreset() const { return m_fxReturnsPreset; }
-    // The stored band value; 0 when never stored. The equaliser panel reads
-    // these when it opens.
-    Q_INVOKABLE virtual double eqGain(int band) const { return eqParam(band, "gain", 0); }
-    Q_INVOKABLE virtual double eqFreq(int band) const { return eqParam(band, "freq", 0); }
-    Q_INVOKABLE virtual double eqQ(int band) const { return eqParam(band, "q", 0); }
+    // The stored band value; the initial value (0) when never stored. The
+    // equaliser panel reads these when it opens.
+    Q_INVOKABLE virtual double eqGain(int band) const
+    {
+        return eqParam(band, "gain", MixerValueTable::initial("eqGain"));
+    }
+    Q_INVOKABLE virtual double eqFreq(int band) const
+    {
+        return eqParam(band, "freq", MixerValueTable::initial("eqFreq"));
+    }
+    Q_INVOKABLE virtual double eqQ(int band) const { return eqParam(band, "q", MixerValueTable::initial("eqQ")); }
     // The stored band value; when never stored 1 for "q", else 0.
     Q_INVOKABLE virtual double eqParams(int band, const QString& param) const;
     Q_INVOKABLE virtual double dsFreq() const { return m_dsFreq; }
@@ -249,7 +275,8 @@ public slots:
     virtual void setDSRatio(double value, bool fromDevice = false, bool fromCache = false);
     virtual void setDSEnabled(bool value, bool fromDevice = false, bool fromCache = false);
 
-    // The factory equaliser and dynamics, each value as a user change.
+    // The factory equaliser and dynamics (the value table's), each value as
+    // a user change.
     virtual void resetEq();
     virtual void resetDynamics();
 
@@ -352,8 +379,8 @@ protected:
 
     // Fields the subclasses set; mute and solo exist only through them.
     int m_channelIndex = -1;
-    bool m_mute = false;
-    bool m_solo = false;
+    bool m_mute = MixerValueTable::initiallyOn("mute");
+    bool m_solo = MixerValueTable::initiallyOn("solo");
     ChannelInfo::ChannelType m_channelType = ChannelInfo::InputChannel;
     ChannelInfo::ChannelState m_channelState = ChannelInfo::Normal;
     ChannelInfo::ChannelView m_channelView = ChannelInfo::EmptyView;
@@ -390,29 +417,29 @@ private:
     bool m_passingToDynamics = false;
     EqModel* m_eqModel;
 
-    double m_gain = 0;
-    double m_fxReverb = 0;
-    double m_fxDelay = 0;
-    double m_fxChorus = 0;
-    double m_fxRoom = 0;
-    bool m_fxReverbMute = false;
-    bool m_fxDelayMute = false;
-    bool m_fxChorusMute = false;
-    bool m_fxRoomMute = false;
+    double m_gain = MixerValueTable::initial("gain");
+    double m_fxReverb = MixerValueTable::initial("fxReverb");
+    double m_fxDelay = MixerValueTable::initial("fxDelay");
+    double m_fxChorus = MixerValueTable::initial("fxChorus");
+    double m_fxRoom = MixerValueTable::initial("fxRoom");
+    bool m_fxReverbMute = MixerValueTable::initiallyOn("fxReverbMute");
+    bool m_fxDelayMute = MixerValueTable::initiallyOn("fxDelayMute");
+    bool m_fxChorusMute = MixerValueTable::initiallyOn("fxChorusMute");
+    bool m_fxRoomMute = MixerValueTable::initiallyOn("fxRoomMute");
     bool m_selected = false;
-    double m_pan = 0.5;
+    double m_pan = MixerValueTable::initial("pan");
     bool m_isEmpty = true;
-    bool m_gateBypass = false;
-    double m_gateThreshold = 0;
-    double m_gateDepth = 0;
-    double m_gateAttack = 0;
-    double m_gateRelease = 0.31507;
-    double m_gateHold = 0.30424;
-    bool m_dsEnabled = false;
-    double m_dsFreq = 0;
-    double m_dsThreshold = 0;
-    double m_dsRatio = 0;
-    bool m_eqBypass = false;
+    bool m_gateBypass = MixerValueTable::initiallyOn("gateBypass");
+    double m_gateThreshold = MixerValueTable::initial("gateThreshold");
+    double m_gateDepth = MixerValueTable::initial("gateDepth");
+    double m_gateAttack = MixerValueTable::initial("gateAttack");
+    double m_gateRelease = MixerValueTable::initial("gateRelease");
+    double m_gateHold = MixerValueTable::initial("gateHold");
+    bool m_dsEnabled = MixerValueTable::initiallyOn("dsEnabled");
+    double m_dsFreq = MixerValueTable::initial("dsFreq");
+    double m_dsThreshold = MixerValueTable::initial("dsThreshold");
+    double m_dsRatio = MixerValueTable::initial("dsRatio");
+    bool m_eqBypass = MixerValueTable::initiallyOn("eqBypass");
     QMap<int, double> m_auxSendGainMap;
     QMap<int, QMap<QString, double>> m_eqBandMap;
     int m_selectedAuxIndex = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FxModel.h"
+#include "mixerlink/MixerValueTable.h"
 
 namespace Vorp {
 
@@ -31,9 +32,9 @@ signals:
     void chorusLPFChanged(double chorusLPF);
 
 private:
-    double m_chorusDetune = 0;
-    double m_chorusDensity = 0;
-    double m_chorusLPF = 0;
+    double m_chorusDetune = MixerValueTable::initial("chorusDetune");
+    double m_chorusDensity = MixerValueTable::initial("chorusDensity");
+    double m_chorusLPF = MixerValueTable::initial("chorusLPF");
 };
 
 } // namespace Vorp

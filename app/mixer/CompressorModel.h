@@ -2,6 +2,7 @@
 
 #include "core/Serializable.h"
 
+#include "mixerlink/MixerValueTable.h"
 #include <QtCore/QObject>
 #include <QtCore/QUuid>
 
@@ -109,20 +110,20 @@ private:
     void setValue(double& field, double value, bool fromDevice, Signal changed, Signal devChanged);
 
     QUuid m_parentModel;
-    double m_threshold = 0.75;
-    double m_normRatio = 0.33;
+    double m_threshold = MixerValueTable::initial("dynThreshold");
+    double m_normRatio = MixerValueTable::initial("dynRatio");
     double m_rmsMeter = 0;
     double m_gainReduction = 0;
-    bool m_isBypassed = false;
+    bool m_isBypassed = MixerValueTable::initiallyOn("dynBypass");
     double m_vuGateIn = 0;
     double m_vuCompOut = 0;
     double m_vuCompMeter = 0;
     bool m_gated = false;
-    bool m_softKnee = false;
-    double m_gateLvl = 0;
-    double m_attack = 0;
-    double m_release = 0;
-    double m_gain = 0;
+    bool m_softKnee = MixerValueTable::initiallyOn("dynSoftKnee");
+    double m_gateLvl = MixerValueTable::initial("gateLvl");
+    double m_attack = MixerValueTable::initial("dynAttack");
+    double m_release = MixerValueTable::initial("dynRelease");
+    double m_gain = MixerValueTable::initial("dynGain");
 };
 
 } // namespace Vorp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FxModel.h"
+#include "mixerlink/MixerValueTable.h"
 
 namespace Vorp {
 
@@ -40,11 +41,11 @@ signals:
     void delayBPMChanged();
 
 private:
-    double m_delayLength = 0;
-    double m_delayDiv = 0;
-    double m_delayFback = 0;
-    double m_delayLPF = 0;
-    int m_delayBPM = 0;
+    double m_delayLength = MixerValueTable::initial("delayLength");
+    double m_delayDiv = MixerValueTable::initial("delayDiv");
+    double m_delayFback = MixerValueTable::initial("delayFback");
+    double m_delayLPF = MixerValueTable::initial("delayLPF");
+    int m_delayBPM = MixerValueTable::initialIndex("delayBPM");
 };
 
 } // namespace Vorp

@@ -36,7 +36,7 @@ FxModel::FxModel(MixerModel* mixer, MixerEffect effect)
     , m_effect(effect)
 {
     // Owned: a child, so it goes with the model.
-    setPresetFx(new PresetFx(mixer, this));
+    setPresetFx(new PresetFx(mixer->fileWriter(), mixer, this));
 }
 
 FxModel::FxModel(QObject* parent)

@@ -92,7 +92,7 @@ private:
     MixerModel* m_mixer = nullptr;
     MixerEffect m_effect = MixerEffect::None;
     int m_index = -1;
-    int m_type = 0;
+    int m_type = MixerValueTable::initialIndex("fxType");
     QString m_name;
     PresetFx* m_presetFx = nullptr;
     QStringList m_knownValues;

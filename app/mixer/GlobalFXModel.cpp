@@ -6,9 +6,9 @@
 #include "mixer/EffectSendsRecord.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
+#include "mixer/SavedValue.h"
 #include "mixerlink/MeterFrame.h"
 #include "mixerlink/MixerConnect.h"
-#include "mixerlink/MixerLine.h"
 #include "mixerlink/MixerValue.h"
 #include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
@@ -35,12 +35,12 @@ GlobalFXModel::GlobalFXModel(MixerModel* parent)
     : MixerChModel(parent)
 {
     connect(this, &MixerChModel::fxTypeChanged, this, &GlobalFXModel::parametersChanged);
-    setFxReturnsPreset(new PresetFx(parent, this));
+    setFxReturnsPreset(new PresetFx(parent->fileWriter(), parent, this));
     setFxType(FXChannel::FXReverb);
     setChannelState(ChannelInfo::Normal);
     setChannelType(ChannelInfo::FxRetunsChannel);
     setChannelView(ChannelInfo::NormalView);
-    if (parent != nullptr && parent->mixerLink() != nullptr) {
+    if (parent->mixerLink() != nullptr) {
         MixerConnect* link = parent->mixerLink();
         connect(link, &MixerConnect::updateFxParam, this, &GlobalFXModel::updateFxParams);
         connect(link, &MixerConnect::updateFxChannelParams, this, &GlobalFXModel::handleFxChannelParams);
@@ -59,17 +59,6 @@ bool GlobalFXModel::takeParameter(double& field, double value, bool fromDevice, 
         return false;
     if (!fromDevice)
         sendLine(EffectParameters::line(fxChannelIndex(), property, value));
-    field = value;
-    return true;
-}
-
-bool GlobalFXModel::takeParameter(double& field, double value, bool fromDevice, const char* path, bool tenDecimals)
-{
-    if (qFuzzyCompare(field, value))
-        return false;
-    if (!fromDevice)
-        sendLine(tenDecimals ? MixerLine::setdFixed(channelPath(path), value)
-                             : MixerLine::setdReal(channelPath(path), value));
     field = value;
     return true;
 }
@@ -160,25 +149,25 @@ void GlobalFXModel::setChorusLPF(double val, bool fromDevice)
 
 void GlobalFXModel::setChorusTime(double val, bool fromDevice)
 {
-    if (takeParameter(m_chorusTime, val, fromDevice, ".par1", false))
+    if (takeParameter(m_chorusTime, val, fromDevice, "chorusTime"))
         emit chorusTimeChanged();
 }
 
 void GlobalFXModel::setChorusHF(double val, bool fromDevice)
 {
-    if (takeParameter(m_chorusHF, val, fromDevice, ".par2", false))
+    if (takeParameter(m_chorusHF, val, fromDevice, "chorusHF"))
         emit chorusHFChanged();
 }
 
 void GlobalFXModel::setChorusBass(double val, bool fromDevice)
 {
-    if (takeParameter(m_chorusBass, val, fromDevice, ".par3", false))
+    if (takeParameter(m_chorusBass, val, fromDevice, "chorusBass"))
         emit chorusBassChanged(val);
 }
 
 void GlobalFXModel::setChorusHPF(double val, bool fromDevice)
 {
-    if (takeParameter(m_chorusHPF, val, fromDevice, ".par5", false))
+    if (takeParameter(m_chorusHPF, val, fromDevice, "chorusHPF"))
         emit chorusHPFChanged(val);
 }
 
@@ -404,26 +393,26 @@ void GlobalFXModel::restoreStrip(const QJsonObject& json)
 {
     if (json.isEmpty())
         return;
-    setPan(json.value(QStringLiteral("pan")).toDouble(), false, true);
-    setGain(json.value(QStringLiteral("gain")).toDouble(), false, true);
-    setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
-    setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
+    setPan(SavedValue::number(json, QStringLiteral("pan")), false, true);
+    setGain(SavedValue::number(json, QStringLiteral("gain")), false, true);
+    setMute(SavedValue::flag(json, QStringLiteral("mute")), false, true);
+    setSolo(SavedValue::flag(json, QStringLiteral("solo")), false, true);
     setUserName(json.value(QStringLiteral("userName")).toString(), false, true);
     EffectSendsRecord::restore(*this, json);
     restoreChannelPreset(json.value(QStringLiteral("channelPresetName")).toString(),
         json.value(QStringLiteral("presetChannel")).toObject(),
-        json.value(QStringLiteral("isChannelFactoryPreset")).toBool());
+        SavedValue::flag(json, QStringLiteral("isChannelFactoryPreset")));
 }
 
 void GlobalFXModel::restoreEffect(const QJsonObject& json)
 {
     if (json.isEmpty())
         return;
-    const int type = json.value(QStringLiteral("fxType")).toInt();
+    const int type = SavedValue::index(json, QStringLiteral("fxType"));
     // The saved effect preset below is the one applied, not the type's default.
     followFxType(static_cast<FXChannel::FXChType>(type));
     fxReturnsPreset()->loadPresetFromJsonObject(json.value(QStringLiteral("fxPresetName")).toString(),
-        json.value(QStringLiteral("presetFx")).toObject(), json.value(QStringLiteral("isFxFactoryPreset")).toBool());
+        json.value(QStringLiteral("presetFx")).toObject(), SavedValue::flag(json, QStringLiteral("isFxFactoryPreset")));
 }
 
 } // namespace Vorp

@@ -2,6 +2,7 @@
 
 #include "MixerChModel.h"
 
+#include "mixerlink/MixerValueTable.h"
 #include <QtCore/QJsonObject>
 
 namespace Vorp {
@@ -159,33 +160,30 @@ private:
     // The parameter setter's steps, the line as the property's description
     // says (EffectParameters): false when the value is no change.
     bool takeParameter(double& field, double value, bool fromDevice, const char* property);
-    // The same for the chorus's further parameters, which no effect
-    // description holds: the line by path and format.
-    bool takeParameter(double& field, double value, bool fromDevice, const char* path, bool tenDecimals);
     void handOnToPreset(const QString& param, const QByteArray& value);
 
-    double m_reverbTime = 0;
-    double m_reverbHF = 0;
-    double m_reverbBass = 0;
-    double m_reverbLPF = 0;
-    double m_reverbHPF = 0;
-    double m_delayLength = 0;
-    double m_delayDiv = 0;
-    double m_delayFback = 0;
-    double m_delayLPF = 0;
-    int m_delayBPM = 0;
-    double m_chorusDetune = 0;
-    double m_chorusDensity = 0;
-    double m_chorusLPF = 0;
-    double m_chorusTime = 0;
-    double m_chorusHF = 0;
-    double m_chorusBass = 0;
-    double m_chorusHPF = 0;
-    double m_roomTime = 0;
-    double m_roomHF = 0;
-    double m_roomBass = 0;
-    double m_roomLPF = 0;
-    double m_roomHPF = 0;
+    double m_reverbTime = MixerValueTable::initial("reverbTime");
+    double m_reverbHF = MixerValueTable::initial("reverbHF");
+    double m_reverbBass = MixerValueTable::initial("reverbBass");
+    double m_reverbLPF = MixerValueTable::initial("reverbLPF");
+    double m_reverbHPF = MixerValueTable::initial("reverbHPF");
+    double m_delayLength = MixerValueTable::initial("delayLength");
+    double m_delayDiv = MixerValueTable::initial("delayDiv");
+    double m_delayFback = MixerValueTable::initial("delayFback");
+    double m_delayLPF = MixerValueTable::initial("delayLPF");
+    int m_delayBPM = MixerValueTable::initialIndex("delayBPM");
+    double m_chorusDetune = MixerValueTable::initial("chorusDetune");
+    double m_chorusDensity = MixerValueTable::initial("chorusDensity");
+    double m_chorusLPF = MixerValueTable::initial("chorusLPF");
+    double m_chorusTime = MixerValueTable::initial("chorusTime");
+    double m_chorusHF = MixerValueTable::initial("chorusHF");
+    double m_chorusBass = MixerValueTable::initial("chorusBass");
+    double m_chorusHPF = MixerValueTable::initial("chorusHPF");
+    double m_roomTime = MixerValueTable::initial("roomTime");
+    double m_roomHF = MixerValueTable::initial("roomHF");
+    double m_roomBass = MixerValueTable::initial("roomBass");
+    double m_roomLPF = MixerValueTable::initial("roomLPF");
+    double m_roomHPF = MixerValueTable::initial("roomHPF");
 };
 
 } // namespace Vorp

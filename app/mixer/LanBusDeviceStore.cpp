@@ -167,7 +167,7 @@ void LanBusDeviceStore::writeObject(const QString& path, const QJsonObject& obje
     if (!admits(path))
         return;
     // A folder that cannot be made fails the save with the system's reason.
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    m_files.makeFolder(QFileInfo(path).absolutePath());
     m_files.save(path, QJsonDocument(object), format);
 }
 

@@ -2,6 +2,7 @@
 
 #include "mixer/EffectSendsRecord.h"
 #include "mixer/MixerModel.h"
+#include "mixer/SavedValue.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerLine.h"
 #include "presets/PresetCh.h"
@@ -100,14 +101,14 @@ void LineInChannel::fromJsonObject(const QJsonObject& json)
 {
     if (json.isEmpty())
         return;
-    setPan(json.value(QStringLiteral("pan")).toDouble(), false, true);
-    setGain(json.value(QStringLiteral("gain")).toDouble(), false, true);
-    setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
-    setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
+    setPan(SavedValue::number(json, QStringLiteral("pan")), false, true);
+    setGain(SavedValue::number(json, QStringLiteral("gain")), false, true);
+    setMute(SavedValue::flag(json, QStringLiteral("mute")), false, true);
+    setSolo(SavedValue::flag(json, QStringLiteral("solo")), false, true);
     setUserName(json.value(QStringLiteral("userName")).toString(), false, true);
     EffectSendsRecord::restore(*this, json);
     restoreChannelPreset(json.value(QStringLiteral("presetName")).toString(),
-        json.value(QStringLiteral("preset")).toObject(), json.value(QStringLiteral("isFactoryPreset")).toBool());
+        json.value(QStringLiteral("preset")).toObject(), SavedValue::flag(json, QStringLiteral("isFactoryPreset")));
 }
 
 void LineInChannel::followMixer(const QString& param, const QString& value)

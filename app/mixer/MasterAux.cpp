@@ -140,10 +140,13 @@ void MasterAux::getAuxMeterVal(int nAux, const QByteArray& auxMeters)
     }
 }
 
+// Only the buses of the mixer type: the strips past them have no path on the
+// mixer to send a mute to.
 void MasterAux::onSaveStateAndMuteAllAux()
 {
     m_savedMutes.clear();
-    for (AuxMasterModel* strip : qAsConst(m_auxChannels)) {
+    for (int k = 0; k < rowCount(); ++k) {
+        AuxMasterModel* strip = m_auxChannels.at(k);
         m_savedMutes.append(strip->mute());
         strip->setMute(true, false, false);
     }
@@ -151,9 +154,7 @@ void MasterAux::onSaveStateAndMuteAllAux()
 
 void MasterAux::onRestoreMutesForAllAux()
 {
-    if (m_savedMutes.size() != m_auxChannels.size())
-        return;
-    for (int k = 0; k < m_auxChannels.size(); ++k)
+    for (int k = 0; k < m_savedMutes.size() && k < rowCount(); ++k)
         m_auxChannels.at(k)->setMute(m_savedMutes.at(k), false, false);
 }
 

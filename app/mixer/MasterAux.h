@@ -12,8 +12,8 @@ class SpeakersModeModel;
 // The aux masters of the mixer: eight strips, made once and handed to the
 // mixer model, of which the list shows as many rows as the mixer type has
 // aux buses ("A1" … "An"). It applies the mixer's aux lines and aux meters
-// to the strips, mutes all aux outputs while LanBus discovery runs and puts
-// their mutes back after, and shows on each strip the LanBus loudspeaker
+// to the strips, mutes the mixer type's aux outputs while LanBus discovery
+// runs and puts their mutes back after, and shows on each strip the LanBus loudspeaker
 // connected to that aux output.
 class MasterAux : public QAbstractListModel
 {
@@ -45,7 +45,7 @@ public slots:
     // Five bytes per bus; the second is the post-fader level.
     void getAuxMeterVal(int nAux, const QByteArray& auxMeters);
     void onSaveStateAndMuteAllAux();
-    // Nothing without a save of as many strips.
+    // The saved mutes of the buses the mixer type still has; none without a save.
     void onRestoreMutesForAllAux();
     // Port 0 and 1 are the main outputs, port 2 + k aux bus k.
     void updateSpeakerInfoOnAuxes(

@@ -2,6 +2,7 @@
 
 #include "core/Serializable.h"
 
+#include "mixerlink/MixerValueTable.h"
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -92,10 +93,10 @@ signals:
 private:
     void send(const QByteArray& line) const;
 
-    double m_gain = 0;
+    double m_gain = MixerValueTable::initial("gain");
     int m_presetKey = 0;
-    bool m_mute = false;
-    quint64 m_muteGroupMask = 0;
+    bool m_mute = MixerValueTable::initiallyOn("mute");
+    quint64 m_muteGroupMask = static_cast<quint64>(MixerValueTable::initial("muteGroupMask"));
     bool m_showPrePost = false;
     bool m_link = false;
     bool m_showControls = false;

@@ -372,7 +372,7 @@ void MediaPlayer::setAuxSendGain(double auxSendGain, bool fromDevice)
     const int aux = m_selectedAuxIndex;
     if (aux == -1)
         return;
-    if (qFuzzyCompare(auxSendGain, m_auxSendGains.value(aux, 0.0)))
+    if (qFuzzyCompare(auxSendGain, m_auxSendGains.value(aux, MixerValueTable::initial("auxSendGain"))))
         return;
     if (!fromDevice)
         sendBoth(".aux." + QByteArray::number(aux) + ".value", MixerLine::real(auxSendGain));
@@ -383,7 +383,7 @@ void MediaPlayer::setAuxSendGain(double auxSendGain, bool fromDevice)
 void MediaPlayer::setAuxSendMute(bool auxSendMute, bool fromDevice)
 {
     const int aux = m_selectedAuxIndex;
-    if (aux != -1 && auxSendMute == m_auxSendMutes.value(aux, false))
+    if (aux != -1 && auxSendMute == m_auxSendMutes.value(aux, MixerValueTable::initiallyOn("auxSendMute")))
         return;
     m_auxSendMutes.insert(aux, auxSendMute);
     emit auxSendMuteChanged(auxSendMute);
@@ -394,7 +394,7 @@ void MediaPlayer::setAuxSendMute(bool auxSendMute, bool fromDevice)
 void MediaPlayer::setAuxSendPrePost(bool auxSendPrePost, bool fromDevice)
 {
     const int aux = m_selectedAuxIndex;
-    if (aux != -1 && auxSendPrePost == m_auxSendPrePosts.value(aux, false))
+    if (aux != -1 && auxSendPrePost == m_auxSendPrePosts.value(aux, MixerValueTable::initiallyOn("auxSendPrePost")))
         return;
     m_auxSendPrePosts.insert(aux, auxSendPrePost);
     emit auxSendPrePostChanged(auxSendPrePost);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mixerlink/MixerValueTable.h"
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
@@ -65,10 +66,19 @@ public:
     bool solo() const { return m_solo; }
     double gain() const { return m_gain; }
     double pan() const { return m_pan; }
-    // The entries of the selected aux; 0 and false when none is stored.
-    double auxSendGain() const { return m_auxSendGains.value(m_selectedAuxIndex, 0.0); }
-    bool auxSendMute() const { return m_auxSendMutes.value(m_selectedAuxIndex, false); }
-    bool auxSendPrePost() const { return m_auxSendPrePosts.value(m_selectedAuxIndex, false); }
+    // The entries of the selected aux; the initial values when none is stored.
+    double auxSendGain() const
+    {
+        return m_auxSendGains.value(m_selectedAuxIndex, MixerValueTable::initial("auxSendGain"));
+    }
+    bool auxSendMute() const
+    {
+        return m_auxSendMutes.value(m_selectedAuxIndex, MixerValueTable::initiallyOn("auxSendMute"));
+    }
+    bool auxSendPrePost() const
+    {
+        return m_auxSendPrePosts.value(m_selectedAuxIndex, MixerValueTable::initiallyOn("auxSendPrePost"));
+    }
     double auxSendVuPostL() const { return m_auxSendVuPostL; }
     double auxSendVuPostR() const { return m_auxSendVuPostR; }
     int selectedAuxIndex() const { return m_selectedAuxIndex; }
@@ -175,10 +185,10 @@ private:
     bool m_recEnabled = false;
     bool m_isRecordingActive = false;
     bool m_isUSBPresent = false;
-    bool m_mute = false;
-    bool m_solo = false;
-    double m_gain = 0;
-    double m_pan = 0.5;
+    bool m_mute = MixerValueTable::initiallyOn("mute");
+    bool m_solo = MixerValueTable::initiallyOn("solo");
+    double m_gain = MixerValueTable::initial("gain");
+    double m_pan = MixerValueTable::initial("pan");
     double m_vuPostFaderL = 0;
     double m_vuPostFaderR = 0;
     int m_selectedAuxIndex = -1;

@@ -69,10 +69,12 @@ MixerChModel::MixerChModel(const QUuid& key, MixerModel* parent)
     setChannelType(ChannelInfo::InputChannel);
     setChannelState(ChannelInfo::Normal);
     setChannelView(ChannelInfo::EmptyView);
-    m_channelPreset = new PresetCh(parent, this);
+    // A strip is always its mixer model's: its presets' files go through the model's owner.
+    SystemFileWriter& files = parent->fileWriter();
+    m_channelPreset = new PresetCh(files, parent, this);
     setPreset(m_channelPreset);
-    setEqPreset(new PresetEqCh(parent, this));
-    setDynPreset(new PresetDynCh(parent, this));
+    setEqPreset(new PresetEqCh(files, parent, this));
+    setDynPreset(new PresetDynCh(files, parent, this));
     connect(m_channelPreset, &Preset::presetNameListChanged, this, &MixerChModel::setPresetIndex);
     connect(this, &MixerChModel::inputGainInDb, this, &MixerChModel::setInputGainInDb);
 }
@@ -548,7 +550,7 @@ void MixerChModel::clearChannel(bool removeChannelPreset, bool removeChannelInst
     setTypeName(QString());
     setSelectedforGrouping(false);
     setLanBusDevice(false);
-    setGroup(-1, false, false);
+    setGroup(MixerValueTable::initialIndex("group"), false, false);
     if (removeChannelInstrument)
         resetInstrumentInDevice();
     if (removeChannelPreset && mixerModel() != nullptr)
@@ -566,9 +568,9 @@ void MixerChModel::resetStrip()
     setColorCoding(QStringLiteral("#FFFFFF"));
     setSelectedforGrouping(false);
     setLanBusDevice(false);
-    setGroup(-1, false, false);
-    setPairId(-1, false);
-    setStereoIndex(-1, false, false);
+    setGroup(MixerValueTable::initialIndex("group"), false, false);
+    setPairId(MixerValueTable::initialIndex("pairId"), false);
+    setStereoIndex(MixerValueTable::initialIndex("stereoIndex"), false, false);
 }
 
 // Plain values ----------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "FXChannel.h"
 #include "mixer/InstrumentBase.h"
 
+#include "mixerlink/MixerValueTable.h"
 #include <QtCore/QJsonObject>
 #include <QtCore/QUuid>
 #include <QtGui/QColor>
@@ -322,22 +323,22 @@ private:
     bool m_showControls = false;
     bool m_isVisible = true;
     bool m_auxSendPost = false;
-    int m_group = -1;
-    quint64 m_muteGroups = 0;
-    double m_inputGain = 0;
+    int m_group = MixerValueTable::initialIndex("group");
+    quint64 m_muteGroups = static_cast<quint64>(MixerValueTable::initial("muteGroups"));
+    double m_inputGain = MixerValueTable::initial("inputGain");
     QString m_inputGaininDb;
     double m_vuPre = 0;
-    bool m_hiZ = false;
-    bool m_phantom = false;
-    bool m_invert = false;
+    bool m_hiZ = MixerValueTable::initiallyOn("hiZ");
+    bool m_phantom = MixerValueTable::initiallyOn("phantom");
+    bool m_invert = MixerValueTable::initiallyOn("invert");
     QString m_deviceId;
     QString m_presetName;
     QString m_inputName;
-    bool m_isFactoryPreset = false;
-    int m_selectedPresetIndex = -1;
+    bool m_isFactoryPreset = MixerValueTable::initiallyOn("isFactoryPreset");
+    int m_selectedPresetIndex = MixerValueTable::initialIndex("selectedPresetIndex");
     bool m_selectedforGrouping = false;
-    int m_stereoIndex = -1;
-    int m_pairId = -1;
+    int m_stereoIndex = MixerValueTable::initialIndex("stereoIndex");
+    int m_pairId = MixerValueTable::initialIndex("pairId");
     bool m_lanBusDevice = false;
     double m_gRatio = 0;
     QString m_mixerTypeWord;

@@ -28,6 +28,7 @@
 #include "mixerlink/MixerLine.h"
 #include "mixerlink/MixerPaths.h"
 #include "mixerlink/MixerPeerLog.h"
+#include "mixerlink/MixerValueTable.h"
 #include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
 #include "presets/PresetTemplates.h"
@@ -84,8 +85,6 @@ int shownFxReturns(MixerModel::WMModel type)
     return stripsOf(type).returns();
 }
 
-// The fader position of 0 dB.
-constexpr double unityGain = 0.7647058824;
 // The preamp's start on a wm24, whose gain steps are not linear.
 constexpr double wm24InputGain = 0.09523809524;
 
@@ -100,9 +99,9 @@ const QStringList& notStored()
 
 } // namespace
 
-MixerModel::MixerModel(SystemFileWriter* files, QObject* parent, MixerLinkSettings linkSettings)
+MixerModel::MixerModel(SystemFileWriter& files, QObject* parent, MixerLinkSettings linkSettings)
     : QAbstractListModel(parent)
-    , m_fileWriter(SystemFileWriter::orAbsent(files))
+    , m_fileWriter(files)
     , m_presetNameLimit(linkSettings.presetNameLimit)
     , m_reportRefusals(linkSettings.clock)
 {
@@ -625,57 +624,57 @@ void MixerModel::resetChannel(MixerChModel* channel)
 {
     channel->setInputGain(m_wmModel == WM24 ? wm24InputGain : 0, false, true);
     channel->resetInstrumentInDevice();
-    channel->setStereoIndex(-1, false, true);
-    channel->setGain(0, false, true);
-    channel->setPan(0.5, false, true);
-    channel->setMute(false, false, true);
-    channel->setSolo(false, false, true);
+    channel->setStereoIndex(MixerValueTable::initialIndex("stereoIndex"), false, true);
+    channel->setGain(MixerValueTable::initial("gain"), false, true);
+    channel->setPan(MixerValueTable::initial("pan"), false, true);
+    channel->setMute(MixerValueTable::initiallyOn("mute"), false, true);
+    channel->setSolo(MixerValueTable::initiallyOn("solo"), false, true);
     // An empty strip's name is the one the mixer reported, not the user's.
     if (channel->channelView() != ChannelInfo::EmptyView)
         channel->setUserName(QString(), false, false);
-    channel->setPhantom(false, false, true);
+    channel->setPhantom(MixerValueTable::initiallyOn("phantom"), false, true);
     for (int aux = 0; aux < numAux(); ++aux) {
-        channel->setAuxSendGain(aux, 0, false, true);
-        channel->setAuxSendMute(aux, false, true, false);
-        channel->setAuxSendPrePost(aux, false, true, false);
+        channel->setAuxSendGain(aux, MixerValueTable::initial("auxSendGain"), false, true);
+        channel->setAuxSendMute(aux, MixerValueTable::initiallyOn("auxSendMute"), true, false);
+        channel->setAuxSendPrePost(aux, MixerValueTable::initiallyOn("auxSendPrePost"), true, false);
     }
-    channel->setFxReverb(0, false, true);
-    channel->setFxReverbMute(false, false, true);
-    channel->setFxDelay(0, false, true);
-    channel->setFxDelayMute(false, false, true);
-    channel->setFxChorus(0, false, true);
-    channel->setFxChorusMute(false, false, true);
-    channel->setFxRoom(0, false, true);
-    channel->setFxRoomMute(false, false, true);
+    channel->setFxReverb(MixerValueTable::initial("fxReverb"), false, true);
+    channel->setFxReverbMute(MixerValueTable::initiallyOn("fxReverbMute"), false, true);
+    channel->setFxDelay(MixerValueTable::initial("fxDelay"), false, true);
+    channel->setFxDelayMute(MixerValueTable::initiallyOn("fxDelayMute"), false, true);
+    channel->setFxChorus(MixerValueTable::initial("fxChorus"), false, true);
+    channel->setFxChorusMute(MixerValueTable::initiallyOn("fxChorusMute"), false, true);
+    channel->setFxRoom(MixerValueTable::initial("fxRoom"), false, true);
+    channel->setFxRoomMute(MixerValueTable::initiallyOn("fxRoomMute"), false, true);
 }
 
 void MixerModel::resetMastersAndReturns()
 {
-    m_masterChModel->setGain(unityGain, false, true);
-    m_masterChModel->setMute(false, false, true);
+    m_masterChModel->setGain(MixerValueTable::factory("m.mix"), false, true);
+    m_masterChModel->setMute(MixerValueTable::initiallyOn("mute"), false, true);
     for (int k = 0; k < numAux() && k < m_auxMasterModels.size(); ++k) {
         MixerChModel* aux = m_auxMasterModels.at(k);
-        aux->setGain(unityGain, false, true);
-        aux->setSolo(false, false, true);
-        aux->setMute(false, false, true);
+        aux->setGain(MixerValueTable::factory(("a." + QByteArray::number(k) + ".mix").toStdString()), false, true);
+        aux->setSolo(MixerValueTable::initiallyOn("solo"), false, true);
+        aux->setMute(MixerValueTable::initiallyOn("mute"), false, true);
     }
     // The player strip has no line path of its own: the media player sends
     // the player's values, so the strip is only put back.
-    m_playerChannel->setGain(0, true, true);
-    m_playerChannel->setPan(0.5, true, true);
-    m_playerChannel->setMute(false, true, true);
-    m_playerChannel->setSolo(false, true, true);
-    m_lineInChannel->setGain(0, false, true);
-    m_lineInChannel->setPan(0.5, false, true);
-    m_lineInChannel->setMute(false, false, true);
-    m_lineInChannel->setSolo(false, false, true);
+    m_playerChannel->setGain(MixerValueTable::initial("gain"), true, true);
+    m_playerChannel->setPan(MixerValueTable::initial("pan"), true, true);
+    m_playerChannel->setMute(MixerValueTable::initiallyOn("mute"), true, true);
+    m_playerChannel->setSolo(MixerValueTable::initiallyOn("solo"), true, true);
+    m_lineInChannel->setGain(MixerValueTable::initial("gain"), false, true);
+    m_lineInChannel->setPan(MixerValueTable::initial("pan"), false, true);
+    m_lineInChannel->setMute(MixerValueTable::initiallyOn("mute"), false, true);
+    m_lineInChannel->setSolo(MixerValueTable::initiallyOn("solo"), false, true);
     m_lineInChannel->setUserName(QString(), false, false);
     for (int k = 0; k < shownFxReturns(m_wmModel); ++k) {
         GlobalFXModel* fx = m_fxChannels.at(k);
-        fx->setGain(unityGain, false, true);
-        fx->setPan(0.5, false, true);
-        fx->setMute(false, false, true);
-        fx->setSolo(false, false, true);
+        fx->setGain(MixerValueTable::factory(("f." + QByteArray::number(k) + ".mix").toStdString()), false, true);
+        fx->setPan(MixerValueTable::initial("pan"), false, true);
+        fx->setMute(MixerValueTable::initiallyOn("mute"), false, true);
+        fx->setSolo(MixerValueTable::initiallyOn("solo"), false, true);
         fx->setUserName(QString(), false, false);
     }
 }
@@ -1314,8 +1313,8 @@ void MixerModel::connectToDevice(const QString& ipAddress, const QString& wmMode
     m_mixerModelWord = wmModel;
     if (!dataFolder.isEmpty()) {
         const QJsonObject object { { QStringLiteral("ipAddress"), ipAddress }, { QStringLiteral("wmModel"), wmModel } };
-        if (JsonFile::write(lastMixerFilePath(), QJsonDocument(object)) != JsonFile::WriteStatus::Written)
-            qWarning() << "Last mixer not written:" << lastMixerFilePath();
+        // A failure is logged and noticed by the owner; the connection goes ahead.
+        m_fileWriter.save(lastMixerFilePath(), QJsonDocument(object));
     }
     m_mixerLink->connectToMixer(ipAddress, wmModel);
     emit ipAddressChanged(ipAddress);

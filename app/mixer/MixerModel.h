@@ -16,6 +16,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 
+#include "mixerlink/MixerValueTable.h"
 #include <functional>
 #include <memory>
 
@@ -117,9 +118,9 @@ public:
     static constexpr qint64 maxPresetFileBytes = 16 * 1024 * 1024;
 
     // Makes the channel set and the mixer link (started, with no mixer yet).
-    // Every file of the system and of the LanBus store is written through
-    // files; without one nothing is written (SystemFileWriter::orAbsent).
-    explicit MixerModel(SystemFileWriter* files, QObject* parent = nullptr, MixerLinkSettings linkSettings = {});
+    // Every file of the system, of the LanBus store and the mixer connected
+    // last are written through files, which outlives the model.
+    explicit MixerModel(SystemFileWriter& files, QObject* parent = nullptr, MixerLinkSettings linkSettings = {});
     ~MixerModel() override;
 
     // One row per strip shown: the inputs of the mixer type, the line input,
@@ -611,7 +612,7 @@ private:
     bool m_mouseActive = false;
     bool m_isDisconnected = true;
     bool m_inOfflineMode = false;
-    bool m_inLanBusMode = false;
+    bool m_inLanBusMode = MixerValueTable::initiallyOn("inLanBusMode");
     QString m_systemName;
     QString m_systemPath;
     SystemFileWriter& m_fileWriter;

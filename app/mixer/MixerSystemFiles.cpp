@@ -15,6 +15,7 @@
 #include "mixer/MixerChModel.h"
 #include "mixer/MixerFileCheck.h"
 #include "mixer/PairModel.h"
+#include "mixer/SavedValue.h"
 #include "mixer/ViewGroupModel.h"
 #include "presets/PresetCh.h"
 #include "presets/PresetFx.h"
@@ -199,8 +200,8 @@ QJsonObject MixerSystemFiles::channelRecord(const MixerChModel& channel)
 
 void MixerSystemFiles::applyChannelRecord(MixerChModel& channel, const QJsonObject& record)
 {
-    const auto number = [&](const char* name) { return record.value(QLatin1String(name)).toDouble(); };
-    const auto flag = [&](const char* name) { return record.value(QLatin1String(name)).toBool(); };
+    const auto number = [&](const char* name) { return SavedValue::number(record, QLatin1String(name)); };
+    const auto flag = [&](const char* name) { return SavedValue::flag(record, QLatin1String(name)); };
     const auto text = [&](const char* name) { return record.value(QLatin1String(name)).toString(); };
     channel.setInputGain(number("preamp"), false, true);
     channel.setPhantom(flag("phantom"), false, true);
@@ -279,28 +280,28 @@ void MixerSystemFiles::loadChannel(int channelNumber)
         remove(key("ch", channelNumber));
         return;
     }
-    channel->setInstrument(record.value(QStringLiteral("instrument")).toInt(),
-        record.value(QStringLiteral("instrumentType")).toInt(), false, true);
+    channel->setInstrument(SavedValue::index(record, QStringLiteral("instrument")),
+        SavedValue::index(record, QStringLiteral("instrumentType")), false, true);
     if (Preset* preset = channel->preset())
         preset->loadPresetFromJsonObject(record.value(QStringLiteral("presetName")).toString(),
             record.value(QStringLiteral("preset")).toObject(),
-            record.value(QStringLiteral("isFactoryPreset")).toBool());
+            SavedValue::flag(record, QStringLiteral("isFactoryPreset")));
     const QString deviceId = record.value(QStringLiteral("deviceID")).toString();
     if (!deviceId.isEmpty()) {
         channel->setDeviceId(deviceId);
         channel->setLanBusDevice(true);
     }
     applyChannelRecord(*channel, record);
-    channel->setGateThreshold(record.value(QStringLiteral("gateThreshold")).toDouble(), false, true);
-    channel->setGroup(record.value(QStringLiteral("groupID")).toInt(-1), false, true);
-    channel->setPairId(record.value(QStringLiteral("pairID")).toInt(-1));
-    channel->setStereoIndex(record.value(QStringLiteral("stereoIndex")).toInt(-1), false, true);
+    channel->setGateThreshold(SavedValue::number(record, QStringLiteral("gateThreshold")), false, true);
+    channel->setGroup(SavedValue::index(record, QStringLiteral("groupID")), false, true);
+    channel->setPairId(SavedValue::index(record, QStringLiteral("pairID")));
+    channel->setStereoIndex(SavedValue::index(record, QStringLiteral("stereoIndex")), false, true);
     const QJsonArray auxSends = record.value(QStringLiteral("auxSendsValues")).toArray();
     for (int k = 0; k < auxSends.size(); ++k) {
         const QJsonObject send = auxSends.at(k).toObject();
-        const bool mute = send.value(key("auxSendMute", k)).toBool();
-        const bool post = send.value(key("auxSendPrePost", k)).toBool();
-        const double gain = send.value(key("auxSendGain", k)).toDouble();
+        const bool mute = SavedValue::flag(send, key("auxSendMute", k));
+        const bool post = SavedValue::flag(send, key("auxSendPrePost", k));
+        const double gain = SavedValue::number(send, key("auxSendGain", k));
         channel->setAuxSendMute(k, mute, false, true);
         channel->setAuxSendPrePost(k, post, false, true);
         channel->setAuxSendGain(k, gain, false, true);
@@ -441,8 +442,8 @@ void MixerSystemFiles::loadAuxAndMaster()
     MasterChModel* master = m_model.masterChModel();
     master->setGain(1.0);
     master->setMute(false);
-    master->setGain(record.value(QStringLiteral("masterChannelGain")).toDouble());
-    master->setMute(record.value(QStringLiteral("masterChannelMute")).toBool());
+    master->setGain(SavedValue::number(record, QStringLiteral("masterChannelGain")));
+    master->setMute(SavedValue::flag(record, QStringLiteral("masterChannelMute")));
     for (int k = 0; k < m_model.numAux() && k < m_auxMasters.size(); ++k) {
         MixerChModel* aux = m_auxMasters.at(k);
         const auto* auxMaster = qobject_cast<const AuxMasterModel*>(aux);
@@ -549,7 +550,7 @@ void MixerSystemFiles::loadFxChannels()
                 saved[slot]->slotPreset
                     = FxSlotRestore::Recall { presets.value(fxPresetKey(slot) + QStringLiteral("Name")).toString(),
                           preset.toObject(),
-                          presets.value(fxPresetKey(slot) + QStringLiteral("IsFactoryPreset")).toBool() };
+                          SavedValue::flag(presets, fxPresetKey(slot) + QStringLiteral("IsFactoryPreset")) };
             }
     QJsonObject record;
     const QList<GlobalFXModel*> returns = m_model.fxChannels();
@@ -564,10 +565,10 @@ void MixerSystemFiles::loadFxChannels()
             effects[i] = fx;
             if (!saved[i])
                 saved[i] = FxSlotRestore::Slot {};
-            saved[i]->type = fx.value(QStringLiteral("fxType")).toInt();
+            saved[i]->type = SavedValue::index(fx, QStringLiteral("fxType"));
             saved[i]->returnPreset = FxSlotRestore::Recall { fx.value(QStringLiteral("fxPresetName")).toString(),
                 fx.value(QStringLiteral("presetFx")).toObject(),
-                fx.value(QStringLiteral("isFxFactoryPreset")).toBool() };
+                SavedValue::flag(fx, QStringLiteral("isFxFactoryPreset")) };
         }
     }
     const bool live = !m_model.isDisconnected() && !m_model.inOfflineMode();

@@ -2,6 +2,7 @@
 
 #include "MixerChModel.h"
 #include "mixer/MixerModel.h"
+#include "mixer/SavedValue.h"
 #include "presets/PresetCh.h"
 
 #include <QtCore/QDebug>
@@ -94,7 +95,7 @@ void PairModel::pairChannels(MixerChModel* ch1, MixerChModel* ch2, bool fromCach
     m_channels = { ch1, ch2 };
     m_channelIndexes = { ch1->channelIndex(), ch2->channelIndex() };
     std::sort(m_channelIndexes.begin(), m_channelIndexes.end());
-    setPan(0.5, false, fromCache);
+    setPan(MixerValueTable::initial("pan"), false, fromCache);
     endInsertRows();
 }
 
@@ -260,11 +261,11 @@ void PairModel::fromJsonObject(MixerModel* mixer, const QJsonObject& json)
         qWarning() << "Channel Pairing Error";
         return;
     }
-    pair->setMute(json.value(QStringLiteral("mute")).toBool(), false, true);
-    pair->setSolo(json.value(QStringLiteral("solo")).toBool(), false, true);
-    pair->setPhantom(json.value(QStringLiteral("phantom")).toBool(), false, true);
-    pair->setPan(json.value(QStringLiteral("pan")).toDouble(), false, true);
-    pair->setInputGain(json.value(QStringLiteral("inputGain")).toDouble(), false, true);
+    pair->setMute(SavedValue::flag(json, QStringLiteral("mute")), false, true);
+    pair->setSolo(SavedValue::flag(json, QStringLiteral("solo")), false, true);
+    pair->setPhantom(SavedValue::flag(json, QStringLiteral("phantom")), false, true);
+    pair->setPan(SavedValue::number(json, QStringLiteral("pan")), false, true);
+    pair->setInputGain(SavedValue::number(json, QStringLiteral("inputGain")), false, true);
     pair->setInputName(json.value(QStringLiteral("inputName")).toString(), false, true);
     pair->setPresetText(json.value(QStringLiteral("presetText")).toString(), false, true);
     pair->setInputGainInDB(json.value(QStringLiteral("inputGainInDB")).toString(), false, true);

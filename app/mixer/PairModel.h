@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mixerlink/MixerValueTable.h"
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
@@ -92,13 +93,13 @@ private:
     MixerModel* m_mixer = nullptr;
     QList<MixerChModel*> m_channels;
     QList<int> m_channelIndexes;
-    bool m_mute = false;
-    bool m_solo = false;
-    bool m_phantom = false;
-    int m_pairId = -1;
-    double m_gain = 0;
-    double m_inputGain = 0;
-    double m_pan = 0;
+    bool m_mute = MixerValueTable::initiallyOn("mute");
+    bool m_solo = MixerValueTable::initiallyOn("solo");
+    bool m_phantom = MixerValueTable::initiallyOn("phantom");
+    int m_pairId = MixerValueTable::initialIndex("pairId");
+    double m_gain = MixerValueTable::initial("gain");
+    double m_inputGain = MixerValueTable::initial("inputGain");
+    double m_pan = MixerValueTable::initial("pan");
     QString m_inputGainInDB;
     QString m_inputName;
     QString m_presetText;

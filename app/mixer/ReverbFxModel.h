@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FxModel.h"
+#include "mixerlink/MixerValueTable.h"
 
 namespace Vorp {
 
@@ -39,11 +40,11 @@ signals:
     void reverbHPFChanged();
 
 private:
-    double m_reverbTime = 0;
-    double m_reverbHF = 0;
-    double m_reverbBass = 0;
-    double m_reverbLPF = 0;
-    double m_reverbHPF = 0;
+    double m_reverbTime = MixerValueTable::initial("reverbTime");
+    double m_reverbHF = MixerValueTable::initial("reverbHF");
+    double m_reverbBass = MixerValueTable::initial("reverbBass");
+    double m_reverbLPF = MixerValueTable::initial("reverbLPF");
+    double m_reverbHPF = MixerValueTable::initial("reverbHPF");
 };
 
 } // namespace Vorp

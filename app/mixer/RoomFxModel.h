@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FxModel.h"
+#include "mixerlink/MixerValueTable.h"
 
 namespace Vorp {
 
@@ -39,11 +40,11 @@ signals:
     void roomHPFChanged(double roomHPF);
 
 private:
-    double m_roomTime = 0;
-    double m_roomHF = 0;
-    double m_roomBass = 0;
-    double m_roomLPF = 0;
-    double m_roomHPF = 0;
+    double m_roomTime = MixerValueTable::initial("roomTime");
+    double m_roomHF = MixerValueTable::initial("roomHF");
+    double m_roomBass = MixerValueTable::initial("roomBass");
+    double m_roomLPF = MixerValueTable::initial("roomLPF");
+    double m_roomHPF = MixerValueTable::initial("roomHPF");
 };
 
 } // namespace Vorp

@@ -2,6 +2,7 @@
 
 #include "MixerChModel.h"
 #include "mixer/MixerModel.h"
+#include "mixer/SavedValue.h"
 
 #include <QtCore/QJsonArray>
 
@@ -96,9 +97,9 @@ QList<MixerChModel*> ViewGroupModel::clearGroup()
     }
     m_channels.clear();
     m_channelIndexes.clear();
-    setMute(false, false, false);
-    setSolo(false, false, false);
-    m_vcaFader = 0;
+    setMute(MixerValueTable::initiallyOn("mute"), false, false);
+    setSolo(MixerValueTable::initiallyOn("solo"), false, false);
+    m_vcaFader = MixerValueTable::initial("vcaFader");
     m_gainRatios.clear();
     m_channelGains.clear();
     endResetModel();
@@ -223,7 +224,8 @@ void ViewGroupModel::fromJsonObject(MixerModel* mixer, const QJsonObject& json)
     ViewGroupModel* group = mixer->group(groupIndex, false, true);
     if (group == nullptr)
         return;
-    group->restoreSwitches(json.value(QStringLiteral("mute")).toBool(), json.value(QStringLiteral("solo")).toBool());
+    group->restoreSwitches(
+        SavedValue::flag(json, QStringLiteral("mute")), SavedValue::flag(json, QStringLiteral("solo")));
     // A fader held while the mixer reported its members may stand apart
     // from the loudest member: it comes back where it was saved.
     const double fader = json.value(QStringLiteral("vcaFader")).toDouble(-1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mixerlink/MixerValueTable.h"
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
@@ -100,9 +101,9 @@ private:
     QMap<int, double> m_channelGains;
     QMap<int, double> m_gainRatios;
     int m_groupIndex = -1;
-    bool m_mute = false;
-    bool m_solo = false;
-    double m_vcaFader = 0;
+    bool m_mute = MixerValueTable::initiallyOn("mute");
+    bool m_solo = MixerValueTable::initiallyOn("solo");
+    double m_vcaFader = MixerValueTable::initial("vcaFader");
     double m_vuVCAmeter = 0;
     bool m_vcaPressed = false;
     bool m_movingMembers = false;

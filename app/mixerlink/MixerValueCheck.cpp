@@ -4,27 +4,11 @@
 
 #include <QtCore/QByteArray>
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace Vorp {
 
 namespace {
-
-// Targets whose values are texts.
-constexpr std::string_view textTargets[] = { "var", "firmware", "model" };
-
-// Targets whose names mean something else.
-constexpr std::string_view otherTargets[] = { "settings" };
-
-// Targets of a channel, whose own mute is on only for exactly 1.
-constexpr std::string_view channelTargets[] = { "i", "hw", "l" };
-
-template <std::size_t N> bool among(std::string_view name, const std::string_view (&names)[N])
-{
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
 
 // Whether a switch's reader takes the number as it is.
 bool isWhole(double value)
@@ -54,32 +38,11 @@ MixerValueCheck::Verdict checkNumber(MixerValueCheck::Kind kind, double value, c
     return { Outcome::Held, on ? 1.0 : 0.0 };
 }
 
-// The last component of a path.
-std::string_view word(std::string_view path)
-{
-    const std::size_t dot = path.rfind('.');
-    return dot == std::string_view::npos ? path : path.substr(dot + 1);
-}
-
 } // namespace
 
 MixerValueCheck::Kind MixerValueCheck::kind(std::string_view path)
 {
-    const std::string_view target = path.substr(0, path.find('.'));
-    const std::size_t dot = path.rfind('.');
-    const std::string_view name = word(path);
-    const MixerValueDescription* described = MixerValueTable::forWord(name);
-    if (among(target, textTargets) || (described != nullptr && described->kind == Kind::Text))
-        return Kind::Text;
-    if (among(target, otherTargets) || described == nullptr)
-        return Kind::Number;
-    if (described->kind != Kind::Switch)
-        return described->kind;
-    const std::string_view before = dot == std::string_view::npos ? std::string_view() : path.substr(0, dot);
-    const bool channelMute
-        = name == "mute" && among(target, channelTargets) && std::count(path.begin(), path.end(), '.') == 2;
-    const bool deEsser = name == "enabled" && before.size() >= 8 && before.substr(before.size() - 8) == ".deesser";
-    return channelMute || deEsser ? Kind::ExactSwitch : Kind::Switch;
+    return MixerValueTable::kind(path);
 }
 
 MixerValueCheck::Verdict MixerValueCheck::check(std::string_view path, std::string_view value)
@@ -110,12 +73,12 @@ MixerValueCheck::Verdict MixerValueCheck::check(std::string_view path, std::stri
         if (!whole)
             return number == 0 ? Verdict { Outcome::Taken, 0 } : Verdict { Outcome::Held, 0 };
     }
-    return checkNumber(k, number, MixerValueTable::forWord(word(path)));
+    return checkNumber(k, number, MixerValueTable::forPath(path));
 }
 
 MixerValueCheck::Verdict MixerValueCheck::check(std::string_view path, double value)
 {
-    return checkNumber(kind(path), value, MixerValueTable::forWord(word(path)));
+    return checkNumber(kind(path), value, MixerValueTable::forPath(path));
 }
 
 MixerValueCheck::Verdict MixerValueCheck::check(const MixerValueDescription& described, double value)

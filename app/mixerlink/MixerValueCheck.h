@@ -10,12 +10,12 @@ namespace Vorp {
 // preset carries it, before any model takes it. Texts (names, instruments,
 // the player's state, the firmware and model words) pass as they are. Any
 // other value that reads as a number must be finite. Each word's kind and
-// range are its description's (MixerValueTable). Positions (faders, pans,
-// sends, preamp gain, equaliser, dynamics, gate, de-esser and effect
-// parameters) take only a number, held to their range; switches are
-// held to 0 or 1 by what their reader makes of them (a channel's mute and a
-// de-esser's enable are on only for exactly 1, the others for any whole
-// number but 0). A channel's stereo index and group take only a whole
+// range are its description's, or its place's (MixerValueTable). Positions
+// (faders, pans, sends, preamp gain, equaliser, dynamics, gate, de-esser and
+// effect parameters) take only a number, held to their range; switches are
+// held to 0 or 1 by what their reader makes of them (an exact switch is on
+// only for exactly 1, the others for any whole number but 0). A channel's
+// stereo index and group take only a whole
 // number. Other numbers (masks, types, tempo) pass as they are. A number too
 // small to be a normal double is refused wherever it stands: taken, it would
 // go back to the mixer when a pair copies it.

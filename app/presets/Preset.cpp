@@ -128,12 +128,14 @@ QString presetValueText(const QJsonValue& value)
     return value.toString();
 }
 
-Preset::Preset(MixerModel* mixerModel, const QString& type, QObject* parent)
-    : Preset(mixerModel, type, type, parent)
+Preset::Preset(SystemFileWriter& files, MixerModel* mixerModel, const QString& type, QObject* parent)
+    : Preset(files, mixerModel, type, type, parent)
 { }
 
-Preset::Preset(MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent)
+Preset::Preset(
+    SystemFileWriter& files, MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent)
     : QObject(parent)
+    , m_files(files)
     , m_mixerModel(mixerModel)
     , m_type(type)
 {
@@ -371,13 +373,15 @@ QString Preset::savePreset(const QString& presetName)
     }
     const QString folder = localFolder();
     if (!folder.isEmpty()) {
-        if (!QDir().mkpath(folder))
+        // The owner makes the folder and writes the file; a refusal or
+        // failure keeps the old file.
+        if (!m_files.open())
+            return failed + QStringLiteral("files are not written any more.");
+        if (!m_files.makeFolder(folder))
             return failed + QStringLiteral("its folder could not be made.");
-        // The mixer's file owner writes it; a refusal or failure keeps the old file.
-        SystemFileWriter& files = SystemFileWriter::orAbsent(m_mixerModel ? &m_mixerModel->fileWriter() : nullptr);
         QString reason;
-        if (!files.save(PresetFiles::filePath(folder, presetName), QJsonDocument(m_presetJson), QJsonDocument::Indented,
-                &reason))
+        if (!m_files.save(PresetFiles::filePath(folder, presetName), QJsonDocument(m_presetJson),
+                QJsonDocument::Indented, &reason))
             return failed + (reason.isEmpty() ? QStringLiteral("files are not written any more.") : reason);
     }
     send("WRITEPRESET",

@@ -13,6 +13,7 @@ namespace Vorp {
 
 class MixerConnect;
 class MixerModel;
+class SystemFileWriter;
 
 // The presets of one channel (or effect) and one preset type ("ch", "eqch",
 // "dynch", "fxrev" …); the type is also the mixer's preset folder word. It
@@ -20,7 +21,9 @@ class MixerModel;
 // channel's instrument type, then the user names of the mixer and of the local
 // folder), a working object of the template's keys that follows the channel's
 // live parameters, and issues the mixer's preset lines through the mixer link.
-// What recalled data do to the mixer is the subclasses' choice.
+// Its local files are written through the owner of the user's files, which it
+// is handed; the mixer model, which may be absent, gives it the link and the
+// model's folder. What recalled data do to the mixer is the subclasses' choice.
 class Preset : public QObject
 {
     Q_OBJECT
@@ -36,7 +39,7 @@ class Preset : public QObject
             NOTIFY filteredFactoryPresetListChanged)
 
 public:
-    Preset(MixerModel* mixerModel, const QString& type, QObject* parent = nullptr);
+    Preset(SystemFileWriter& files, MixerModel* mixerModel, const QString& type, QObject* parent = nullptr);
 
     MixerModel* mixerModel() const { return m_mixerModel; }
     QString type() const { return m_type; }
@@ -177,7 +180,8 @@ protected:
     virtual void takePresetData(const QString& presetName, const Data& data, bool factory);
 
     // For a type whose keys are another type's template.
-    Preset(MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent);
+    Preset(SystemFileWriter& files, MixerModel* mixerModel, const QString& type, const QString& templateType,
+        QObject* parent);
 
     // The mixer model's link; null without model.
     MixerConnect* link() const;
@@ -211,6 +215,7 @@ private slots:
 private:
     QStringList offeredFactoryNames() const;
 
+    SystemFileWriter& m_files;
     MixerModel* const m_mixerModel;
     QJsonObject m_templateJson;
     // The template's keys as line text, in the objects' order.

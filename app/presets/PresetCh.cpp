@@ -16,8 +16,8 @@ const QString dynamicsSwitch = QStringLiteral(".dyn.bypass");
 
 } // namespace
 
-PresetCh::PresetCh(MixerModel* mixerModel, QObject* parent)
-    : Preset(mixerModel, QStringLiteral("ch"), parent)
+PresetCh::PresetCh(SystemFileWriter& files, MixerModel* mixerModel, QObject* parent)
+    : Preset(files, mixerModel, QStringLiteral("ch"), parent)
 {
     setSelectedLineIn(-1);
     if (MixerConnect* mixerLink = link()) {

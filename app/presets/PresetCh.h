@@ -15,7 +15,7 @@ class PresetCh : public Preset
 
 public:
     // The strip is the parent.
-    PresetCh(MixerModel* mixerModel, QObject* parent);
+    PresetCh(SystemFileWriter& files, MixerModel* mixerModel, QObject* parent);
 
     // What a system's file keeps of the preset: the working object and the
     // strip's dynamics switch, which the line input and the effect returns

@@ -2,8 +2,8 @@
 
 namespace Vorp {
 
-PresetChM::PresetChM(MixerModel* mixerModel)
-    : Preset(mixerModel, QStringLiteral("chm"))
+PresetChM::PresetChM(SystemFileWriter& files, MixerModel* mixerModel)
+    : Preset(files, mixerModel, QStringLiteral("chm"))
 { }
 
 void PresetChM::takePresetData(const QString& presetName, const Data& data, bool factory)

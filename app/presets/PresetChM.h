@@ -11,7 +11,7 @@ class PresetChM : public Preset
     Q_OBJECT
 
 public:
-    explicit PresetChM(MixerModel* mixerModel);
+    explicit PresetChM(SystemFileWriter& files, MixerModel* mixerModel);
 
 protected:
     void takePresetData(const QString& presetName, const Data& data, bool factory) override;

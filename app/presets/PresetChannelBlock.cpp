@@ -5,8 +5,8 @@
 namespace Vorp {
 
 PresetChannelBlock::PresetChannelBlock(
-    MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent)
-    : Preset(mixerModel, type, templateType, parent)
+    SystemFileWriter& files, MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent)
+    : Preset(files, mixerModel, type, templateType, parent)
 { }
 
 QList<int> PresetChannelBlock::targetChannels() const

@@ -30,7 +30,8 @@ protected:
     // When this is the recall awaited, sends every value to each target channel.
     void takePresetData(const QString& presetName, const Data& data, bool factory) override;
 
-    PresetChannelBlock(MixerModel* mixerModel, const QString& type, const QString& templateType, QObject* parent);
+    PresetChannelBlock(SystemFileWriter& files, MixerModel* mixerModel, const QString& type,
+        const QString& templateType, QObject* parent);
 
     void setSelectedChannel(int channel) { m_selectedChannel = channel; }
     // 0 for the first channel of a stereo pair, 1 for the second, -1 unpaired.

@@ -10,8 +10,8 @@ class PresetData : public Preset
     Q_OBJECT
 
 public:
-    explicit PresetData(MixerModel* mixerModel)
-        : Preset(mixerModel, QStringLiteral("data"))
+    explicit PresetData(SystemFileWriter& files, MixerModel* mixerModel)
+        : Preset(files, mixerModel, QStringLiteral("data"))
     { }
 };
 

@@ -10,8 +10,8 @@ class PresetDynAux : public Preset
     Q_OBJECT
 
 public:
-    explicit PresetDynAux(MixerModel* mixerModel)
-        : Preset(mixerModel, QStringLiteral("dynaux"))
+    explicit PresetDynAux(SystemFileWriter& files, MixerModel* mixerModel)
+        : Preset(files, mixerModel, QStringLiteral("dynaux"))
     { }
 };
 

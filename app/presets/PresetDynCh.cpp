@@ -4,8 +4,8 @@
 
 namespace Vorp {
 
-PresetDynCh::PresetDynCh(MixerModel* mixerModel, QObject* parent)
-    : PresetChannelBlock(mixerModel, QStringLiteral("dynch"), QStringLiteral("dynch"), parent)
+PresetDynCh::PresetDynCh(SystemFileWriter& files, MixerModel* mixerModel, QObject* parent)
+    : PresetChannelBlock(files, mixerModel, QStringLiteral("dynch"), QStringLiteral("dynch"), parent)
 {
     if (MixerConnect* mixerLink = link()) {
         connect(mixerLink, &MixerConnect::dynChPresetData, this, &PresetDynCh::onPresetData);

@@ -12,7 +12,7 @@ class PresetDynCh : public PresetChannelBlock
 
 public:
     // The strip is the parent.
-    PresetDynCh(MixerModel* mixerModel, QObject* parent);
+    PresetDynCh(SystemFileWriter& files, MixerModel* mixerModel, QObject* parent);
 };
 
 } // namespace Vorp

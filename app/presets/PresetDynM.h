@@ -10,8 +10,8 @@ class PresetDynM : public Preset
     Q_OBJECT
 
 public:
-    explicit PresetDynM(MixerModel* mixerModel)
-        : Preset(mixerModel, QStringLiteral("dynm"))
+    explicit PresetDynM(SystemFileWriter& files, MixerModel* mixerModel)
+        : Preset(files, mixerModel, QStringLiteral("dynm"))
     { }
 };
 

@@ -10,8 +10,8 @@ class PresetEqAux : public Preset
     Q_OBJECT
 
 public:
-    explicit PresetEqAux(MixerModel* mixerModel)
-        : Preset(mixerModel, QStringLiteral("eqaux"))
+    explicit PresetEqAux(SystemFileWriter& files, MixerModel* mixerModel)
+        : Preset(files, mixerModel, QStringLiteral("eqaux"))
     { }
 };
 

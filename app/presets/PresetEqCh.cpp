@@ -4,8 +4,8 @@
 
 namespace Vorp {
 
-PresetEqCh::PresetEqCh(MixerModel* mixerModel, QObject* parent)
-    : PresetChannelBlock(mixerModel, QStringLiteral("eqch"), QStringLiteral("eqch"), parent)
+PresetEqCh::PresetEqCh(SystemFileWriter& files, MixerModel* mixerModel, QObject* parent)
+    : PresetChannelBlock(files, mixerModel, QStringLiteral("eqch"), QStringLiteral("eqch"), parent)
 {
     if (MixerConnect* mixerLink = link()) {
         connect(mixerLink, &MixerConnect::eqChPresetData, this, &PresetEqCh::onPresetData);

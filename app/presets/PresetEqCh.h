@@ -18,7 +18,7 @@ class PresetEqCh : public PresetChannelBlock
 
 public:
     // The strip is the parent.
-    PresetEqCh(MixerModel* mixerModel, QObject* parent);
+    PresetEqCh(SystemFileWriter& files, MixerModel* mixerModel, QObject* parent);
 
     int selectedLineIn() const override { return blockLineIn(); }
     void setSelectedLineIn(int lineIn) override { setBlockLineIn(lineIn); }

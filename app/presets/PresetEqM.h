@@ -10,8 +10,8 @@ class PresetEqM : public Preset
     Q_OBJECT
 
 public:
-    explicit PresetEqM(MixerModel* mixerModel)
-        : Preset(mixerModel, QStringLiteral("eqm"))
+    explicit PresetEqM(SystemFileWriter& files, MixerModel* mixerModel)
+        : Preset(files, mixerModel, QStringLiteral("eqm"))
     { }
 };
 

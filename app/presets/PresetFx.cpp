@@ -7,8 +7,8 @@
 
 namespace Vorp {
 
-PresetFx::PresetFx(MixerModel* mixerModel, QObject* parent)
-    : Preset(mixerModel, QStringLiteral("fxrev"), parent)
+PresetFx::PresetFx(SystemFileWriter& files, MixerModel* mixerModel, QObject* parent)
+    : Preset(files, mixerModel, QStringLiteral("fxrev"), parent)
 {
     if (MixerConnect* mixerLink = link()) {
         connect(mixerLink, &MixerConnect::fxPresetData, this, &PresetFx::onPresetData);

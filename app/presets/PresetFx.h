@@ -13,7 +13,7 @@ class PresetFx : public Preset
     Q_PROPERTY(int fxIndex READ fxIndex WRITE setFxIndex NOTIFY fxIndexChanged)
 
 public:
-    explicit PresetFx(MixerModel* mixerModel, QObject* parent = nullptr);
+    explicit PresetFx(SystemFileWriter& files, MixerModel* mixerModel, QObject* parent = nullptr);
 
     int fxIndex() const { return m_fxIndex; }
 

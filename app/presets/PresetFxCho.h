@@ -10,8 +10,8 @@ class PresetFxCho : public Preset
     Q_OBJECT
 
 public:
-    explicit PresetFxCho(MixerModel* mixerModel)
-        : Preset(mixerModel, QStringLiteral("fxcho"))
+    explicit PresetFxCho(SystemFileWriter& files, MixerModel* mixerModel)
+        : Preset(files, mixerModel, QStringLiteral("fxcho"))
     { }
 };
 

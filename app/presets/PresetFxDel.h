@@ -10,8 +10,8 @@ class PresetFxDel : public Preset
     Q_OBJECT
 
 public:
-    explicit PresetFxDel(MixerModel* mixerModel)
-        : Preset(mixerModel, QStringLiteral("fxdel"))
+    explicit PresetFxDel(SystemFileWriter& files, MixerModel* mixerModel)
+        : Preset(files, mixerModel, QStringLiteral("fxdel"))
     { }
 };
 

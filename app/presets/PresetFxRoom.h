@@ -10,8 +10,8 @@ class PresetFxRoom : public Preset
     Q_OBJECT
 
 public:
-    explicit PresetFxRoom(MixerModel* mixerModel)
-        : Preset(mixerModel, QStringLiteral("fxroom"))
+    explicit PresetFxRoom(SystemFileWriter& files, MixerModel* mixerModel)
+        : Preset(files, mixerModel, QStringLiteral("fxroom"))
     { }
 };
 

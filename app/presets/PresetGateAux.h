@@ -11,8 +11,8 @@ class PresetGateAux : public Preset
     Q_OBJECT
 
 public:
-    explicit PresetGateAux(MixerModel* mixerModel)
-        : Preset(mixerModel, QStringLiteral("dynaux"))
+    explicit PresetGateAux(SystemFileWriter& files, MixerModel* mixerModel)
+        : Preset(files, mixerModel, QStringLiteral("dynaux"))
     { }
 };
 

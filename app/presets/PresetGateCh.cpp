@@ -4,8 +4,8 @@
 
 namespace Vorp {
 
-PresetGateCh::PresetGateCh(MixerModel* mixerModel)
-    : PresetChannelBlock(mixerModel, QStringLiteral("gate"), QStringLiteral("gatech"), nullptr)
+PresetGateCh::PresetGateCh(SystemFileWriter& files, MixerModel* mixerModel)
+    : PresetChannelBlock(files, mixerModel, QStringLiteral("gate"), QStringLiteral("gatech"), nullptr)
 {
     if (MixerConnect* mixerLink = link()) {
         connect(mixerLink, &MixerConnect::gateChPresetData, this, &PresetGateCh::onPresetData);

@@ -11,7 +11,7 @@ class PresetGateCh : public PresetChannelBlock
     Q_OBJECT
 
 public:
-    explicit PresetGateCh(MixerModel* mixerModel);
+    explicit PresetGateCh(SystemFileWriter& files, MixerModel* mixerModel);
 };
 
 } // namespace Vorp

@@ -10,8 +10,8 @@ class PresetMdx : public Preset
     Q_OBJECT
 
 public:
-    explicit PresetMdx(MixerModel* mixerModel)
-        : Preset(mixerModel, QStringLiteral("ch"))
+    explicit PresetMdx(SystemFileWriter& files, MixerModel* mixerModel)
+        : Preset(files, mixerModel, QStringLiteral("ch"))
     { }
 };
 

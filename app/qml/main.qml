@@ -534,6 +534,7 @@ ApplicationWindow {
     }
 
     FileNotices {
+        id: fileNotices
         objectName: "fileNotices"
         unit: scaleFactor
         width: 640 * scaleFactor

@@ -27,9 +27,9 @@ QString folderPath(QStandardPaths::StandardLocation location, const QString& bel
     return QDir::cleanPath(QDir(QStandardPaths::writableLocation(location) + below).absolutePath());
 }
 
-// Each folder is made on its first use, and again after forgetMadeFolders().
+// The firmware's download folder is made on its first use, and again after
+// forgetMadeFolders().
 bool appDataFolderMade = false;
-bool venueFolderMade = false;
 
 const QString& madeOnce(const QString& folder, bool& made)
 {
@@ -48,10 +48,10 @@ bool showFileExists(const QString& name)
 
 } // namespace
 
-FileService::FileService(SpeakersModeModel* speakers, SystemFileWriter* files, QObject* parent)
+FileService::FileService(SpeakersModeModel* speakers, SystemFileWriter& files, QObject* parent)
     : QObject(parent)
     , m_speakers(speakers)
-    , m_fileWriter(SystemFileWriter::orAbsent(files))
+    , m_fileWriter(files)
     , m_savedVenueNames(new VenueNameListModel(this))
 {
     emit fileNameChanged();
@@ -72,7 +72,6 @@ QString FileService::appDataPath()
 void FileService::forgetMadeFolders()
 {
     appDataFolderMade = false;
-    venueFolderMade = false;
 }
 
 QString FileService::fileVersion()
@@ -83,7 +82,7 @@ QString FileService::fileVersion()
 QString FileService::venueFolder()
 {
     static const QString folder = folderPath(QStandardPaths::DocumentsLocation, QStringLiteral("/KWD"));
-    return madeOnce(folder, venueFolderMade);
+    return folder;
 }
 
 QString FileService::showFilePath(const QString& name)
@@ -291,7 +290,9 @@ void FileService::writeVenue(const QString& path)
 {
     // Refused after the save on quitting (the venue being emptied is no
     // edit); a failure is noticed for the user by the writer. Either way the
-    // venue stays unsaved.
+    // venue stays unsaved. The folder is made by the same owner: a folder
+    // that cannot be made fails the save with the system's reason.
+    m_fileWriter.makeFolder(venueFolder());
     if (!m_fileWriter.save(path, QJsonDocument::fromVariant(m_speakers->toVariant())))
         return;
     if (ApplicationState* state = applicationState())

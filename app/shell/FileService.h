@@ -22,22 +22,21 @@ class FileService : public QObject
     Q_PROPERTY(Vorp::VenueNameListModel* savedVenueNames READ savedVenueNames NOTIFY savedVenueNamesChanged)
 
 public:
-    // Show files are written and removed through files; without one nothing
-    // is (SystemFileWriter::orAbsent).
-    FileService(SpeakersModeModel* speakers, SystemFileWriter* files, QObject* parent = nullptr);
+    // Show files and their folder are written and removed through files.
+    FileService(SpeakersModeModel* speakers, SystemFileWriter& files, QObject* parent = nullptr);
 
     // The current show's name, "New Show" while it has none.
     QString fileName() const;
     VenueNameListModel* savedVenueNames() const { return m_savedVenueNames; }
 
-    // The application's data folder, made on first use.
+    // The application's data folder (the firmware's download), made on first use.
     static QString appDataPath();
-    // Has the next use of each folder make it again (the user folders were
-    // emptied under a running process: between test cases).
+    // Has its next use make that folder again (the user folders were emptied
+    // under a running process: between test cases).
     static void forgetMadeFolders();
     // The version written into the venue's map.
     static QString fileVersion();
-    // The show files' folder, made on first use.
+    // The show files' folder, made by the first save of a show.
     static QString venueFolder();
     // The show file of a name: the part after its last dot replaced by ".js";
     // empty for a name that is no file of the venue folder.

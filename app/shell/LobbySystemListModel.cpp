@@ -63,7 +63,7 @@ bool isLinked(const QString& folder)
 } // namespace
 
 LobbySystemListModel* LobbySystemListModel::instance(
-    MixerModel* mixerModel, SpeakersModeModel* speakersModel, SystemFileWriter* files)
+    MixerModel* mixerModel, SpeakersModeModel* speakersModel, SystemFileWriter& files)
 {
     // The list lives as long as the models it drives: it goes with the first
     // of them, and a scene made again in the same process gets a list of its
@@ -81,10 +81,10 @@ LobbySystemListModel* LobbySystemListModel::instance(
     return list;
 }
 
-LobbySystemListModel::LobbySystemListModel(LobbySystemModels* models, SystemFileWriter* files, QObject* parent)
+LobbySystemListModel::LobbySystemListModel(LobbySystemModels* models, SystemFileWriter& files, QObject* parent)
     : QAbstractListModel(parent)
     , m_models(models)
-    , m_fileWriter(SystemFileWriter::orAbsent(files))
+    , m_fileWriter(files)
 {
     // What is written only with the next write of the index (a genre, the
     // venue's effect applied) reaches the disk with the next save.
@@ -351,7 +351,7 @@ bool LobbySystemListModel::addSystemToExistingList(bool load)
     beginInsertRows(QModelIndex(), row, row);
     m_systems.append(item);
     setSystemCount();
-    QDir().mkpath(folder);
+    m_fileWriter.makeFolder(folder);
     endInsertRows();
     saveLobbySystems();
     if (load)
@@ -484,7 +484,7 @@ bool LobbySystemListModel::copyRecursively(
             *failed = path;
         return false;
     };
-    if (!QDir().mkpath(tgtFilePath))
+    if (!m_fileWriter.makeFolder(tgtFilePath))
         return fail(srcFilePath);
     for (const QString& name : files) {
         const QString target = tgtFilePath + QLatin1Char('/') + name;
@@ -610,7 +610,7 @@ LobbySystemDataModel* LobbySystemListModel::firstEmptySystem(int wmModel)
         if (folder.isEmpty())
             continue;
         if (!QFileInfo::exists(folder)) {
-            QDir().mkpath(folder);
+            m_fileWriter.makeFolder(folder);
             return item;
         }
         QStringList files = QDir(folder).entryList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
@@ -675,7 +675,7 @@ void LobbySystemListModel::onCurrentLobbySystemChanged(LobbySystemDataModel* sys
     if (system != nullptr) {
         const QString path = systemPath();
         // Made on first opening; the models save into it.
-        QDir().mkpath(path);
+        m_fileWriter.makeFolder(path);
         m_fileWriter.removeStaleTemporaries(path);
         const int type = system->systemTypeIndex();
         if (m_models->mixerIsDisconnected() || m_models->mixerInOfflineMode()) {
@@ -812,7 +812,7 @@ bool LobbySystemListModel::renameSystem(LobbySystemDataModel* item, const QStrin
     if (lobbySystemExists(systemName) || QFileInfo::exists(target))
         renamed = false;
     else if (!QFileInfo::exists(source))
-        renamed = QDir().mkpath(target);
+        renamed = m_fileWriter.makeFolder(target);
     else
         renamed = m_fileWriter.rename(source, target);
     if (!renamed) {
@@ -833,8 +833,7 @@ void LobbySystemListModel::wipeFolder(LobbySystemDataModel* item)
     const QString folder = folderOf(item);
     // A failure is logged and noticed by the owner.
     m_fileWriter.removeFolder(folder);
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
+    m_fileWriter.makeFolder(folder);
 }
 
 void LobbySystemListModel::afterEdit(int row, bool typeChanged, int oldTypeIndex, bool venueChanged)
@@ -864,7 +863,7 @@ void LobbySystemListModel::afterEdit(int row, bool typeChanged, int oldTypeIndex
 
 void LobbySystemListModel::loadLobbySystems()
 {
-    QDir().mkpath(mySystemsFolder());
+    m_fileWriter.makeFolder(mySystemsFolder());
     JsonFile::ReadResult result = JsonFile::read(indexPath());
     if (result.status == JsonFile::ReadStatus::Missing)
         return;
@@ -1045,7 +1044,7 @@ void LobbySystemListModel::saveLobbySystems()
     QJsonArray systems;
     for (int row = 1; row < m_systems.size(); ++row)
         systems.append(m_systems.at(row)->toJsonObject());
-    QDir().mkpath(mySystemsFolder());
+    m_fileWriter.makeFolder(mySystemsFolder());
     const QJsonObject root {
         { systemsKey, systems },
         { lastLobbySystemKey, m_lastLobbySystem },

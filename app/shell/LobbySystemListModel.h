@@ -66,14 +66,14 @@ public:
     // The single list over the real models, made on the first call and gone
     // with the first of the models.
     static LobbySystemListModel* instance(
-        MixerModel* mixerModel, SpeakersModeModel* speakersModel, SystemFileWriter* files);
+        MixerModel* mixerModel, SpeakersModeModel* speakersModel, SystemFileWriter& files);
 
     // Drives the mixer and loudspeakers through models (which it does not
     // own) and loads the index. The index and the systems' folders are
-    // written, copied and removed through files, and the index is written
-    // again with every save of the system, the one on quitting among them;
-    // without files nothing is written (SystemFileWriter::orAbsent).
-    LobbySystemListModel(LobbySystemModels* models, SystemFileWriter* files, QObject* parent = nullptr);
+    // written, made, copied and removed through files, and the index is
+    // written again with every save of the system, the one on quitting among
+    // them.
+    LobbySystemListModel(LobbySystemModels* models, SystemFileWriter& files, QObject* parent = nullptr);
     // Writes nothing: the index's last write is part of the writer's save on
     // quitting, and going away is no edit.
     ~LobbySystemListModel() override;

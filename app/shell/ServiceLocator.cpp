@@ -46,6 +46,9 @@ ServiceLocator::ServiceLocator(MixerModel* mixerModel, Vexlink3::Vexlink3GuiAppl
     theLocator = this;
     // Connected first: the system's files are written before the index.
     connect(&m_files, &SystemFileWriter::saving, this, &ServiceLocator::writeSystem);
+    // The owner's quit gate is the only one: whoever has it save on quitting,
+    // the teardown follows it once.
+    connect(&m_files, &SystemFileWriter::shut, this, &ServiceLocator::tearDown);
     // Its set-up reaches the application state through this locator.
     if (speakers != nullptr) {
         speakers->initialise();
@@ -152,11 +155,12 @@ void ServiceLocator::writeSystem()
 
 void ServiceLocator::quitSlot()
 {
-    if (m_quitSaveDone)
-        return;
-    SpeakersModeModel* speakers = speakersModel();
     m_files.quitSave();
-    m_quitSaveDone = true;
+}
+
+void ServiceLocator::tearDown()
+{
+    SpeakersModeModel* speakers = speakersModel();
     emit aboutToQuit();
     disconnect(this, nullptr, nullptr, nullptr);
     if (m_applicationState != nullptr)

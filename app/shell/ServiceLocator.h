@@ -77,7 +77,8 @@ public slots:
     void saveSystem();
     void newDevice(Vorp::SpeakerModel* devModel);
     void removingDevice(Vorp::SpeakerModel* devModel);
-    // The quit save, then the teardown of the loudspeaker lists; runs once.
+    // The owner's save on quitting, which the teardown of the loudspeaker
+    // lists follows; once, however often it is asked for.
     void quitSlot();
 
 signals:
@@ -87,6 +88,8 @@ signals:
 private:
     // The locator's part of every save of the system.
     void writeSystem();
+    // Once the owner has shut: the firmware jobs stop and the lists empty.
+    void tearDown();
 
     SystemFileWriter& m_files;
     MixerModel* m_mixerModel;
@@ -95,7 +98,6 @@ private:
     Vexlink3::Vexlink3GuiApplication* m_application;
     NetworkingLink* m_link;
     QQmlEngine* m_engine = nullptr;
-    bool m_quitSaveDone = false;
 };
 
 // A protocol parameter path ("Node/Output Gain/Channel_1_Gain") as the

@@ -2,6 +2,7 @@
 
 #include "AppAnalyticsPrivate.h"
 #include "SystemPlatformInfo.h"
+#include "core/AtomicFile.h"
 #include "core/InputBounds.h"
 #include "core/JsonFile.h"
 
@@ -44,8 +45,8 @@ void writeSeenList(const QString& name, const SeenList& list)
 {
     if (list.isEmpty() || analyticsFile(name).isEmpty())
         return;
-    if (Vorp::JsonFile::write(analyticsFile(name), QJsonDocument(list.toJson()))
-        != Vorp::JsonFile::WriteStatus::Written)
+    if (Vorp::AtomicFile::writeWhole(analyticsFile(name), QJsonDocument(list.toJson()).toJson())
+        != Vorp::AtomicFile::WriteStatus::Written)
         qWarning() << "Analytics: the seen-list could not be saved to" << analyticsFile(name);
 }
 

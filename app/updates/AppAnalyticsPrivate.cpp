@@ -2,6 +2,7 @@
 
 #include "IPlatformInfo.h"
 #include "core/ApplicationFolders.h"
+#include "core/AtomicFile.h"
 #include "core/Endpoints.h"
 #include "core/JsonFile.h"
 
@@ -233,7 +234,8 @@ void AppAnalytics::Private::save(bool withInFlight)
         persisted.append(m_inFlight->saved);
     for (const Entry& entry : qAsConst(m_queue))
         persisted.append(entry.saved);
-    if (Vorp::JsonFile::write(queueFilePath(), QJsonDocument(persisted)) != Vorp::JsonFile::WriteStatus::Written) {
+    if (Vorp::AtomicFile::writeWhole(queueFilePath(), QJsonDocument(persisted).toJson())
+        != Vorp::AtomicFile::WriteStatus::Written) {
         qWarning() << "Analytics: the queue could not be saved to" << queueFilePath();
         return;
     }

@@ -3,6 +3,7 @@
 #include "IInstallerLauncher.h"
 #include "LinuxInstallerLauncher.h"
 #include "UpdateFeed.h"
+#include "core/AtomicFile.h"
 #include "core/Endpoints.h"
 #include "core/InputBounds.h"
 #include "core/JsonFile.h"
@@ -100,8 +101,9 @@ QString sizeRecordPath(const QString& installer)
 
 bool recordSize(const QString& installer, qint64 size)
 {
-    return Vorp::JsonFile::write(sizeRecordPath(installer), QJsonDocument(QJsonObject { { "size", size } }))
-        == Vorp::JsonFile::WriteStatus::Written;
+    return Vorp::AtomicFile::writeWhole(
+               sizeRecordPath(installer), QJsonDocument(QJsonObject { { "size", size } }).toJson())
+        == Vorp::AtomicFile::WriteStatus::Written;
 }
 
 // A cached installer counts only at the size its download ended with: one

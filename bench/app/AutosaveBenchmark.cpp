@@ -106,7 +106,7 @@ private:
     void openSystem()
     {
         Vorp::LobbySystemListModel* list = Vorp::LobbySystemListModel::instance(
-            &objects.mixerModel(), &objects.speakersModel(), &objects.fileWriter());
+            &objects.mixerModel(), &objects.speakersModel(), objects.fileWriter());
         list->createNewSystem(QStringLiteral("Stage"));
         list->editingLobbySystem()->setSystemType(QStringLiteral("VKT KWD300 SPEAKERS ONLY"));
         list->addSystemToExistingList(false);

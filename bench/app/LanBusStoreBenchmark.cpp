@@ -48,7 +48,7 @@ void BM_WriteChannelProperty(benchmark::State& state)
     Vorp::dataFolder = data.path();
     QDir().mkpath(data.path() + QStringLiteral("/lanbus"));
     Vorp::SystemFileWriter files;
-    Vorp::MixerModel model { &files };
+    Vorp::MixerModel model { files };
     model.finishLoading(QString(), Vorp::MixerModel::WM16);
     Vorp::MixerChModel* input = model.channelModelAt(3);
     input->setDeviceId(QStringLiteral("T9-001"));
@@ -64,7 +64,7 @@ void BM_SaveFileOfTheRecord(benchmark::State& state)
 {
     QTemporaryDir data;
     Vorp::SystemFileWriter files;
-    Vorp::MixerModel model { &files };
+    Vorp::MixerModel model { files };
     model.finishLoading(QString(), Vorp::MixerModel::WM16);
     QJsonObject record = Vorp::MixerSystemFiles::channelRecord(*model.channelModelAt(3));
     const QString path = data.path() + QStringLiteral("/T9-001.json");
@@ -143,7 +143,7 @@ public:
     }
 
     Vorp::SystemFileWriter files;
-    Vorp::MixerModel model { &files };
+    Vorp::MixerModel model { files };
 
 private:
     QTemporaryDir m_data;
@@ -225,7 +225,7 @@ void BM_FloodWithRefusedDevices(benchmark::State& state)
     QTemporaryDir data;
     Vorp::dataFolder = data.path();
     Vorp::SystemFileWriter files;
-    Vorp::MixerModel model { &files };
+    Vorp::MixerModel model { files };
     model.finishLoading(QString(), static_cast<int>(state.range(0)));
     Vorp::MixerLineDispatcher& mixer = *model.dispatcher();
     const int inputs = model.numInputs();

@@ -5,6 +5,7 @@
 // while a 1 MiB preset list is applied against a list of the usual length.
 #include "MixerPeer.h"
 #include "core/ApplicationFolders.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/InstrumentCluster.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
@@ -61,7 +62,7 @@ public:
         m_previousDataFolder = dataFolder;
         dataFolder = m_folder.path();
         Preset::forgetReportedLists();
-        model = std::make_unique<MixerModel>(nullptr, nullptr, m_peer.linkSettings());
+        model = std::make_unique<MixerModel>(files, nullptr, m_peer.linkSettings());
         model->finishLoading(QString(), MixerModel::WM16);
         reached = MixerPeer::reach(*model->mixerLink(), QStringLiteral("wm16"));
         sink = std::make_unique<CountingSink>(*model->dispatcher());
@@ -94,6 +95,8 @@ public:
         return sink->count >= until;
     }
 
+    // Outlives the model, which writes through it.
+    SystemFileWriter files;
     std::unique_ptr<MixerModel> model;
     std::unique_ptr<CountingSink> sink;
 

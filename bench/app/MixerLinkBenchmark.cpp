@@ -8,6 +8,7 @@
 // the whole queue at once.
 #include "MixerPeer.h"
 #include "SimulatedMixer.h"
+#include "core/SystemFileWriter.h"
 
 #include "core/ApplicationFolders.h"
 #include "mixer/InstrumentCluster.h"
@@ -107,7 +108,8 @@ BENCHMARK(BM_ParseData_Link)->Unit(benchmark::kMicrosecond);
 void BM_ParseData_Dispatcher(benchmark::State& state)
 {
     MixerPeer peer("wm24");
-    MixerModel model(nullptr, nullptr, peer.linkSettings());
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model(modelFiles, nullptr, peer.linkSettings());
     model.setWmModelString(QStringLiteral("wm24"));
     feedLink(state, *model.mixerLink(), *model.dispatcher(), QStringLiteral("wm24"),
         { receivedChunks(0), receivedChunks(1) });
@@ -166,7 +168,8 @@ void flood(benchmark::State& state, int budgetMs)
     MixerPeer peer("wm24");
     MixerLinkSettings settings = peer.linkSettings();
     settings.handOverBudgetMs = budgetMs;
-    MixerModel model(nullptr, nullptr, settings);
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model(modelFiles, nullptr, settings);
     model.setWmModelString(QStringLiteral("wm24"));
     MixerConnect& link = *model.mixerLink();
     if (!MixerPeer::reach(link, QStringLiteral("wm24"))) {
@@ -449,12 +452,13 @@ void BM_FactoryRecallAfterConnect(benchmark::State& state)
     MixerLinkSettings settings;
     settings.port = peer.port();
     RecallTimeoutCount timeouts;
+    SystemFileWriter modelFiles;
     double worstMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Preset::forgetReportedLists();
         peer.mixer().clearLines();
-        auto model = std::make_unique<MixerModel>(nullptr, nullptr, settings);
+        auto model = std::make_unique<MixerModel>(modelFiles, nullptr, settings);
         model->finishLoading(QString(), MixerModel::WM16);
         model->mixerLink()->connectToMixer(QStringLiteral("127.0.0.1"), QStringLiteral("wm16"));
         QDeadlineTimer deadline(10000);

@@ -4,6 +4,7 @@
 // and applied, one no-op receiver on each meter signal, against emitting as
 // many bare signals to a no-op slot as the apply emits.
 #include "SimulatedMixer.h"
+#include "core/SystemFileWriter.h"
 
 #include "mixer/AuxMasterModel.h"
 #include "mixer/CompressorModel.h"
@@ -88,7 +89,8 @@ struct MeterModels
             receiveMeters(auxes.auxChannelAt(k), receiver);
     }
 
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     MasterAux auxes { &model, nullptr };
     MediaPlayer player;
     NoOpReceiver receiver;

@@ -34,7 +34,7 @@ struct Wm24System
         Vorp::dataFolder = data.path();
         folder = data.path() + QStringLiteral("/MySystems/Show");
         QDir().mkpath(folder);
-        model = std::make_unique<MixerModel>(&fileWriter);
+        model = std::make_unique<MixerModel>(fileWriter);
         model->setWmModelString(QStringLiteral("wm24"));
         model->finishLoading(folder, MixerModel::WM24);
     }

@@ -105,7 +105,7 @@ public:
     Vorp::LobbySystemListModel* systems()
     {
         return Vorp::LobbySystemListModel::instance(
-            &scene.objects.mixerModel(), &scene.objects.speakersModel(), &scene.objects.fileWriter());
+            &scene.objects.mixerModel(), &scene.objects.speakersModel(), scene.objects.fileWriter());
     }
     int row(int count) const { return m_rows.at(count); }
     QQuickWindow* window() const { return m_window; }

@@ -1,3 +1,4 @@
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/MixerConnect.h"
 #include "mixerlink/MixerValueCheck.h"
@@ -39,9 +40,10 @@ QByteArray fullChannelPreset()
 
 void BM_ChannelRecall(benchmark::State& state)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     model.mixerLink()->setShouldSendCommand(false);
-    PresetCh preset(&model, nullptr);
+    PresetCh preset(modelFiles, &model, nullptr);
     preset.setSelectedChannelIndex(3);
     const QString data = QString::fromUtf8(fullChannelPreset());
     const QString name = QStringLiteral("Kick Drum");
@@ -75,7 +77,8 @@ QStringList listAnswer()
 
 void BM_ListFanOut(benchmark::State& state)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     const QStringList entries = listAnswer();
     const int presets = model.findChildren<Preset*>().size();
     for (auto _ : state)
@@ -87,9 +90,10 @@ BENCHMARK(BM_ListFanOut)->Unit(benchmark::kMillisecond);
 // The split lists handed to eighty presets of no model, one after the other.
 void BM_ListFanOut_SingleBaseline(benchmark::State& state)
 {
+    Vorp::SystemFileWriter files;
     std::vector<std::unique_ptr<PresetCh>> presets;
     for (int i = 0; i < 80; ++i)
-        presets.push_back(std::make_unique<PresetCh>(nullptr, nullptr));
+        presets.push_back(std::make_unique<PresetCh>(files, nullptr, nullptr));
     QStringList factory;
     QStringList user;
     for (const QString& entry : listAnswer())

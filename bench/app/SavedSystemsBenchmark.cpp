@@ -66,7 +66,7 @@ void BM_LoadSavedSystems(benchmark::State& state)
     QuillonAppTest::RecordingLobbySystemModels models;
     Vorp::SystemFileWriter files;
     for (auto _ : state) {
-        auto list = std::make_unique<Vorp::LobbySystemListModel>(&models, &files);
+        auto list = std::make_unique<Vorp::LobbySystemListModel>(&models, files);
         benchmark::DoNotOptimize(list->systemCount());
         state.PauseTiming();
         list.reset();

@@ -2,88 +2,9 @@
 
 namespace {
 
-// A mixer channel standing in for the strips' models: five bands set, the
-// de-esser on, a soft-knee compressor with its gate.
-const char fakeChannel[] = R"qml(QtObject {
-    id: fakeChannel
-    property var eq: [[0.25, 0.72, 0.45], [0.45, 0.35, 0.55], [0.62, 0.6, 0.4], [0.8, 0.42, 0.5], [0.12, 0.5, 0.5],
-        [0.9, 0.5, 0.5]]
-    property var ds: ({ 'freq': 0.55, 'threshold': 0.6, 'ratio': 0.5 })
-    property bool eqBypass: false
-    property bool dsEnabled: true
-    property bool dynBypass: false
-    property bool dynSoftKnee: true
-    property real dynThreshold: 0.55
-    property real dynRatio: 0.35
-    property real dynGain: 0.45
-    property real dynAttack: 0.3
-    property real dynRelease: 0.5
-    property real gateThreshold: 0.25
-    property real dynInMeter: 0.7
-    property real dynOutMeter: 0.6
-    property real dynCompMeter: 0.3
-    signal eqValueChanged(int band, string param, real val, bool fromDevice)
-    signal dsValueChanged(string param, real val, bool fromDevice)
-    function eqFreq(b) { return eq[b][0] }
-    function eqGain(b) { return eq[b][1] }
-    function eqQ(b) { return eq[b][2] }
-    function eqParams(b, name) { return eq[b][['freq', 'gain', 'q'].indexOf(name)] }
-    function dsFreq() { return ds.freq }
-    function dsThreshold() { return ds.threshold }
-    function dsRatio() { return ds.ratio }
-    function setDynThreshold(v) { dynThreshold = v }
-    function setDynRatio(v) { dynRatio = v }
-    function setDynSoftKnee(v) { dynSoftKnee = v }
-    property string inputName: 'Microphone'
-    property string presetName: 'Kick Drum'
-    property bool showControls: false
-    property QtObject preset: QtObject {
-        property var presetNameList: ['Drums OH', 'Tom Tom', 'Hi Hat', 'Snare Drum 1', 'Snare Drum 2', 'Kick Drum',
-            'My Kit']
-        function loadPreset(name) { fakeChannel.presetName = name }
-    }
-    signal stereoIndexChanged(int stereoIndex)
-    function isPaired() { return false }
-    function setShowControls(v) { showControls = v }
-    function setPrevPreset() {}
-    function setNextPreset() {}
-})qml";
-
-// The preset components side by side as the strips and panels open them.
-// The popups follow the page's visibility, which the leaving script takes away.
-const char presetPage[] = "Item { id: presetShots; anchors.fill: parent\\n"
-                          "PresetPopup { x: 0; y: 40; width: 240; height: 560; visible: presetShots.visible;"
-                          " presetListModel: fakeChannel.preset.presetNameList; currentIndex: 5 }\\n"
-                          "PresetSelection { x: 300; y: 40; width: 137; height: 640 }\\n"
-                          "Item { x: 500; y: 40; width: 120; height: 80; PresetPane { model: fakeChannel } }\\n"
-                          "Item { x: 500; y: 160; width: 120; height: 80; PresetPane {} }\\n"
-                          "LoadPresetPopup { x: 680; y: 40; visible: presetShots.visible;"
-                          " listViewModel: fakeChannel.preset.presetNameList }\\n"
-                          "}";
-
-// A page hosted over the work area, as a strip's detailed view shows it.
-QString hosted(const QString& page, const QString& mixerType = QString())
-{
-    QString setUp;
-    if (!mixerType.isEmpty())
-        setUp = QStringLiteral("previousType = mixerModel.wmModelString; restoreType = true;"
-                               " mixerModel.wmModelString = '%1'")
-                    .arg(mixerType);
-    return QStringLiteral("Qt.createQmlObject(\"import QtQuick 2.15\\nimport QvControls 1.0\\n"
-                          "import 'Components'\\nimport 'panels'\\nimport 'Popups'\\nimport 'controls'\\n"
-                          "import 'Unplaced' as Unplaced\\n"
-                          "Rectangle { objectName: 'screenshotHost'; z: 1000; width: 1366; height: 768;"
-                          " color: '#071c35'; property string previousType; property bool restoreType: false;"
-                          " property var mixerChannel: fakeChannel\\n")
-        + QString::fromLatin1(fakeChannel).replace(QLatin1Char('\n'), QLatin1String("\\n"))
-        + QStringLiteral("\\nComponent.onCompleted: { %1 }\\n"
-                         "Component.onDestruction: if (restoreType) mixerModel.wmModelString = previousType\\n"
-                         "Item { x: 60; y: 10; width: 960; height: 750\\n %2 } }\", contentItem, 'qrc:/qml/Host.qml')")
-              .arg(setUp, page);
-}
-
-// The diagnostics screen over a run's records as the loudspeaker system
-// model gives them.
+// The diagnostics screen opened from the menu, over a run's records as the
+// loudspeaker system model gives them: the walk's LAN has no loudspeakers
+// to measure.
 QString diagnostics(bool running)
 {
     const QString record = QStringLiteral("QtObject { property int number: %1; property string speaker: '%2';"
@@ -96,10 +17,11 @@ QString diagnostics(bool running)
     const QString system = running
         ? record.arg(0).arg(QString()).arg(0).arg(0).arg(QString())
         : record.arg(0).arg(QStringLiteral("system")).arg(19).arg(320).arg(QStringLiteral("Poor"));
-    return QStringLiteral("Rectangle { width: 900; height: 600; color: 'black'; DiagDlg { anchors.fill: parent;"
-                          " diagnostics: QtObject { property bool inDiag: %1; property list<QtObject> diagMsgs: [%2];"
+    return QStringLiteral("wifiDiagOverlay.open(); var screen = wifiDiagOverlay.contentObject;"
+                          " screen.diagnostics = Qt.createQmlObject(\"import QtQuick 2.15\\n"
+                          "QtObject { property bool inDiag: %1; property list<QtObject> diagMsgs: [%2];"
                           " property QtObject systemDiagnostics: %3; function runDiags() {}"
-                          " function stopDiags() {} function clearDiagMsgs() {} } } }")
+                          " function stopDiags() {} function clearDiagMsgs() {} }\", screen)")
         .arg(running ? QStringLiteral("true") : QStringLiteral("false"), records.join(QStringLiteral(", ")), system);
 }
 
@@ -212,25 +134,85 @@ QString connectPageShown(int page)
         .arg(page);
 }
 
-// Hidden at once: the walk's own event loops never run the deferred deletion.
-// Centred on the screen, whatever the host's own margin; made once the host
-// has switched the mixer type, since the panel reads the type's counts once.
-const QString devicePanel = QStringLiteral("Loader { active: false; Component.onCompleted: Qt.callLater(function()"
-                                           " { active = true }); x: (1366 - width) / 2 - 60; y: 40;"
-                                           " sourceComponent: Component { Unplaced.MixerDevicePanel {"
-                                           " objectName: 'devicePanel' } } }");
-
-// Two saves that failed, as the main window shows them.
-const QString fileNotices
-    = QStringLiteral("FileNotices { width: 640; x: 363; y: 560; notices: ["
+// Two saves that failed, in the main window's notices where a failed save
+// reports them; afterwards the notices follow the application's list again.
+const QString fileNoticesShown
+    = QStringLiteral("fileNotices.notices = ["
                      "{ file: 'a', message: 'Could not write /home/user/.local/share/Quillon/MySystems/Gig/"
                      "speakers.json: No space left on device' },"
                      " { file: 'b', message: 'The mixer file ch3 of this system is damaged (unterminated"
-                     " object) and was not read. It was kept as ch3.damaged.' }] }");
+                     " object) and was not read. It was kept as ch3.damaged.' }]");
+const QString fileNoticesOwn
+    = QStringLiteral("fileNotices.notices = Qt.binding(function() { return FileProblems.notices })");
 
-const QString unhost = QStringLiteral("for (var i = 0; i < contentItem.children.length; ++i)"
-                                      " if (contentItem.children[i].objectName === 'screenshotHost')"
-                                      " contentItem.children[i].destroy()");
+// The open system of the mixer type after its switch from another.
+QString systemOpen(const char* name, const char* type)
+{
+    return QStringLiteral("lobbySystemListModel.currentSystemName === '%1' && mixerModel.wmModelString === '%2'")
+        .arg(QLatin1String(name), QLatin1String(type));
+}
+
+// Opens a saved system by its name, as the system selector does.
+QString openSystem(const char* name)
+{
+    return QStringLiteral("for (var i = 0; i < lobbySystemListModel.rowCount(); ++i)"
+                          " if (lobbySystemListModel.getIndexData(i) === '%1')"
+                          " lobbySystemListModel.setCurrentLobbySystem(i)")
+        .arg(QLatin1String(name));
+}
+
+// An instrument on the first channel of the open system, its equaliser as
+// the mixer reports it: a band set each (the largest mixer's low-pass too),
+// the de-esser on.
+const QString firstChannelEqSet = QStringLiteral(
+    "mixerModel.addInstrumentAtChannelSlot(0, 10, 1); var c = mixerModel.channelAt(0);"
+    " var eq = [[0.25, 0.72, 0.45], [0.45, 0.35, 0.55], [0.62, 0.6, 0.4], [0.8, 0.42, 0.5], [0.12, 0.5, 0.5],"
+    " [0.9, 0.5, 0.5]]; var bands = mixerModel.wmModelString === 'wm24' ? 6 : 5;"
+    " for (var b = 0; b < bands; ++b) { c.setEqFreq(b, eq[b][0], true); c.setEqGain(b, eq[b][1], true);"
+    " c.setEqQ(b, eq[b][2], true) }"
+    " c.setEqBypass(false, true); c.setDSEnabled(true, true); c.setDSFreq(0.55, true);"
+    " c.setDSThreshold(0.6, true); c.setDSRatio(0.5, true); ");
+
+// The first channel's dynamics as the mixer reports them, once its
+// instrument's preset has loaded: a soft-knee compressor with its gate.
+const QString firstChannelDynamicsSet
+    = QStringLiteral("var c = mixerModel.channelAt(0); c.setDynBypass(false, true); c.setDynSoftKnee(true, true);"
+                     " c.setDynThreshold(0.55, true); c.setDynRatio(0.35, true); c.setDynGain(0.45, true);"
+                     " c.setGateThreshold(0.25, true); ");
+
+// The mixer's simulation stands in for the open system's mixer, as when
+// none was found: its strips show. A system opens with none standing in, so
+// that no strip of the one before is made while the switch destroys them.
+const QString simulationStandsIn
+    = QStringLiteral("mixerModel.setInOfflineMode(true); mixerModel.isDisconnected = false; ");
+
+// The first channel's strip; the script starts with findItem.
+const QString firstStrip = stripWhere("s.channel === mixerModel.channelAt(0)");
+
+// The first channel's dynamics view on a tab (0 EQ, 1 DYNAMICS), as its
+// strip's button opens it; the script starts with findItem.
+QString firstChannelTab(int tab)
+{
+    return QStringLiteral("mixerModel.channelAt(0).channelView = 8; find(contentItem, 'dynamicsTabs').currentIndex"
+                          " = %1; ")
+        .arg(tab);
+}
+
+// The first channel's equaliser page up, of the largest mixer's band set or
+// not, with no tip over it.
+QString firstChannelEqShown(bool largest)
+{
+    return QStringLiteral("(function() { ") + findItem
+        + QStringLiteral("var panel = find(contentItem, 'mixerEqPanel'); return panel !== null && panel.visible"
+                         " && panel.largestMixer === %1 && !onboardingBase.visible })()")
+              .arg(largest ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+// The first channel's preset list and save window ("popups"), opened by the
+// preset button of its dynamics view; the script starts with findItem.
+const QString firstChannelPresets = firstChannelTab(1) + QStringLiteral("var strip = ") + firstStrip
+    + QStringLiteral("; find(strip, 'dynamicsArea').item.presetButton.clicked();"
+                     " var popups = find(strip, 'channelPresetPopups'); ");
 
 // The update offer as the updater's announcement opens it.
 const QString updateOffer = QStringLiteral("applicationUpdaterPrompt.titleString = 'A new version of Quillon (1.2.0)"
@@ -312,6 +294,24 @@ SceneScreen returnSettings(const char* name, int slot, const char* settings)
                   .arg(QLatin1String(settings)) };
 }
 
+// The loudspeaker page's right column shows the item of that name.
+QString rightColumnShows(const char* name)
+{
+    return QStringLiteral("(function() { ") + findItem
+        + QStringLiteral("return find(contentItem, 'speakerRightColumn').visible && find(contentItem, '%1').visible"
+                         " })()")
+              .arg(QLatin1String(name));
+}
+
+// One of the panels that slide in over the placement area is in.
+QString panelShows(const char* name)
+{
+    return QStringLiteral("(function() { ") + findItem
+        + QStringLiteral("var panel = find(contentItem, '%1'); return panel.visible && !find(panel, '%1Slider').sliding"
+                         " })()")
+              .arg(QLatin1String(name));
+}
+
 } // namespace
 
 QString sceneBusy()
@@ -335,7 +335,8 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("kwd300FirmwareInstructionOverlay.close()") },
         { QStringLiteral("lobby"), QStringLiteral("lobbyOverlay.open()"), QStringLiteral("lobbyOverlay.close()") },
         { QStringLiteral("mixer-work-area"), QString(), QString() },
-        { QStringLiteral("file-notices"), hosted(fileNotices), unhost },
+        { QStringLiteral("file-notices"), fileNoticesShown, fileNoticesOwn, QString(), QString(),
+            QStringLiteral("fileNotices.visible") },
         { QStringLiteral("master-mix"),
             QStringLiteral("masterPanel.expandAnimation = false; masterPanel.showContent = true;"
                            " masterPanel.expanded = true"),
@@ -434,8 +435,13 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("spkFirmwareOverlay.close(); firmwareDialog.visible = false") },
         { QStringLiteral("wifi-diagnostics"), QStringLiteral("wifiDiagOverlay.open()"),
             QStringLiteral("wifiDiagOverlay.close()") },
-        { QStringLiteral("wifi-diagnostics-running"), hosted(diagnostics(true)), unhost },
-        { QStringLiteral("wifi-diagnostics-results"), hosted(diagnostics(false)), unhost },
+        { QStringLiteral("wifi-diagnostics-running"), diagnostics(true), QStringLiteral("wifiDiagOverlay.close()"),
+            QString(), QString(),
+            QStringLiteral("wifiDiagOverlay.visible && wifiDiagOverlay.contentObject.diagnostics.inDiag") },
+        { QStringLiteral("wifi-diagnostics-results"), diagnostics(false), QStringLiteral("wifiDiagOverlay.close()"),
+            QString(), QString(),
+            QStringLiteral(
+                "wifiDiagOverlay.visible && wifiDiagOverlay.contentObject.diagnostics.diagMsgs.length === 3") },
         { QStringLiteral("update-offer"), updateOffer, QStringLiteral("applicationUpdaterPrompt.close()") },
         { QStringLiteral("update-downloading"),
             updateOffer
@@ -457,13 +463,8 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("mixerModel.finishLoading('', 2); mixerModel.isDisconnected = false;"
                            " mixerModel.setInOfflineMode(false); onBoardingWizard.setShown('OB_DEVICE_VIEW', true);"
                            " mixerModel.inDeviceView = true"),
-            QString(),
-            QStringLiteral("for (var i = 0; i < lobbySystemListModel.rowCount(); ++i)"
-                           " if (lobbySystemListModel.getIndexData(i) === 'Main Stage')"
-                           " lobbySystemListModel.setCurrentLobbySystem(i)"),
-            QStringLiteral(
-                "lobbySystemListModel.currentSystemName === 'Main Stage' && mixerModel.wmModelString === 'wm16'"
-                " && masterAux.auxNameList.length === 4") },
+            QString(), openSystem("Main Stage"),
+            systemOpen("Main Stage", "wm16") + QStringLiteral(" && masterAux.auxNameList.length === 4") },
         { QStringLiteral("device-view-discovering"),
             QStringLiteral("topMenubar.showLanbusPopup = false; appSettings.ssid = 'Stage';"
                            " onBoardingWizard.setShown('OB_LANBUS', true); deviceView.pressDiscovery()"),
@@ -682,26 +683,42 @@ QVector<SceneScreen> sceneScreens()
         { QStringLiteral("mixer-compact-view-aux-send"), QStringLiteral("mixerModel.auxSendMode = true"),
             QStringLiteral("mixerModel.auxSendMode = false; mixerModel.miniModeView = false; appState.appMode = 0;"
                            " mixerModel.isDisconnected = true") },
+        // The equaliser of a channel as a user with the largest mixer and
+        // one with the smallest meets it, each in a system of that mixer
+        // opened with no mixer found, the mixer's simulation standing in;
+        // then the small mixer's channel's dynamics and its preset list,
+        // opened by the view's preset button, and the window that saves one.
         { QStringLiteral("mixer-eq-largest-mixer"),
-            hosted(
-                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm24")),
-            unhost },
+            simulationStandsIn + findItem + firstChannelEqSet + firstChannelTab(0),
+            QStringLiteral("mixerModel.channelAt(0).channelView = 1; mixerModel.isDisconnected = true"),
+            QStringLiteral("lobbySystemListModel.createNewSystemAndSync('Festival', 'wm24')"),
+            systemOpen("Festival", "wm24"), firstChannelEqShown(true) },
         { QStringLiteral("mixer-eq-small-mixer"),
-            hosted(
-                QStringLiteral("MixerPEQPanel { mixerChModel: fakeChannel; expanded: true }"), QStringLiteral("wm12")),
-            unhost },
-        // The back panel drawing no screen places yet, at the width of the
-        // screen, for the mixers of 12 and 20 inputs.
-        { QStringLiteral("mixer-device-panel-wm16"), hosted(devicePanel, QStringLiteral("wm16")), unhost },
-        { QStringLiteral("mixer-device-panel-wm24"), hosted(devicePanel, QStringLiteral("wm24")), unhost },
-        { QStringLiteral("mixer-dynamics"),
-            hosted(QStringLiteral("CompressorPanel { mixerChModel: fakeChannel; expanded: true }")), unhost },
-        { QStringLiteral("presets"), hosted(QString::fromLatin1(presetPage)), unhost },
+            simulationStandsIn + findItem + firstChannelEqSet + firstChannelTab(0), QString(), openSystem("Bar Gig"),
+            systemOpen("Bar Gig", "wm12"), firstChannelEqShown(false) },
+        { QStringLiteral("mixer-dynamics"), findItem + firstChannelDynamicsSet + firstChannelTab(1), QString(),
+            QString(), QString(),
+            QStringLiteral("(function() { ") + findItem
+                + QStringLiteral("return find(contentItem, 'mixerCompressorPanel').visible"
+                                 " && mixerModel.channelAt(0).dynSoftKnee })()") },
+        { QStringLiteral("presets"), findItem + firstChannelPresets, QString(), QString(), QString(),
+            QStringLiteral("(function() { ") + findItem + QStringLiteral("var list = find(") + firstStrip
+                + QStringLiteral(", 'channelPresetPopups').popup; return list.visible"
+                                 " && list.presetListModel.length > 0 })()") },
         { QStringLiteral("preset-save"),
-            hosted(QStringLiteral("PresetSaveWindow { x: 250; y: 200; width: 450; height: 250; visible: true;"
-                                  " dialogTitle: 'Save channel preset' }")),
-            unhost },
-        { QStringLiteral("loudspeaker-work-area"), QStringLiteral("appState.inMixerMode = false"), QString() },
+            findItem + firstChannelPresets + QStringLiteral("find(popups.popup.contentItem, 'saveButton').clicked()"),
+            findItem + QStringLiteral("find(") + firstStrip
+                + QStringLiteral(
+                    ", 'channelPresetPopups').saveWindow.close(); mixerModel.channelAt(0).channelView = 1"),
+            QString(), QString(),
+            QStringLiteral("(function() { ") + findItem + QStringLiteral("return find(") + firstStrip
+                + QStringLiteral(", 'channelPresetPopups').saveWindow.visible })()") },
+        // The loudspeaker page of the wm16's system again, with no mixer's
+        // simulation standing in, as the device view left it.
+        { QStringLiteral("loudspeaker-work-area"), QStringLiteral("appState.inMixerMode = false"), QString(),
+            QStringLiteral("mixerModel.isDisconnected = true; mixerModel.setInOfflineMode(false); ")
+                + openSystem("Main Stage"),
+            systemOpen("Main Stage", "wm16") },
         { QStringLiteral("loudspeaker-page-placed"),
             QStringLiteral("mixerModel.wmModelString = 'wm16';"
                            " var p = function(i, g) { speakersModel.newDesignModeSpeaker(speakerProducts.deviceAt(i),"
@@ -762,55 +779,69 @@ QVector<SceneScreen> sceneScreens()
             QStringLiteral("appState.pageState = AppState.Speakers; speakersModel.selectedGroupType = QmlEnums.None") },
         { QStringLiteral("loudspeaker-page-go-live"), QStringLiteral("appState.appMode = 1"),
             QStringLiteral("appState.appMode = 0; speakersModel.clearVenue()") },
+        // The placed system live, its mains chosen, then a monitor: the
+        // strip of each in the column on the right.
         { QStringLiteral("loudspeaker-strip-mains"),
-            placeSpeakers + QStringLiteral("; speakersModel.selectedGroupType = QmlEnums.MainsLR; ")
-                + hosted(QStringLiteral("SpeakersChannelStrip { x: 800; width: 157; height: 740 }")),
-            unhost },
+            placeSpeakers
+                + QStringLiteral("; appState.inMixerMode = false; appState.appMode = 1;"
+                                 " speakersModel.selectedGroupType = QmlEnums.MainsLR"),
+            QStringLiteral("appState.appMode = 0; speakersModel.selectedGroupType = QmlEnums.None"), QString(),
+            QString(), rightColumnShows("speakerMasterStrip") },
         { QStringLiteral("loudspeaker-strip-monitor"),
-            selectMember("Monitor3") + QStringLiteral("; ")
-                + hosted(QStringLiteral("SpeakersChannelStrip { x: 800; width: 157; height: 740 }")),
-            unhost },
+            QStringLiteral("appState.appMode = 1; ") + selectMember("Monitor3"),
+            QStringLiteral("appState.appMode = 0; speakersModel.selectedSpeaker = null"), QString(), QString(),
+            rightColumnShows("speakerMasterStrip") },
+        // In set-up, the monitor's edit column, then its equaliser, switched
+        // on, beside it: every band there to pick.
         { QStringLiteral("loudspeaker-edit-column"),
-            QStringLiteral("appState.inMixerMode = true; ")
-                + hosted(QStringLiteral("SpeakerEdit { x: 800; width: 157; height: 740 }")),
-            unhost + QStringLiteral("; appState.inMixerMode = false") },
-        // The equaliser of a monitor, switched on, beside its edit column:
-        // every band there to pick.
+            QStringLiteral("speakersModel.editSpeakers = false; ") + selectMember("Monitor3"), QString(), QString(),
+            QString(), rightColumnShows("speakerEdit") },
         { QStringLiteral("loudspeaker-eq-in-edit-column"),
-            selectMember("Monitor3")
+            QStringLiteral("speakersModel.editSpeakers = false; ") + selectMember("Monitor3")
                 + QStringLiteral("; var m = speakersModel.selectedSpeaker.eqModel; m.setBandFreq(1, 0.45);"
-                                 " m.setBandGain(1, 0.65); m.isBypassed = false; ")
-                + hosted(QStringLiteral("Row { spacing: 3; PEQPanel { objectName: 'shotEqPanel'; width: 780;"
-                                        " height: 740 } SpeakerEdit { width: 157; height: 740 } }")),
-            unhost
-                + QStringLiteral("; speakersModel.findGroup(QmlEnums.Monitor3).speakers.deviceAt(0)"
-                                 ".eqModel.isBypassed = true"),
+                                 " m.setBandGain(1, 0.65); m.isBypassed = false; appState.setPageState(AppState.ChEQ);"
+                                 " m.selectedBand = 1"),
+            QStringLiteral("appState.setPageState(AppState.Speakers);"
+                           " speakersModel.findGroup(QmlEnums.Monitor3).speakers.deviceAt(0).eqModel.isBypassed = true;"
+                           " speakersModel.selectedSpeaker = null"),
             QString(), QString(),
             QStringLiteral("(function() { ") + findItem
-                + QStringLiteral("var panel = find(contentItem, 'shotEqPanel'); var m = panel ? panel.eqModel : null;"
-                                 " if (!m || m.selectedBand < 0 || find(panel, 'filterType').selectedItem === '')"
-                                 " return false; var boxes = ['gainReadout', 'freqReadout', 'qReadout'];"
-                                 " for (var i = 0; i < boxes.length; ++i) if (find(panel, boxes[i]).text === '')"
-                                 " return false;"
-                                 " return Math.abs(find(panel, 'gainFader').value - m.selectedGain) < 0.01 })()") },
+                + QStringLiteral(
+                    "var panel = find(contentItem, 'speakerEqPanel'); var m = panel ? panel.eqModel : null;"
+                    " if (!m || !panel.visible || !find(contentItem, 'speakerEdit').visible"
+                    " || m.selectedBand < 0 || find(panel, 'filterType').selectedItem === '')"
+                    " return false; var boxes = ['gainReadout', 'freqReadout', 'qReadout'];"
+                    " for (var i = 0; i < boxes.length; ++i) if (find(panel, boxes[i]).text === '')"
+                    " return false;"
+                    " return Math.abs(find(panel, 'gainFader').value - m.selectedGain) < 0.01 })()") },
+        // A press on the first loudspeaker of the list opens its menu
+        // beside it, as the list's press does.
         { QStringLiteral("loudspeaker-device-menu"),
-            selectMember("LeftMain") + QStringLiteral("; ")
-                + hosted(QStringLiteral("Rectangle { id: slot; x: 200; y: 300; width: 80; height: 120;"
-                                        " color: '#192835' }"
-                                        " DeviceMenu { id: menu; showMenu: true;"
-                                        " placementArea: mainPanel.createSpeakersPanel;"
-                                        " Component.onCompleted: menu.set(slot, null) }")),
-            unhost },
+            findItem
+                + QStringLiteral("var grid = find(contentItem, 'devicesGrid'); var entry = grid.itemAtIndex(0);"
+                                 " grid.selectedIndex = 0; speakersModel.selectedSpeaker = entry.speaker;"
+                                 " mainPanel.deviceMenu.set(entry, null); mainPanel.deviceMenu.showMenu = true"),
+            QStringLiteral("mainPanel.deviceMenu.showMenu = false; speakersModel.selectedSpeaker = null"), QString(),
+            QString(), QStringLiteral("mainPanel.deviceMenu.visible") },
+        // The settings of a selected main and of a selected subwoofer.
         { QStringLiteral("loudspeaker-settings-main"),
-            hosted(QStringLiteral("SpeakerBackPanelSetting { width: 900; height: 740 }")), unhost },
+            QStringLiteral("speakersModel.editSpeakers = false; ") + selectMember("LeftMain")
+                + QStringLiteral("; appState.setPageState(AppState.SpeakerSetting)"),
+            QStringLiteral("appState.setPageState(AppState.Speakers); speakersModel.selectedSpeaker = null"), QString(),
+            QString(), panelShows("settingsPanel") },
         { QStringLiteral("loudspeaker-settings-sub"),
-            selectMember("LeftSubs") + QStringLiteral("; ")
-                + hosted(QStringLiteral("SpeakerBackPanelSetting { width: 900; height: 740 }")),
-            unhost },
+            QStringLiteral("speakersModel.editSpeakers = false; ") + selectMember("LeftSubs")
+                + QStringLiteral("; appState.setPageState(AppState.SpeakerSetting)"),
+            QStringLiteral("appState.setPageState(AppState.Speakers); speakersModel.selectedSpeaker = null"), QString(),
+            QString(), panelShows("settingsPanel") },
+        // Live, the mains strip's delay button opens the mains' delay.
         { QStringLiteral("loudspeaker-delay"),
-            QStringLiteral("speakersModel.selectedGroupType = QmlEnums.MainsLR; ")
-                + hosted(QStringLiteral("DelayPanel { width: 900; height: 740 }")),
-            unhost },
+            QStringLiteral("appState.appMode = 1; speakersModel.selectedGroupType = QmlEnums.MainsLR; ") + findItem
+                + QStringLiteral("find(find(contentItem, 'speakerMasterStrip'), 'delayBtn').btnClicked()"),
+            QStringLiteral("appState.setPageState(AppState.Speakers); appState.appMode = 0;"
+                           " speakersModel.selectedGroupType = QmlEnums.None"),
+            QString(), QString(), panelShows("delayPanel"), QString(), QString(),
+            QStringLiteral("loudspeaker-page-delay-slid-in") },
         // The loudspeaker page's own prompts, over the page they dim.
         { QStringLiteral("loudspeaker-open-show"), pagePrompts + QStringLiteral("p.pushpull1.visible = true"),
             pagePrompts + QStringLiteral("p.pushpull1.visible = false"), QString(), QString(),
@@ -825,10 +856,11 @@ QVector<SceneScreen> sceneScreens()
             promptShown(QStringLiteral("pushpullclear")) },
         { QStringLiteral("lanbus-discovery-explanation"), QStringLiteral("topMenubar.lanbusDiscoveryPopup.open()"),
             QStringLiteral("topMenubar.lanbusDiscoveryPopup.close()") },
-        { QStringLiteral("new-devices-found"),
-            hosted(QStringLiteral("NewDevicesFoundPopup { id: found; x: 600; y: 10;"
-                                  " Component.onCompleted: found.open() }")),
-            unhost + QStringLiteral("; speakersModel.selectedSpeaker = null; speakersModel.clearVenue()") },
+        // The notice of a mixer found, under the discovery icon.
+        { QStringLiteral("new-devices-found"), QStringLiteral("topMenubar.newDevicesPopup.open()"),
+            QStringLiteral("topMenubar.newDevicesPopup.close(); speakersModel.selectedSpeaker = null;"
+                           " speakersModel.clearVenue()"),
+            QString(), QString(), QStringLiteral("topMenubar.newDevicesPopup.visible") },
         { QStringLiteral("firmware-list"), firmwareRows + firmwareListOpen, firmwareListClosed },
         // Last, so the loudspeaker found changes no other screen: a planned
         // KWD315 matched with the simulated one found on the LAN, through its

@@ -66,12 +66,30 @@ QVector<QObject*> openPopups(QQuickWindow* window)
     return open;
 }
 
+// How long a popup's enter transition may run before the walk takes it as it is.
+constexpr int enterLimitMs = 5000;
+
+// True once every open popup's enter transition has ended: the animations
+// step a frame at a time, so on a slow display a one-second fade-in is still
+// half see-through after a second.
+bool popupsEntered(QQuickWindow* window)
+{
+    for (QObject* popup : openPopups(window))
+        if (!popup->property("opened").toBool())
+            return false;
+    return true;
+}
+
 // Lets the scene settle (bindings, popup transitions, and the strips' one-second
 // fades, which must end before the grab), then waits for a frame that shows it:
 // a grab before the first rendered frame is empty.
 bool waitForSettledFrame(QQuickWindow* window)
 {
     runEventsFor(1250);
+    QElapsedTimer entering;
+    entering.start();
+    while (!popupsEntered(window) && entering.elapsed() < enterLimitMs)
+        runEventsFor(50);
     QEventLoop frame;
     bool swapped = false;
     const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, &frame, [&] {

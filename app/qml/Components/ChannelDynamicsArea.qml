@@ -60,6 +60,7 @@ Rectangle {
 
         Item {
             MixerPEQPanel {
+                objectName: "mixerEqPanel"
                 anchors.fill: parent
                 mixerChModel: area.mixerChModel
                 expanded: area.expanded
@@ -68,6 +69,7 @@ Rectangle {
 
         Item {
             CompressorPanel {
+                objectName: "mixerCompressorPanel"
                 anchors.fill: parent
                 mixerChModel: area.mixerChModel
                 expanded: area.expanded

@@ -394,6 +394,7 @@ ChannelStripBase {
         id: presetPopupsLoader
         active: cStripRootItem.channelView === ChannelInfo.DynamicView
         sourceComponent: ChannelPresetPopups {
+            objectName: "channelPresetPopups"
             channel: cStripRootItem.channel
         }
     }

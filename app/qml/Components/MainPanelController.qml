@@ -221,7 +221,9 @@ Item {
 
     Component {
         id: eqPanelComponent
-        PEQPanel {}
+        PEQPanel {
+            objectName: "speakerEqPanel"
+        }
     }
 
     Component {

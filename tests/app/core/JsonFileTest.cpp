@@ -1,8 +1,10 @@
 #include "SmallFileSystem.h"
 #include "TestFiles.h"
 
+#include "core/AtomicFile.h"
 #include "core/FileProblems.h"
 #include "core/JsonFile.h"
+#include "core/SystemFileWriter.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
@@ -24,6 +26,7 @@
 namespace {
 
 using QuillonAppTest::FileSizeLimit;
+using Vorp::AtomicFile;
 using Vorp::JsonFile;
 
 class JsonFileTest : public testing::Test
@@ -42,7 +45,7 @@ protected:
 TEST_F(JsonFileTest, WrittenDocumentReadsBack)
 {
     const QJsonDocument document(QJsonObject { { "name", "Gig" }, { "rows", QJsonArray { 1, 2 } } });
-    ASSERT_EQ(JsonFile::write(path("a.json"), document), JsonFile::WriteStatus::Written);
+    ASSERT_EQ(AtomicFile::writeWhole(path("a.json"), document.toJson()), AtomicFile::WriteStatus::Written);
     const auto result = JsonFile::read(path("a.json"));
     EXPECT_EQ(result.status, JsonFile::ReadStatus::Read);
     EXPECT_EQ(result.document, document);
@@ -58,12 +61,12 @@ TEST_F(JsonFileTest, ASaveReplacesTheFileAsItStood)
         | QFileDevice::WriteUser | QFileDevice::ReadGroup;
     writeRaw("shared.json", "{}");
     ASSERT_TRUE(QFile::setPermissions(path("shared.json"), shared));
-    ASSERT_EQ(JsonFile::write(path("shared.json"), document), JsonFile::WriteStatus::Written);
+    ASSERT_EQ(AtomicFile::writeWhole(path("shared.json"), document.toJson()), AtomicFile::WriteStatus::Written);
     EXPECT_EQ(QFile::permissions(path("shared.json")), shared);
 
     writeRaw("target.json", "{}");
     ASSERT_TRUE(QFile::link(path("target.json"), path("link.json")));
-    ASSERT_EQ(JsonFile::write(path("link.json"), document), JsonFile::WriteStatus::Written);
+    ASSERT_EQ(AtomicFile::writeWhole(path("link.json"), document.toJson()), AtomicFile::WriteStatus::Written);
     EXPECT_TRUE(QFileInfo(path("link.json")).isSymLink());
     EXPECT_EQ(JsonFile::read(path("target.json")).document, document);
 
@@ -172,15 +175,15 @@ TEST_F(JsonFileTest, FailedWriteLeavesThePreviousFileWhole)
 {
     const QJsonDocument previous(QJsonObject { { "kept", true } });
     for (const int rowCount : { 2, 1000 }) {
-        ASSERT_EQ(JsonFile::write(path("a.json"), previous), JsonFile::WriteStatus::Written);
+        ASSERT_EQ(AtomicFile::writeWhole(path("a.json"), previous.toJson()), AtomicFile::WriteStatus::Written);
         const QByteArray before = readRaw("a.json");
         QJsonArray rows;
         for (int i = 0; i < rowCount; ++i)
             rows.append(QStringLiteral("row %1").arg(i));
         {
             FileSizeLimit limit(8);
-            EXPECT_EQ(JsonFile::write(path("a.json"), QJsonDocument(QJsonObject { { "rows", rows } })),
-                JsonFile::WriteStatus::NotCommitted)
+            EXPECT_EQ(AtomicFile::writeWhole(path("a.json"), QJsonDocument(QJsonObject { { "rows", rows } }).toJson()),
+                AtomicFile::WriteStatus::NotCommitted)
                 << rowCount;
         }
         EXPECT_EQ(readRaw("a.json"), before) << rowCount;
@@ -191,7 +194,8 @@ TEST_F(JsonFileTest, FailedWriteLeavesThePreviousFileWhole)
 TEST_F(JsonFileTest, FolderThatCannotHoldTheFileIsReported)
 {
     writeRaw("plain", "x");
-    EXPECT_EQ(JsonFile::write(path("plain/a.json"), QJsonDocument(QJsonObject {})), JsonFile::WriteStatus::NotOpened);
+    EXPECT_EQ(AtomicFile::writeWhole(path("plain/a.json"), QJsonDocument(QJsonObject {}).toJson()),
+        AtomicFile::WriteStatus::NotOpened);
 }
 
 // What a failed save tells the user, on file systems that really fail: one
@@ -225,9 +229,10 @@ TEST(JsonFileSave, FailuresAreNoticedOncePerFileUntilTheFileIsWritten)
             disk.fill();
         Vorp::FileProblems::forgetShared();
         QCoreApplication::processEvents();
+        Vorp::SystemFileWriter writer;
         QSignalSpy changed(problems, &Vorp::FileProblems::noticesChanged);
         for (int attempt = 0; attempt < 3; ++attempt)
-            EXPECT_NE(JsonFile::save(file, document), JsonFile::WriteStatus::Written);
+            EXPECT_FALSE(writer.save(file, document));
         ASSERT_EQ(problems->notices().size(), 1);
         const QString message = problems->message(file);
         EXPECT_TRUE(message.startsWith(QStringLiteral("Could not write ") + file)) << message.toStdString();
@@ -242,7 +247,7 @@ TEST(JsonFileSave, FailuresAreNoticedOncePerFileUntilTheFileIsWritten)
         if (c.readOnly) {
             ASSERT_TRUE(disk.remount(false));
         }
-        EXPECT_EQ(JsonFile::save(file, document), JsonFile::WriteStatus::Written);
+        EXPECT_TRUE(writer.save(file, document));
         EXPECT_TRUE(problems->notices().isEmpty());
         EXPECT_EQ(changed.size(), 2);
     }

@@ -1,8 +1,8 @@
 #include "SmallFileSystem.h"
 
-#include "core/SystemFileWriter.h"
 #include "core/FileProblems.h"
 #include "core/FileStamp.h"
+#include "core/SystemFileWriter.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -43,11 +43,13 @@ protected:
 } // namespace
 
 // The save on quitting is the last write of a run: every holder writes once
-// in it, and from then on nothing reaches the disk, however often a save,
-// a removal, a move, a copy or another quit is asked for.
+// in it, the owner says it has shut once, and from then on nothing reaches
+// the disk, however often a save, a folder, a removal, a move, a copy or
+// another quit is asked for.
 TEST_F(SystemFileWriterTest, TheSaveOnQuittingIsTheLastWrite)
 {
     SystemFileWriter files;
+    QSignalSpy shut(&files, &SystemFileWriter::shut);
     int saves = 0;
     QObject::connect(&files, &SystemFileWriter::saving, [&] {
         ++saves;
@@ -56,15 +58,19 @@ TEST_F(SystemFileWriterTest, TheSaveOnQuittingIsTheLastWrite)
     });
 
     files.saveSystem();
+    EXPECT_TRUE(files.makeFolder(path("Made/below")));
     EXPECT_EQ(valueIn(path("system")), 1);
+    EXPECT_EQ(shut.size(), 0);
     files.quitSave();
     EXPECT_EQ(valueIn(path("system")), 2);
     EXPECT_FALSE(files.open());
-    EXPECT_TRUE(files.quitSaveDone());
+    EXPECT_EQ(shut.size(), 1);
 
     files.saveSystem();
     files.quitSave();
     EXPECT_EQ(saves, 2);
+    EXPECT_EQ(shut.size(), 1);
+    EXPECT_FALSE(files.makeFolder(path("Later")));
     ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("Show")));
     EXPECT_FALSE(files.save(path("system"), documentWith(7)));
     EXPECT_FALSE(files.remove(path("system")));
@@ -74,37 +80,8 @@ TEST_F(SystemFileWriterTest, TheSaveOnQuittingIsTheLastWrite)
     EXPECT_TRUE(files.setAside(path("system")).isEmpty());
     EXPECT_EQ(valueIn(path("system")), 2);
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-        (QStringList { QStringLiteral("Show"), QStringLiteral("system") }));
+        (QStringList { QStringLiteral("Made"), QStringLiteral("Show"), QStringLiteral("system") }));
     EXPECT_TRUE(Vorp::FileProblems::shared()->notices().isEmpty());
-}
-
-// A holder handed no owner writes nothing, and says so each time: a model
-// that was never wired to the owner is found at once, not by a file written
-// past the quit gate.
-TEST_F(SystemFileWriterTest, WithoutAnOwnerNothingIsWrittenAndTheFaultIsSaid)
-{
-    SystemFileWriter& none = SystemFileWriter::orAbsent(nullptr);
-    Vorp::FileProblems* problems = Vorp::FileProblems::shared();
-    ASSERT_TRUE(QFile(path("kept")).open(QIODevice::WriteOnly));
-    EXPECT_FALSE(none.open());
-    EXPECT_FALSE(none.save(path("system"), documentWith(1)));
-    EXPECT_FALSE(none.remove(path("kept")));
-    EXPECT_FALSE(none.copy(path("kept"), path("copy")));
-    EXPECT_FALSE(QFile::exists(path("system")));
-    EXPECT_FALSE(QFile::exists(path("copy")));
-    EXPECT_TRUE(QFile::exists(path("kept")));
-    EXPECT_EQ(problems->message(path("system")),
-        path("system") + QStringLiteral(" was not written: nothing owns the system's files here."));
-    // Its saves reach nobody and it never shuts.
-    QSignalSpy saving(&none, &SystemFileWriter::saving);
-    none.saveSystem();
-    none.quitSave();
-    EXPECT_EQ(saving.size(), 0);
-    EXPECT_FALSE(none.quitSaveDone());
-    SystemFileWriter own;
-    EXPECT_EQ(&SystemFileWriter::orAbsent(&own), &own);
-    for (const char* name : { "system", "kept", "copy" })
-        problems->resolve(path(name));
 }
 
 // A failure is noticed for the user until the file is written.

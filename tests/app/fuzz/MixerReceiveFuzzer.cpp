@@ -3,6 +3,7 @@
 // mixer's models (meter frames among them).
 #include "QtFuzzApplication.h"
 
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerLineDispatcher.h"
 #include "mixer/MixerModel.h"
 #include "mixerlink/MixerReceiveBuffer.h"
@@ -14,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     QuillonFuzz::ensureApplication();
     static Vorp::MixerModel* model = [] {
-        // No file owner: what the lines change is never written.
-        auto* made = new Vorp::MixerModel(nullptr);
+        // An owner shut at once: what the lines change is never written.
+        auto* files = new Vorp::SystemFileWriter;
+        files->quitSave();
+        auto* made = new Vorp::MixerModel(*files);
         made->setWmModelString(QStringLiteral("wm24"));
         return made;
     }();

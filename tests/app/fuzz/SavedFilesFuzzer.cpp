@@ -53,7 +53,7 @@ struct World
 {
     QuillonAppTest::LoadedLoudspeakers loudspeakers;
     Vorp::SystemFileWriter fileWriter;
-    Vorp::MixerModel mixer { &fileWriter };
+    Vorp::MixerModel mixer { fileWriter };
     QuietModels models;
     QString system = Vorp::dataFolder + QStringLiteral("/system");
 
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 5) {
     case 0: {
         write(Vorp::LobbySystemListModel::mySystemsFolder() + QStringLiteral("/mySystems.json"), text);
-        Vorp::LobbySystemListModel list(&world->models, &world->fileWriter);
+        Vorp::LobbySystemListModel list(&world->models, world->fileWriter);
         break;
     }
     case 1: {

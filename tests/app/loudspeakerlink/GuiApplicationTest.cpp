@@ -277,8 +277,8 @@ protected:
     }
 
     Vorp::SystemFileWriter fileWriter;
-    Vorp::SpeakersModeModel speakers { nullptr, &fileWriter };
-    Vorp::FileService fileService { &speakers, &fileWriter };
+    Vorp::SpeakersModeModel speakers { nullptr, fileWriter };
+    Vorp::FileService fileService { &speakers, fileWriter };
     Vorp::ApplicationState state { &speakers, &fileService };
     Vorp::ServiceLocator locator { nullptr, application.application.get(), &speakers, &state, &fileService,
         fileWriter };

@@ -70,8 +70,8 @@ struct LoadedLoudspeakers
     Vorp::DeviceFactory factory;
     Vorp::WaypostInformation information { &factory };
     Vorp::SystemFileWriter fileWriter;
-    Vorp::SpeakersModeModel speakers { &information, &fileWriter };
-    Vorp::FileService fileService { &speakers, &fileWriter };
+    Vorp::SpeakersModeModel speakers { &information, fileWriter };
+    Vorp::FileService fileService { &speakers, fileWriter };
     Vorp::ApplicationState state { &speakers, &fileService };
     Vorp::ServiceLocator locator { nullptr, nullptr, &speakers, &state, &fileService, fileWriter };
     ScriptedLink link;

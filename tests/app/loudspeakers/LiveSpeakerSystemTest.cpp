@@ -60,8 +60,8 @@ protected:
         application = std::make_unique<QuillonAppTest::OwnApplication>("qlan0");
         information = std::make_unique<Vorp::WaypostInformation>(&factory);
         information->loadDeviceDescriptions();
-        speakers = std::make_unique<Vorp::SpeakersModeModel>(information.get(), &fileWriter);
-        fileService = std::make_unique<Vorp::FileService>(speakers.get(), &fileWriter);
+        speakers = std::make_unique<Vorp::SpeakersModeModel>(information.get(), fileWriter);
+        fileService = std::make_unique<Vorp::FileService>(speakers.get(), fileWriter);
         state = std::make_unique<Vorp::ApplicationState>(speakers.get(), fileService.get());
         locator = std::make_unique<Vorp::ServiceLocator>(
             nullptr, application->application.get(), speakers.get(), state.get(), fileService.get(), fileWriter);

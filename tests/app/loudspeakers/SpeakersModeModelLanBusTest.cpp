@@ -1,4 +1,5 @@
 #include "SpeakerSystemFixture.h"
+#include "core/SystemFileWriter.h"
 
 #include "mixer/AuxMasterModel.h"
 #include "mixer/MasterAux.h"
@@ -85,7 +86,8 @@ TEST_F(SpeakersModeModelLanBusTest, ARefreshGoesThroughTheFoundLoudspeakersInRow
 // second monitor group and lights the second aux output of the device view.
 TEST_F(SpeakersModeModelLanBusTest, ALoudspeakerOnAnAuxBusShowsOnItsAuxOutput)
 {
-    Vorp::MixerModel mixer { nullptr };
+    Vorp::SystemFileWriter mixerFiles;
+    Vorp::MixerModel mixer { mixerFiles };
     Vorp::MasterAux auxes(&mixer, &speakers);
     Vorp::MixOutsModel mains(&mixer, &speakers);
     auxes.updateAuxes(QStringLiteral("wm16"));

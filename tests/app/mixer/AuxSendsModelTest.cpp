@@ -1,4 +1,5 @@
 #include "mixer/AuxSendsModel.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/GlobalFXModel.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MixerChModel.h"
@@ -52,7 +53,8 @@ QList<QPair<int, int>> ranges(const QSignalSpy& spy)
 
 TEST(AuxSendsModelTest, FollowsTheMixerTypeInPlaceWithRowNotifications)
 {
-    MixerModel mixer { nullptr };
+    Vorp::SystemFileWriter mixerFiles;
+    MixerModel mixer { mixerFiles };
     AuxSendsModel model(&mixer);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     // Before any type: no inputs, the line input, the player and four returns.
@@ -89,7 +91,8 @@ TEST(AuxSendsModelTest, FollowsTheMixerTypeInPlaceWithRowNotifications)
 
 TEST(AuxSendsModelTest, AnswersOnlyItsRoleOnValidRows)
 {
-    MixerModel mixer { nullptr };
+    Vorp::SystemFileWriter mixerFiles;
+    MixerModel mixer { mixerFiles };
     mixer.finishLoading(QString(), MixerModel::WM12);
     AuxSendsModel model(&mixer);
     EXPECT_EQ(model.rowCount(), 13);

@@ -37,7 +37,7 @@ MixOutChannel* outputAt(const MixOutsModel& outputs, int row)
 TEST_F(DeviceViewModelsTest, TheInputRowsFollowTheMixerType)
 {
     SystemFileWriter mixerFiles;
-    MixerModel mixer { &mixerFiles };
+    MixerModel mixer { mixerFiles };
     DeviceViewModel inputs(&mixer);
     QAbstractItemModelTester tester(&inputs, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(inputs.rowCount(), 0);
@@ -62,8 +62,8 @@ TEST_F(DeviceViewModelsTest, TheInputRowsFollowTheMixerType)
 TEST_F(DeviceViewModelsTest, ALoudspeakerShowsOnOneMainOutputAtMost)
 {
     SystemFileWriter mixerFiles;
-    MixerModel mixer { &mixerFiles };
-    SpeakersModeModel speakers(nullptr, &mixerFiles);
+    MixerModel mixer { mixerFiles };
+    SpeakersModeModel speakers(nullptr, mixerFiles);
     MixOutsModel outputs(&mixer, &speakers);
     QAbstractItemModelTester tester(&outputs, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(outputs.rowCount(), 2);

@@ -376,14 +376,14 @@ TEST_F(ShortPresetListTest, AMixersPresetListIsCutAtTheLimitAndAnUnknownTypeIsLe
     MixerLinkTest::CapturedLog log;
     connectTo(QStringLiteral("wm16"));
     fromMixer({ "PRESETLIST^fxrev^f:Hall^u:Mine^f:Hall^u:Two^f:Late^u:Three", "PRESETLIST^k9^u:Odd" });
-    PresetFx reverb(nullptr);
+    PresetFx reverb(fileWriter, nullptr);
     EXPECT_EQ(reverb.factoryPresetList(), QStringList({ QStringLiteral("Hall") }));
     EXPECT_EQ(reverb.userPresetList(), QStringList({ QStringLiteral("Mine"), QStringLiteral("Two") }));
     // The first list cut is logged, the connection's own; the mixer's next
     // within the minute are not.
     EXPECT_EQ(log.messages().filter(QStringLiteral("names; only the first 4 are kept")).size(), 1)
         << log.messages().join('\n').toStdString();
-    PresetFx unknown(nullptr);
+    PresetFx unknown(fileWriter, nullptr);
     unknown.setPresetType(QStringLiteral("k9"));
     EXPECT_TRUE(unknown.userPresetList().isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("unknown type left out")));

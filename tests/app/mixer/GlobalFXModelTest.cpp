@@ -1,5 +1,6 @@
 #include "MixerRootFixture.h"
 #include "QtCommaDecimalLocale.h"
+#include "core/SystemFileWriter.h"
 
 #include "mixer/GlobalFXModel.h"
 #include "presets/PresetFx.h"
@@ -192,7 +193,8 @@ TEST_F(GlobalFXModelTest, EachReturnTakesItsOwnMeterRecord)
 
     // Records the data cut short, or beyond nFx, are left alone.
     for (int length = 0; length < 28; ++length) {
-        MixerModel fresh { nullptr };
+        Vorp::SystemFileWriter freshFiles;
+        MixerModel fresh { freshFiles };
         for (int j = 0; j < 4; ++j)
             fresh.fxChannelAt(j)->handleFxVuMeters(3, data.left(length));
         for (int j = 0; j < 4; ++j)

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         dataFolder = data.path();
-        model = std::make_unique<MixerModel>(&fileWriter);
+        model = std::make_unique<MixerModel>(fileWriter);
         model->finishLoading(QString(), MixerModel::WM16);
         input = model->channelModelAt(3);
         input->setDeviceId(QStringLiteral("T9-001"));

@@ -1,3 +1,4 @@
+#include "CapturedLog.h"
 #include "MixerRootFixture.h"
 #include "QtCommaDecimalLocale.h"
 
@@ -10,6 +11,7 @@
 
 using namespace Vorp;
 using namespace MixerChannelsTest;
+using MixerLinkTest::CapturedLog;
 
 namespace {
 
@@ -30,6 +32,8 @@ protected:
 
     MasterChModel* master() const { return model->masterChModel(); }
     AuxMasterModel* aux(int k) const { return auxes->auxChannelAt(k); }
+
+    void discoveryMutesTheBusesOf(const QString& word, int buses);
 
     std::unique_ptr<MasterAux> auxes;
 };
@@ -246,36 +250,51 @@ TEST_F(MasterAuxTest, AuxMetersTakeEachEntrysSecondByteAndSkipAnEntryCutShort)
     EXPECT_EQ(fresh.auxChannelAt(2)->vuPostFader(), 0);
 }
 
-TEST_F(MasterAuxTest, LanBusDiscoveryMutesEveryAuxAndPutsTheMutesBack)
+// LanBus discovery mutes every bus the connected mixer has, and only those:
+// a strip past them has no path on the mixer to ask for.
+void MasterAuxTest::discoveryMutesTheBusesOf(const QString& word, int buses)
 {
-    connectTo(QStringLiteral("wm24"));
+    const CapturedLog log;
+    connectTo(word);
     // No save yet: nothing.
     emit model->restoreMutesForAllAux();
     EXPECT_TRUE(sent().isEmpty());
 
-    aux(3)->setMute(true);
+    aux(1)->setMute(true);
     sent();
     emit model->saveStateAndMuteAllAux();
     QList<QByteArray> expected;
-    for (int k = 0; k < 8; ++k)
-        if (k != 3)
+    for (int k = 0; k < buses; ++k)
+        if (k != 1)
             expected.append("SETD^a." + QByteArray::number(k) + ".mute^1");
-    EXPECT_EQ(sent(), expected);
+    EXPECT_EQ(sent(), expected) << word.toStdString();
     for (int k = 0; k < 8; ++k)
-        EXPECT_TRUE(aux(k)->mute());
+        EXPECT_EQ(aux(k)->mute(), k < buses) << word.toStdString() << " " << k;
 
     emit model->restoreMutesForAllAux();
     expected.clear();
-    for (int k = 0; k < 8; ++k)
-        if (k != 3)
+    for (int k = 0; k < buses; ++k)
+        if (k != 1)
             expected.append("SETD^a." + QByteArray::number(k) + ".mute^0");
-    EXPECT_EQ(sent(), expected);
-    EXPECT_TRUE(aux(3)->mute());
+    EXPECT_EQ(sent(), expected) << word.toStdString();
+    EXPECT_TRUE(aux(1)->mute());
     EXPECT_FALSE(aux(0)->mute());
     // The saved mutes stay for a second restore.
     aux(0)->setMute(true);
     emit model->restoreMutesForAllAux();
     EXPECT_EQ(linesWith(sent(), "a.0."), QList<QByteArray>({ "SETD^a.0.mute^1", "SETD^a.0.mute^0" }));
+    for (const QString& message : log.messages())
+        EXPECT_FALSE(message.contains(QLatin1String("no such path"))) << message.toStdString();
+}
+
+TEST_F(MasterAuxTest, LanBusDiscoveryMutesEveryAuxOfTheLargestMixerAndPutsTheMutesBack)
+{
+    discoveryMutesTheBusesOf(QStringLiteral("wm24"), 8);
+}
+
+TEST_F(MasterAuxTest, LanBusDiscoveryMutesOnlyTheAuxesASmallerMixerHas)
+{
+    discoveryMutesTheBusesOf(QStringLiteral("wm16"), 4);
 }
 
 TEST_F(MasterAuxTest, ALoudspeakerShowsOnTheAuxOutputItHangsOn)

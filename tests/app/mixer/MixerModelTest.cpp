@@ -1,4 +1,5 @@
 #include "mixer/MixerModel.h"
+#include "core/SystemFileWriter.h"
 #include "mixer/GlobalFXModel.h"
 #include "mixer/LineInChannel.h"
 #include "mixer/MixerChModel.h"
@@ -22,7 +23,8 @@ MixerChModel* rowChannel(const MixerModel& model, int row)
 
 TEST(MixerModelTest, TheStripListFollowsTheMixerType)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 0);
     const struct
@@ -69,7 +71,8 @@ TEST(MixerModelTest, TheStripListFollowsTheMixerType)
 
 TEST(MixerModelTest, RowsGiveTheirStripUnderOneRole)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     model.finishLoading(QString(), MixerModel::WM16);
     EXPECT_EQ(model.roleNames().value(Qt::UserRole + 3), QByteArray("mixerChannel"));
     EXPECT_EQ(model.roleNames().value(Qt::UserRole + 1), QByteArray("groupModel"));
@@ -90,7 +93,8 @@ TEST(MixerModelTest, RowsGiveTheirStripUnderOneRole)
 
 TEST(MixerModelTest, AStoreOfTwentyInputsThenTheEffectReturns)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(model.channelModelAt(i)->channelIndex(), i);
     for (int k = 0; k < 4; ++k) {
@@ -104,7 +108,8 @@ TEST(MixerModelTest, AStoreOfTwentyInputsThenTheEffectReturns)
 
 TEST(MixerModelTest, ModeSettersAnnounceAsTheScreensExpect)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     model.finishLoading(QString(), MixerModel::WM12);
 
     QSignalSpy mouse(&model, &MixerModel::mouseActiveChanged);
@@ -163,7 +168,8 @@ TEST(MixerModelTest, ModeSettersAnnounceAsTheScreensExpect)
 
 TEST(MixerModelTest, TheCountIsTheInputsAndRowsFindTheirGroup)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.finishLoading(QString(), MixerModel::WM24);
     EXPECT_EQ(model.count(), 20);
@@ -204,7 +210,8 @@ TEST(MixerModelTest, ARebuiltStripListKeepsNoPairOrGroupOfTheLastSystem)
         { MixerModel::WM16, 4, 2, MixerModel::WMNone },
     };
     for (const auto& c : cases) {
-        MixerModel model { nullptr };
+        Vorp::SystemFileWriter modelFiles;
+        MixerModel model { modelFiles };
         model.finishLoading(QString(), c.from);
         model.pair(c.pairedLeft, c.pairedLeft + 1, false);
         model.group(c.groupedFirst, c.groupedFirst + 1);
@@ -226,7 +233,8 @@ TEST(MixerModelTest, ARebuiltStripListKeepsNoPairOrGroupOfTheLastSystem)
 
 TEST(MixerModelTest, DrumKitsTicksAndTheSavedStrip)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     model.finishLoading(QString(), MixerModel::WM16);
     MixerChModel* kick = model.channelModelAt(2);
     MixerChModel* snare = model.channelModelAt(3);
@@ -278,7 +286,8 @@ TEST(MixerModelTest, DrumKitsTicksAndTheSavedStrip)
 
 TEST(MixerModelTest, MuteGroupsAreBitsOfOneMask)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     MixerChModel* input = model.channelModelAt(5);
     input->setMuteGroup(0, true);
     input->setMuteGroup(5, true);
@@ -296,7 +305,8 @@ TEST(MixerModelTest, MuteGroupsAreBitsOfOneMask)
 // strip's pan.
 TEST(MixerModelTest, AResetCentresTheLineInAndPlayerBalance)
 {
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     model.finishLoading(QString(), MixerModel::WM16);
     model.lineInChannel()->setPan(0.1);
     model.playerChannel()->setPan(0.9, true);

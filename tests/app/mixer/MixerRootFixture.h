@@ -32,7 +32,7 @@ protected:
         Vorp::dataFolder = folder.path();
         Vorp::documentsFolder = folder.path() + QStringLiteral("/documents");
         adjustSettings(settings);
-        model = std::make_unique<Vorp::MixerModel>(&fileWriter, nullptr, settings);
+        model = std::make_unique<Vorp::MixerModel>(fileWriter, nullptr, settings);
         recorder.watch(*model->mixerLink());
     }
 
@@ -59,7 +59,7 @@ protected:
         // The connection asks for the preset lists; their answers tell the
         // presets which names are factory presets.
         ASSERT_TRUE(mixer.waitForLine("PRESETLIST^fxroom"));
-        Vorp::PresetFx probe(nullptr);
+        Vorp::PresetFx probe(fileWriter, nullptr);
         probe.setPresetType(QStringLiteral("fxroom"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return probe.isFactoryPreset(QStringLiteral("Default Room")); }));
         openingLines = sent();

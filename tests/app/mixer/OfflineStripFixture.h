@@ -2,6 +2,7 @@
 
 #include "MixerLinkFixture.h"
 
+#include "core/SystemFileWriter.h"
 #include "mixer/MixerModel.h"
 
 #include <QtCore/QStringList>
@@ -10,12 +11,18 @@
 
 namespace MixerChannelsTest {
 
+// The owner of a recording model's files, made before the model.
+struct RecordingMixerFiles
+{
+    Vorp::SystemFileWriter files;
+};
+
 // Records what the strips give the device files.
-class RecordingMixerModel : public Vorp::MixerModel
+class RecordingMixerModel : private RecordingMixerFiles, public Vorp::MixerModel
 {
 public:
     RecordingMixerModel()
-        : Vorp::MixerModel(nullptr)
+        : Vorp::MixerModel(RecordingMixerFiles::files)
     { }
 
     void writeChannelProperty(int channelIndex, const QString& key, const QVariant& value) override

@@ -35,7 +35,7 @@ protected:
     }
 
     SystemFileWriter modelFiles;
-    MixerModel model { &modelFiles };
+    MixerModel model { modelFiles };
     ViewGroupModel* group = model.groupAt(0);
     QAbstractItemModelTester tester { group, QAbstractItemModelTester::FailureReportingMode::Fatal };
 };
@@ -150,7 +150,7 @@ TEST(ViewGroupModelFileTest, AReopenedGroupFaderStandsWhereItWasSaved)
     ASSERT_TRUE(QDir().mkpath(system));
     {
         SystemFileWriter savedFiles;
-        MixerModel saved { &savedFiles };
+        MixerModel saved { savedFiles };
         saved.setWmModelString(QStringLiteral("wm24"));
         saved.finishLoading(system, MixerModel::WM24);
         for (int i : { 2, 7 })
@@ -170,7 +170,7 @@ TEST(ViewGroupModelFileTest, AReopenedGroupFaderStandsWhereItWasSaved)
     ASSERT_TRUE(QFile::exists(system + QStringLiteral("/groupAndPair")));
 
     SystemFileWriter reopenedFiles;
-    MixerModel reopened { &reopenedFiles };
+    MixerModel reopened { reopenedFiles };
     reopened.setWmModelString(QStringLiteral("wm24"));
     reopened.loadSystemData(system);
     MixerChModel* loudest = reopened.channelModelAt(7);

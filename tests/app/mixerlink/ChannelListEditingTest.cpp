@@ -48,7 +48,7 @@ protected:
     QString system;
     InstrumentCluster cluster;
     SystemFileWriter modelFiles;
-    MixerModel model { &modelFiles };
+    MixerModel model { modelFiles };
 };
 
 } // namespace

@@ -74,7 +74,7 @@ protected:
     void restart()
     {
         model.reset();
-        model = std::make_unique<MixerModel>(&fileWriter, nullptr, settings);
+        model = std::make_unique<MixerModel>(fileWriter, nullptr, settings);
         recorder.watch(*model->mixerLink());
         watch();
     }

@@ -54,7 +54,7 @@ protected:
 
     std::unique_ptr<MixerModel> wm24Model(const QString& systemPath)
     {
-        auto made = std::make_unique<MixerModel>(&fileWriter);
+        auto made = std::make_unique<MixerModel>(fileWriter);
         made->setWmModelString(QStringLiteral("wm24"));
         made->finishLoading(systemPath, MixerModel::WM24);
         return made;
@@ -387,7 +387,7 @@ TEST_F(GroupsAndPairsTest, GroupsAndPairsAreSavedAndRestoredWithTheirValues)
     const QString shown = strips();
 
     // Into a fresh model: the groups and pairs are made.
-    auto fresh = std::make_unique<MixerModel>(&fileWriter);
+    auto fresh = std::make_unique<MixerModel>(fileWriter);
     fresh->setWmModelString(QStringLiteral("wm24"));
     fresh->loadSystemData(system);
     EXPECT_EQ(strips(*fresh), shown);

@@ -54,7 +54,7 @@ protected:
     QTemporaryDir folder;
     InstrumentCluster cluster;
     SystemFileWriter modelFiles;
-    MixerModel model { &modelFiles };
+    MixerModel model { modelFiles };
     std::unique_ptr<MixerLineDispatcher> dispatcher;
 };
 

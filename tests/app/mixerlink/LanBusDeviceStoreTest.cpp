@@ -38,7 +38,7 @@ protected:
     {
         dataFolder = data.path();
         ASSERT_TRUE(QDir().mkpath(storeFolder()));
-        model = std::make_unique<MixerModel>(&fileWriter);
+        model = std::make_unique<MixerModel>(fileWriter);
         model->setWmModelString(QStringLiteral("wm16"));
         model->finishLoading(QString(), MixerModel::WM16);
         input = model->channelModelAt(3);

@@ -41,7 +41,7 @@ protected:
 
     MixerModel& makeModel()
     {
-        model = std::make_unique<MixerModel>(&fileWriter, nullptr, settings);
+        model = std::make_unique<MixerModel>(fileWriter, nullptr, settings);
         marks = 0;
         // After the model's own receiver: once a mark is counted, the model has
         // had everything the link did before it.

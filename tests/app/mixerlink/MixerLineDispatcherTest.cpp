@@ -1,6 +1,7 @@
 #include "CapturedLog.h"
 #include "MixerLinkFixture.h"
 #include "QtCommaDecimalLocale.h"
+#include "core/SystemFileWriter.h"
 
 #include "mixer/GlobalFXModel.h"
 #include "mixer/LineInChannel.h"
@@ -36,7 +37,8 @@ protected:
 
     MixerChModel* input(int i) const { return model.channelModelAt(i); }
 
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     std::unique_ptr<MixerLineDispatcher> dispatcher;
 };
 
@@ -436,7 +438,8 @@ protected:
         link->start();
     }
 
-    MixerModel model { nullptr };
+    Vorp::SystemFileWriter modelFiles;
+    MixerModel model { modelFiles };
     std::unique_ptr<MixerLineDispatcher> dispatcher;
 };
 

@@ -57,7 +57,7 @@ protected:
     // With its eight aux master strips, as the aux master list hands them over.
     std::unique_ptr<MixerModel> wm24Model(const QString& systemPath)
     {
-        auto model = std::make_unique<MixerModel>(&fileWriter);
+        auto model = std::make_unique<MixerModel>(fileWriter);
         model->setWmModelString(QStringLiteral("wm24"));
         model->finishLoading(systemPath, MixerModel::WM24);
         QList<MixerChModel*> auxMasters;
@@ -504,7 +504,7 @@ TEST_F(MixerSystemFilesTest, APartNotYetThereSavesNothingForIt)
     const QByteArray auxes = R"({"masterChannelGain": 0.5, "auxMasterGain0": 0.5658})";
     writeFile(systemA() + QStringLiteral("/fxPreset"), presets);
     writeFile(systemA() + QStringLiteral("/auxAndMaster"), auxes);
-    auto model = std::make_unique<MixerModel>(&fileWriter);
+    auto model = std::make_unique<MixerModel>(fileWriter);
     model->setWmModelString(QStringLiteral("wm16"));
     model->loadSystemData(systemA());
     awaitLoadedValues(*model);

@@ -28,16 +28,22 @@ TEST(MixerValueTableTest, EachWordKeyAndEffectParameterMeansOneThing)
             EXPECT_FALSE(keys.contains(QLatin1String(value.fileKey))) << value.fileKey;
             keys.insert(QLatin1String(value.fileKey));
         }
+        if (value.property != nullptr) {
+            EXPECT_EQ(MixerValueTable::initial(value.property), value.initial) << value.property;
+        }
         EXPECT_LE(value.minimum, value.initial) << name.toStdString();
         EXPECT_LE(value.initial, std::max(value.maximum, value.minimum)) << name.toStdString();
         if (value.effect == MixerEffect::None)
             continue;
         const QString effect = QString::number(static_cast<int>(value.effect));
         EXPECT_NE(value.property, nullptr) << value.word;
-        EXPECT_FALSE(effectWords.contains(effect + value.word)) << value.word;
         EXPECT_FALSE(effectProperties.contains(QLatin1String(value.property))) << value.property;
-        effectWords.insert(effect + value.word);
         effectProperties.insert(QLatin1String(value.property));
+        // A send-only property shares its word with a row, or has no row.
+        if (value.sendOnly)
+            continue;
+        EXPECT_FALSE(effectWords.contains(effect + value.word)) << value.word;
+        effectWords.insert(effect + value.word);
     }
 }
 
@@ -73,7 +79,12 @@ TEST(MixerValueTableTest, FindsValuesByWordKeyAndEffect)
 
     EXPECT_STREQ(MixerValueTable::effectParameter(MixerEffect::Room, "par1")->property, "roomTime");
     EXPECT_STREQ(MixerValueTable::effectParameter(MixerEffect::Delay, "bpm")->property, "delayBPM");
+    // An effect return's further chorus properties send their words, but the
+    // mixer's reports go to the chorus's rows, and its settings show three.
     EXPECT_EQ(MixerValueTable::effectParameter(MixerEffect::Chorus, "par5"), nullptr);
+    EXPECT_STREQ(MixerValueTable::effectParameter(MixerEffect::Chorus, "par1")->property, "chorusDetune");
+    EXPECT_STREQ(MixerValueTable::effectProperty("chorusHPF")->word, "par5");
+    EXPECT_EQ(MixerValueTable::effectParameters(MixerEffect::Chorus).size(), 3u);
     EXPECT_EQ(MixerValueTable::effectProperty("gain"), nullptr);
     EXPECT_EQ(MixerValueTable::effectProperty("roomTime")->effect, MixerEffect::Room);
     EXPECT_EQ(MixerValueTable::effectProperty("reverbHPF")->format, MixerValueFormat::TenDecimals);
@@ -102,4 +113,80 @@ TEST(MixerValueTableTest, TheChecksReadTheRangesOfTheTable)
     EXPECT_EQ(MixerValueCheck::kind("i.3.name"), MixerValueKind::Text);
     EXPECT_EQ(MixerValueCheck::kind("settings.lanbus"), MixerValueKind::Number);
     EXPECT_EQ(MixerValueCheck::kind("i.3.somethingNew"), MixerValueKind::Number);
+}
+
+// Where a switch is exact and which targets carry texts is the table's
+// (its places): the check reads them there, and a path no place names takes
+// its word's kind. A place's pattern is made a path: "*" one part, "**" two.
+TEST(MixerValueTableTest, TheChecksReadThePlacesOfTheTable)
+{
+    using Outcome = MixerValueCheck::Outcome;
+    ASSERT_FALSE(MixerValueTable::places().empty());
+    for (const MixerValuePlace& place : MixerValueTable::places()) {
+        const QByteArray path = QByteArray(place.pattern).replace("**", "x.y").replace('*', "7");
+        const std::string_view at(path.constData(), static_cast<std::size_t>(path.size()));
+        EXPECT_EQ(MixerValueCheck::kind(at), place.kind) << place.pattern;
+        const MixerValueCheck::Verdict two = MixerValueCheck::check(at, std::string_view("2"));
+        const MixerValueCheck::Verdict words = MixerValueCheck::check(at, std::string_view("two words"));
+        switch (place.kind) {
+        case MixerValueKind::ExactSwitch:
+            // On only for exactly 1: 2 is off, where a plain switch is on.
+            EXPECT_EQ(two.outcome, Outcome::Held) << place.pattern;
+            EXPECT_EQ(two.value, 0) << place.pattern;
+            EXPECT_EQ(MixerValueCheck::check(at, 0.5).value, 0) << place.pattern;
+            break;
+        case MixerValueKind::Text:
+            EXPECT_EQ(words.outcome, Outcome::Taken) << place.pattern;
+            break;
+        default:
+            EXPECT_EQ(two.outcome, Outcome::Taken) << place.pattern;
+            break;
+        }
+    }
+    // The same words where no place names them: plain switches, on for any
+    // whole number but 0.
+    const struct
+    {
+        const char* path;
+        MixerValueKind kind;
+        double two;
+    } elsewhere[] = {
+        { "i.7.aux.2.mute", MixerValueKind::Switch, 1 },
+        { "m.mute", MixerValueKind::Switch, 1 },
+        { "i.7.deesser", MixerValueKind::Number, 2 },
+        { "deesser.enabled", MixerValueKind::Switch, 1 },
+        { "i.7.eq.b1.enabled", MixerValueKind::Switch, 1 },
+        { "varx.7.mute", MixerValueKind::Switch, 1 },
+        { "i.7.var", MixerValueKind::Number, 2 },
+    };
+    for (const auto& c : elsewhere) {
+        EXPECT_EQ(MixerValueCheck::kind(c.path), c.kind) << c.path;
+        EXPECT_EQ(MixerValueCheck::check(std::string_view(c.path), std::string_view("2")).value, c.two) << c.path;
+    }
+}
+
+// What the mixer's reset gives a value is its factory place's value, else its
+// word's initial value; the places name the strips' targets or any.
+TEST(MixerValueTableTest, AResetTakesTheFactoryPlacesElseTheInitialValue)
+{
+    const double unity = MixerValueTable::factory("m.mix");
+    EXPECT_GT(unity, MixerValueTable::forWord("mix")->initial);
+    const struct
+    {
+        const char* path;
+        double value;
+    } cases[] = {
+        { "a.2.mix", unity },
+        { "f.0.mix", unity },
+        { "i.3.mix", 0 },
+        { "i.3.pan", 0.5 },
+        { ".eq.b2.q", MixerValueTable::factory("i.3.eq.b4.q") },
+        { "f.1.gate.hold", MixerValueTable::initial("gateHold") },
+        { "i.3.gate.release", MixerValueTable::initial("gateRelease") },
+        { "i.3.dyn.release", 0.48876 },
+        { "i.3.eq.lpf.freq", 1 },
+        { "i.3.somethingNew", 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MixerValueTable::factory(c.path), c.value) << c.path;
 }

@@ -227,7 +227,7 @@ TEST_F(RootModelLinkTest, AnEffectPresetSendsTheRecalledValuesToItsSlot)
 {
     connectTo(QStringLiteral("wm16"));
     sent();
-    PresetFx preset(model.get());
+    PresetFx preset(fileWriter, model.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return preset.isFactoryPreset(QStringLiteral("Default Reverb")); }, 20000));
     preset.setFxIndex(1);
     // Not the default every effect return recalls for itself.
@@ -370,7 +370,7 @@ TEST_F(EffectPresetsOnConnectTest, AUserPresetNameIsRecalledOnceTheListsTellItIs
 {
     mixer.setFxTypesSent(SimMixer::SimulatedMixer::FxTypesSent::AfterPresetLists);
     model->finishLoading(QString(), MixerModel::WM16);
-    PresetFx preset(model.get());
+    PresetFx preset(fileWriter, model.get());
     preset.setPresetType(QStringLiteral("fxdel"));
     preset.setFxIndex(2);
     mixer.setParameter("SETD", "f.2.par1", "0.5");

@@ -1,6 +1,7 @@
 #include "MixerLinkFixture.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/AtomicFile.h"
 #include "core/JsonFile.h"
 #include "core/SystemFileWriter.h"
 #include "mixer/AuxMasterModel.h"
@@ -55,7 +56,7 @@ protected:
 
     MixerModel& makeModel()
     {
-        model = std::make_unique<MixerModel>(&fileWriter, nullptr, settings);
+        model = std::make_unique<MixerModel>(fileWriter, nullptr, settings);
         auxes = std::make_unique<MasterAux>(model.get(), nullptr);
         marks = 0;
         QObject::connect(model->mixerLink(), &MixerConnect::handled, model.get(), [this] { ++marks; });
@@ -130,7 +131,8 @@ protected:
 
     static void writeJson(const QString& path, const QJsonObject& object)
     {
-        ASSERT_EQ(JsonFile::write(path, QJsonDocument(object)), JsonFile::WriteStatus::Written);
+        ASSERT_EQ(
+            Vorp::AtomicFile::writeWhole(path, QJsonDocument(object).toJson()), Vorp::AtomicFile::WriteStatus::Written);
     }
 
     static QJsonObject readJson(const QString& path) { return JsonFile::read(path).document.object(); }

@@ -191,6 +191,40 @@ TEST_F(PresetFilesTest, AFailedSaveKeepsTheOldFileSendsNothingAndSaysWhy)
     EXPECT_TRUE(sent().isEmpty());
 }
 
+// A preset writes its file through the owner it is handed, whatever mixer
+// model it serves (or none): once that owner has shut, nothing is written even
+// while the mixer model's own owner is still open.
+TEST_F(PresetFilesTest, APresetWritesThroughTheOwnerItIsHanded)
+{
+    goOffline();
+    const QString refused = QStringLiteral("Could not save preset: files are not written any more.");
+    const struct
+    {
+        const char* preset;
+        MixerModel* mixer;
+        bool ownerShut;
+        QString answer;
+    } cases[] = {
+        { "of no mixer model", nullptr, false, QString() },
+        { "of the mixer model, its owner shut", model.get(), true, refused },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preset);
+        SystemFileWriter owner;
+        if (c.ownerShut)
+            owner.quitSave();
+        Preset preset(owner, c.mixer, QStringLiteral("ch"));
+        const QStringList before = documentFiles();
+        EXPECT_EQ(preset.savePreset(QStringLiteral("Mine")), c.answer);
+        const bool written = QFile::exists(preset.localFolder() + QStringLiteral("/Mine.json"));
+        EXPECT_EQ(written, c.answer.isEmpty());
+        if (!written) {
+            EXPECT_EQ(documentFiles(), before);
+        }
+    }
+    EXPECT_TRUE(fileWriter.open());
+}
+
 // A user preset that is no JSON object is refused with a message before the
 // strip takes its name; nothing is applied and the blocks stay bypassed.
 TEST_F(PresetFilesTest, ADamagedPresetIsRefusedAndNothingIsApplied)
@@ -277,7 +311,7 @@ TEST_F(PresetFilesTest, AnEqualiserPresetSavedBeforeAnyValueClearsTheOthersAndSe
 {
     QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
     connectTo(QStringLiteral("wm16"));
-    PresetEqCh blank(model.get(), nullptr);
+    PresetEqCh blank(fileWriter, model.get(), nullptr);
     blank.savePreset(QStringLiteral("Blank"));
     const QJsonObject saved = readObject(presetFolder(QStringLiteral("eqch")) + QStringLiteral("/Blank.json"));
     EXPECT_EQ(saved.size(), 23);
@@ -378,7 +412,7 @@ TEST_F(PresetFilesTest, TheGatePresetUsesTheChannelGateKeys)
 {
     QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
     connectTo(QStringLiteral("wm16"));
-    PresetGateCh gate(model.get());
+    PresetGateCh gate(fileWriter, model.get());
     gate.setSelectedChannelIndex(2);
     EXPECT_EQ(gate.presetJson().size(), 6);
     fromMixer({ "SETD^i.2.gate.depth^0.125" });

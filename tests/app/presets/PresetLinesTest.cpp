@@ -61,7 +61,7 @@ TEST_F(PresetLinesTest, ValuesAreWrittenAsTheMixerReadsThem)
 
     // Nulls are skipped; a preset holding an array sends nothing at all; a
     // later null replaces a value.
-    PresetChM master(model.get());
+    PresetChM master(fileWriter, model.get());
     master.loadPresetFromJsonData(
         QStringLiteral("A"), json({ { ".dyn.attack", 0.1334760885082084 }, { ".dyn.ratio", true } }), false);
     EXPECT_EQ(linesWith(sent(), "SETD^m"), QList<QByteArray>({ "SETD^m.dyn.attack^0.133476", "SETD^m.dyn.ratio^1" }));
@@ -77,10 +77,10 @@ TEST_F(PresetLinesTest, ValuesAreWrittenAsTheMixerReadsThem)
 
 TEST_F(PresetLinesTest, EachOperationSendsOneLineWithTheTypeAndPrefix)
 {
-    PresetEqCh eq(model.get(), nullptr);
-    PresetDynCh dyn(model.get(), nullptr);
-    PresetGateCh gate(model.get());
-    PresetFx fx(model.get());
+    PresetEqCh eq(fileWriter, model.get(), nullptr);
+    PresetDynCh dyn(fileWriter, model.get(), nullptr);
+    PresetGateCh gate(fileWriter, model.get());
+    PresetFx fx(fileWriter, model.get());
     const struct
     {
         QString tag;
@@ -134,17 +134,17 @@ TEST_F(PresetLinesTest, RecalledValuesGoToTheChannelsThePresetAddresses)
 {
     QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
     auto eq = [this](std::function<void(PresetEqCh&)> address) {
-        auto* preset = new PresetEqCh(model.get(), model.get());
+        auto* preset = new PresetEqCh(fileWriter, model.get(), model.get());
         preset->setSelectedChannelIndex(4);
         address(*preset);
         return preset;
     };
-    PresetFx engine1(model.get());
+    PresetFx engine1(fileWriter, model.get());
     engine1.setFxIndex(1);
-    PresetFx noEngine(model.get());
-    PresetGateCh gate(model.get());
+    PresetFx noEngine(fileWriter, model.get());
+    PresetGateCh gate(fileWriter, model.get());
     gate.setSelectedChannelIndex(2);
-    PresetChM master(model.get());
+    PresetChM master(fileWriter, model.get());
     const struct
     {
         const char* what;
@@ -206,7 +206,7 @@ TEST_F(PresetLinesTest, RecalledValuesGoToTheChannelsThePresetAddresses)
 TEST_F(PresetLinesTest, TheDefaultReverbOnEngineZeroSendsItsSixValues)
 {
     QUILLON_USE_QT_COMMA_DECIMAL_LOCALE();
-    PresetFx preset(model.get());
+    PresetFx preset(fileWriter, model.get());
     preset.setFxIndex(0);
     preset.loadPreset(QStringLiteral("Default Reverb"));
     const QList<QByteArray> lines = sentWhenApplied(preset);

@@ -1,6 +1,7 @@
 #include "QmlScene.h"
 #include "SceneInput.h"
 
+#include "core/SystemFileWriter.h"
 #include "presets/Preset.h"
 
 #include <QtGui/QGuiApplication>
@@ -129,7 +130,8 @@ protected:
 
     QQmlPropertyMap mixerModel;
     AppStateStub appState;
-    Vorp::Preset preset { nullptr, QStringLiteral("ch") };
+    Vorp::SystemFileWriter files;
+    Vorp::Preset preset { files, nullptr, QStringLiteral("ch") };
     ChannelStub channel;
     PairStub pair;
     QmlScene scene;

@@ -9,11 +9,13 @@
 // that does not parse lies among the embedded ones; with "signal NAME" it
 // makes a mixer system NAME, moves the master fader once the system is open
 // and reports "ready" with the system's folder, then waits for a signal from
-// outside; with "instance" it minimises its window, reports "ready" and
-// quits once a later start has brought the window forward.
+// outside, and at its end tells whether anything below the home changed
+// after the save on quitting; with "instance" it minimises its window,
+// reports "ready" and quits once a later start has brought the window forward.
 // Always: the QML warnings seen and the entry function's result.
 #include "QmlWarningCount.h"
 #include "QuillonResources.h"
+#include "SavedFiles.h"
 #include "loudspeakerlink/Vexlink3GuiApplication.h"
 #include "loudspeakers/LanbusDiscoveryThread.h"
 #include "mixer/MasterChModel.h"
@@ -22,7 +24,9 @@
 #include "shell/LobbySystemListModel.h"
 #include "shell/ServiceLocator.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QResource>
+#include <QtCore/QSet>
 #include <QtCore/QSettings>
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
@@ -31,6 +35,7 @@
 
 #include <cstdio>
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -158,6 +163,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the broken description is missing\n");
         return 2;
     }
+    // What the user's folders hold once the save on quitting has run.
+    std::optional<QuillonAppTest::SavedFiles> atQuit;
     options.beforeSceneLoaded = [](QQmlApplicationEngine& engine) { QmlWarningCount::install(engine); };
     options.afterSceneLoaded = [&](QQmlApplicationEngine& engine) {
         if (mode == "context") {
@@ -185,11 +192,31 @@ int main(int argc, char* argv[])
         }
         if (mode == "signal" && argc > 2) {
             prepareForSignal(engine, QString::fromLocal8Bit(argv[2]));
+            // Right after the save on quitting, before the models are torn down.
+            QObject::connect(Vorp::ServiceLocator::instance(), &Vorp::ServiceLocator::aboutToQuit,
+                [&atQuit] { atQuit = QuillonAppTest::SavedFiles::read(QDir::homePath()); });
             return;
         }
         QTimer::singleShot(0, &engine, [&engine] { emit engine.quit(); });
     };
     const int result = Vorp::runApplication(appArgc, argv, options);
+    if (atQuit) {
+        // Tearing down and going away write no file and make no folder.
+        const QuillonAppTest::SavedFiles atEnd = QuillonAppTest::SavedFiles::read(QDir::homePath());
+        std::string changed = QuillonAppTest::changedValues(*atQuit, atEnd);
+        const auto entries = [](const QuillonAppTest::SavedFiles& saved) {
+            const QStringList all = saved.files() + saved.folders();
+            return QSet<QString>(all.begin(), all.end());
+        };
+        const QSet<QString> before = entries(*atQuit);
+        const QSet<QString> after = entries(atEnd);
+        for (const QString& entry : (before - after) + (after - before))
+            changed += entry.toStdString() + " came or went\n";
+        if (changed.empty())
+            report("nothing written after the quit save");
+        else
+            std::fprintf(stderr, "written after the quit save:\n%s", changed.c_str());
+    }
     std::fprintf(stderr, "qml warnings %d\nresult %d\n", QmlWarningCount::count(), result);
     return result;
 }

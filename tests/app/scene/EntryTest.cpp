@@ -147,7 +147,8 @@ TEST_F(EntryTest, QuittingEndsWhenTheTeardownHangs)
 }
 
 // SIGTERM, SIGINT and SIGHUP (logout, shutdown, Ctrl-C) quit the normal way:
-// the fader moved since the system was opened is in its files afterwards.
+// the fader moved since the system was opened is in its files afterwards, and
+// the save on quitting is the run's last write below the home.
 TEST_F(EntryTest, ASignalQuitsWithTheSaves)
 {
     const struct
@@ -180,6 +181,7 @@ TEST_F(EntryTest, ASignalQuitsWithTheSaves)
         EXPECT_DOUBLE_EQ(
             QJsonDocument::fromJson(saved.readAll()).object().value(QStringLiteral("masterChannelGain")).toDouble(),
             0.625);
+        EXPECT_TRUE(report.contains("event nothing written after the quit save\n")) << report.toStdString();
     }
 }
 

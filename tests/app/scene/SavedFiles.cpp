@@ -29,18 +29,24 @@ std::string shown(const QJsonValue& value)
 SavedFiles SavedFiles::read(const QString& home)
 {
     SavedFiles saved;
-    QDirIterator it(home, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(
+        home, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     // The program's settings, caches and instance lock are not a system's
     // files.
     const QStringList notSystems { home + QStringLiteral("/.config/"), home + QStringLiteral("/.cache/"),
         home + QStringLiteral("/.local/share/Quillon/quillon.lock") };
     while (it.hasNext()) {
         const QString path = it.next();
-        if (std::none_of(
-                notSystems.begin(), notSystems.end(), [&](const QString& top) { return path.startsWith(top); }))
+        if (std::any_of(notSystems.begin(), notSystems.end(),
+                [&](const QString& top) { return (path + QLatin1Char('/')).startsWith(top); }))
+            continue;
+        if (it.fileInfo().isDir())
+            saved.m_folders.append(QDir(home).relativeFilePath(path));
+        else
             saved.readFile(home, path);
     }
     saved.m_files.sort();
+    saved.m_folders.sort();
     return saved;
 }
 

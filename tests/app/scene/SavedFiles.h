@@ -25,6 +25,8 @@ public:
 
     const QMap<QString, QJsonValue>& values() const { return m_values; }
     QStringList files() const { return m_files; }
+    // The folders below the home, sorted; the same left out.
+    QStringList folders() const { return m_folders; }
 
     // The key with its file's and its own numbers (channel, band, array
     // position) and its loudspeaker made one, so that
@@ -42,6 +44,7 @@ private:
 
     QMap<QString, QJsonValue> m_values;
     QStringList m_files;
+    QStringList m_folders;
 };
 
 // A kind of saved value that is not the user's to edit, and why.

@@ -2,6 +2,7 @@
 #include "ApplicationSettingsTest.h"
 #include "core/QmlEnums.h"
 #include "core/SecretStore.h"
+#include "core/SystemFileWriter.h"
 #include "loudspeakers/SpeakersModeModel.h"
 #include "mixer/MixerModel.h"
 
@@ -23,9 +24,10 @@ QSettings loudspeakerSettings()
 class ApplicationStateTest : public QuillonAppTest::ApplicationSettingsTest
 {
 protected:
-    Vorp::SpeakersModeModel speakers { nullptr, nullptr };
+    Vorp::SystemFileWriter files;
+    Vorp::SpeakersModeModel speakers { nullptr, files };
     ApplicationState state { &speakers, nullptr };
-    Vorp::MixerModel mixer { nullptr };
+    Vorp::MixerModel mixer { files };
 };
 
 } // namespace

@@ -53,8 +53,8 @@ protected:
     QByteArray venueText() const { return QJsonDocument::fromVariant(speakers.toVariant()).toJson(); }
 
     Vorp::SystemFileWriter fileWriter;
-    Vorp::SpeakersModeModel speakers { nullptr, &fileWriter };
-    FileService files { &speakers, &fileWriter };
+    Vorp::SpeakersModeModel speakers { nullptr, fileWriter };
+    FileService files { &speakers, fileWriter };
     Vorp::ApplicationState state { &speakers, &files };
     Vorp::ServiceLocator locator { nullptr, nullptr, &speakers, &state, &files, fileWriter };
 };
@@ -189,10 +189,12 @@ TEST_F(FileServiceTest, FailuresReachTheUserInTheirOwnWords)
     EXPECT_EQ(problems->message(show("Damaged.js") + " (read)"),
         QStringLiteral("Error parsing venue ") + error.errorString());
 
-    // The venue folder has gone since it was made.
+    // The venue folder has gone since it was made, and a file stands in its
+    // place: the save cannot make it again.
     files.setFileName("Gig");
     changedVenue();
     ASSERT_TRUE(QDir(FileService::venueFolder()).removeRecursively());
+    writeFile(FileService::venueFolder(), "not a folder");
     files.save();
     EXPECT_TRUE(problems->message(show("Gig.js")).startsWith(QStringLiteral("Could not write ") + show("Gig.js")))
         << problems->message(show("Gig.js")).toStdString();
@@ -387,7 +389,7 @@ TEST_F(FileServiceTest, TheNextRunWritesTheSameShowAgain)
     locator.saveSystem();
     EXPECT_EQ(Vorp::FileStamp::of(settingsFile), saved);
 
-    FileService nextFiles { &speakers, &fileWriter };
+    FileService nextFiles { &speakers, fileWriter };
     Vorp::ApplicationState nextState { &speakers, &nextFiles };
     nextState.resumeCurrentFile();
     EXPECT_EQ(nextFiles.fileName(), QStringLiteral("New Show"));
@@ -399,7 +401,7 @@ TEST_F(FileServiceTest, TheNextRunWritesTheSameShowAgain)
 
     // A stored name whose file has gone starts an unnamed show.
     QFile::remove(show("New Show.js"));
-    FileService afterFiles { &speakers, &fileWriter };
+    FileService afterFiles { &speakers, fileWriter };
     Vorp::ApplicationState afterState { &speakers, &afterFiles };
     afterState.resumeCurrentFile();
     writeFile(show("New Show.js"), "{}");
@@ -422,13 +424,15 @@ TEST_F(FileServiceTest, TheStatesVenueNameIsTheShowNameAndAlwaysAnnounced)
     EXPECT_EQ(changed.size(), 2);
 }
 
+// The download folder is made on first use; the show files' folder by the
+// file owner, with the first save of a show.
 TEST(FileServiceFolderTest, FoldersAreMadeOnFirstUse)
 {
     EXPECT_EQ(FileService::appDataPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     EXPECT_TRUE(QFileInfo(FileService::appDataPath()).isDir());
     EXPECT_EQ(FileService::venueFolder(),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/KWD"));
-    EXPECT_TRUE(QFileInfo(FileService::venueFolder()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(FileService::venueFolder()));
     EXPECT_EQ(FileService::fileVersion(), QStringLiteral("1.0"));
 }
 

@@ -37,8 +37,8 @@ protected:
     }
 
     Vorp::SystemFileWriter fileWriter;
-    Vorp::MixerModel mixer { &fileWriter };
-    Vorp::SpeakersModeModel speakers { nullptr, &fileWriter };
+    Vorp::MixerModel mixer { fileWriter };
+    Vorp::SpeakersModeModel speakers { nullptr, fileWriter };
     LobbySystemModelsAdapter models { &mixer, &speakers };
 };
 
@@ -84,7 +84,7 @@ TEST_F(LobbySystemModelsAdapterTest, MixerStateAndEventsComeFromTheMixerModel)
 
 TEST_F(LobbySystemModelsAdapterTest, BothModelsFollowTheCurrentSystemsFolder)
 {
-    LobbySystemListModel list(&models, &fileWriter);
+    LobbySystemListModel list(&models, fileWriter);
     list.setRemovalWait(0);
     connectMixer("wm12");
     list.createNewSystem("Band");
@@ -101,10 +101,10 @@ TEST_F(LobbySystemModelsAdapterTest, BothModelsFollowTheCurrentSystemsFolder)
 
 TEST_F(LobbySystemModelsAdapterTest, LeavingMixerModeInTheApplicationStateOpensTheLoudspeakerSystem)
 {
-    Vorp::FileService files(&speakers, &fileWriter);
+    Vorp::FileService files(&speakers, fileWriter);
     Vorp::ApplicationState state(&speakers, &files);
     Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &files, fileWriter);
-    LobbySystemListModel list(&models, &fileWriter);
+    LobbySystemListModel list(&models, fileWriter);
     list.createNewSystem("Speakers");
     ASSERT_TRUE(list.addSystemToExistingList(true));
     list.onApplicationStateChanged(Qt::ApplicationActive);
@@ -117,7 +117,7 @@ TEST_F(LobbySystemModelsAdapterTest, LeavingMixerModeInTheApplicationStateOpensT
 
 TEST_F(LobbySystemModelsAdapterTest, TheApplicationHasOneList)
 {
-    LobbySystemListModel* list = LobbySystemListModel::instance(&mixer, &speakers, &fileWriter);
-    EXPECT_EQ(LobbySystemListModel::instance(nullptr, nullptr, nullptr), list);
+    LobbySystemListModel* list = LobbySystemListModel::instance(&mixer, &speakers, fileWriter);
+    EXPECT_EQ(LobbySystemListModel::instance(nullptr, nullptr, fileWriter), list);
     EXPECT_EQ(list->systemCount(), 1);
 }

@@ -40,7 +40,7 @@ protected:
     // Writing through files, or through the fixture's own owner.
     std::unique_ptr<List> makeList(Vorp::SystemFileWriter* files = nullptr)
     {
-        auto list = std::make_unique<List>(&models, files != nullptr ? files : &fileWriter);
+        auto list = std::make_unique<List>(&models, files != nullptr ? *files : fileWriter);
         list->setRemovalWait(0);
         return list;
     }

@@ -24,9 +24,9 @@ class ServiceLocatorTest : public QuillonAppTest::ApplicationSettingsTest
 {
 protected:
     Vorp::SystemFileWriter fileWriter;
-    Vorp::MixerModel mixer { &fileWriter };
-    Vorp::SpeakersModeModel speakers { nullptr, &fileWriter };
-    Vorp::FileService fileService { &speakers, &fileWriter };
+    Vorp::MixerModel mixer { fileWriter };
+    Vorp::SpeakersModeModel speakers { nullptr, fileWriter };
+    Vorp::FileService fileService { &speakers, fileWriter };
     Vorp::ApplicationState state { &speakers, &fileService };
 };
 
@@ -181,10 +181,31 @@ TEST_F(ServiceLocatorTest, QuittingSavesThroughTheWriterAndShutsIt)
     locator.quitSlot();
     EXPECT_EQ(saving.size(), 2);
     EXPECT_FALSE(openAtQuit);
-    EXPECT_TRUE(files.quitSaveDone());
+    EXPECT_FALSE(files.open());
 
     speakers.saveSystemData(system.path());
     locator.saveSystem();
     EXPECT_EQ(saving.size(), 2);
     EXPECT_FALSE(QFileInfo::exists(system.filePath(QStringLiteral("speakers.json"))));
+}
+
+// The owner's quit gate is the only one: a save on quitting the owner ran
+// without the locator (another holder, a second path to quitting) tears the
+// lists down once as well, and the locator's own quit then neither saves nor
+// tears down again.
+TEST_F(ServiceLocatorTest, TheOwnersQuitGateIsTheLocatorsToo)
+{
+    Vorp::ServiceLocator locator(&mixer, nullptr, &speakers, &state, &fileService, fileWriter);
+    speakers.venueDevices()->add(new Vorp::SpeakerModel(&speakers, &state));
+    QSignalSpy quitting(&locator, &Vorp::ServiceLocator::aboutToQuit);
+    QSignalSpy saving(&fileWriter, &Vorp::SystemFileWriter::saving);
+
+    fileWriter.quitSave();
+    EXPECT_EQ(saving.size(), 1);
+    EXPECT_EQ(quitting.size(), 1);
+    EXPECT_EQ(speakers.venueDevices()->count(), 0);
+
+    locator.quitSlot();
+    EXPECT_EQ(saving.size(), 1);
+    EXPECT_EQ(quitting.size(), 1);
 }

@@ -57,7 +57,7 @@ protected:
     }
 
     Vorp::SystemFileWriter fileWriter;
-    Vorp::SpeakersModeModel speakers { nullptr, &fileWriter };
+    Vorp::SpeakersModeModel speakers { nullptr, fileWriter };
     Vorp::ApplicationState state { &speakers, nullptr };
     Vorp::ServiceLocator locator { nullptr, nullptr, &speakers, &state, nullptr, fileWriter };
     QuillonAppTest::RecordingCommandResponse commands;

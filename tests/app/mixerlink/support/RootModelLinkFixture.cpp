@@ -12,7 +12,7 @@ void RootModelLinkFixture::SetUp()
 {
     MixerLinkFixture::SetUp();
     Vorp::dataFolder = folder.path();
-    model = std::make_unique<Vorp::MixerModel>(&fileWriter, nullptr, settings);
+    model = std::make_unique<Vorp::MixerModel>(fileWriter, nullptr, settings);
     recorder.watch(*model->mixerLink());
 }
 
