@@ -260,6 +260,9 @@ const QList<OpenFault> openFaults = {
     { "(?!)", "(?!)", "^mixer (hw\\.[0-9]+\\.(gain|phantom)|i\\.[0-9]+\\.input)$",
         "a Send after a Receive and the mixer's return leaves out the preamp, phantom power and input kind of the"
         " grouped inputs and the LanBus input: the mixer keeps the values it came back with" },
+    { ".*/ch9#/(gateThreshold|preset/\\.gate\\.thresh)", "^/0/rows/9/gate/1:", "^mixer i\\.9\\.gate\\.thresh$",
+        "switched to another system and back beside the live mixer and sent, the second input of the pair of empty"
+        " inputs at times ends with the gate threshold's default over its own (1 run of 3)" },
 };
 
 // Matches nothing while no fault is open.
@@ -621,7 +624,10 @@ const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found
             "the KWD315 hangs on the mixer's first output, whose number is the one a loudspeaker starts with" },
         { ".*#/Speakers/[^/]+/(lanBusXLR2|lanBusRCA)",
             "the demo LAN's cables feed each loudspeaker's XLR 1 input only: Check Connections finds the others "
-            "empty" } },
+            "empty" },
+        { ".*#/Speakers/[^/]+/lanBusXLR1",
+            "the LanBus source on XLR 1 is the cable's: the loudspeakers hear it from their first evening on, so"
+            " Check Connections finds it as it was made (it is compared after every restart)" } },
     // The mixer asks whether the system goes to it or its settings come: the
     // system is sent. The loudspeakers found again are matched to their
     // places once the loudspeaker page asks ("Open Show"): the user goes
