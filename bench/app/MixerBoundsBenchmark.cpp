@@ -42,10 +42,18 @@ public:
     { }
     void dispatchLine(const QByteArray& line) override
     {
+        if (line == marker) {
+            markerSeen = true;
+            countAtMarker = count;
+        }
         m_next.dispatchLine(line);
         ++count;
     }
     qint64 count = 0;
+    // Lines the mixer sends of its own may follow the marker.
+    QByteArray marker;
+    bool markerSeen = false;
+    qint64 countAtMarker = 0;
 
 private:
     MixerLineSink& m_next;
@@ -77,22 +85,28 @@ public:
     }
 
     // Hands the lines to the link as the socket thread does, in 1460-byte
-    // chunks, and returns once the models have applied them all.
-    bool receive(const QByteArray& stream, qint64 lines)
+    // chunks, then a report of another slot as a marker; once the models
+    // have applied the marker, returns how many lines they applied before it
+    // (-1 when the marker did not come). Waiting reports of one path reach
+    // the models as the latest alone, so that can be fewer than were sent.
+    qint64 receive(const QByteArray& stream)
     {
         if (!reached)
-            return false;
-        const qint64 until = sink->count + lines;
+            return -1;
+        const qint64 from = sink->count;
+        sink->marker = "SETD^f.1.par1^0." + QByteArray::number(++m_markers);
+        sink->markerSeen = false;
         MixerConnect& link = *model->mixerLink();
+        const QByteArray whole = stream + sink->marker + '\n';
         // Queued, as the socket thread's reads: the user-interface thread runs on.
-        for (int at = 0; at < stream.size(); at += 1460) {
+        for (int at = 0; at < whole.size(); at += 1460) {
             QMetaObject::invokeMethod(
-                &link, [&link, chunk = stream.mid(at, 1460)] { link.parseData(chunk); }, Qt::QueuedConnection);
+                &link, [&link, chunk = whole.mid(at, 1460)] { link.parseData(chunk); }, Qt::QueuedConnection);
         }
         QDeadlineTimer deadline(120000);
-        while (sink->count < until && !deadline.hasExpired())
+        while (!sink->markerSeen && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return sink->count >= until;
+        return sink->markerSeen ? sink->countAtMarker - from : -1;
     }
 
     // Outlives the model, which writes through it.
@@ -107,6 +121,7 @@ private:
     InstrumentCluster m_cluster;
     QTemporaryDir m_folder;
     QString m_previousDataFolder;
+    int m_markers = 0;
 };
 
 // Resident memory in bytes, after the allocator has given back what it can.
@@ -140,16 +155,23 @@ void effectReports(benchmark::State& state, const std::function<QByteArray(qint6
         QByteArray warmUp;
         for (qint64 k = 0; k < batch; ++k)
             warmUp += "SETD^f.0.par1^0.5\n";
-        mixer.receive(warmUp, batch);
+        if (mixer.receive(warmUp) < 0) {
+            state.SkipWithError("the link did not apply the reports");
+            return;
+        }
         const double before = residentBytes();
         state.ResumeTiming();
         for (qint64 sent = 0; sent < total; sent += batch) {
             QByteArray stream;
             for (qint64 k = sent; k < sent + batch && k < total; ++k)
                 stream += "SETD^f.0." + name(k) + '^' + QByteArray::number((k % 997) / 997.0, 'g', 6) + '\n';
-            // Waiting reports of one path are coalesced, so a batch of one
-            // name is not applied line by line: counted, not failed.
-            if (!mixer.receive(stream, std::min(batch, total - sent)))
+            const qint64 applied = mixer.receive(stream);
+            if (applied < 0) {
+                state.SkipWithError("the link did not apply the reports");
+                return;
+            }
+            // A batch of one name reaches the models as its latest report.
+            if (applied < std::min(batch, total - sent))
                 state.counters["batches_coalesced"] += 1;
         }
         state.PauseTiming();
@@ -202,7 +224,7 @@ void presetList(benchmark::State& state, const QByteArray& line)
             last = now;
         });
         tick.start(1);
-        if (!mixer.receive(line, 1)) {
+        if (mixer.receive(line) < 1) {
             state.SkipWithError("the list was not applied");
             return;
         }

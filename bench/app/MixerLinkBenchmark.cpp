@@ -141,14 +141,16 @@ public:
         }
         m_next.dispatchLine(line);
         ++count;
-        last = line;
+        markerSeen = markerSeen || line == marker;
         worstStretchNs = qMax(worstStretchNs, m_clock.nsecsElapsed() - m_stretchStart);
     }
     // The loop's timer had a turn.
     void tick() { m_inStretch = false; }
 
     qint64 count = 0;
-    QByteArray last;
+    // Lines the mixer sends of its own may follow the marker.
+    QByteArray marker;
+    bool markerSeen = false;
     qint64 worstStretchNs = 0;
 
 private:
@@ -189,13 +191,15 @@ void flood(benchmark::State& state, int budgetMs)
     // are the lines' doing.
     qint64 lagsOver20Ms = 0;
     int iteration = 0;
-    int unfinished = 0;
+    bool unfinished = false;
     for (auto _ : state) {
         sink.count = 0;
         // Waiting reports of one path reach the models as the latest alone,
         // so the flood is over once a report sent after it, of a value the
         // flood never sends, is applied.
         const QByteArray marker = "SETD^i.0.mix^0.5" + QByteArray::number(100000 + ++iteration);
+        sink.marker = marker;
+        sink.markerSeen = false;
         std::atomic<bool> stop { false };
         std::thread feeder([&] {
             // Chunk k of the flood is due at k / (chunks a second).
@@ -228,15 +232,12 @@ void flood(benchmark::State& state, int budgetMs)
             lagsOver20Ms += now - last - 1000000 > 20000000 ? 1 : 0;
             last = now;
             sink.tick();
-            if (sink.last == marker)
+            if (sink.markerSeen)
                 loop.quit();
         });
         // However slow the models, the run ends.
         QTimer::singleShot((floodSeconds() + 30) * 1000, &loop, [&] {
-            // Since waiting reports are coalesced the end marker is not
-            // seen here; the cause is open, so the case says so in its
-            // counter rather than failing the run.
-            unfinished = 1;
+            unfinished = true;
             loop.quit();
         });
         // Lines of the set-up are no part of the flood.
@@ -246,7 +247,8 @@ void flood(benchmark::State& state, int budgetMs)
         stop = true;
         feeder.join();
     }
-    state.counters["unfinished"] = unfinished;
+    if (unfinished)
+        state.SkipWithError("the marker was not applied within 30 s of the flood's end");
     state.counters["worst_lag_ms"] = static_cast<double>(worstLagNs) / 1e6;
     state.counters["lags_over_20ms"] = static_cast<double>(lagsOver20Ms);
     state.counters["worst_turn_on_lines_ms"] = static_cast<double>(sink.worstStretchNs) / 1e6;
