@@ -6,7 +6,9 @@
 // its model line; --fx-types-delay sends them MS later (still before the
 // preset lists the application asks for), --fx-types-after-lists only once it
 // has answered the effects' preset lists; --fx-types 1,2,3,0 runs other
-// effects in its slots than its model's. The responder's probes on loopback
+// effects in its slots than its model's; --holding FILE starts it holding the
+// values of FILE's "SETD^path^value" lines (a mixer set up on its own, or
+// one that kept other values through a power cut). The responder's probes on loopback
 // are never sent, so it belongs on a LAN host of the sandbox:
 //
 //   scripts/netns-run --lan 1 ip netns exec host1 build/release/tools/simmixer/quillon-simmixer --responder
@@ -19,6 +21,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 
 #include <cstdlib>
 #include <iostream>
@@ -32,13 +35,15 @@ const char* const usage
     = "Usage: quillon-simmixer [--port 80] [--model wm16] [--report-back] [--listen 127.0.0.1]\n"
       "                        [--lanbus-device INPUT:ID]... [--lanbus-outputs FOLDER]\n"
       "                        [--fx-types-delay MS | --fx-types-after-lists] [--fx-types T,T,T,T]\n"
+      "                        [--holding FILE]\n"
       "       quillon-simmixer --responder [--port 8088] [--model wm16] [--json TEXT]\n"
       "Runs a simulated mixer, or its answer to discovery, until interrupted. The mixer listens on\n"
       "127.0.0.1 unless --listen names another address of its host; the responder answers on every\n"
       "address of its host, so it belongs on a LAN host of the sandbox. --lanbus-device puts a LanBus\n"
       "microphone on an input (0-based); --lanbus-outputs writes each LanBus announcement to\n"
       "FOLDER/<bus>, where quillon-simmodel --lanbus-xlr1 FOLDER/<bus> hears it. --fx-types gives the\n"
-      "effect of each slot from 0 on (0 reverb, 1 delay, 2 chorus, 3 room).\n"
+      "effect of each slot from 0 on (0 reverb, 1 delay, 2 chorus, 3 room). --holding starts it with the\n"
+      "values of FILE's SETD^path^value (or SETS) lines, which it reports as its own.\n"
       "Start it inside the network sandbox (scripts/netns-run), never on a real LAN.\n";
 
 // The sandbox of scripts/netns-run leaves its namespace's inode in
@@ -75,6 +80,7 @@ int main(int argc, char** argv)
     auto fxTypesSent = SimMixer::SimulatedMixer::FxTypesSent::WithOpening;
     int fxTypesDelayMs = 0;
     std::optional<QList<int>> fxTypes;
+    QString holding;
     const QStringList arguments = application.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& option = arguments[i];
@@ -130,6 +136,8 @@ int main(int argc, char** argv)
             }
         } else if (option == QLatin1String("--fx-types-after-lists"))
             fxTypesSent = SimMixer::SimulatedMixer::FxTypesSent::AfterPresetLists;
+        else if (option == QLatin1String("--holding") && hasValue)
+            holding = arguments[++i];
         else if (option == QLatin1String("--json") && hasValue)
             json = arguments[++i].toUtf8();
         else {
@@ -167,6 +175,18 @@ int main(int argc, char** argv)
     for (auto device = lanBusDevices.cbegin(); device != lanBusDevices.cend(); ++device)
         mixer.setLanBusDevice(device.key(), device.value());
     mixer.setLanBusOutputs(lanBusOutputs);
+    if (!holding.isEmpty()) {
+        QFile values(holding);
+        if (!values.open(QIODevice::ReadOnly)) {
+            std::cerr << "cannot read " << holding.toStdString() << "\n";
+            return 2;
+        }
+        for (const QByteArray& line : values.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split('^');
+            if (fields.size() == 3 && (fields[0] == "SETD" || fields[0] == "SETS") && !fields[1].isEmpty())
+                mixer.setParameter(fields[0], fields[1], fields[2]);
+        }
+    }
     const std::string where = listenAddress.toString().toStdString() + ":" + std::to_string(port);
     if (!mixer.listen(listenAddress, static_cast<quint16>(port))) {
         std::cerr << "could not listen on " << where << "\n";

@@ -200,6 +200,8 @@ Popup {
                 var found = tip.findTarget()
                 if (found)
                     tip.hilitItem = found
+                else if (tip.hilitItem && !TipPlacement.inWindow(tip.hilitItem, tip.parent))
+                    tip.hilitItem = null
             }
             tip.placeNow()
         }

@@ -135,7 +135,7 @@ function place(target, popup, window, direction, offset, labels) {
 // at the item must leave readable.
 function labelRects(item, root) {
     var rects = []
-    if (!item || !root)
+    if (!item || !root || !inWindow(item, root))
         return rects
     var area = item.tipLabelArea ? item.tipLabelArea : item.parent ? item.parent : item
     var queue = [area]
@@ -159,10 +159,25 @@ function labelRects(item, root) {
     return rects
 }
 
-// Whether an item can be seen: visible, of some size, and not scrolled out
-// of a clipping ancestor (a list keeps delegates beyond its edges).
+// Whether an item is still in root's window. A list releases a strip it no
+// longer shows (its row removed, another system opened) before the strip is
+// deleted: out of the window, with what it drew through its context gone,
+// it is read no more than a deleted one.
+function inWindow(item, root) {
+    var top = item
+    while (top.parent)
+        top = top.parent
+    var rootTop = root
+    while (rootTop.parent)
+        rootTop = rootTop.parent
+    return top === rootTop
+}
+
+// Whether an item can be seen: in the window, visible, of some size, and not
+// scrolled out of a clipping ancestor (a list keeps delegates beyond its
+// edges).
 function onScreen(item, root) {
-    if (!item || !item.visible || item.width <= 0 || item.height <= 0)
+    if (!item || !item.visible || item.width <= 0 || item.height <= 0 || !inWindow(item, root))
         return false
     var at = item.mapToItem(root, 0, 0)
     for (var p = item.parent; p; p = p.parent) {

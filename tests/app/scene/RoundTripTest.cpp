@@ -24,6 +24,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFileSystemWatcher>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -31,6 +32,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 #include <QtNetwork/QNetworkInterface>
 #include <QtTest/QSignalSpy>
 
@@ -39,6 +41,7 @@
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -169,6 +172,15 @@ struct SystemKind
     QList<Step> afterEdits = {};
 };
 
+// Files a user keeps beside the system's own (copies made by hand, notes,
+// an editor's leftovers): named as the program's files are, with a dot and
+// anything after it, a temporary's shape (six letters or digits) among them,
+// or the program's prefix without its dot. Each stays as it is, byte for
+// byte, whatever the program writes, opens or cleans up.
+const char* const userFileNames[] = { "speakers.json.backup", "ch0.backup", "fxPreset.v2copy", "auxAndMaster.before",
+    "lineInData.abc123", "mixerSync.Zz9Zz9", "ch1.Q7w2E9", "fxChannelData.json", "speakers.json~", ".speakers.json.swp",
+    "quillon-save-ch0.a1B2c3", "Notes for Saturday.txt", "mixerSyncé.old" };
+
 // Values in the files that are the system's identity or the program's
 // bookkeeping, not something a user sets; the files' own numbers are made
 // one (SavedFiles::kindOf).
@@ -205,7 +217,6 @@ const QList<NotEdited> notEdited = {
     { ".*#/Speakers/N/(deviceStatus|isNodeOnline|locateSweepOn)",
         "whether the device answers, and its momentary locate sweep" },
     { ".*#/Speakers/N/(inNMeter|rcaMeter|ampOut|inNClip|rcaMeterClip|ampOutClip)", "a meter reading" },
-    { ".*#/Speakers/N/(lanBusXLRN|lanBusRCA)", "the LanBus sources the device reports" },
     { ".*#/Speakers/N/eqModel/Bands/N/(type|slope)", "each band's filter shape, fixed by the loudspeaker's equaliser" },
     { ".*#/Speakers/N/eqModel/isFlattened",
         "offline, flatten resets the equaliser and turns itself off: the bands and bypass it sets are what is kept" },
@@ -216,20 +227,15 @@ const QList<NotEdited> notEdited = {
 };
 
 // Keys whose value is the moment of writing or the like, compared by
-// nothing: when the system was saved, the address the protocol gives a
-// loudspeaker while it is connected, and the LanBus source a loudspeaker
-// last heard (what Check Connections made of it is its mixer output).
+// nothing: when the system was saved, and the address the protocol gives a
+// loudspeaker while it is connected.
 const QString volatileKeys = QStringLiteral("(mySystems\\.json#/lobbySystems/[0-9]+/date$)"
-                                            "|(#/Speakers/[^/]+/(vexlinkAddress|lanBusXLR[0-9]|lanBusRCA)$)");
+                                            "|(#/Speakers/[^/]+/vexlinkAddress$)");
 
 // Saved values of the user's that no edit reaches yet, and why: each is a
 // gap in this test, to be closed by an edit, not a reason. Left out of the
 // check that every key was edited, and nothing else.
-const QList<NotEdited> notYetEdited = {
-    { ".*/chN#/(groupID|pairID|stereoIndex)",
-        "the strips made with an instrument are neither grouped nor paired by the edits (the strips the edits group and"
-        " pair are made then)" },
-};
+const QList<NotEdited> notYetEdited = {};
 
 // Faults this round trip found that are not mended yet. Each is left out of
 // the checks, by the keys of the files (and the snapshot's paths) it shows
@@ -243,7 +249,21 @@ struct OpenFault
     const char* why;
 };
 
-const QList<OpenFault> openFaults = {};
+const QList<OpenFault> openFaults = {
+    { ".*/ch(8|9)#/(inputName|mute|phantom|preamp)", "^/0/rows/(8|9)/(input|mute|phantom|preamp):",
+        "^mixer i\\.[89]\\.(input|gain|mute|phantom)$",
+        "a Send after a Receive and the mixer's return: the pair of empty inputs restored from its file puts the"
+        " pair's shared values over each input's own (the lines edited on each input)" },
+    { ".*/ch3#/auxSendsValues/.*", "^/0/sends/[0-9]+/3/", "^mixer i\\.3\\.aux\\.",
+        "a Send after a Receive and the mixer's return leaves the aux sends of the input the LanBus microphone sits"
+        " on at zero" },
+    { "(?!)", "(?!)", "^mixer (hw\\.[0-9]+\\.(gain|phantom)|i\\.[0-9]+\\.input)$",
+        "a Send after a Receive and the mixer's return leaves out the preamp, phantom power and input kind of the"
+        " grouped inputs and the LanBus input: the mixer keeps the values it came back with" },
+    { ".*/ch9#/(gateThreshold|preset/\\.gate\\.thresh)", "^/0/rows/9/gate/1:", "^mixer i\\.9\\.gate\\.thresh$",
+        "switched to another system and back beside the live mixer and sent, the second input of the pair of empty"
+        " inputs at times ends with the gate threshold's default over its own (1 run of 3)" },
+};
 
 // Matches nothing while no fault is open.
 QString openFaultPattern(const char* OpenFault::*part)
@@ -389,8 +409,9 @@ const QString loudspeakerSnapshot = QStringLiteral(
     "  return { group: g.name, gain: g.gain, members: members } }) })()");
 
 // Offline no mixer output feeds a loudspeaker.
-const NotEdited noConnections { ".*#/Speakers/N/auxPort",
-    "the mixer output that feeds the loudspeaker, found by Check Connections on a LAN" };
+const NotEdited noConnections { ".*#/Speakers/N/(auxPort|lanBusXLRN|lanBusRCA)",
+    "the mixer output that feeds the loudspeaker and the LanBus source each of its inputs hears, found by Check"
+    " Connections on a LAN" };
 
 const SystemKind loudspeakersOnly { "loudspeakers only", "", {}, { placeLoudspeakers },
     [](int way) {
@@ -398,65 +419,99 @@ const SystemKind loudspeakersOnly { "loudspeakers only", "", {}, { placeLoudspea
     },
     loudspeakerSnapshot, { noConnections } };
 
-// Two instruments from the menu.
-const QString addInstruments = QStringLiteral(
-    "(function() { instrumentCluster.selectedInstrumentType = 1; var l = instrumentCluster.instruments;"
-    " mixerModel.addInstrument(l[0].instrument, 1); mixerModel.addInstrument(l[1].instrument, 1);"
-    " return true })()");
+// A script's function `inputs()`: every input, in the order of the strips;
+// a group's or a pair's inputs (off the list, behind the group's or the
+// pair's strip: the rows' roles 257 and 258) in its place.
+const QString inputsFunction
+    = QStringLiteral("function inputs() { var l = [];"
+                     " for (var r = 0; r < mixerModel.rowCount(); ++r) { var at = mixerModel.index(r, 0);"
+                     "  var c = mixerModel.data(at, 259); if (c.channelType !== 0) continue;"
+                     "  var set = mixerModel.data(at, 257) || mixerModel.data(at, 258);"
+                     "  if (!set) { l.push(c); continue }"
+                     "  for (var m = 0; m < set.rowCount(); ++m) l.push(set.data(set.index(m, 0), 1)) }"
+                     " return l }");
 
-// Every strip's instrument replaced; a fader, an EQ band and the dynamics
-// of the first strip, a group, a pair, effect presets and the master fader;
+// Two instruments from the menu, on neighbouring inputs, then paired as
+// dropping one strip on the other and choosing a pair does.
+const QString addInstruments = QStringLiteral(
+    "(function() { %1 instrumentCluster.selectedInstrumentType = 1; var l = instrumentCluster.instruments;"
+    " mixerModel.addInstrument(l[0].instrument, 1); mixerModel.addInstrument(l[1].instrument, 1);"
+    " var used = inputs().filter(function(c) { return c.instrument !== 0 });"
+    " mixerModel.pair(used[0].channelIndex, used[1].channelIndex);"
+    " return used.length === 2 && used.every(function(c) { return c.stereoIndex !== -1 }) })()")
+                                   .arg(inputsFunction);
+
+// The pair taken apart and every strip's instrument replaced; a fader, an
+// EQ band and the dynamics of the first strip, the inputs grouped instead,
+// a group and a pair of empty inputs, effect presets and the master fader;
 // then every strip, aux master and effect return with values of its own
 // (mute, solo, pan, input type, another preset, effect sends).
 const QStringList mixerEdits = {
-    // Each strip's instrument replaced by one of another kind, as dropping
-    // it on the strip and confirming does.
+    // The pair taken apart by its strip's unpair button, then each strip's
+    // instrument replaced by one of another kind, as dropping it on the
+    // strip and confirming does.
     QStringLiteral(
-        "(function() { instrumentCluster.selectedInstrumentType = 2; var l = instrumentCluster.instruments;"
-        " var k = 0; for (var i = 0; i < mixerModel.count; ++i) if (mixerModel.channelAt(i).instrument !== 0)"
-        "  mixerModel.addInstrumentAtChannelSlot(i, l[k++ % l.length].instrument, 2);"
-        " return k > 0 })()"),
-    QStringLiteral("(function() { var c = mixerModel.channelAt(0); c.gain = 0.61;"
+        "(function() { %1 instrumentCluster.selectedInstrumentType = 2; var l = instrumentCluster.instruments;"
+        " var pairs = []; for (var r = 0; r < mixerModel.rowCount(); ++r) {"
+        "  var p = mixerModel.data(mixerModel.index(r, 0), 258); if (p) pairs.push(p.pairId) }"
+        " pairs.forEach(function(id) { mixerModel.unPair(id) });"
+        " var k = 0; inputs().forEach(function(c) { if (c.instrument !== 0)"
+        "  mixerModel.addInstrumentAtChannelSlot(c.channelIndex, l[k++ % l.length].instrument, 2) });"
+        " return k > 0 })()")
+        .arg(inputsFunction),
+    QStringLiteral("(function() { %1 var used = inputs().filter(function(c) { return c.instrument !== 0 });"
+                   " var c = used[0]; c.gain = 0.61;"
                    " c.eqModel.setBandGain(1, 0.7); c.dynThreshold = 0.4; c.dynRatio = 0.6; c.dynBypass = true;"
-                   " mixerModel.channelAt(1).gain = 0.2; mixerModel.group(2, 3); mixerModel.pair(4, 5, false);"
-                   " return true })()"),
+                   " used[1].gain = 0.2; mixerModel.group(used[0].channelIndex, used[1].channelIndex);"
+                   " mixerModel.group(6, 7); mixerModel.pair(8, 9, false);"
+                   " return used.every(function(u) { return u.group !== -1 && u.stereoIndex === -1 }) })()")
+        .arg(inputsFunction),
     QStringLiteral("(function() {"
                    " var fx = mixerModel.fxModel1.presetFx;"
                    " fx.loadPreset(fx.presetName === 'Large Hall' ? 'Cathedral' : 'Large Hall');"
                    " mixerModel.masterChModel.gain = 0.625; mixerModel.masterChModel.mute = true; return true })()"),
     // The strips' model holds the line input and the effect returns after
     // the inputs (the role 259 gives a row's strip); inputs without an
-    // instrument keep nothing.
+    // instrument keep nothing. A pair's strip (the row's role 258) sets what
+    // its inputs share, once for both.
     QStringLiteral(
-        "(function() {"
+        "(function() { %1"
         " function other(p, n) { var l = p.presetNameList;"
         "  return l[(l.indexOf(p.presetName) + 1 + n % (l.length - 1)) % l.length] }"
-        " for (var i = 0; i < mixerModel.rowCount(); ++i) {"
-        "  var c = mixerModel.data(mixerModel.index(i, 0), 259); var x = i / 50;"
-        "  if (c.channelType === 0 ? c.instrument === 0 : c.channelType !== 2 && c.channelType !== 4)"
-        "   continue;"
-        "  if (c.channelType !== 0) c.gain = 0.3 + x;"
-        "  else c.inputName = ['Zog RVBi Mic', 'Zog T7i Mic', 'vqm Tp4', 'Direct Box', 'XLR Live Level'][i % 5];"
-        "  c.pan = 0.05 + x; c.mute = !c.mute; c.solo = !c.solo; c.preset.loadPreset(other(c.preset, i));"
+        " function pairOf(c) { for (var r = 0; r < mixerModel.rowCount(); ++r) {"
+        "  var p = mixerModel.data(mixerModel.index(r, 0), 258); if (!p) continue;"
+        "  for (var m = 0; m < p.rowCount(); ++m) if (p.data(p.index(m, 0), 1) === c) return p } return null }"
+        " var strips = inputs().filter(function(c) { return c.instrument !== 0 }); var shared = []; var xs = [];"
+        " for (var r = 0; r < mixerModel.rowCount(); ++r) { var s = mixerModel.data(mixerModel.index(r, 0), 259);"
+        "  if (s.channelType === 2 || s.channelType === 4) strips.push(s) }"
+        " for (var i = 0; i < strips.length; ++i) { var c = strips[i]; var x = i / 50;"
+        "  var p = c.channelType === 0 ? pairOf(c) : null;"
+        "  if (p === null || shared.indexOf(p) < 0) { var o = p || c;"
+        "   if (c.channelType !== 0) c.gain = 0.3 + x;"
+        "   else o.inputName = ['Zog RVBi Mic', 'Zog T7i Mic', 'vqm Tp4', 'Direct Box', 'XLR Live Level'][i % 5];"
+        "   o.pan = 0.05 + x; o.mute = !o.mute; o.solo = !o.solo;"
+        "   if (p) { p.loadPreset(other(c.preset, i)); p.phantom = !p.phantom; p.inputGain = 0.3 + x;"
+        "    shared.push(p); xs.push(x) } else c.preset.loadPreset(other(c.preset, i)) }"
+        // The legs of a pair share their preset, its gate among it.
+        "  if (p) x = xs[shared.indexOf(p)];"
         "  if (c.channelType === 4) c.fxReturnsPreset.loadPreset(other(c.fxReturnsPreset, i));"
         "  c.userName = 'Row ' + i; c.gateThreshold = 0.25 + x;"
         "  c.fxReverb = 0.4 + x; c.fxDelay = 0.3 + x; c.fxChorus = 0.2 + x; c.fxRoom = 0.1 + x;"
         "  c.fxReverbMute = true; c.fxDelayMute = true; c.fxChorusMute = true; c.fxRoomMute = true }"
         " for (var k = 0; k < mixerModel.numAux; ++k) { var a = masterAux.auxChannelAt(k);"
         "  a.gain = 0.3 + 0.1 * k; a.mute = !a.mute; a.solo = !a.solo }"
-
-        " return true })()"),
+        " return true })()")
+        .arg(inputsFunction),
 };
 
 // What the strips show: every input's values and, per aux bus (as the
 // strips show them once that bus is chosen), its sends; the line input's and
 // the effect returns' own values; the aux masters and the master.
 const QString mixerSnapshot = QStringLiteral(
-    "(function() { var rows = []; var strips = []; var aux = []; var sends = [];"
+    "(function() { %1 var rows = []; var strips = []; var aux = []; var sends = [];"
     " function fx(c) { return [c.fxReverb, c.fxReverbMute, c.fxDelay, c.fxDelayMute, c.fxChorus, c.fxChorusMute,"
     "  c.fxRoom, c.fxRoomMute] }"
-    " for (var i = 0; i < mixerModel.count; ++i) { var c = mixerModel.channelAt(i); var eq = [];"
-    "  if (c.channelType !== 0) continue;"
+    " var all = inputs(); for (var i = 0; i < all.length; ++i) { var c = all[i]; var eq = [];"
     "  for (var b = 0; b < 4; ++b) eq.push([c.eqFreq(b), c.eqGain(b), c.eqQ(b)]);"
     "  rows.push({ channel: c.channelIndex, name: c.userName, type: c.typeName, preset: c.presetName,"
     "   input: c.inputName, instrument: c.instrument, gain: c.gain, pan: c.pan, mute: c.mute, solo: c.solo,"
@@ -469,12 +524,13 @@ const QString mixerSnapshot = QStringLiteral(
     " var chosen = mixerModel.selectedAuxIndex;"
     " for (var k = 0; k < mixerModel.numAux; ++k) { var a = masterAux.auxChannelAt(k);"
     "  aux.push([a.gain, a.mute, a.solo]); mixerModel.selectedAuxIndex = k; var bus = [];"
-    "  for (var n = 0; n < mixerModel.count; ++n) { var t = mixerModel.channelAt(n);"
+    "  for (var n = 0; n < all.length; ++n) { var t = all[n];"
     "   bus.push([t.auxSendGain, t.auxSendMute, t.auxSendPrePost]) }"
     "  sends.push(bus) }"
     " mixerModel.selectedAuxIndex = chosen;"
     " return { model: mixerModel.wmModelString, master: mixerModel.masterChModel.gain, aux: aux, sends: sends,"
-    "  rows: rows, strips: strips } })()");
+    "  rows: rows, strips: strips } })()")
+                                  .arg(inputsFunction);
 
 const SystemKind mixerOnly { "mixer only", "wm16", {}, { addInstruments },
     [](int) { return mixerEdits + QStringList { editIndex }; }, mixerSnapshot,
@@ -528,6 +584,18 @@ const QList<Step> checkConnections = {
 const Step sendTheSystem { QStringLiteral("sendReceivePrompt.visible"), QString(),
     { QStringLiteral("Send current settings to the mixer hardware"), QStringLiteral("Confirm") } };
 
+// ... or the user takes the mixer's settings, as one who set the mixer up
+// on its own does.
+const Step receiveTheSettings { QStringLiteral("sendReceivePrompt.visible"), QString(),
+    { QStringLiteral("Receive current settings from the mixer hardware"), QStringLiteral("Confirm") } };
+
+// A fader lowered and a mute switched on every input with an instrument,
+// as on its strip.
+const QString muteAndLower = QStringLiteral(
+    "(function() { %1 var used = inputs().filter(function(c) { return c.instrument !== 0 });"
+    " used.forEach(function(c) { c.mute = !c.mute; c.gain = c.gain / 2 }); return used.length > 0 })()")
+                                 .arg(inputsFunction);
+
 const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found", "wm16",
     // The new system is sent to the mixer found on the LAN, as the connection
     // page does with "Send current settings to the mixer hardware" (the sync
@@ -553,7 +621,13 @@ const SystemKind mixerWithFoundLoudspeakers { "mixer with the loudspeakers found
           "a gap: the loudspeakers are moved to other groups offline only; moved on the LAN, the files kept their"
           " first groups, not examined yet" },
         { ".*#/Speakers/KWD315 [^/]*/auxPort",
-            "the KWD315 hangs on the mixer's first output, whose number is the one a loudspeaker starts with" } },
+            "the KWD315 hangs on the mixer's first output, whose number is the one a loudspeaker starts with" },
+        { ".*#/Speakers/[^/]+/(lanBusXLR2|lanBusRCA)",
+            "the demo LAN's cables feed each loudspeaker's XLR 1 input only: Check Connections finds the others "
+            "empty" },
+        { ".*#/Speakers/[^/]+/lanBusXLR1",
+            "the LanBus source on XLR 1 is the cable's: the loudspeakers hear it from their first evening on, so"
+            " Check Connections finds it as it was made (it is compared after every restart)" } },
     // The mixer asks whether the system goes to it or its settings come: the
     // system is sent. The loudspeakers found again are matched to their
     // places once the loudspeaker page asks ("Open Show"): the user goes
@@ -738,6 +812,8 @@ protected:
         const QJsonValue made = settled(program, kind);
         EXPECT_TRUE(program.save());
         const SavedFiles madeFiles = SavedFiles::read(QDir::homePath());
+        const QString folder = program.eval(QStringLiteral("lobbySystemListModel.systemPath()")).toString();
+        placeUserFiles(folder);
 
         for (const QString& edit : kind.edits(static_cast<int>(way)))
             EXPECT_EQ(program.eval(edit), QJsonValue(true)) << edit.toStdString();
@@ -746,7 +822,6 @@ protected:
         take(program, kind.afterEdits);
         Ended ended { settled(program, kind), {}, {} };
         EXPECT_NE(difference(made, ended.shown), "") << "the edits changed nothing";
-        const QString folder = program.eval(QStringLiteral("lobbySystemListModel.systemPath()")).toString();
         switch (way) {
         case WayOut::CloseButton:
             program.closeWindow();
@@ -768,6 +843,7 @@ protected:
             EXPECT_EQ(program.exitCode(), 0) << program.log().toStdString();
         }
         ended.files = SavedFiles::read(QDir::homePath());
+        expectUserFilesKept("after the way out");
         // What the program left on the devices, read once it has ended.
         if (!m_adapter.isEmpty())
             ended.devices = deviceValues();
@@ -775,6 +851,38 @@ protected:
                        madeFiles, ended.files, notEdited + notYetEdited + kind.notEdited + openFaultKinds()),
             "saved values that no edit changed (edit them, or say why they are not the user's)");
         return ended;
+    }
+
+    // Puts the user's files into the system's folder: a copy of the
+    // system's file whose name they begin with, else bytes of their own (a
+    // line break of each kind, bytes that are no text).
+    void placeUserFiles(const QString& folder)
+    {
+        m_userFiles.clear();
+        for (const char* name : userFileNames) {
+            const QString fileName = QString::fromUtf8(name);
+            QFile original(folder + QLatin1Char('/') + fileName.section(QLatin1Char('.'), 0, 0));
+            const QByteArray bytes = QFileInfo(original).isFile() && original.open(QIODevice::ReadOnly)
+                ? original.readAll()
+                : QByteArray("kept by hand: ") + name + QByteArray("\r\n\n\xff\x00\x01", 6);
+            QFile copy(folder + QLatin1Char('/') + fileName);
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size()) << name;
+            m_userFiles.insert(copy.fileName(), bytes);
+        }
+    }
+
+    // The user's files are all still there, byte for byte.
+    void expectUserFilesKept(const char* when) const
+    {
+        std::string found;
+        for (auto it = m_userFiles.begin(); it != m_userFiles.end(); ++it) {
+            QFile file(it.key());
+            if (!file.open(QIODevice::ReadOnly))
+                found += it.key().toStdString() + " (gone)\n";
+            else if (file.readAll() != it.value())
+                found += it.key().toStdString() + " (changed)\n";
+        }
+        expectNone(found, (std::string("the user's files in the system's folder, ") + when).c_str());
     }
 
     // Each step once its condition holds.
@@ -821,6 +929,7 @@ protected:
         static const QString others = QStringLiteral("Elsewhere|mySystems\\.json#|") + uncomparedKeys();
         expectNone(QuillonAppTest::changedValues(before, SavedFiles::read(QDir::homePath()), others),
             "the switch changed what the system's files hold");
+        expectUserFilesKept("after a switch to another system and back");
     }
 
     // The next start of the program: what it shows and what it writes once
@@ -840,10 +949,12 @@ protected:
             EXPECT_TRUE(program.save());
             expectNone(QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
                 "what the reopened system saves");
+            expectUserFilesKept("once the system is open again");
             program.closeWindow();
         }
         expectNone(QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
             "what the reopened system saves on quitting");
+        expectUserFilesKept("after the next start's quit");
     }
 
     void quitWhileOpening(const SystemKind& kind)
@@ -853,6 +964,18 @@ protected:
             return;
         awaitOpen(program, kind);
         program.closeWindow();
+        expectUserFilesKept("after a quit while the system opened");
+    }
+
+    // The next start, once the system of the last run is open again; null
+    // when the program did not come up.
+    std::unique_ptr<RunningProgram> startAgain(const SystemKind& kind) const
+    {
+        auto program = std::make_unique<RunningProgram>(noAutosave, m_adapter);
+        if (!program->ready())
+            return nullptr;
+        awaitOpen(*program, kind);
+        return program;
     }
 
     // The system of the last run is the current one again and, with a
@@ -922,10 +1045,10 @@ protected:
         const Ended ended = editAndEnd(kind, WayOut::CloseButton);
         ASSERT_FALSE(ended.shown.isNull());
         {
-            RunningProgram program(noAutosave, m_adapter);
-            if (!program.ready())
+            const std::unique_ptr<RunningProgram> started = startAgain(kind);
+            if (!started)
                 return;
-            awaitOpen(program, kind);
+            RunningProgram& program = *started;
             take(program, kind.onOpen);
             program.await(kind.devicesReady);
             EXPECT_EQ(unexplained(difference(ended.shown, settledOn(program, kind, ended.shown))), "");
@@ -950,7 +1073,82 @@ protected:
         }
         expectNone(QuillonAppTest::changedValues(ended.files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
             "what the system saves on quitting after its devices came back");
+        expectUserFilesKept("after its devices came back");
         QuillonAppTest::emptyUserFolders();
+    }
+
+    // The system is opened again beside its mixer and the user takes the
+    // mixer's settings (Receive), then edits it; the mixer restarts and
+    // comes back holding other values (every input's mute and fader). The
+    // edits stay, on screen and in the files; the program asks again, the
+    // user sends the system, and the mixer holds it.
+    void receiveThenMixerRestarts(const SystemKind& kind)
+    {
+        const Ended ended = editAndEnd(kind, WayOut::CloseButton);
+        ASSERT_FALSE(ended.shown.isNull());
+        const std::unique_ptr<RunningProgram> started = startAgain(kind);
+        if (!started)
+            return;
+        RunningProgram& program = *started;
+        // Received instead of sent; the loudspeakers are answered for as before.
+        take(program,
+            QList<Step> { receiveTheSettings, { QStringLiteral("!receivingOverlay.visible"), QString() } }
+                + kind.onOpen.mid(1));
+        program.await(kind.devicesReady);
+        EXPECT_EQ(program.eval(muteAndLower), QJsonValue(true));
+        for (const QString& line : linesChangingMixerValues(ended.files))
+            EXPECT_TRUE(program.mixer(line));
+        const QJsonValue edited = settled(program, kind);
+        EXPECT_NE(difference(ended.shown, edited), "") << "the edits after the Receive changed nothing";
+        EXPECT_TRUE(program.save());
+        const SavedFiles files = SavedFiles::read(QDir::homePath());
+        const DeviceValues devices = deviceValues();
+        QTemporaryDir folder;
+        const QString holding = folder.filePath(QStringLiteral("holding"));
+        writeOtherMixerValues(holding);
+        demoLan({ QStringLiteral("--restart"), QStringLiteral("mixer"), QStringLiteral("--holding"), holding });
+        const bool asked = program.await(QStringLiteral("sendReceivePrompt.visible"));
+        // Whatever the mixer reported, it replaced no edit.
+        EXPECT_EQ(unexplained(difference(edited, settled(program, kind))), "") << "once the mixer was back";
+        EXPECT_TRUE(program.save());
+        expectNone(QuillonAppTest::changedValues(files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
+            "what the system saves once the mixer was back");
+        // Not asked, the clicks fail, naming what the screen shows.
+        take(program, { sendTheSystem });
+        if (!asked)
+            return;
+        program.await(kind.devicesReady);
+        expectDevicesHold(devices);
+        EXPECT_EQ(unexplained(difference(edited, settledOn(program, kind, edited))), "") << "once sent again";
+        EXPECT_TRUE(program.save());
+        expectNone(QuillonAppTest::changedValues(files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
+            "what the system saves once sent again");
+        program.closeWindow();
+        expectNone(QuillonAppTest::changedValues(files, SavedFiles::read(QDir::homePath()), uncomparedKeys()),
+            "what the system saves on quitting");
+        expectUserFilesKept("after the mixer came back");
+        QuillonAppTest::emptyUserFolders();
+    }
+
+    // What the demo LAN's mixer holds, as its lines, with every input's mute
+    // turned over and its fader moved: a mixer that kept other values.
+    static void writeOtherMixerValues(const QString& path)
+    {
+        static const QRegularExpression mute(QStringLiteral("^SETD\\^i\\.[0-9]+\\.mute\\^"));
+        static const QRegularExpression fader(QStringLiteral("^SETD\\^i\\.[0-9]+\\.mix\\^"));
+        QByteArray lines;
+        for (const QByteArray& line : demoLan({ QStringLiteral("--read"), QStringLiteral("mixer") }).split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            const QByteArray value = line.mid(line.lastIndexOf('^') + 1);
+            if (mute.match(text).hasMatch())
+                lines += line.left(line.lastIndexOf('^') + 1) + (value.toDouble() != 0 ? "0" : "1") + '\n';
+            else if (fader.match(text).hasMatch())
+                lines += line.left(line.lastIndexOf('^') + 1) + (value.toDouble() == 0.765 ? "0.5" : "0.765") + '\n';
+            else if (!line.isEmpty())
+                lines += line + '\n';
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size()) << path.toStdString();
     }
 
     // The demo LAN's devices come to hold `expected` (what they held when the
@@ -1011,6 +1209,8 @@ protected:
     static constexpr int noAutosave = 24 * 3600 * 1000;
     // The network adapter the program is started on; none offline.
     QString m_adapter;
+    // The user's files put into the system's folder, by path, and their bytes.
+    QMap<QString, QByteArray> m_userFiles;
 };
 
 class RoundTripTest : public RoundTrips<QuillonTest::NetworkTest>
@@ -1071,4 +1271,11 @@ TEST_F(RoundTripLanTest, MixerRestartsWhileOpen)
 TEST_F(RoundTripLanTest, LanCutWhileOpen)
 {
     whileOpen(mixerWithFoundLoudspeakers, lanCut);
+}
+
+// After a Receive the system's edits are its own: a mixer back with other
+// values is asked about, never taken.
+TEST_F(RoundTripLanTest, ReceiveThenMixerRestarts)
+{
+    receiveThenMixerRestarts(mixerWithFoundLoudspeakers);
 }

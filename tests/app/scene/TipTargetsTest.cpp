@@ -2,10 +2,12 @@
 #include "SceneChecks.h"
 #include "SceneInput.h"
 
+#include "mixer/MixerChModel.h"
 #include "mixer/MixerModel.h"
 #include "shell/ApplicationState.h"
 #include "shell/OnBoardingWizard.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QRectF>
 #include <QtQuick/QQuickItem>
 
@@ -358,4 +360,25 @@ TEST_F(TipTargetsTest, TheGoLiveSwitchFollowsTheModeWhoeverSetsIt)
             press(tipPart("tipSkipButton"));
         ASSERT_TRUE(waitUntil([&] { return !visible(tip); }));
     }
+}
+
+// A strip the tip points at leaves the list (its input grouped, or another
+// system opened): the list releases its delegate, which is deleted later.
+// The tip lets go of it and points at the strip now in its place; what is
+// left of the old one (its texts went with its context) is never read.
+TEST_F(TipTargetsTest, TheTipLetsGoOfAStripTheListReleased)
+{
+    mixer().addInstrumentAtChannelSlot(0, 10, 1);
+    mixer().addInstrumentAtChannelSlot(1, 10, 1);
+    expectAt("OB_CHANNEL_STRIP", "channelStrip1");
+    QPointer<QQuickItem> old = target();
+    QQuickItem* list = old->parentItem()->parentItem();
+    mixer().group(0, 1);
+    // Laid out again, the list releases the strip.
+    ASSERT_TRUE(QMetaObject::invokeMethod(list, "forceLayout"));
+    ASSERT_FALSE(old.isNull());
+    ASSERT_EQ(old->parentItem(), nullptr) << "released";
+    QMetaObject::invokeMethod(tip, "placeNow");
+    expectAt("OB_CHANNEL_STRIP", "channelStrip1");
+    EXPECT_NE(target(), old.data());
 }
