@@ -254,12 +254,10 @@ const QList<OpenFault> openFaults = {
         "^mixer i\\.[89]\\.(input|gain|mute|phantom)$",
         "a Send after a Receive and the mixer's return: the pair of empty inputs restored from its file puts the"
         " pair's shared values over each input's own (the lines edited on each input)" },
-    { ".*/ch3#/auxSendsValues/.*", "^/0/sends/[0-9]+/3/", "^mixer i\\.3\\.aux\\.",
-        "a Send after a Receive and the mixer's return leaves the aux sends of the input the LanBus microphone sits"
-        " on at zero" },
-    { "(?!)", "(?!)", "^mixer (hw\\.[0-9]+\\.(gain|phantom)|i\\.[0-9]+\\.input)$",
-        "a Send after a Receive and the mixer's return leaves out the preamp, phantom power and input kind of the"
-        " grouped inputs and the LanBus input: the mixer keeps the values it came back with" },
+    { "(?!)", "(?!)", "^mixer hw\\.[0-9]+\\.(gain|phantom)$",
+        "a gap of this round trip, not of the Send: its edits after the Receive set a preamp and phantom power by"
+        " the input's line alone, where the screens send the preamp's line too; the mixer then holds two values"
+        " for the one the system keeps, and the Send puts the system's on both" },
     { ".*/ch9#/(gateThreshold|preset/\\.gate\\.thresh)", "^/0/rows/9/gate/1:", "^mixer i\\.9\\.gate\\.thresh$",
         "switched to another system and back beside the live mixer and sent, the second input of the pair of empty"
         " inputs at times ends with the gate threshold's default over its own (1 run of 3)" },
