@@ -281,12 +281,6 @@ struct OpenFault
 };
 
 const QList<OpenFault> openFaults = {
-    { ".*/ch3#/auxSendsValues/.*", "^/0/sends/[0-9]+/3/", "^mixer i\\.3\\.aux\\.",
-        "a Send after a Receive and the mixer's return leaves the aux sends of the input the LanBus microphone sits"
-        " on at zero" },
-    { "(?!)", "(?!)", "^mixer (hw\\.[0-9]+\\.(gain|phantom)|i\\.[0-9]+\\.input)$",
-        "a Send after a Receive and the mixer's return leaves out the preamp, phantom power and input kind of the"
-        " grouped inputs and the LanBus input: the mixer keeps the values it came back with" },
 };
 
 // Matches nothing while no fault is open.
@@ -785,6 +779,11 @@ QStringList linesChangingMixerValues(const SavedFiles& made)
             // The line input's two sides are one strip: each takes the value.
             if (path.startsWith(QLatin1String("l.0.")))
                 lines << QStringLiteral("SETD^l.1.%1^%2").arg(path.mid(4), other);
+            // An input's preamp and phantom power are the preamp's as well,
+            // which the mixer reports on a path of its own.
+            static const QRegularExpression preamp(QStringLiteral("^i\\.([0-9]+)\\.(gain|phantom)$"));
+            if (const QRegularExpressionMatch input = preamp.match(path); input.hasMatch())
+                lines << QStringLiteral("SETD^hw.%1.%2^%3").arg(input.captured(1), input.captured(2), other);
         }
     }
     return lines;
