@@ -1308,13 +1308,30 @@ TEST_F(RoundTripLanTest, ReceiveThenMixerRestarts)
     receiveThenMixerRestarts(mixerWithFoundLoudspeakers);
 }
 
-// The mixer's slots hold other effects than a wm16 starts with, every kind
-// in a slot not its own (the entry app_RoundTripTest.OnTheDemoLan.
-// OtherEffectsInTheSlots starts the demo LAN so): each slot keeps its kind,
-// preset and parameters through the barest files and a switch and back.
-TEST_F(RoundTripLanTest, OtherEffectsInTheSlots)
+// The demo LAN's mixer holds other effects in its slots than a wm16 starts
+// with (QUILLON_DEMO_FX_TYPES, given by the entries
+// app_RoundTripTest.OnTheDemoLan.OtherEffectsInTheSlots*).
+class RoundTripOtherEffectsTest : public RoundTripLanTest
 {
-    if (qEnvironmentVariableIsEmpty("QUILLON_DEMO_FX_TYPES"))
-        GTEST_SKIP() << "runs on a demo LAN whose mixer holds other effects";
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QUILLON_DEMO_FX_TYPES"))
+            GTEST_SKIP() << "runs on a demo LAN whose mixer holds other effects";
+        RoundTripLanTest::SetUp();
+    }
+};
+
+// Every kind in a slot not its own: each slot keeps its kind, preset and
+// parameters through the barest files and a switch and back.
+TEST_F(RoundTripOtherEffectsTest, OtherEffectsInTheSlots)
+{
     roundTrip(mixerWithFoundLoudspeakers, { WayOut::KillAfterAutosave, WayOut::SwitchAndBack });
+}
+
+// The slots' effects turned further, so that every kind sits in every slot
+// once: through the barest files and the devices' power cut alone.
+TEST_F(RoundTripOtherEffectsTest, EffectsTurnedFurther)
+{
+    roundTrip(mixerWithFoundLoudspeakers, { WayOut::KillAfterAutosave });
 }
