@@ -331,6 +331,11 @@ void MixerLineDispatcher::handleChannelLine(
         handleFxSend(channel, path, from + 1, value);
     } else if (name == "deesser") {
         handleDeEsser(channel, path, from + 1, value);
+    } else if (name == "input") {
+        // The input kind is the input's alone: a Receive takes it, or the
+        // next Send would put the instrument's default over the mixer's.
+        if (channel->channelType() == ChannelInfo::InputChannel)
+            channel->setInputName(text(value), true);
     } else if (name == "hiz") {
         channel->setHiZ(flag(value), true);
     } else if (name == "phantom") {

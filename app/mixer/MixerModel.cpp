@@ -1035,6 +1035,9 @@ void MixerModel::addInstrumentAtChannelSlot(int channelSlotNumber, int instrumen
     MixerChModel* channel = channelSlotNumber < numInputs() ? channelModelAt(channelSlotNumber) : nullptr;
     if (channel == nullptr)
         return;
+    // Replaced inside a group or pair, it would stay in the group's list and
+    // out of the strips: it leaves first, as a removed input does.
+    leaveGroupOrPair(channel, false);
     if (channel->channelView() != ChannelInfo::EmptyView)
         channel->clearChannel(true, true);
     resetChannel(channel);
@@ -1067,11 +1070,16 @@ void MixerModel::removeChannel(
 {
     if (channel == nullptr)
         return;
+    leaveGroupOrPair(channel, fromDevice);
+    channel->clearChannel(removeChannelPreset, removeChannelInstrument, fromDevice);
+}
+
+void MixerModel::leaveGroupOrPair(MixerChModel* channel, bool fromDevice)
+{
     if (channel->isInGroup())
         unGroup(channel->channelIndex(), false);
     else if (channel->isPaired())
         unPair(channel->getPairId(), fromDevice, false);
-    channel->clearChannel(removeChannelPreset, removeChannelInstrument, fromDevice);
 }
 
 void MixerModel::remove(MixerChModel* pmodel)

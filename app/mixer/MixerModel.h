@@ -573,6 +573,8 @@ private:
     // A mixer back after a Receive reported other values than the system's.
     void onReturnCompared(bool differs);
     void resetChannel(MixerChModel* channel);
+    // Out of its group or pair, back among the strips.
+    void leaveGroupOrPair(MixerChModel* channel, bool fromDevice);
     // Takes the row out of the list, with its own remove notification.
     void takeRow(MixerChModel* channel);
     // The onboarding's strip step, for input 0 outside aux-send mode.

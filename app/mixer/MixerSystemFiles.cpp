@@ -271,6 +271,11 @@ void MixerSystemFiles::loadChannel(int channelNumber)
         // The store keeps no instrument: the device's type gave it, and the
         // reset before a send took it from the mixer.
         channel->sendInstrument();
+        // Nor the aux sends, which are the input's mix whatever feeds it:
+        // its own file has them, and the reset took them too.
+        QJsonObject record;
+        if (read(key("ch", channelNumber), record) == Read::Object)
+            applyAuxSends(*channel, record);
         return;
     }
     QJsonObject record;
@@ -296,21 +301,26 @@ void MixerSystemFiles::loadChannel(int channelNumber)
     channel->setGroup(SavedValue::index(record, QStringLiteral("groupID")), false, true);
     channel->setPairId(SavedValue::index(record, QStringLiteral("pairID")));
     channel->setStereoIndex(SavedValue::index(record, QStringLiteral("stereoIndex")), false, true);
+    applyAuxSends(*channel, record);
+}
+
+void MixerSystemFiles::applyAuxSends(MixerChModel& channel, const QJsonObject& record)
+{
     const QJsonArray auxSends = record.value(QStringLiteral("auxSendsValues")).toArray();
     for (int k = 0; k < auxSends.size(); ++k) {
         const QJsonObject send = auxSends.at(k).toObject();
         const bool mute = SavedValue::flag(send, key("auxSendMute", k));
         const bool post = SavedValue::flag(send, key("auxSendPrePost", k));
         const double gain = SavedValue::number(send, key("auxSendGain", k));
-        channel->setAuxSendMute(k, mute, false, true);
-        channel->setAuxSendPrePost(k, post, false, true);
-        channel->setAuxSendGain(k, gain, false, true);
+        channel.setAuxSendMute(k, mute, false, true);
+        channel.setAuxSendPrePost(k, post, false, true);
+        channel.setAuxSendGain(k, gain, false, true);
         // These setters only send: the mixer's echo keeps the values. With no
         // mixer and no simulation nothing echoes, and the next save would
         // lose the sends; they are kept as the echo would keep them.
-        channel->setAuxSendMute(k, mute, true, false);
-        channel->setAuxSendPrePost(k, post, true, false);
-        channel->setAuxSendGain(k, gain, true, false);
+        channel.setAuxSendMute(k, mute, true, false);
+        channel.setAuxSendPrePost(k, post, true, false);
+        channel.setAuxSendGain(k, gain, true, false);
     }
 }
 

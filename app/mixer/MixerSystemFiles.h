@@ -60,6 +60,8 @@ private:
         Refused
     };
     bool savingAllowed() const;
+    // The input's sends to the aux buses, from its "auxSendsValues".
+    static void applyAuxSends(MixerChModel& channel, const QJsonObject& record);
     QString path(const QString& name) const;
     Read read(const QString& name, QJsonObject& object);
     // A file that cannot be read is moved aside and the user told.

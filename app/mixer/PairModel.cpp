@@ -55,27 +55,48 @@ void PairModel::pairChannels(MixerChModel* ch1, MixerChModel* ch2, bool fromCach
     ch2->setStereoIndex(1, false, false);
     ch1->setPairId(m_pairId, false);
     ch2->setPairId(m_pairId, false);
-    ch1->setPan(0, false, fromCache);
-    ch2->setPan(1, false, fromCache);
-
+    // The pair's own values start from the left leg's. Pairing gives the
+    // right leg the left one's settings; a saved pair restored from its file
+    // (fromCache) finds each leg holding its own saved values, which the
+    // mixer may have reported apart, and keeps them.
     m_gain = ch1->gain();
     emit gainChanged(m_gain);
-    ch2->setGain(m_gain, false, fromCache);
     m_mute = ch1->mute();
     emit muteChanged(m_mute);
-    ch2->setMute(m_mute, false, fromCache);
     m_solo = ch1->solo();
     emit soloChanged(m_solo);
-    ch2->setSolo(m_solo, false, fromCache);
     m_inputGain = ch1->inputGain();
     emit inputGainChanged(m_inputGain);
     setInputGainInDB(ch1->inputGaininDb(), false, fromCache);
-    ch2->setInputGain(m_inputGain, false, fromCache);
-    ch2->setInputName(ch1->inputNameText(), false, fromCache);
     m_inputName = ch1->inputNameText();
-
     const QString presetName = ch1->presetNameText();
     setPresetText(presetName, false, fromCache);
+    m_phantom = ch1->phantom();
+    if (!fromCache)
+        giveTheRightLegTheLeftLegsSettings(ch1, ch2);
+
+    m_channels = { ch1, ch2 };
+    m_channelIndexes = { ch1->channelIndex(), ch2->channelIndex() };
+    std::sort(m_channelIndexes.begin(), m_channelIndexes.end());
+    if (fromCache) {
+        m_pan = MixerValueTable::initial("pan");
+        emit panChanged(m_pan);
+    } else {
+        setPan(MixerValueTable::initial("pan"));
+    }
+    endInsertRows();
+}
+
+void PairModel::giveTheRightLegTheLeftLegsSettings(MixerChModel* ch1, MixerChModel* ch2)
+{
+    ch1->setPan(0, false, false);
+    ch2->setPan(1, false, false);
+    ch2->setGain(ch1->gain(), false, false);
+    ch2->setMute(ch1->mute(), false, false);
+    ch2->setSolo(ch1->solo(), false, false);
+    ch2->setInputGain(ch1->inputGain(), false, false);
+    ch2->setInputName(ch1->inputNameText(), false, false);
+    const QString presetName = ch1->presetNameText();
     ch2->setPresetName(presetName, false);
     const Preset* source = ch1->channelPreset();
     if (PresetCh* target = ch2->channelPreset(); source != nullptr && target != nullptr) {
@@ -83,20 +104,13 @@ void PairModel::pairChannels(MixerChModel* ch1, MixerChModel* ch2, bool fromCach
             // The left leg's values are still on their way and its working
             // object holds none of them: the right leg awaits the same answer.
             if (!target->recallUnderway() || target->presetName() != source->presetName())
-                target->loadPreset(source->presetName(), fromCache);
+                target->loadPreset(source->presetName(), false);
         } else {
             target->loadPresetFromJsonData(presetName, QString::fromUtf8(QJsonDocument(source->presetJson()).toJson()),
                 source->isFactoryPreset(presetName));
         }
     }
-    ch2->setPhantom(ch1->phantom(), false, fromCache);
-    m_phantom = ch1->phantom();
-
-    m_channels = { ch1, ch2 };
-    m_channelIndexes = { ch1->channelIndex(), ch2->channelIndex() };
-    std::sort(m_channelIndexes.begin(), m_channelIndexes.end());
-    setPan(MixerValueTable::initial("pan"), false, fromCache);
-    endInsertRows();
+    ch2->setPhantom(ch1->phantom(), false, false);
 }
 
 QList<MixerChModel*> PairModel::unPairChannels(bool fromDevice, bool fromCache)
@@ -127,9 +141,9 @@ void PairModel::setMute(bool mute, bool fromDevice, bool fromCache)
 {
     if (m_mute == mute && !fromCache)
         return;
-    if (!fromDevice)
+    if (!fromDevice && !fromCache)
         for (MixerChModel* leg : qAsConst(m_channels))
-            leg->setMute(mute, fromDevice, fromCache);
+            leg->setMute(mute, false, false);
     m_mute = mute;
     emit muteChanged(mute);
 }
@@ -138,9 +152,9 @@ void PairModel::setSolo(bool solo, bool fromDevice, bool fromCache)
 {
     if (m_solo == solo && !fromCache)
         return;
-    if (!fromDevice)
+    if (!fromDevice && !fromCache)
         for (MixerChModel* leg : qAsConst(m_channels))
-            leg->setSolo(solo, fromDevice, fromCache);
+            leg->setSolo(solo, false, false);
     m_solo = solo;
     emit soloChanged(solo);
 }
@@ -150,8 +164,9 @@ void PairModel::setGain(double gain, bool fromDevice, bool fromCache)
     if (qFuzzyCompare(m_gain, gain) && !fromCache)
         return;
     m_gain = gain;
-    for (MixerChModel* leg : qAsConst(m_channels))
-        leg->setGain(gain, fromDevice, fromCache);
+    if (!fromCache)
+        for (MixerChModel* leg : qAsConst(m_channels))
+            leg->setGain(gain, fromDevice, false);
     emit gainChanged(gain);
 }
 
@@ -159,10 +174,10 @@ void PairModel::setInputGain(double inputGain, bool fromDevice, bool fromCache)
 {
     if (qFuzzyCompare(m_inputGain, inputGain) && !fromCache)
         return;
-    if (!fromDevice && !m_channels.isEmpty()) {
+    if (!fromDevice && !fromCache && !m_channels.isEmpty()) {
         for (MixerChModel* leg : qAsConst(m_channels))
-            leg->setInputGain(inputGain, fromDevice, fromCache);
-        setInputGainInDB(m_channels.first()->inputGaininDb(), fromDevice, fromCache);
+            leg->setInputGain(inputGain, false, false);
+        setInputGainInDB(m_channels.first()->inputGaininDb(), false, false);
     }
     m_inputGain = inputGain;
     emit inputGainChanged(inputGain);
@@ -172,7 +187,7 @@ void PairModel::setPan(double pan, bool fromDevice, bool fromCache)
 {
     if (qFuzzyCompare(m_pan, pan) && !fromCache)
         return;
-    if (!fromDevice && m_channels.size() == 2) {
+    if (!fromDevice && !fromCache && m_channels.size() == 2) {
         MixerChModel* left = m_channels.at(0);
         MixerChModel* right = m_channels.at(1);
         if (pan >= 0.5) {
@@ -192,9 +207,9 @@ void PairModel::setInputName(const QString& inputName, bool fromDevice, bool fro
 {
     if (m_inputName == inputName && !fromCache)
         return;
-    if (!fromDevice && m_channels.size() == 2)
+    if (!fromDevice && !fromCache && m_channels.size() == 2)
         for (MixerChModel* leg : qAsConst(m_channels))
-            leg->setInputName(inputName, fromDevice, fromCache);
+            leg->setInputName(inputName, false, false);
     m_inputName = inputName;
     emit inputNameChanged(inputName);
 }
@@ -203,7 +218,7 @@ void PairModel::setPhantom(bool phantom, bool fromDevice, bool fromCache)
 {
     if (m_phantom == phantom && !fromCache)
         return;
-    if (!fromDevice)
+    if (!fromDevice && !fromCache)
         for (MixerChModel* leg : qAsConst(m_channels))
             leg->setPhantom(phantom, false, false);
     m_phantom = phantom;

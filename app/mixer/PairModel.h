@@ -13,7 +13,9 @@ class MixerModel;
 // A stereo pair of two neighbouring inputs: the first is the left leg, the
 // second the right one. Pairing tells the mixer the legs and gives the right
 // leg the left one's settings; from then on the pair's controls act on both
-// legs. Its two rows are the legs, for the pair's strip.
+// legs. Restored from its file (fromCache) the pair takes its own values and
+// leaves each leg the values of the leg's own file. Its two rows are the
+// legs, for the pair's strip.
 class PairModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -90,6 +92,8 @@ signals:
     void pairIdChanged(int pairId);
 
 private:
+    static void giveTheRightLegTheLeftLegsSettings(MixerChModel* ch1, MixerChModel* ch2);
+
     MixerModel* m_mixer = nullptr;
     QList<MixerChModel*> m_channels;
     QList<int> m_channelIndexes;

@@ -162,6 +162,36 @@ TEST_F(LanBusBindingTest, SendingTheSystemGivesADevicesInputItsStoredSettings)
     EXPECT_TRUE(storedRecord("T9-001").value(QStringLiteral("phantom")).toBool());
 }
 
+// The store keeps what a device brings to any input; the input's sends to
+// the aux buses are its own, kept in its file, and come back after the reset.
+TEST_F(LanBusBindingTest, SendingTheSystemGivesADevicesInputItsOwnAuxSends)
+{
+    const InstrumentCluster catalogue;
+    model->addInputChannel(3, QStringLiteral("T9-001"));
+    const QString system = folder.path() + QStringLiteral("/system");
+    ASSERT_TRUE(QDir().mkpath(system));
+    model->sendSystemData(system);
+    model->finishSending();
+    sent();
+    fromMixer({ "SETD^i.3.aux.1.value^0.4", "SETD^i.3.aux.1.mute^1", "SETD^i.3.aux.2.post^1" });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->systemValuesInFlight(); }));
+    model->saveSystemData();
+    ASSERT_TRUE(QFile::exists(system + QStringLiteral("/ch3")));
+    sent();
+
+    model->sendSystemData(system);
+    const QList<QByteArray> lines = sent();
+    for (const QByteArray& expected : { QByteArray("SETD^i.3.aux.1.value^0.4"), QByteArray("SETD^i.3.aux.1.mute^1"),
+             QByteArray("SETD^i.3.aux.2.post^1") }) {
+        const QList<QByteArray> found = linesWith(lines, expected.left(expected.lastIndexOf('^') + 1));
+        ASSERT_FALSE(found.isEmpty()) << expected.constData();
+        EXPECT_EQ(found.last(), expected);
+    }
+    EXPECT_DOUBLE_EQ(input(3)->auxSendGainAt(1), 0.4);
+    EXPECT_TRUE(input(3)->auxSendMuteAt(1));
+    EXPECT_TRUE(input(3)->auxSendPrePostAt(2));
+}
+
 TEST_F(LanBusBindingTest, AGroupedOrPairedInputIsTakenAlone)
 {
     for (int i : { 3, 4, 6, 7 })

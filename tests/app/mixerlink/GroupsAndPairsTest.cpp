@@ -302,6 +302,34 @@ TEST_F(GroupsAndPairsTest, UnpairingReturnsTheLegsAndRemovesTheStrip)
     EXPECT_EQ(strips(), plain(0, 19));
 }
 
+// An instrument placed on a grouped or paired input replaces what it held:
+// the input leaves its group or pair and shows as a strip of its own.
+TEST_F(GroupsAndPairsTest, ANewInstrumentTakesTheInputOutOfItsGroupOrPair)
+{
+    for (int i = 0; i < 8; ++i)
+        input(i)->setInstrument(InstrumentBase::Female, InstrumentBase::Vocal);
+    tick({ 0, 1, 2 });
+    ViewGroupModel* group = model->group();
+    ASSERT_NE(group, nullptr);
+    model->pair(4, 5);
+    ASSERT_EQ(strips().left(17), QStringLiteral("g0@0 3 p504@4 6 7"));
+
+    model->addInstrumentAtChannelSlot(1, InstrumentBase::Male, InstrumentBase::Vocal);
+    model->addInstrumentAtChannelSlot(5, InstrumentBase::Male, InstrumentBase::Vocal);
+    EXPECT_EQ(group->channelIndexes(), QList<int>({ 0, 2 }));
+    EXPECT_EQ(input(1)->group(), -1);
+    EXPECT_TRUE(model->pairs().isEmpty());
+    EXPECT_TRUE(strips().startsWith(QStringLiteral("g0@0 1 3 4 5 6 7"))) << strips().toStdString();
+    EXPECT_EQ(input(1)->instrument(), InstrumentBase::Male);
+    EXPECT_EQ(input(5)->instrument(), InstrumentBase::Male);
+
+    model->saveSystemData();
+    const QJsonObject saved = QJsonDocument::fromJson(contents(QStringLiteral("groupAndPair"))).object();
+    EXPECT_EQ(saved.value(QStringLiteral("groups")).toArray().at(0).toObject().value(QStringLiteral("indices")),
+        QJsonArray({ 0, 2 }));
+    EXPECT_FALSE(saved.contains(QStringLiteral("pairs")));
+}
+
 TEST_F(GroupsAndPairsTest, TheMixersStereoReportsPairAndUnpair)
 {
     const struct
@@ -414,6 +442,60 @@ TEST_F(GroupsAndPairsTest, GroupsAndPairsAreSavedAndRestoredWithTheirValues)
     model->unGroup(9);
     model->saveSystemData();
     EXPECT_FALSE(QFile::exists(system + QStringLiteral("/groupAndPair")));
+}
+
+// The mixer reports each leg on its own, so the legs of a pair may hold
+// values apart; a reopened system shows each leg as it was saved.
+TEST_F(GroupsAndPairsTest, ARestoredPairKeepsEachLegsOwnValues)
+{
+    model->pair(8, 9);
+    PairModel* pair = model->pairs().value(0, nullptr);
+    ASSERT_NE(pair, nullptr);
+    pair->setMute(true);
+    pair->setInputName(QStringLiteral("Keys"));
+    pair->setPan(0.75);
+    // As the mixer reports them.
+    input(9)->setMute(false, true);
+    input(9)->setInputName(QStringLiteral("Drum Machine"), true);
+    input(9)->setPhantom(true, true);
+    input(9)->setInputGain(0.7, true);
+    input(9)->setGain(0.2, true);
+    input(8)->setGateThreshold(0.2, true);
+    input(9)->setGateThreshold(0.45, true);
+    const auto legs = [](const MixerModel& m) {
+        QStringList held;
+        for (int i : { 8, 9 }) {
+            const MixerChModel* leg = m.channelModelAt(i);
+            held << QStringLiteral("%1: mute %2 name %3 phantom %4 preamp %5 gain %6 pan %7 gate %8 preset %9")
+                        .arg(i)
+                        .arg(leg->mute())
+                        .arg(leg->inputName())
+                        .arg(leg->phantom())
+                        .arg(leg->inputGain())
+                        .arg(leg->gain())
+                        .arg(leg->pan())
+                        .arg(leg->gateThreshold())
+                        .arg(leg->presetName());
+        }
+        return held.join(QLatin1Char('\n')).toStdString();
+    };
+    const std::string held = legs(*model);
+    model->saveSystemData();
+
+    auto fresh = std::make_unique<MixerModel>(fileWriter);
+    fresh->setWmModelString(QStringLiteral("wm24"));
+    fresh->loadSystemData(system);
+    ASSERT_EQ(fresh->pairs().size(), 1);
+    EXPECT_EQ(legs(*fresh), held);
+    const PairModel* restored = fresh->pairs().at(0);
+    EXPECT_TRUE(restored->mute());
+    EXPECT_EQ(restored->inputName(), QStringLiteral("Keys"));
+    EXPECT_DOUBLE_EQ(restored->pan(), 0.75);
+
+    // Sent again over itself, as a Send does, the legs keep their own too.
+    fresh->sendSystemData(system);
+    fresh->finishSending();
+    EXPECT_EQ(legs(*fresh), held);
 }
 
 TEST_F(GroupsAndPairsTest, ADamagedGroupFileIsKeptAndAnUnpairableRecordChangesNothing)

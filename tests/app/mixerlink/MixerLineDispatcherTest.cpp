@@ -95,6 +95,10 @@ TEST_F(MixerLineDispatcherTest, ChannelLinesReachTheirSetters)
         { "SETD^i.1.invert^1", [&] { return input(1)->invert(); } },
         { "SETD^i.1.mgmask^18446744073709551615", [&] { return input(1)->muteGroups() == ~quint64(0); } },
         { "SETS^i.4.name^Lead Vox", [&] { return input(4)->userName() == QStringLiteral("Lead Vox"); } },
+        { "SETD^i.4.input^Direct Box", [&] { return input(4)->inputName() == QStringLiteral("Direct Box"); } },
+        // The line input has no input kind to take.
+        { "SETD^l.0.input^Direct Box",
+            [&] { return model.lineInChannel()->inputName() != QStringLiteral("Direct Box"); } },
         { "SETD^l.1.fx.1.value^0.45", [&] { return model.lineInChannel()->fxDelay() == 0.45; } },
         { "SETD^f.2.fx.0.value^0.4", [&] { return model.fxChannelAt(2)->fxReverb() == 0.4; } },
         { "SETD^f.2.fx.3.mute^1", [&] { return model.fxChannelAt(2)->fxRoomMute(); } },

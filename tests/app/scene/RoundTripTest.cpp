@@ -181,6 +181,36 @@ const char* const userFileNames[] = { "speakers.json.backup", "ch0.backup", "fxP
     "lineInData.abc123", "mixerSync.Zz9Zz9", "ch1.Q7w2E9", "fxChannelData.json", "speakers.json~", ".speakers.json.swp",
     "quillon-save-ch0.a1B2c3", "Notes for Saturday.txt", "mixerSyncé.old" };
 
+// The effect in each of the mixer's slots: a wm16's, or the demo LAN's
+// mixer's given ones. A reverb or a room has five parameters, a delay four,
+// a chorus three; past them each slot holds filler ("par[n-6]", one pattern
+// a slot).
+QStringList effectFiller()
+{
+    static const int parameters[] = { 5, 4, 3, 5 };
+    QStringList filler;
+    for (const QString& effect :
+        qEnvironmentVariable("QUILLON_DEMO_FX_TYPES", QStringLiteral("0,1,2,3")).split(QLatin1Char(','))) {
+        const int kind = effect.toInt();
+        filler << (kind >= 0 && kind < 4 ? QStringLiteral("par[%1-6]").arg(parameters[kind] + 1)
+                                         : QStringLiteral("(?!)"));
+    }
+    return filler;
+}
+
+// The same, "<slot>.par[n-6]" for every slot.
+QString slotsEffectFiller()
+{
+    QStringList filler = effectFiller();
+    for (int slot = 0; slot < filler.size(); ++slot)
+        filler[slot].prepend(QStringLiteral("%1\\.").arg(slot));
+    return filler.join(QLatin1Char('|'));
+}
+
+const std::string firstSlotFiller = QStringLiteral(".*/(fxPreset#/fxPreset1|fxChannelData#/Fx0/presetFx)/\\.%1")
+                                        .arg(effectFiller().constFirst())
+                                        .toStdString();
+
 // Values in the files that are the system's identity or the program's
 // bookkeeping, not something a user sets; the files' own numbers are made
 // one (SavedFiles::kindOf).
@@ -200,8 +230,9 @@ const QList<NotEdited> notEdited = {
     { ".*/chN#/deviceID", "the LanBus device the mixer reports on the input" },
     { ".*/chN#/selectedPresetIndex",
         "the recalled preset's place among the user's presets, taken from its name (a factory preset has none)" },
-    { ".*/(fxPreset#/fxPreset1|fxChannelData#/Fx0/presetFx)/\\.par6",
-        "the reverb slot's effect and its return have five parameters: the sixth is the file's filler" },
+    { firstSlotFiller.c_str(),
+        "the first slot's effect and its return are saved with six parameters, past what its kind has: the file's"
+        " filler" },
     { ".*/chN#/preset/\\.eq\\.linked",
         "an input's EQ link: no screen sets it and the mixer's line about it is not taken, so the preset's stays" },
     { ".*/mixerSync#/changedOffline", "whether the system holds changes no mixer has yet: set by any edit offline" },
@@ -250,19 +281,6 @@ struct OpenFault
 };
 
 const QList<OpenFault> openFaults = {
-    { ".*/ch(8|9)#/(inputName|mute|phantom|preamp)", "^/0/rows/(8|9)/(input|mute|phantom|preamp):",
-        "^mixer i\\.[89]\\.(input|gain|mute|phantom)$",
-        "a Send after a Receive and the mixer's return: the pair of empty inputs restored from its file puts the"
-        " pair's shared values over each input's own (the lines edited on each input)" },
-    { ".*/ch3#/auxSendsValues/.*", "^/0/sends/[0-9]+/3/", "^mixer i\\.3\\.aux\\.",
-        "a Send after a Receive and the mixer's return leaves the aux sends of the input the LanBus microphone sits"
-        " on at zero" },
-    { "(?!)", "(?!)", "^mixer (hw\\.[0-9]+\\.(gain|phantom)|i\\.[0-9]+\\.input)$",
-        "a Send after a Receive and the mixer's return leaves out the preamp, phantom power and input kind of the"
-        " grouped inputs and the LanBus input: the mixer keeps the values it came back with" },
-    { ".*/ch9#/(gateThreshold|preset/\\.gate\\.thresh)", "^/0/rows/9/gate/1:", "^mixer i\\.9\\.gate\\.thresh$",
-        "switched to another system and back beside the live mixer and sent, the second input of the pair of empty"
-        " inputs at times ends with the gate threshold's default over its own (1 run of 3)" },
 };
 
 // Matches nothing while no fault is open.
@@ -283,10 +301,11 @@ QString openFaultPattern(const char* OpenFault::*part)
 // LanBus switch is theirs and is not sent with the system: power-cycled
 // before the next start, they keep their default (the files keep the
 // system's, and are compared).
-const QRegularExpression unsetDeviceValues(QStringLiteral(
-    "^([0-9] ((Output Meters|Info)/|Back Panel/LanBusEnable$)|mixer ([ilf]\\.[0-9]+\\.eq\\.linked|i\\.[0-9]+\\.vca)$"
-    "|mixer f\\.([03]\\.par6|1\\.par[56]|2\\.par[4-6])$|mixer l\\.[0-9]+\\.gate\\."
-    "|mixer (i\\.(2[0-9]|[3-9][0-9])|a\\.[4-9])\\.)"));
+const QRegularExpression unsetDeviceValues(
+    QStringLiteral("^([0-9] ((Output Meters|Info)/|Back Panel/LanBusEnable$)|mixer ([ilf]\\.[0-9]+\\.eq\\.linked"
+                   "|i\\.[0-9]+\\.vca)$|mixer f\\.(%1)$|mixer l\\.[0-9]+\\.gate\\."
+                   "|mixer (i\\.(2[0-9]|[3-9][0-9])|a\\.[4-9])\\.)")
+        .arg(slotsEffectFiller()));
 
 // Where the devices hold other values than expected, one line each. A value
 // the device did not report before (none) is not one the system can lose:
@@ -466,9 +485,10 @@ const QStringList mixerEdits = {
                    " mixerModel.group(6, 7); mixerModel.pair(8, 9, false);"
                    " return used.every(function(u) { return u.group !== -1 && u.stereoIndex === -1 }) })()")
         .arg(inputsFunction),
-    QStringLiteral("(function() {"
-                   " var fx = mixerModel.fxModel1.presetFx;"
-                   " fx.loadPreset(fx.presetName === 'Large Hall' ? 'Cathedral' : 'Large Hall');"
+    // The first slot's effect takes the next preset of its kind (every
+    // return takes another one below, which its slot shares).
+    QStringLiteral("(function() { var fx = mixerModel.fxModel1.presetFx; var l = fx.presetNameList;"
+                   " fx.loadPreset(l[(l.indexOf(fx.presetName) + 1) % l.length]);"
                    " mixerModel.masterChModel.gain = 0.625; mixerModel.masterChModel.mute = true; return true })()"),
     // The strips' model holds the line input and the effect returns after
     // the inputs (the role 259 gives a row's strip); inputs without an
@@ -528,8 +548,11 @@ const QString mixerSnapshot = QStringLiteral(
     "   bus.push([t.auxSendGain, t.auxSendMute, t.auxSendPrePost]) }"
     "  sends.push(bus) }"
     " mixerModel.selectedAuxIndex = chosen;"
+    " var effects = []; for (var f = 1; f <= 4; ++f) { var m = mixerModel['fxModel' + f];"
+    "  effects.push(m === null ? null"
+    "   : [m.type, m.name, m.presetFx.presetName].concat(m.parameters.map(function(p) { return m[p] }))) }"
     " return { model: mixerModel.wmModelString, master: mixerModel.masterChModel.gain, aux: aux, sends: sends,"
-    "  rows: rows, strips: strips } })()")
+    "  rows: rows, strips: strips, effects: effects } })()")
                                   .arg(inputsFunction);
 
 const SystemKind mixerOnly { "mixer only", "wm16", {}, { addInstruments },
@@ -756,6 +779,11 @@ QStringList linesChangingMixerValues(const SavedFiles& made)
             // The line input's two sides are one strip: each takes the value.
             if (path.startsWith(QLatin1String("l.0.")))
                 lines << QStringLiteral("SETD^l.1.%1^%2").arg(path.mid(4), other);
+            // An input's preamp and phantom power are the preamp's as well,
+            // which the mixer reports on a path of its own.
+            static const QRegularExpression preamp(QStringLiteral("^i\\.([0-9]+)\\.(gain|phantom)$"));
+            if (const QRegularExpressionMatch input = preamp.match(path); input.hasMatch())
+                lines << QStringLiteral("SETD^hw.%1.%2^%3").arg(input.captured(1), input.captured(2), other);
         }
     }
     return lines;
@@ -1278,4 +1306,15 @@ TEST_F(RoundTripLanTest, LanCutWhileOpen)
 TEST_F(RoundTripLanTest, ReceiveThenMixerRestarts)
 {
     receiveThenMixerRestarts(mixerWithFoundLoudspeakers);
+}
+
+// The mixer's slots hold other effects than a wm16 starts with, every kind
+// in a slot not its own (the entry app_RoundTripTest.OnTheDemoLan.
+// OtherEffectsInTheSlots starts the demo LAN so): each slot keeps its kind,
+// preset and parameters through the barest files and a switch and back.
+TEST_F(RoundTripLanTest, OtherEffectsInTheSlots)
+{
+    if (qEnvironmentVariableIsEmpty("QUILLON_DEMO_FX_TYPES"))
+        GTEST_SKIP() << "runs on a demo LAN whose mixer holds other effects";
+    roundTrip(mixerWithFoundLoudspeakers, { WayOut::KillAfterAutosave, WayOut::SwitchAndBack });
 }
