@@ -31,6 +31,13 @@ endfunction()
 # and stop, signals, exit codes); QUILLON_PROCESS_PER_CASE does that for every
 # program, so ctest -R can pick single cases (the ThreadSanitizer pass).
 set(QUILLON_CASES_PER_PROCESS 24 CACHE STRING "Test cases that share one process")
+# Every entry keeps a core busy and takes one of the "cores" a resource
+# specification offers (the test command gives ctest one with a core per
+# job), except the entries that spend most of their time waiting on devices
+# that restart or a LAN that is cut: those take none, so ctest runs them
+# beside as many others as there are cores. Without a specification ctest
+# ignores it.
+set(QUILLON_BUSY RESOURCE_GROUPS cores:1)
 option(QUILLON_PROCESS_PER_CASE "Run every test case in a process of its own" OFF)
 
 # A unity build compiles a test program's sources a few to a unit, so the
@@ -93,7 +100,7 @@ function(quillon_gtest name)
   if(T_ISOLATED OR QUILLON_PROCESS_PER_CASE)
     # Cases are listed at test time, inside the network sandbox.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_TEST_PREFIX}"
-      PROPERTIES ENVIRONMENT "${environment}" ${labels})
+      PROPERTIES ENVIRONMENT "${environment}" ${labels} ${QUILLON_BUSY})
     return()
   endif()
   set(cases 0)
@@ -105,13 +112,13 @@ function(quillon_gtest name)
   math(EXPR shards "(${cases} + ${QUILLON_CASES_PER_PROCESS} - 1) / ${QUILLON_CASES_PER_PROCESS}")
   if(shards LESS 2)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" ${labels})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" ${labels} ${QUILLON_BUSY})
     return()
   endif()
   math(EXPR last "${shards} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.${shard} COMMAND ${name})
-    set_tests_properties(${name}.${shard} PROPERTIES ${labels}
+    set_tests_properties(${name}.${shard} PROPERTIES ${labels} ${QUILLON_BUSY}
       ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
@@ -133,24 +140,27 @@ function(quillon_benchmark name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark ${main} quillon_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   if(QUILLON_BUILD_TESTS)
-    add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.000001)
-    # Benchmarks share the sandbox's network (tests have private ones): one
-    # at a time. A benchmark that gives up with an error fails.
-    set_tests_properties(bench.${name} PROPERTIES LABELS bench RESOURCE_LOCK bench_network
+    # Each in a network sandbox of its own (the tests make theirs), so the
+    # benchmarks' fixed ports do not meet and they run side by side. A
+    # benchmark that gives up with an error fails.
+    add_test(NAME bench.${name}
+      COMMAND ${PROJECT_SOURCE_DIR}/scripts/netns-run $<TARGET_FILE:${name}> --benchmark_min_time=0.000001)
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench ${QUILLON_BUSY}
       FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
 
 # quillon_fuzzer(NAME SOURCES ... LIBS ... [INCLUDES ...] [CORPUS DIR]) - a
 # libFuzzer entry point: with -DQUILLON_FUZZ=ON (clang) linked with libFuzzer
-# and run by hand; the target fuzzers builds them all. An entry point with a
-# seed corpus is also built in a test build, with a plain driver main, and
-# runs there as a ctest case (fuzz.NAME): every seed, then
-# QUILLON_FUZZ_MUTATIONS mutated inputs from a fixed seed.
-# INCLUDES as for quillon_gtest.
+# as NAME and run by hand; the target fuzzers builds them all. An entry point
+# with a seed corpus is also built in a test build, with a plain driver main
+# (NAME_test), and runs there as a ctest case (fuzz.NAME): every seed, then
+# QUILLON_FUZZ_MUTATIONS mutated inputs from a fixed seed. The test command's
+# build does both. INCLUDES as for quillon_gtest.
 set(QUILLON_FUZZ_MUTATIONS 300 CACHE STRING "Mutated inputs each fuzz entry point runs as a test")
 function(quillon_fuzzer name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  set(programs)
   if(QUILLON_FUZZ)
     add_executable(${name} ${F_SOURCES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -159,15 +169,18 @@ function(quillon_fuzzer name)
       add_custom_target(fuzzers)
     endif()
     add_dependencies(fuzzers ${name})
-  elseif(QUILLON_BUILD_TESTS AND F_CORPUS)
-    add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzDriver.cpp)
-    add_test(NAME fuzz.${name}
-      COMMAND ${name} -runs=${QUILLON_FUZZ_MUTATIONS} -seed=1 ${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS})
-    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
-  else()
-    return()
+    list(APPEND programs ${name})
   endif()
-  target_include_directories(${name} PRIVATE ${F_INCLUDES})
-  target_link_libraries(${name} PRIVATE ${F_LIBS} quillon_warnings)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(QUILLON_BUILD_TESTS AND F_CORPUS)
+    add_executable(${name}_test ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzDriver.cpp)
+    add_test(NAME fuzz.${name}
+      COMMAND ${name}_test -runs=${QUILLON_FUZZ_MUTATIONS} -seed=1 ${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz ${QUILLON_BUSY})
+    list(APPEND programs ${name}_test)
+  endif()
+  foreach(program IN LISTS programs)
+    target_include_directories(${program} PRIVATE ${F_INCLUDES})
+    target_link_libraries(${program} PRIVATE ${F_LIBS} quillon_warnings)
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  endforeach()
 endfunction()

@@ -23,13 +23,26 @@ option(QUILLON_WERROR "Treat warnings in the project's own code as errors" OFF)
 add_library(quillon_warnings INTERFACE)
 target_compile_options(quillon_warnings INTERFACE -Wall -Wextra $<$<BOOL:${QUILLON_WERROR}>:-Werror>)
 
+# The libFuzzer entry points need clang and its ASan/UBSan; the test build is
+# such a build, so one build serves the tests and the entry points.
+if(QUILLON_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QUILLON_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  if(QUILLON_SANITIZE STREQUAL "")
+    set(QUILLON_SANITIZE address)
+  elseif(NOT QUILLON_SANITIZE STREQUAL "address")
+    message(FATAL_ERROR "QUILLON_FUZZ goes with QUILLON_SANITIZE 'address', not '${QUILLON_SANITIZE}'")
+  endif()
+endif()
+
 if(QUILLON_SANITIZE STREQUAL "address")
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 elseif(QUILLON_SANITIZE STREQUAL "thread")
   set(_san -fsanitize=thread -fno-omit-frame-pointer)
   # Boost.Asio's std::atomic_thread_fence calls draw -Wtsan from every
   # translation unit; TSan sees the fences' effects through the atomics anyway.
-  add_compile_options(-Wno-tsan)
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
 elseif(NOT QUILLON_SANITIZE STREQUAL "")
   message(FATAL_ERROR "QUILLON_SANITIZE must be empty, 'address' or 'thread', not '${QUILLON_SANITIZE}'")
 endif()
@@ -43,14 +56,10 @@ if(QUILLON_SANITIZE STREQUAL "address")
   # sections stay uncompressed: every test process symbolizes the stacks of
   # Qt's leaks at exit to match the suppressions, and inflating the libraries'
   # compressed debug information cost each process about 2 s of CPU.
-  add_link_options(-no-pie)
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
 endif()
-
 if(QUILLON_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "QUILLON_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
-  endif()
-  # Libraries are instrumented for coverage; each entry point links libFuzzer.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # Every library is instrumented for coverage; only an entry point links
+  # libFuzzer's main (quillon_fuzzer).
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

@@ -13,8 +13,11 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 unity_tests=${QUILLON_UNITY_TESTS:-ON}
 # The test build's settings: the test command's, and those of CONTRIBUTING's
 # quick loop in the same folder, which then recompiles nothing of the other's.
-test_build_options=(-DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=address -DQUILLON_SHARED_LIBS=ON
-  -DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCH=ON -DQUILLON_UNITY_TESTS="$unity_tests" -DQUILLON_WERROR=ON)
+# One clang build with ASan and UBSan serves the tests and links the libFuzzer
+# entry points too (QUILLON_FUZZ), so code only clang refuses fails it.
+test_build_options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DQUILLON_SANITIZE=address
+  -DQUILLON_FUZZ=ON -DQUILLON_SHARED_LIBS=ON -DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCH=ON
+  -DQUILLON_UNITY_TESTS="$unity_tests" -DQUILLON_WERROR=ON)
 
 # configure_and_build DIR [CMAKE ARGS...]
 # A folder configured before with the same arguments is not configured again:

@@ -3,6 +3,7 @@
 #include "Endpoints.h"
 #include "SecretStore.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QSettings>
 
 #include <algorithm>
@@ -17,12 +18,31 @@ const QString AppSettings::systemOnBoardingKey = QStringLiteral("SYSTEMONBOARDIN
 const QString AppSettings::firmwareWarningKey = QStringLiteral("SPKFIRMWARNING");
 const QString AppSettings::autosaveDelayKey = QStringLiteral("autosaveDelayMs");
 const QString AppSettings::autosaveCeilingKey = QStringLiteral("autosaveCeilingMs");
+const QString AppSettings::mixerKeepAliveKey = QStringLiteral("mixerKeepAliveMs");
+const QString AppSettings::mixerSilenceKey = QStringLiteral("mixerSilenceMs");
 
 namespace {
 
 QVariant readKey(const QString& key, const QVariant& fallback)
 {
     return QSettings().value(key, fallback);
+}
+
+// A time in milliseconds stored under `key`: `fallback` when there is none,
+// or when it is not a whole number above 0 (which is logged).
+int storedMs(const QString& key, int fallback)
+{
+    const QVariant stored = readKey(key, QVariant());
+    if (!stored.isValid())
+        return fallback;
+    bool number = false;
+    const int ms = stored.toString().toInt(&number);
+    if (number && ms > 0)
+        return ms;
+    qWarning().noquote() << "Setting" << key << "is" << stored.toString()
+                         << "- not a whole number of milliseconds above 0; the default of" << fallback
+                         << "ms is used";
+    return fallback;
 }
 
 void writeKey(const QString& key, const QVariant& value)
@@ -60,6 +80,18 @@ AppSettings::AppSettings(QObject* parent)
     m_passwordKnown = secrets.isLoaded();
     if (!m_passwordKnown)
         connect(&secrets, &SecretStore::loaded, this, &AppSettings::passwordLoaded);
+}
+
+AppSettings::MixerLinkTimes AppSettings::mixerLinkTimes(MixerLinkTimes defaults)
+{
+    const MixerLinkTimes stored { storedMs(mixerKeepAliveKey, defaults.keepAliveMs),
+        storedMs(mixerSilenceKey, defaults.silenceMs) };
+    if (stored.silenceMs > stored.keepAliveMs)
+        return stored;
+    qWarning().noquote() << "Settings" << mixerSilenceKey << stored.silenceMs << "ms and" << mixerKeepAliveKey
+                         << stored.keepAliveMs << "ms: the silence must be longer than the keep-alive; the defaults of"
+                         << defaults.silenceMs << "and" << defaults.keepAliveMs << "ms are used";
+    return defaults;
 }
 
 void AppSettings::passwordLoaded(const QString& password)

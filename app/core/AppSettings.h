@@ -40,6 +40,8 @@ public:
     static const QString firmwareWarningKey;
     static const QString autosaveDelayKey;
     static const QString autosaveCeilingKey;
+    static const QString mixerKeepAliveKey;
+    static const QString mixerSilenceKey;
     // How long after the last change the open system is written.
     static constexpr int defaultAutosaveDelayMs = 3000;
     // How long after the first unwritten change it is written at the latest,
@@ -47,6 +49,19 @@ public:
     static constexpr int defaultAutosaveCeilingMs = 5000;
 
     explicit AppSettings(QObject* parent = nullptr);
+
+    // The mixer link's keep-alive and the silence after which it counts the
+    // mixer lost, in milliseconds, as stored (tests shorten them), else the
+    // defaults given. A value that is not a whole number above 0 keeps its
+    // default; a silence not longer than the keep-alive would drop a mixer
+    // that answers every probe, so such a pair keeps both defaults. Either
+    // is logged.
+    struct MixerLinkTimes
+    {
+        int keepAliveMs;
+        int silenceMs;
+    };
+    static MixerLinkTimes mixerLinkTimes(MixerLinkTimes defaults);
 
     QString ssid() const { return m_ssid; }
     QString helpVideoUrl() const;

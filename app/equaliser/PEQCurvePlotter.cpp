@@ -314,7 +314,12 @@ void PEQCurvePlotter::recomputeBand(int band)
     setupBand(band);
     std::vector<float>& levels = m_bandLevels[static_cast<std::size_t>(band)];
     levels.resize(m_columnPhis.size());
-    if (m_bands[static_cast<std::size_t>(band)].gain == 0)
+    // A design with no real solution holds non-numbers, whose logarithm's
+    // bits mean nothing (their sign differs between compilers): drawn flat.
+    const BiquadCoefficients& c = m_coefficients;
+    const bool designed = std::isfinite(c.b0) && std::isfinite(c.b1) && std::isfinite(c.b2) && std::isfinite(c.a1)
+        && std::isfinite(c.a2);
+    if (m_bands[static_cast<std::size_t>(band)].gain == 0 || !designed)
         std::fill(levels.begin(), levels.end(), 0.0f);
     else
         bandLevels(m_coefficients, m_columnPhis, m_boundRectangle.height(), levels.data(),

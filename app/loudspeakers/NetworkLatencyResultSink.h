@@ -30,7 +30,7 @@ protected:
 
 // Writes the figures into the loudspeaker models; a loudspeaker gone
 // meanwhile is passed over.
-class NetworkLatencyResultSink : public INetworkLatencyResultSink
+class NetworkLatencyResultSink final : public INetworkLatencyResultSink
 {
 public:
     void reportLatencies(const std::vector<LatencyStatistics>& entries) override;

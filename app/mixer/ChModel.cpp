@@ -125,12 +125,12 @@ void ChModel::setEffectSend(T& field, T value, bool fromDevice, bool fromCache, 
         taken = takeFlag(field, value, fromDevice, fromCache, suffix);
     else
         taken = takeReal(field, value, fromDevice, fromCache, suffix);
-    if (!taken)
-        return;
-    emit(this->*changed)();
-    if (fromDevice)
-        emit(this->*devChanged)();
-    recordProperty(QLatin1String(key), field, fromCache);
+    if (taken) {
+        emit(this->*changed)();
+        if (fromDevice)
+            emit(this->*devChanged)();
+        recordProperty(QLatin1String(key), field, fromCache);
+    }
 }
 
 bool ChModel::isBefore(const ChModel* other) const

@@ -18,6 +18,15 @@ namespace Vorp {
 
 namespace {
 
+MixerLinkSettings mixerLinkSettings()
+{
+    MixerLinkSettings link;
+    const AppSettings::MixerLinkTimes times = AppSettings::mixerLinkTimes({ link.keepAliveMs, link.watchdogMs });
+    link.keepAliveMs = times.keepAliveMs;
+    link.watchdogMs = times.silenceMs;
+    return link;
+}
+
 QObject* singleInstanceParent(Vexlink3::Vexlink3GuiApplication* application)
 {
     return application ? static_cast<QObject*>(application) : QCoreApplication::instance();
@@ -27,7 +36,7 @@ QObject* singleInstanceParent(Vexlink3::Vexlink3GuiApplication* application)
 
 SceneObjects::SceneObjects(Vexlink3::Vexlink3GuiApplication* application)
     : m_waypostInformation(&m_deviceFactory, nullptr)
-    , m_mixerModel(m_files)
+    , m_mixerModel(m_files, nullptr, mixerLinkSettings())
     , m_speakersModel(&m_waypostInformation, m_files)
     , m_fileService(&m_speakersModel, m_files)
     , m_applicationState(&m_speakersModel, &m_fileService)

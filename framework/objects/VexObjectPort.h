@@ -17,7 +17,7 @@ class VexStream;
 // it carries (1 audio, 2 logic, 4 signal name, 8 response) and the state
 // variables declared inside it, at most one of each SV class. Ports are
 // values inside their object; the definition belongs to the class structure.
-class VexObjectPort
+class VexObjectPort final
 {
 public:
     struct Member

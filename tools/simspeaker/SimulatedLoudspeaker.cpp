@@ -36,7 +36,7 @@ std::vector<std::string> DefaultMeters()
 
 // Answers what reaches the loudspeaker's own signals and the device-state
 // requests it plays along with.
-class SimulatedLoudspeaker::Handler : public ISignalObserver<MessageSignalData>
+class SimulatedLoudspeaker::Handler final : public ISignalObserver<MessageSignalData>
 {
 public:
     explicit Handler(SimulatedLoudspeaker& owner)

@@ -148,10 +148,8 @@ private:
     IVexlinkLibrary& m_library;
     CVexlink3DLLCallbacks m_callbacks;
     std::vector<ICommandInterface*> m_commandInterfaces;
-    IModifyStorage* m_storage;
     ISubscriptionServiceSignals* m_subscriptionSignals;
     IGiveMessageMapToMessageReceiver* m_mapReceiver;
-    IInterfaceKeyProvider* m_keyProvider;
     IAppDiscoInfoProvider* m_discoInfo;
     Options m_options;
 

@@ -109,9 +109,6 @@ private:
     IVexlinkLibrary& m_library;
     CVexlink3DLLCallbacks m_callbacks;
     std::vector<ICommandInterface*> m_commandInterfaces;
-    IAttributeChangeSink* m_changeSink;
-    IInterfaceKeyProvider* m_keyProvider;
-    IStorageElementFactory* m_storageFactory;
     IAppDiscoInfoProvider* m_discoInfo;
     std::array<std::uint8_t, 16> m_guid {};
     LoggingCommandInterface m_ownInterface;

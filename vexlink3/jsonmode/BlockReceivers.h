@@ -13,7 +13,7 @@ namespace Vexlink3 {
 constexpr std::uint64_t MaxBlockSize = 16 * 1024 * 1024;
 
 // One pending text-block transfer of one connection.
-class TextBlockReceiver : public IJSONMessageInfo
+class TextBlockReceiver final : public IJSONMessageInfo
 {
 public:
     TextBlockReceiver(ConnectionHandle connection, std::uint64_t expected)

@@ -38,7 +38,7 @@ struct PendingRequests
     std::deque<RoundTripSample> samples;
 };
 
-class PacingSink : public TimerEventSink
+class PacingSink final : public TimerEventSink
 {
 public:
     explicit PacingSink(CommandQueue& queue)

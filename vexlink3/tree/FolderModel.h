@@ -24,7 +24,7 @@ protected:
 // The tree of one device. The embedding program changes it from its own
 // threads while the io thread looks up and publishes: every access holds the
 // tree lock (GetMutex), which is taken before any service's own lock.
-class FolderModel : public ILookupObjects
+class FolderModel final : public ILookupObjects
 {
 public:
     FolderModel(const std::string& rootName, const std::string& rootValue, IStorageElementFactory* factory);

@@ -27,7 +27,7 @@ struct PeerSnapshot
 // The host's table of peers: listens for sessions, receives every datagram,
 // keeps one Node per peer device, decides which messages the library handles
 // and which go to the application, and announces the host. Io thread only.
-class Nodes : public NodeEventSink, public SocketEventSink, public TcpServerEventSink, public TimerEventSink
+class Nodes final : public NodeEventSink, public SocketEventSink, public TcpServerEventSink, public TimerEventSink
 {
 public:
     static constexpr std::uint32_t announcePeriodMs = 60000;

@@ -5,8 +5,7 @@
 namespace vexlinklibrary {
 
 Timer::Timer(boost::asio::io_service& ioService, double timeScale)
-    : ioService_(ioService)
-    , timer_(ioService)
+    : timer_(ioService)
     , timeScale_(timeScale)
     , alive_(std::make_shared<Timer*>(this))
 { }

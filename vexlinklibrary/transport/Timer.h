@@ -47,7 +47,6 @@ private:
     void armUntil(Clock::time_point expiry, std::uint32_t periodMs);
     void tick(std::uint64_t generation, std::uint32_t periodMs);
 
-    boost::asio::io_service& ioService_;
     boost::asio::steady_timer timer_;
     double timeScale_;
     bool running_ = false;

@@ -49,7 +49,7 @@ struct FirmwareUpdateOptions
 // a protocol runtime of its own, a progress tick for all, and the rule that
 // fails a started transfer without progress. Reports reach the sink on the
 // io thread, never under the collection's lock.
-class FirmwareUpdateCollection : public IFWUPDTEventSink
+class FirmwareUpdateCollection final : public IFWUPDTEventSink
 {
 public:
     static constexpr int MaxRunning = 5;

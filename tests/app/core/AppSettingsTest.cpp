@@ -110,6 +110,41 @@ TEST_F(AppSettingsTest, AutosaveTimesComeFromTheSettings)
     }
 }
 
+// The mixer link's times are settings that tests shorten; a value that is
+// no time, or a silence the keep-alive would not break, keeps the defaults.
+TEST_F(AppSettingsTest, MixerLinkTimesComeFromTheSettings)
+{
+    const Vorp::AppSettings::MixerLinkTimes defaults { 2000, 8000 };
+    const struct
+    {
+        const char* keepAlive;
+        const char* silence;
+        int readKeepAlive;
+        int readSilence;
+    } cases[] = {
+        { nullptr, nullptr, 2000, 8000 },
+        { "250", "1500", 250, 1500 },
+        { nullptr, "3000", 2000, 3000 },
+        { "500", nullptr, 500, 8000 },
+        { "0", "-1", 2000, 8000 },
+        { "soon", "1.5", 2000, 8000 },
+        { "9000", nullptr, 2000, 8000 },
+        { "1000", "1000", 2000, 8000 },
+    };
+    for (const auto& c : cases) {
+        QSettings().clear();
+        if (c.keepAlive != nullptr)
+            QSettings().setValue(Vorp::AppSettings::mixerKeepAliveKey, QString::fromLatin1(c.keepAlive));
+        if (c.silence != nullptr)
+            QSettings().setValue(Vorp::AppSettings::mixerSilenceKey, QString::fromLatin1(c.silence));
+        const Vorp::AppSettings::MixerLinkTimes read = Vorp::AppSettings::mixerLinkTimes(defaults);
+        EXPECT_EQ(read.keepAliveMs, c.readKeepAlive) << (c.keepAlive ? c.keepAlive : "-") << " "
+                                                     << (c.silence ? c.silence : "-");
+        EXPECT_EQ(read.silenceMs, c.readSilence) << (c.keepAlive ? c.keepAlive : "-") << " "
+                                                 << (c.silence ? c.silence : "-");
+    }
+}
+
 TEST_F(AppSettingsTest, ThePassPhraseNeverReachesTheSettings)
 {
     QSettings().setValue(QStringLiteral("PASSWORD"), QStringLiteral("old secret"));

@@ -1,3 +1,4 @@
+#include "AddressSanitizer.h"
 #include "ChildEnvironment.h"
 
 #include <QtCore/QCoreApplication>
@@ -26,7 +27,7 @@ TEST(LeakDetectionTest, LeakProbe)
 // our own object in a GUI test is still reported.
 TEST(LeakDetectionTest, OurLeaksAreStillReported)
 {
-#ifndef __SANITIZE_ADDRESS__
+#if !QUILLON_ADDRESS_SANITIZER
     GTEST_SKIP() << "leaks are detected only in the ASan build";
 #endif
     QProcessEnvironment environment = QuillonAppTest::childEnvironment();

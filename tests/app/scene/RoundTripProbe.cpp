@@ -374,7 +374,16 @@ int main(int argc, char* argv[])
     QSettings settings(QStringLiteral("Corvane"), QStringLiteral("Quillon"));
     settings.setValue(QStringLiteral("autosaveDelayMs"), autosave.first().toInt());
     settings.setValue(QStringLiteral("autosaveCeilingMs"), autosave.last().toInt());
+    // A device that drops is noticed within seconds rather than half a
+    // minute: the mixer link probes every second and gives a silent mixer
+    // four; the loudspeakers are swept every 2 s and given up after 8.
+    settings.setValue(QStringLiteral("mixerKeepAliveMs"), 1000);
+    settings.setValue(QStringLiteral("mixerSilenceMs"), 4000);
     settings.sync();
+    QSettings loudspeakers(QStringLiteral("CorvanePro"), QStringLiteral("KWDConnect"));
+    loudspeakers.setValue(QStringLiteral("System/DiscoUpdateInterval"), QStringLiteral("2"));
+    loudspeakers.setValue(QStringLiteral("System/KeepAliveTimeoutInterval"), QStringLiteral("8"));
+    loudspeakers.sync();
     // The program's own arguments: its name, then the adapter when given.
     char* appArgv[] = { argv[0], argc > 2 ? argv[2] : nullptr, nullptr };
     int appArgc = argc > 2 ? 2 : 1;

@@ -3,9 +3,10 @@
 // QGuiApplication leaks its platform screen, and the software scene graph
 // its image textures, at exit. Both are Qt's own; qt-leaks.supp names them by
 // function so that a leak of any object of ours still shows.
+#include "AddressSanitizer.h"
 #include "QtLeakSuppressions.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if QUILLON_ADDRESS_SANITIZER
 extern "C" const char* __lsan_default_suppressions()
 {
     return QUILLON_QT_LEAK_SUPPRESSIONS;

@@ -225,8 +225,10 @@ TEST_F(RegisteredLaws, CataloguesRegisterTheirLawsByIdAndName)
     EXPECT_EQ(getControlLaw(1501)->getType(), 1);
     EXPECT_EQ(getControlLaw(1513)->getType(), 125);
     // Plain laws where the table says so.
-    EXPECT_EQ(typeid(*getControlLaw(2710)), typeid(ControlLaw<float>));
-    EXPECT_EQ(typeid(*getControlLaw(2505)), typeid(ControlLaw<unsigned char>));
+    const auto& zvfQ = *getControlLaw(2710);
+    const auto& limiterMeter = *getControlLaw(2505);
+    EXPECT_EQ(typeid(zvfQ), typeid(ControlLaw<float>));
+    EXPECT_EQ(typeid(limiterMeter), typeid(ControlLaw<unsigned char>));
 
     auto& frequency = law<float>("FloatFrequency");
     ASSERT_EQ(frequency.getScalePoints().size(), 10u);

@@ -301,8 +301,8 @@ TEST(CParser, KeywordCheck)
         { "cr\r", whiteSpace("cr\r") },
         { "lf\n", whiteSpace("lf\n") },
     };
-    for (const auto& [keyword, message] : cases)
-        EXPECT_EQ(messageOf([&] { CParser::checkKeyword(keyword); }), message) << keyword;
+    for (const auto& c : cases)
+        EXPECT_EQ(messageOf([&] { CParser::checkKeyword(c.first); }), c.second) << c.first;
 }
 
 class XmlLocation : public ::testing::TestWithParam<std::string>

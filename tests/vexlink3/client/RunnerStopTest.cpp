@@ -33,7 +33,7 @@ public:
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [this] { return entered; });
     }
-    void Release()
+    void Release() override
     {
         std::lock_guard<std::mutex> lock(mutex);
         released = true;

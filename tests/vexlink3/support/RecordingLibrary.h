@@ -21,6 +21,9 @@ public:
         std::string bytes;
     };
 
+    // Tests derive their own libraries and own them through this type.
+    virtual ~RecordingLibrary() = default;
+
     Vexlink3::Signal<Packet>& GetPacketSignal() override { return m_packets; }
     Vexlink3::Signal<ConnectionResult>& GetConnectionSignal() override { return m_connections; }
     bool Start(const Vexlink3::NetworkInfo& endpoint, int) override

@@ -11,7 +11,7 @@ namespace Vexlink3Test {
 
 // Records a runtime's connection results and packets, and lets a test wait
 // for them (bounded, so a missing event fails instead of hanging).
-class RuntimeEvents : public Vexlink3::ISignalObserver<Vexlink3::ConnectionResult>,
+class RuntimeEvents final : public Vexlink3::ISignalObserver<Vexlink3::ConnectionResult>,
                       public Vexlink3::ISignalObserver<Vexlink3::Packet>
 {
 public:
