@@ -152,7 +152,10 @@ int main(int argc, char* argv[])
     if (mode == "stuckshutdown")
         options.shutdownLimitMs = 1000;
     // No autosave within the run: only the quit's own save can write the fader.
+    // The teardown is watched to its end, however slow a loaded machine makes
+    // it (the deadline has a case of its own).
     if (mode == "signal") {
+        options.shutdownLimitMs = 120000;
         QSettings settings(QStringLiteral("Corvane"), QStringLiteral("Quillon"));
         settings.setValue(QStringLiteral("autosaveDelayMs"), 24 * 3600 * 1000);
         settings.setValue(QStringLiteral("autosaveCeilingMs"), 24 * 3600 * 1000);

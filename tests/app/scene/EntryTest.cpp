@@ -32,7 +32,9 @@ QStringList runProbe(
     started.remove(QStringLiteral("QML_DISABLE_DISK_CACHE"));
     probe.setProcessEnvironment(started);
     probe.start(QStringLiteral(QUILLON_ENTRY_PROBE), { mode });
-    if (!probe.waitForStarted() || !probe.waitForFinished(120000)) {
+    // A hang's guard, long enough for a start and quit under the sanitizers
+    // on a machine busy with the other tests.
+    if (!probe.waitForStarted() || !probe.waitForFinished(300000)) {
         probe.kill();
         probe.waitForFinished();
         ADD_FAILURE() << "the probe did not run to its end; it reported:\n"

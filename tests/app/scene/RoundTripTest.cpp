@@ -207,9 +207,17 @@ QString slotsEffectFiller()
     return filler.join(QLatin1Char('|'));
 }
 
-const std::string firstSlotFiller = QStringLiteral(".*/(fxPreset#/fxPreset1|fxChannelData#/Fx0/presetFx)/\\.%1")
-                                        .arg(effectFiller().constFirst())
-                                        .toStdString();
+// The same in the files: each slot's effect and its return's copy of it.
+const std::string slotFillerKeys = [] {
+    QStringList keys;
+    const QStringList filler = effectFiller();
+    for (int slot = 0; slot < filler.size(); ++slot)
+        keys << QStringLiteral("(fxPreset#/fxPreset%1|fxChannelData#/Fx%2/presetFx)/\\.%3")
+                    .arg(slot + 1)
+                    .arg(slot)
+                    .arg(filler.at(slot));
+    return QStringLiteral(".*/(%1)").arg(keys.join(QLatin1Char('|'))).toStdString();
+}();
 
 // Values in the files that are the system's identity or the program's
 // bookkeeping, not something a user sets; the files' own numbers are made
@@ -230,8 +238,8 @@ const QList<NotEdited> notEdited = {
     { ".*/chN#/deviceID", "the LanBus device the mixer reports on the input" },
     { ".*/chN#/selectedPresetIndex",
         "the recalled preset's place among the user's presets, taken from its name (a factory preset has none)" },
-    { firstSlotFiller.c_str(),
-        "the first slot's effect and its return are saved with six parameters, past what its kind has: the file's"
+    { slotFillerKeys.c_str(),
+        "a slot's effect and its return are saved with up to six parameters: past what its kind has, the file's"
         " filler" },
     { ".*/chN#/preset/\\.eq\\.linked",
         "an input's EQ link: no screen sets it and the mixer's line about it is not taken, so the preset's stays" },
