@@ -32,11 +32,10 @@ endfunction()
 # program, so ctest -R can pick single cases (the ThreadSanitizer pass).
 set(QUILLON_CASES_PER_PROCESS 24 CACHE STRING "Test cases that share one process")
 # Every entry keeps a core busy and takes one of the "cores" a resource
-# specification offers (the test command gives ctest one with a core per
-# job), except the entries that spend most of their time waiting on devices
-# that restart or a LAN that is cut: those take none, so ctest runs them
-# beside as many others as there are cores. Without a specification ctest
-# ignores it.
+# file offers (the test command gives ctest one with a core per job), except
+# the entries that spend most of their time waiting on devices that restart
+# or a LAN that is cut: those take none, so ctest runs them beside as many
+# others as there are cores. Without a resource file ctest ignores it.
 set(QUILLON_BUSY RESOURCE_GROUPS cores:1)
 option(QUILLON_PROCESS_PER_CASE "Run every test case in a process of its own" OFF)
 
