@@ -1,5 +1,22 @@
 # Helpers that give every library, test, benchmark and fuzzer the same shape.
 
+# A unity build compiles a target's sources a few to a unit, so the headers
+# they share (Qt, Boost, GoogleTest: half or more of a source's compile time)
+# are parsed once a batch instead of once a source. The sources of one target
+# must then not clash in their file-local names. Batches of
+# QUILLON_UNITY_BATCH_SIZE keep a small target in one unit while the big ones
+# still spread over two cores.
+option(QUILLON_UNITY "Compile the sources of libraries and test programs in batches (unity build)" OFF)
+set(QUILLON_UNITY_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one unit")
+function(quillon_unity target)
+  if(QUILLON_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUILLON_UNITY_BATCH_SIZE})
+    # GCC takes the included sources for headers, and a class in an anonymous
+    # namespace for a header's class that every includer would copy.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # quillon_library(NAME [SOURCES...]) - the library of one area; an area
 # that has no sources yet still builds a real (empty) library. Static, or
 # shared with QUILLON_SHARED_LIBS (the test builds: every test program would
@@ -19,6 +36,7 @@ function(quillon_library name)
     add_library(${name} STATIC ${sources})
   endif()
   target_link_libraries(${name} PRIVATE quillon_warnings)
+  quillon_unity(${name})
 endfunction()
 
 # Test cases run a few dozen to a process: a process costs the sanitizers'
@@ -39,14 +57,6 @@ set(QUILLON_CASES_PER_PROCESS 24 CACHE STRING "Test cases that share one process
 set(QUILLON_BUSY RESOURCE_GROUPS cores:1)
 option(QUILLON_PROCESS_PER_CASE "Run every test case in a process of its own" OFF)
 
-# A unity build compiles a test program's sources a few to a unit, so the
-# GoogleTest and Qt headers, half the compile time of a test source, are parsed
-# once a batch instead of once a source. Sources of one program must then not
-# clash in their file-local names. Batches of QUILLON_UNITY_BATCH_SIZE keep a
-# small program in one unit while the big ones still spread over two cores.
-option(QUILLON_UNITY_TESTS "Compile test programs' sources in batches (unity build)" OFF)
-set(QUILLON_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources compiled together in one unit")
-
 # quillon_gtest(NAME SOURCES ... LIBS ...) - one test executable. Fuzzing
 # builds skip the tests. TEST_PREFIX (optional) goes in front of every case's
 # ctest name when cases run a process each, so an area can select its cases
@@ -63,12 +73,7 @@ function(quillon_gtest name)
   cmake_parse_arguments(T "THREADED;ISOLATED" "TEST_PREFIX;QT_APP" "SOURCES;LIBS;INCLUDES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${T_INCLUDES})
-  if(QUILLON_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUILLON_UNITY_BATCH_SIZE})
-    # GCC takes the included sources for headers, and a fixture in an
-    # anonymous namespace for a header's class that every includer would copy.
-    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  endif()
+  quillon_unity(${name})
   if(T_QT_APP STREQUAL "GUI" OR T_QT_APP STREQUAL "CORE")
     # The Qt main makes the application object once per process, before any
     # test, in user folders of its own (tests/app/support/QtTestMain.cpp).

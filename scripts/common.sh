@@ -7,17 +7,18 @@ export CCACHE_BASEDIR=$top
 # Debug builds would otherwise hash the build folder into every object, so
 # clones and worktrees of the project could never share the cache.
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-# The test builds compile each test program's sources a few to a unit;
-# QUILLON_UNITY_TESTS=OFF compiles them one by one, so that an edit of one
-# source recompiles only that source.
-unity_tests=${QUILLON_UNITY_TESTS:-ON}
+# Every build compiles the sources of each library and test program a few to
+# a unit, so the tests check the units a user's build compiles;
+# QUILLON_UNITY=OFF compiles them one by one, so that an edit of one source
+# recompiles only that source.
+unity=${QUILLON_UNITY:-ON}
 # The test build's settings: the test command's, and those of CONTRIBUTING's
 # quick loop in the same folder, which then recompiles nothing of the other's.
 # One clang build with ASan and UBSan serves the tests and links the libFuzzer
 # entry points too (QUILLON_FUZZ), so code only clang refuses fails it.
 test_build_options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DQUILLON_SANITIZE=address
   -DQUILLON_FUZZ=ON -DQUILLON_SHARED_LIBS=ON -DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCH=ON
-  -DQUILLON_UNITY_TESTS="$unity_tests" -DQUILLON_WERROR=ON)
+  -DQUILLON_UNITY="$unity" -DQUILLON_WERROR=ON)
 
 # configure_and_build DIR [CMAKE ARGS...]
 # A folder configured before with the same arguments is not configured again:
@@ -40,7 +41,7 @@ configure_and_build() {
 # what they link are built.
 build_fuzzers() {
   cmake -S "$top" -B "$top/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DQUILLON_FUZZ=ON -DQUILLON_BUILD_TESTS=OFF -DQUILLON_BUILD_BENCH=OFF >/dev/null &&
+    -DQUILLON_FUZZ=ON -DQUILLON_BUILD_TESTS=OFF -DQUILLON_BUILD_BENCH=OFF -DQUILLON_UNITY="$unity" >/dev/null &&
     cmake --build "$top/build/fuzz" -j "$jobs" --target fuzzers
 }
 

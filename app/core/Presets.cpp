@@ -26,6 +26,12 @@ QStringList Presets::storedPropertyNames(const Serializable* object, const QStri
     return names;
 }
 
+QStringList Presets::storedPropertyNames(const Serializable* object)
+{
+    static const QStringList objectName { QStringLiteral("objectName") };
+    return storedPropertyNames(object, objectName);
+}
+
 void Presets::writeProperties(const QObject* object, QVariantMap& map, const QStringList& names)
 {
     for (const QString& name : names)

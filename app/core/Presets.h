@@ -20,6 +20,8 @@ public:
     // classes first, less every name in excluded (compared case-sensitively).
     // Empty for a null pointer or an object that is no QObject.
     static QStringList storedPropertyNames(const Serializable* object, const QStringList& excluded);
+    // Every stored property but the object's name.
+    static QStringList storedPropertyNames(const Serializable* object);
 
     // Copies the named properties into map, overwriting entries of the same
     // name and leaving the others.

@@ -41,14 +41,14 @@ void EqParams::bindToDevice(EqModel* model, SVLookup* lookup, int bandNumber)
 QVariant EqParams::toVariant() const
 {
     QVariantMap map;
-    Presets::writeProperties(this, map, Presets::storedPropertyNames(this, { QStringLiteral("objectName") }));
+    Presets::writeProperties(this, map, Presets::storedPropertyNames(this));
     return map;
 }
 
 void EqParams::fromVariant(const QVariant& variant)
 {
     Presets::readProperties(
-        variant.toMap(), this, Presets::storedPropertyNames(this, { QStringLiteral("objectName") }));
+        variant.toMap(), this, Presets::storedPropertyNames(this));
 }
 
 } // namespace Vorp

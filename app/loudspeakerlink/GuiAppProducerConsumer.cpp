@@ -15,12 +15,6 @@ namespace {
 // The Wi-Fi pass phrase's path: never mirrored.
 const std::string wifiProvisioning = "/Node/Back Panel/WiFiProvisioning";
 
-std::string textOf(const Message& message, std::string_view key)
-{
-    const std::string* value = message.GetValue(key);
-    return value != nullptr ? *value : std::string();
-}
-
 // The library connects to the port a discovery answer announces, reading
 // loosely ("12abc" as 12, "70000" or "-1" as its own port). The protocol
 // leaves the node its choice of port, 0 meaning the protocol's own; anything
@@ -103,7 +97,7 @@ bool GuiAppProducerConsumer::IsWantedClass(
     IGUIDConnection* library = GetGUIDConnection();
     if (library != nullptr && !library->GetConnectionContext(guid).IsNull())
         return true;
-    const std::string claimed = textOf(answer, "IP");
+    const std::string claimed = answer.GetValueText("IP");
     std::uint32_t claimedAddress = 0;
     if (!sender || !ParseIPv4(claimed.c_str(), claimedAddress) || claimedAddress != *sender) {
         logRefusal(sender,
@@ -328,11 +322,11 @@ void GuiAppProducerConsumer::OnSignal(MessageSignalData& data)
         const std::uint64_t count = meters.GetArgumentCount();
         item.values.reserve(count);
         for (std::uint64_t i = 0; i < count; ++i)
-            item.values.push_back(textOf(*message, "p" + std::to_string(i)));
+            item.values.push_back(message->GetValueText("p" + std::to_string(i)));
         post(std::move(item));
     } else if (name.View() == "sync") {
         MarshalItem item = itemOf(MarshalItem::Kind::Sync, data);
-        item.text = textOf(*message, "JSON");
+        item.text = message->GetValueText("JSON");
         post(std::move(item));
     } else if (name.View() == "enterfirmwareupdatemode") {
         post(itemOf(MarshalItem::Kind::FirmwareMode, data));
@@ -345,7 +339,7 @@ void GuiAppProducerConsumer::postValue(MessageSignalData& data, bool isSet)
     // A node asking for one of our values gets nothing from us.
     if (!isSet && !message.IsReply())
         return;
-    const std::string path = textOf(message, "Path");
+    const std::string path = message.GetValueText("Path");
     if (EqualsNoCase(path, wifiProvisioning))
         return;
     MarshalItem item;
@@ -353,7 +347,7 @@ void GuiAppProducerConsumer::postValue(MessageSignalData& data, bool isSet)
     item.connection = data.GetConnection();
     item.flag = data.IsTcp();
     item.path = Vorp::vexlinkPathToSvPath(path.c_str()).toStdString();
-    item.text = textOf(message, "Value");
+    item.text = message.GetValueText("Value");
     post(std::move(item));
 }
 

@@ -40,12 +40,6 @@ const std::array<const char*, 8> meterPaths = {
     "\\\\Node\\Output Meters\\SV\\Amp_Out_Clip",
 };
 
-std::string textOf(const Message& message, std::string_view key)
-{
-    const std::string* value = message.GetValue(key);
-    return value != nullptr ? *value : std::string();
-}
-
 QUuid keyOf(const ConnectionGuid& guid)
 {
     return QUuid(QString::fromStdString(guid.ToString()));
@@ -136,7 +130,7 @@ void NodeStateApplier::handleNodeConnected(MarshalItem& item)
     const std::uint32_t deviceNumber = m_nextDeviceNumber ? m_nextDeviceNumber() : 0;
     if (deviceNumber == 0) {
         // The node answered from the address it claims: the io thread refused any other.
-        const std::uint32_t sender = ParseIPv4(textOf(*item.disco, "IP"));
+        const std::uint32_t sender = ParseIPv4(item.disco->GetValueText("IP"));
         const std::uint64_t host
             = LogSenderOf(sender, m_library != nullptr ? m_library->GetLinkAddress(sender) : std::nullopt);
         std::uint64_t suppressed = 0;
@@ -146,7 +140,7 @@ void NodeStateApplier::handleNodeConnected(MarshalItem& item)
         return;
     }
     const Disco& disco = *item.disco;
-    auto device = std::make_unique<TQ2::Device>(deviceNumber, 0, 0, TQ2::VexString(textOf(disco, "Name")));
+    auto device = std::make_unique<TQ2::Device>(deviceNumber, 0, 0, TQ2::VexString(disco.GetValueText("Name")));
     auto console = std::make_unique<TQ2::Console>(&device->getInterface(), false);
     console->addExtension(&m_extension);
     m_extension.RegisterNode(deviceNumber, item.guid, disco, item.connection);
@@ -170,7 +164,7 @@ void NodeStateApplier::handleNodeConnected(MarshalItem& item)
 
 void NodeStateApplier::HandleNodeDiscovered(const Disco& disco, const ConnectionGuid& guid)
 {
-    const std::string classname = textOf(disco, "Classname");
+    const std::string classname = disco.GetValueText("Classname");
     if (classname.find("KWD") == std::string::npos || m_directory == nullptr)
         return;
     const QUuid key = keyOf(guid);
@@ -186,8 +180,8 @@ void NodeStateApplier::HandleNodeDiscovered(const Disco& disco, const Connection
     if (Vorp::WaypostInformation* information = m_directory->waypostInformation())
         information->instantiateDesign(&device, Vorp::WaypostInformation::designNameFor(modelName.toStdString()));
 
-    const SpeakerDirectory::NodeFacts facts { QString::fromStdString(textOf(disco, "IP")),
-        QString::fromStdString(textOf(disco, "FirmwareVersion")), QString::fromStdString(textOf(disco, "MAC")) };
+    const SpeakerDirectory::NodeFacts facts { QString::fromStdString(disco.GetValueText("IP")),
+        QString::fromStdString(disco.GetValueText("FirmwareVersion")), QString::fromStdString(disco.GetValueText("MAC")) };
     if (const std::optional<QString> name = m_directory->matchedName(key)) {
         device.setName(TQ2::VexString(name->toStdString()));
         m_directory->refound(key, &device, facts);

@@ -30,14 +30,14 @@ void DelayModel::setBypassed(bool bypassed)
 QVariant DelayModel::toVariant() const
 {
     QVariantMap map;
-    Presets::writeProperties(this, map, Presets::storedPropertyNames(this, { QStringLiteral("objectName") }));
+    Presets::writeProperties(this, map, Presets::storedPropertyNames(this));
     return map;
 }
 
 void DelayModel::fromVariant(const QVariant& variant)
 {
     Presets::readProperties(
-        variant.toMap(), this, Presets::storedPropertyNames(this, { QStringLiteral("objectName") }));
+        variant.toMap(), this, Presets::storedPropertyNames(this));
 }
 
 } // namespace Vorp

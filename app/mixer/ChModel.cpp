@@ -16,12 +16,6 @@ namespace Vorp {
 
 namespace {
 
-const QStringList& notStored()
-{
-    static const QStringList names { QStringLiteral("objectName") };
-    return names;
-}
-
 // The aux buses a send mute or pre/post report may name, whatever the mixer.
 constexpr int lastAuxIndex = 19;
 
@@ -723,13 +717,13 @@ void ChModel::resetDynamics()
 QVariant ChModel::toVariant() const
 {
     QVariantMap map;
-    Presets::writeProperties(this, map, Presets::storedPropertyNames(this, notStored()));
+    Presets::writeProperties(this, map, Presets::storedPropertyNames(this));
     return map;
 }
 
 void ChModel::fromVariant(const QVariant& variant)
 {
-    Presets::readProperties(variant.toMap(), this, Presets::storedPropertyNames(this, notStored()));
+    Presets::readProperties(variant.toMap(), this, Presets::storedPropertyNames(this));
 }
 
 } // namespace Vorp

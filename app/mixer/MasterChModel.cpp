@@ -16,12 +16,6 @@ namespace {
 const char* const masterPresetNames[] = { "ROCK", "COUNTRY" };
 constexpr int masterPresetCount = static_cast<int>(std::size(masterPresetNames));
 
-const QStringList& notStored()
-{
-    static const QStringList names { QStringLiteral("objectName") };
-    return names;
-}
-
 } // namespace
 
 MasterChModel::MasterChModel(QObject* parent)
@@ -134,7 +128,7 @@ void MasterChModel::setVuPostFaderR(double meter)
 QVariant MasterChModel::toVariant() const
 {
     QVariantMap map;
-    Presets::writeProperties(this, map, Presets::storedPropertyNames(this, notStored()));
+    Presets::writeProperties(this, map, Presets::storedPropertyNames(this));
     map.insert(QStringLiteral("presetName"), presetName());
     return map;
 }
@@ -142,7 +136,7 @@ QVariant MasterChModel::toVariant() const
 void MasterChModel::fromVariant(const QVariant& variant)
 {
     const QVariantMap map = variant.toMap();
-    Presets::readProperties(map, this, Presets::storedPropertyNames(this, notStored()));
+    Presets::readProperties(map, this, Presets::storedPropertyNames(this));
     const QString name = map.value(QStringLiteral("presetName")).toString();
     for (int key = 0; key < masterPresetCount; ++key) {
         if (name == QLatin1String(masterPresetNames[key])) {

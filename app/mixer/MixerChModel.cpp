@@ -50,12 +50,6 @@ const FxTypeLook fxTypeLooks[] = {
     { "fxroom", "Default Room", "Green", "Room", "qrc:///Icons/Icon_FX_Room.png" },
 };
 
-const QStringList& notStored()
-{
-    static const QStringList names { QStringLiteral("objectName") };
-    return names;
-}
-
 } // namespace
 
 MixerChModel::MixerChModel(MixerModel* parent)
@@ -760,7 +754,7 @@ QVariant MixerChModel::toVariant() const
 void MixerChModel::fromVariant(const QVariant& variant)
 {
     const QVariantMap map = variant.toMap();
-    Presets::readProperties(map, this, Presets::storedPropertyNames(this, notStored()));
+    Presets::readProperties(map, this, Presets::storedPropertyNames(this));
     m_key = QUuid::fromString(map.value(QStringLiteral("key")).toString());
     if (map.contains(QStringLiteral("parent")))
         m_parentKey = QUuid::fromString(map.value(QStringLiteral("parent")).toString());

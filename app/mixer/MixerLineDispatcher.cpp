@@ -106,7 +106,7 @@ bool startsWith(Piece text, Piece word)
     return text.substr(0, word.size()) == word;
 }
 
-const Piece eqBands[] = { "b1", "b2", "b3", "b4", "hpf", "lpf" };
+const Piece eqBandNames[] = { "b1", "b2", "b3", "b4", "hpf", "lpf" };
 
 } // namespace
 
@@ -364,10 +364,10 @@ void MixerLineDispatcher::handleEq(MixerChModel* channel, const Path& path, int 
     } else if (isPresetOnlyEqWord(name)) {
         reportToPresets(channel, &MixerConnect::eqParamChanged, QStringLiteral(".eq.") + text(name), value);
     } else if (path.size == from + 2) {
-        const auto band = std::find(std::begin(eqBands), std::end(eqBands), name);
-        if (band == std::end(eqBands))
+        const auto band = std::find(std::begin(eqBandNames), std::end(eqBandNames), name);
+        if (band == std::end(eqBandNames))
             return;
-        const int b = static_cast<int>(band - std::begin(eqBands));
+        const int b = static_cast<int>(band - std::begin(eqBandNames));
         const Piece what = path.at(from + 1);
         if (what == "freq")
             channel->setEqFreq(b, real(value), true);

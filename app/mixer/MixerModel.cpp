@@ -91,12 +91,6 @@ constexpr double wm24InputGain = 0.09523809524;
 const char* const modeTexts[]
     = { "MAIN L/R", "AUX 1", "AUX 2", "AUX 3", "AUX 4", "AUX MASTER", "SUB GROUPS", "GROUP SETUP", "DEVICE VIEW" };
 
-const QStringList& notStored()
-{
-    static const QStringList names { QStringLiteral("objectName") };
-    return names;
-}
-
 } // namespace
 
 MixerModel::MixerModel(SystemFileWriter& files, QObject* parent, MixerLinkSettings linkSettings)
@@ -970,7 +964,7 @@ void MixerModel::writeOfflinePresetsToMixer(const QString& presetDirectory)
 QVariant MixerModel::toVariant() const
 {
     QVariantMap map;
-    Presets::writeProperties(this, map, Presets::storedPropertyNames(this, notStored()));
+    Presets::writeProperties(this, map, Presets::storedPropertyNames(this));
     map.insert(QStringLiteral("MasterChModel"), m_masterChModel->toVariant());
     QVariantList channels;
     for (const MixerChModel* channel : m_rows)
@@ -982,7 +976,7 @@ QVariant MixerModel::toVariant() const
 void MixerModel::fromVariant(const QVariant& variant)
 {
     const QVariantMap map = variant.toMap();
-    Presets::readProperties(map, this, Presets::storedPropertyNames(this, notStored()));
+    Presets::readProperties(map, this, Presets::storedPropertyNames(this));
     m_masterChModel->fromVariant(map.value(QStringLiteral("MasterChModel")));
     const QVariantList channels = map.value(QStringLiteral("channels")).toList();
     for (int i = 0; i < channels.size() && i < storedInputs; ++i)

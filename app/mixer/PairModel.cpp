@@ -15,10 +15,10 @@ namespace Vorp {
 
 namespace {
 
-enum Roles
+enum PairRoles
 {
     PairedModelRole = 0,
-    MixerChannelRole = 1
+    PairMixerChannelRole = 1
 };
 
 } // namespace
@@ -35,14 +35,14 @@ int PairModel::rowCount(const QModelIndex& parent) const
 
 QVariant PairModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_channels.size() || role != MixerChannelRole)
+    if (!index.isValid() || index.row() >= m_channels.size() || role != PairMixerChannelRole)
         return {};
     return QVariant::fromValue(static_cast<QObject*>(m_channels.at(index.row())));
 }
 
 QHash<int, QByteArray> PairModel::roleNames() const
 {
-    return { { PairedModelRole, "pairedModel" }, { MixerChannelRole, "mixerChannel" } };
+    return { { PairedModelRole, "pairedModel" }, { PairMixerChannelRole, "mixerChannel" } };
 }
 
 void PairModel::pairChannels(MixerChModel* ch1, MixerChModel* ch2, bool fromCache)

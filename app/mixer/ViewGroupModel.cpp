@@ -13,10 +13,10 @@ namespace Vorp {
 
 namespace {
 
-enum Roles
+enum GroupRoles
 {
     GroupModelRole = 0,
-    MixerChannelRole = 1
+    GroupMixerChannelRole = 1
 };
 
 } // namespace
@@ -33,14 +33,14 @@ int ViewGroupModel::rowCount(const QModelIndex& parent) const
 
 QVariant ViewGroupModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_channels.size() || role != MixerChannelRole)
+    if (!index.isValid() || index.row() >= m_channels.size() || role != GroupMixerChannelRole)
         return {};
     return QVariant::fromValue(static_cast<QObject*>(m_channels.at(index.row())));
 }
 
 QHash<int, QByteArray> ViewGroupModel::roleNames() const
 {
-    return { { GroupModelRole, "groupModel" }, { MixerChannelRole, "mixerChannel" } };
+    return { { GroupModelRole, "groupModel" }, { GroupMixerChannelRole, "mixerChannel" } };
 }
 
 void ViewGroupModel::setGroupIndex(int groupIndex)

@@ -22,11 +22,6 @@ namespace {
 
 const std::uint16_t ConsolePort = 23;
 
-std::vector<std::uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
-
 } // namespace
 
 RunFolderNavigator::RunFolderNavigator(AppMessageSink* entry, IVexlinkLibrary& library,
@@ -255,7 +250,7 @@ void RunFolderNavigator::OnSignal(MessageSignalData& data)
             const Folder* current = GetConnectionContext(connection).currentFolder;
             prompt = current != nullptr ? current->GetPath() : std::string("/");
         }
-        m_library.Send(connection, Bytes(prompt + "> "));
+        m_library.Send(connection, TextBytes(prompt + "> "));
     }
 }
 
@@ -293,10 +288,10 @@ void RunFolderNavigator::Console(
     Message& marker = block;
     marker.SetValue("Marker", "Begin");
     marker.SetValue("Size", std::to_string(listing.size()));
-    m_library.Send(connection, Bytes(WriteRequest(block) + "\n"));
-    m_library.Send(connection, Bytes(listing));
+    m_library.Send(connection, TextBytes(WriteRequest(block) + "\n"));
+    m_library.Send(connection, TextBytes(listing));
     marker.SetValue("Marker", "End");
-    m_library.Send(connection, Bytes(WriteRequest(block) + "\n"));
+    m_library.Send(connection, TextBytes(WriteRequest(block) + "\n"));
 }
 
 void RunFolderNavigator::HandleDiscoReply(Entry& entry, const Message& message)

@@ -17,11 +17,6 @@ namespace {
 // the program ends keeps a parser.
 const CommandLineParser LineParser;
 
-std::vector<std::uint8_t> Bytes(const std::string& line)
-{
-    return std::vector<std::uint8_t>(line.begin(), line.end());
-}
-
 const char* const DiscoKeyNames[] = { "VexlinkVersion", "IP", "Port", "Name", "MAC", "Classname", "Node", "SubnetMask",
     "Gateway", "Dhcp", "DeviceState", "Guid" };
 
@@ -131,7 +126,7 @@ void* VexlinkLibraryOwner::GetInterface(const std::string& name)
 void VexlinkLibraryOwner::SendNow(ConnectionHandle connection, const std::string& line)
 {
     if (m_library != nullptr)
-        m_library->Send(connection, Bytes(line + "\n"));
+        m_library->Send(connection, TextBytes(line + "\n"));
 }
 
 void VexlinkLibraryOwner::Respond(const ReplyContext& context)
@@ -415,7 +410,7 @@ void VexlinkLibraryOwner::SendDiscoRequest(ConnectionHandle connection, const st
     if (m_commandQueue != nullptr)
         m_commandQueue->SendOrQueue(connection, line);
     else if (m_library != nullptr)
-        m_library->Send(connection, Bytes(line));
+        m_library->Send(connection, TextBytes(line));
 }
 
 void VexlinkLibraryOwner::SendGoodbye(ConnectionHandle connection, int reason)

@@ -91,16 +91,11 @@ std::uint32_t TimerPeriod()
     return static_cast<std::uint32_t>(std::max<std::int32_t>(10, State().period));
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& line)
-{
-    return std::vector<std::uint8_t>(line.begin(), line.end());
-}
-
 void SendHead(PendingRequests& entry, std::int64_t now)
 {
     entry.lastSendTime = now;
     const std::string line = entry.requests.PopFront();
-    entry.library->Send(entry.connection, Bytes(line));
+    entry.library->Send(entry.connection, TextBytes(line));
     entry.inFlight = true;
 }
 
@@ -227,7 +222,7 @@ void CommandQueue::SendOrQueue(
         if (bytes != nullptr)
             m_library.Send(connection, *bytes);
         else
-            m_library.Send(connection, Bytes(line));
+            m_library.Send(connection, TextBytes(line));
     };
     if (!m_library.IsStreamConnection(connection)) {
         send();

@@ -7,6 +7,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -77,6 +78,9 @@ public:
     const NetworkInfo& GetLocal() const { return m_local; }
 
 protected:
+    // The largest datagram; a stream reads up to as much at once.
+    static constexpr std::size_t ReceiveBufferSize = 65535;
+
     // Tells the sink once that the socket ended.
     void ReportClosed(const ErrorInfo* error);
     void ResetReported() { m_reported = false; }

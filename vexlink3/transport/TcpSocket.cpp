@@ -11,7 +11,6 @@
 namespace Vexlink3 {
 
 namespace {
-constexpr std::size_t ReceiveBufferSize = 65535;
 
 std::uint32_t Address(const boost::asio::ip::tcp::endpoint& endpoint)
 {

@@ -17,8 +17,6 @@ namespace Vexlink3 {
 
 namespace {
 
-constexpr std::size_t ReceiveBufferSize = 65535;
-
 bool RefusedOrReset(int error)
 {
     return error == ECONNREFUSED || error == ECONNRESET;

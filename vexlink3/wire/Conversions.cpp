@@ -90,6 +90,11 @@ std::string EscapeCharacters(const char* text, char escape, char special)
     return result;
 }
 
+std::vector<std::uint8_t> TextBytes(std::string_view text)
+{
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
 std::vector<std::uint8_t> StringToBuffer(const std::string& text, bool appendLineFeed)
 {
     // Up to the first NUL, as a C string would be sent.

@@ -34,6 +34,8 @@ int ParseTransportMask(const std::string& text);
 std::string EscapeCharacters(const char* text, char escape, char special);
 
 std::vector<std::uint8_t> StringToBuffer(const std::string& text, bool appendLineFeed);
+// Every byte of the text, NULs included.
+std::vector<std::uint8_t> TextBytes(std::string_view text);
 
 // Appends the non-empty pieces between separators to the list.
 void SplitTokens(const std::string& text, char separator, std::vector<std::string>& tokens);

@@ -6,6 +6,12 @@
 
 namespace Vexlink3 {
 
+std::string Message::GetValueText(std::string_view key) const
+{
+    const std::string* value = GetValue(key);
+    return value != nullptr ? *value : std::string();
+}
+
 bool Message::SetValue(std::string_view key, const char* value)
 {
     if (value == nullptr)

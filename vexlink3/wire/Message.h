@@ -33,6 +33,8 @@ public:
     bool SetValue(std::string_view key, const std::string& value) { return StoreValue(key, &value); }
     bool SetValue(std::string_view key, const char* value);
     virtual const std::string* GetValue(std::string_view key) const = 0;
+    // The key's value, empty when the message holds none.
+    std::string GetValueText(std::string_view key) const;
     virtual void RemoveValue(std::string_view key) = 0;
     std::vector<MessageField> GetValues() const;
     virtual std::vector<std::string> GetKeys() const;

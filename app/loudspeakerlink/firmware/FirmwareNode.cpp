@@ -4,26 +4,16 @@
 
 namespace Vexlink3 {
 
-namespace {
-
-std::string valueOf(const Disco& disco, std::string_view key)
-{
-    const std::string* value = disco.GetValue(key);
-    return value ? *value : std::string();
-}
-
-} // namespace
-
 std::optional<FirmwareNode> FirmwareNodeOf(std::uint32_t deviceNumber, const Disco& disco)
 {
     if (disco.GetValue("Classname") == nullptr)
         return std::nullopt;
     FirmwareNode node;
     node.deviceNumber = deviceNumber;
-    node.classname = valueOf(disco, "Classname");
-    node.name = valueOf(disco, "Name");
-    node.ip = valueOf(disco, "IP");
-    node.firmwareVersion = valueOf(disco, "FirmwareVersion");
+    node.classname = disco.GetValueText("Classname");
+    node.name = disco.GetValueText("Name");
+    node.ip = disco.GetValueText("IP");
+    node.firmwareVersion = disco.GetValueText("FirmwareVersion");
     return node;
 }
 
