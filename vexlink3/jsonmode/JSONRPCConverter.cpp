@@ -113,7 +113,7 @@ void JSONRPCConverter::HandleJSON(ConnectionHandle connection, const std::string
     answer["error"]["message"] = errors.front().message;
     answer["id"] = root.isObject() ? root["id"] : Json::Value();
     const std::string written = Compact(answer) + "\n";
-    m_library->Send(connection, std::vector<std::uint8_t>(written.begin(), written.end()));
+    m_library->Send(connection, TextBytes(written));
 }
 
 std::string JSONRPCConverter::ToJSON(const std::string& line, const IJSONMessageInfo& info)

@@ -477,14 +477,14 @@ bool BuildSendMessage::Send(ConnectionHandle connection, const Message& message,
         reply.SetValue("OriginalMessage", message.GetName());
         reply.SetValue("ErrorMessage", error);
         const std::string line = WriteErrorReply(reply) + "\n";
-        GetLibrary().Send(connection, std::vector<std::uint8_t>(line.begin(), line.end()));
+        GetLibrary().Send(connection, TextBytes(line));
         return false;
     }
     const std::string line = (isRequest ? WriteRequest(message) : WriteReply(message)) + "\n";
     if (isRequest)
         SendOrQueue(connection, line);
     else
-        GetLibrary().Send(connection, std::vector<std::uint8_t>(line.begin(), line.end()));
+        GetLibrary().Send(connection, TextBytes(line));
     return true;
 }
 

@@ -194,10 +194,8 @@ void CommandInterfaceService::HandleCall(MessageSignalData& data)
     ExecuteAlias answer;
     answer.SetAliasName(aliasName.c_str());
     answer.AppendArgument(alias.defaultArgs);
-    for (const std::string& key : request.GetKeys()) {
-        const std::string* value = request.GetValue(key);
-        answer.AppendArgument(value != nullptr ? *value : std::string());
-    }
+    for (const std::string& key : request.GetKeys())
+        answer.AppendArgument(request.GetValueText(key));
     try {
         alias.commandInterface->Execute(answer.GetValues());
     } catch (const boost::exception& error) {

@@ -138,7 +138,7 @@ void DeviceStateService::SendListPresetsReply(ConnectionHandle connection, const
 void DeviceStateService::SendFraming(ConnectionHandle connection, const Batch& batch)
 {
     const std::string line = WriteRequest(batch) + "\n";
-    GetLibrary().Send(connection, std::vector<std::uint8_t>(line.begin(), line.end()));
+    GetLibrary().Send(connection, TextBytes(line));
 }
 
 void DeviceStateService::SendClearPreset(ConnectionHandle connection, const std::string& key)

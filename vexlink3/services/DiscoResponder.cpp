@@ -164,7 +164,7 @@ void DiscoResponder::OnSignal(MessageSignalData& data)
         return;
     if (data.IsTcp()) {
         const std::string line = BuildAnswer(*request) + "\n";
-        m_library.Send(data.GetConnection(), std::vector<std::uint8_t>(line.begin(), line.end()));
+        m_library.Send(data.GetConnection(), TextBytes(line));
         return;
     }
     Queue({ data.GetConnection(), m_library.GetDatagramSender(), Wanted(*request) });
@@ -215,7 +215,7 @@ bool DiscoResponder::OnTimer(Timer& timer)
     const PendingAnswer answer = std::move(m_pending.front());
     m_pending.pop_front();
     const std::string line = Answer(answer.facts) + "\n";
-    m_library.Send(answer.connection, std::vector<std::uint8_t>(line.begin(), line.end()));
+    m_library.Send(answer.connection, TextBytes(line));
     timer.Start(AnswerSpacingMs);
     return true;
 }

@@ -65,7 +65,7 @@ void EventSubscriptionService::OnSignal(MessageSignalData& data)
             error.SetValue("ErrorMessage", "Event name not found");
             // Unquoted, so the echoed line keeps its carets.
             const std::string line = WriteErrorReply(error) + "\n";
-            GetLibrary().Send(connection, std::vector<std::uint8_t>(line.begin(), line.end()));
+            GetLibrary().Send(connection, TextBytes(line));
             return;
         }
         SubscribeEvent reply;
